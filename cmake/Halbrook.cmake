@@ -1,0 +1,76 @@
+# Helpers shared by every folder: one library per subsystem folder, tests
+# beside them, benchmarks and fuzz targets.
+
+set(HALBROOK_WARNINGS -Wall -Wextra -Wpedantic)
+if(HALBROOK_WERROR)
+  list(APPEND HALBROOK_WARNINGS -Werror)
+endif()
+if(HALBROOK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds add_subdirectory() for every child folder of `base` with a CMakeLists.txt.
+function(halbrook_add_subdirs base)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${base}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${base}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${base}/${child}/CMakeLists.txt)
+      add_subdirectory(${base}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# halbrook_library(name SOURCES a.cpp ... DEPS target ...)
+# Shared libraries, so that classes registered by name in their own files are
+# always loaded, whoever links them.
+function(halbrook_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${HALBROOK_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(NOT HALBROOK_SANITIZE AND NOT HALBROOK_FUZZ)
+    # Sanitizer runtimes live in the executable, so only plain builds check this.
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY HALBROOK_LIBRARIES ${name})
+endfunction()
+
+# halbrook_test(name SOURCES a_test.cpp ... DEPS target ...)
+function(halbrook_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${HALBROOK_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} halbrook_test_support GTest::gmock GTest::gtest GTest::gtest_main)
+  target_link_options(${name} PRIVATE -Wl,--no-as-needed)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;HALBROOK_TEST=1")
+endfunction()
+
+# halbrook_bench(name SOURCES a_bench.cpp ... DEPS target ...)
+function(halbrook_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${HALBROOK_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# halbrook_fuzz(name SOURCES a_fuzz.cpp ... DEPS target ...): a libFuzzer target,
+# built only with -DHALBROOK_FUZZ=ON under clang; run by tools/run-fuzz.sh.
+function(halbrook_fuzz name)
+  if(NOT HALBROOK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY HALBROOK_FUZZ_TARGETS ${name})
+endfunction()

@@ -1,0 +1,22 @@
+#pragma once
+// The game binary's frame loop: a window (or headless), the world, quitting.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;                 // -1: until closed (headless demo: 600); 0: unbounded
+    std::optional<uint64_t> seed;
+    std::string dataDir;             // empty: the user's data folder
+};
+
+// The user's data folder: $XDG_DATA_HOME/halbrook, else ~/.local/share/halbrook.
+std::string DefaultDataDir();
+
+int RunApp(const AppOptions& opts);
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#include <CLI/CLI.hpp>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    app::AppOptions opts;
+    CLI::App cli{"Halbrook: a 2D action game of roguelike runs, for one or two players."};
+    cli.add_flag("--headless", opts.headless, "Run without a window or sound");
+    cli.add_option("--frames", opts.frames, "Run this many frames, then exit (0: no limit)")->check(CLI::NonNegativeNumber);
+    uint64_t seed = 0;
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source, to repeat a run exactly");
+    cli.add_option("--data-dir", opts.dataDir, "Folder for settings, progress and the saved run");
+    CLI11_PARSE(cli, argc, argv);
+    if (*seedOpt) opts.seed = seed;
+    return app::RunApp(opts);
+}

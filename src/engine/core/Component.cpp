@@ -1,0 +1,38 @@
+#include "engine/core/Component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+World& Component::world() const { return gameObject_->world(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    World& w = world();
+    if (!gameObject_->activeInHierarchy() || !awoken_) return;
+    if (on) w.EnableComponent(*this);
+    else w.DisableComponent(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine r) { return world().routines().Start(this, std::move(r)); }
+
+void Component::StopAllRoutines() { world().routines().StopAllOf(*this); }
+
+std::string Component::TypeName() const {
+    int status = 0;
+    char* d = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string out = (status == 0 && d) ? d : typeid(*this).name();
+    std::free(d);
+    return out;
+}
+
+}  // namespace engine

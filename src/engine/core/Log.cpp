@@ -1,0 +1,66 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::shared_ptr<spdlog::logger> console;
+    std::vector<LogCapture*> captures;
+    bool consoleEnabled = true;
+
+    LogState() {
+        console = spdlog::stderr_color_st("halbrook");
+        console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        console->set_level(spdlog::level::info);
+    }
+};
+
+LogState& State() {
+    static LogState s;
+    return s;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel l) {
+    switch (l) {
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+    if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
+}
+
+void Log::SetConsoleLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }
+void Log::SetConsoleEnabled(bool on) { State().consoleEnabled = on; }
+
+LogCapture::LogCapture() { State().captures.push_back(this); }
+
+LogCapture::~LogCapture() {
+    auto& c = State().captures;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+int LogCapture::Count(std::string_view text) const {
+    return int(std::count_if(lines_.begin(), lines_.end(),
+                             [&](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
+}
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+    return int(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.level == level && (text.empty() || l.text.find(text) != std::string::npos);
+    }));
+}
+
+}  // namespace engine

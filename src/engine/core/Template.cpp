@@ -1,0 +1,129 @@
+#include "engine/core/Template.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+uint64_t Fnv1a(std::string_view s, uint64_t basis) {
+    uint64_t h = basis;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::vector<std::string>& Paths() {
+    static std::vector<std::string> p;
+    return p;
+}
+
+// Relative, no parent steps, no absolute or odd paths.
+bool SafeRelative(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        std::string_view part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part == "..") return false;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+const Template& TemplateRegistry::Register(std::string path, std::function<void(GameObject&)> build) {
+    Remove(path);
+    auto t = std::make_unique<Template>();
+    size_t slash = path.rfind('/');
+    t->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    t->path = path;
+    t->build = std::move(build);
+    t->assetIdHigh = Fnv1a(path, 0xcbf29ce484222325ull);
+    t->assetIdLow = Fnv1a(path, 0x84222325cbf29ce4ull);
+    const Template* raw = t.get();
+    byName_.emplace(t->name, raw);
+    byPath_.emplace(std::move(path), std::move(t));
+    return *raw;
+}
+
+bool TemplateRegistry::Remove(std::string_view path) {
+    auto it = byPath_.find(path);
+    if (it == byPath_.end()) return false;
+    const Template* raw = it->second.get();
+    auto [b, e] = byName_.equal_range(raw->name);
+    for (auto n = b; n != e; ++n)
+        if (n->second == raw) {
+            byName_.erase(n);
+            break;
+        }
+    byPath_.erase(it);
+    return true;
+}
+
+const Template* TemplateRegistry::Find(std::string_view nameOrPath) const {
+    if (auto it = byPath_.find(nameOrPath); it != byPath_.end()) return it->second.get();
+    if (auto it = byName_.find(nameOrPath); it != byName_.end()) return it->second;
+    return nullptr;
+}
+
+std::vector<const Template*> TemplateRegistry::All() const {
+    std::vector<const Template*> out;
+    for (auto& [_, t] : byPath_) out.push_back(t.get());
+    return out;
+}
+
+TemplateRegistry& TemplateRegistry::Global() {
+    static TemplateRegistry g;
+    return g;
+}
+
+TemplateRegistration::TemplateRegistration(std::string path, std::function<void(GameObject&)> build) {
+    TemplateRegistry::Global().Register(std::move(path), std::move(build));
+}
+
+const Template* Resources::Load(std::string_view nameOrPath) {
+    World* w = World::Current();
+    const Template* t = w ? w->FindTemplate(nameOrPath) : TemplateRegistry::Global().Find(nameOrPath);
+    if (!t) Log::Error("No template named '{}'", nameOrPath);
+    return t;
+}
+
+std::optional<std::string> Resources::FindFile(std::string_view name) {
+    if (!SafeRelative(name)) {
+        Log::Error("Refused resource path '{}'", name);
+        return std::nullopt;
+    }
+    static const char* exts[] = {"", ".bytes", ".json", ".txt"};
+    for (const std::string& dir : Paths())
+        for (const char* ext : exts) {
+            std::string p = dir + "/" + std::string(name) + ext;
+            std::ifstream f(p, std::ios::binary);
+            if (f.good()) return p;
+        }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadBytes(std::string_view name) {
+    auto p = FindFile(name);
+    if (!p) return std::nullopt;
+    std::ifstream f(*p, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void Resources::AddSearchPath(std::string dir) { Paths().push_back(std::move(dir)); }
+void Resources::ClearSearchPaths() { Paths().clear(); }
+const std::vector<std::string>& Resources::SearchPaths() { return Paths(); }
+
+}  // namespace engine

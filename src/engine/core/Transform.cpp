@@ -1,0 +1,142 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+    if (dirty_) return;  // a dirty node's whole subtree is already dirty
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+const Affine& Transform::localToWorldMatrix() const {
+    if (dirty_) {
+        Affine local = Affine::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Vector3 Transform::position() const { return localToWorldMatrix().t; }
+
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::right() const { return rotation() * Vector3{1, 0, 0}; }
+Vector3 Transform::up() const { return rotation() * Vector3{0, 1, 0}; }
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return true;
+    if (newParent && newParent->IsChildOf(*this)) {
+        Log::Error("Can't parent '{}' under its own child '{}'", owner_.name(), newParent->owner_.name());
+        return false;
+    }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    int oldScene = owner_.scene();
+
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    else owner_.scene_ = oldScene;  // an unparented object stays in its scene
+
+    dirty_ = false;  // MarkDirty below must reach the whole subtree
+    MarkDirty();
+    if (worldPositionStays) {
+        if (parent_) {
+            localPosition_ = parent_->InverseTransformPoint(wp);
+            localRotation_ = (Quaternion::Inverse(parent_->rotation()) * wr).normalized();
+            Vector3 ps = parent_->lossyScale();
+            localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z};
+        } else {
+            localPosition_ = wp;
+            localRotation_ = wr;
+            localScale_ = ws;
+        }
+    }
+    owner_.world().OnParentChanged(owner_);
+    return true;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, int(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->owner_.name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Position, rotation and scale of a GameObject, local to its parent, and the
+// parent/child tree. World values are derived on demand and cached.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    // World scale, approximated component by component as parents multiply.
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+    void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
+
+    // The object's +x and +y axes in world space.
+    Vector3 right() const;
+    Vector3 up() const;
+
+    const Affine& localToWorldMatrix() const;
+    Affine worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+    Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().Point(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().Point(p); }
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world pose; otherwise the local values stay.
+    // A parent inside this object's own subtree is refused.
+    bool SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform& root();
+    size_t childCount() const { return children_.size(); }
+    Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(int(1u << 30)); }
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class World;
+    void MarkDirty();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_{1, 1, 1};
+    mutable Affine world_;
+    mutable bool dirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+#pragma once
+// The world of one peer: its objects and scenes, time, routines, random
+// source, templates and service singletons. The game runs one world per
+// process; a test may run two (host and guest) side by side, and they never
+// see each other's objects, services or time.
+//
+// Static accessors (Time::, Resources::, singletons) read World::Current(),
+// which a WorldScope sets; World::Step sets it for the frame it runs.
+//
+// One frame (Step):
+//   1. FrameBegin hooks (input, network polling)
+//   2. a pending scene load completes (old scene destroyed, builder, sceneLoaded)
+//   3. Start of components enabled since the last frame
+//   4. fixed steps from the accumulator: FixedUpdate, fixed-step routines,
+//      FixedStep hooks (physics, contact calls)
+//   5. Update
+//   6. routine steps (next frame, seconds, conditions, nested routines)
+//   7. AfterUpdate hooks (tweens, animation)
+//   8. LateUpdate, then LateUpdate hooks (camera)
+//   9. end-of-frame routines, then deferred destroys
+
+#include <type_traits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+enum class FramePhase { FrameBegin, FixedStep, AfterUpdate, LateUpdate, FrameEnd };
+
+class World {
+public:
+    static constexpr int kPersistentScene = 0;
+
+    explicit World(uint64_t seed = 0, std::string name = "world");
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+    const std::string& name() const { return name_; }
+
+    // --- objects -----------------------------------------------------------
+    GameObject* CreateGameObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    // Builds a template; Awake/OnEnable run after the whole recipe is built.
+    GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
+    // A copy of a live object: rebuilt from its template when it has one
+    // (then its name, pose and active flag are copied), otherwise a deep copy
+    // of its tree whose components are copied one by one.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Takes effect at the end of the frame; destroying twice does nothing.
+    void Destroy(GameObject* go);
+    void Destroy(Component* c);
+    // Keeps the object's root across scene loads.
+    void DontDestroyOnLoad(GameObject* go);
+    // Moves a root object back into the active scene.
+    void MoveToActiveScene(GameObject* go);
+
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    size_t ObjectCount() const { return objects_.size(); }
+    std::vector<GameObject*> RootObjects(int scene) const;
+
+    // --- frame -------------------------------------------------------------
+    // Runs one frame that took realDeltaSeconds of wall time.
+    void Step(double realDeltaSeconds);
+    // Steps n frames of dt each (tests, headless runs).
+    void RunFrames(int n, double dt = 1.0 / 60.0);
+    ConnectionId AddHook(FramePhase phase, std::function<void()> fn);
+    void RemoveHook(FramePhase phase, ConnectionId id);
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return scenes_; }
+    TemplateRegistry& templates() { return templates_; }
+    // World-local template, then the global registry.
+    const Template* FindTemplate(std::string_view nameOrPath) const;
+
+    // Routines on a hidden object kept across scene loads.
+    RoutineHandle StartPersistentRoutine(Routine r);
+
+    // --- application -------------------------------------------------------
+    bool isPlaying() const { return playing_; }
+    void SetPlaying(bool on) { playing_ = on; }
+    // Tells every active component (OnApplicationPause / OnApplicationQuit).
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationQuit();
+
+    // A per-world instance of T, made on first use and destroyed with the
+    // world (in reverse order of creation). Services and class-wide state of
+    // the game live here, so two worlds never share them.
+    template <class T>
+    T& Singleton();
+    template <class T>
+    T* FindSingleton() const;
+
+    // --- used by objects and components ------------------------------------
+    void OnComponentAttached(Component& c);
+    void OnActiveChanged(GameObject& go);
+    void OnParentChanged(GameObject& go);
+    // Where this world's saves go (the user's data folder, or --data-dir).
+    const std::string& dataPath() const { return dataPath_; }
+    void SetDataPath(std::string p) { dataPath_ = std::move(p); }
+    bool IsBuilding() const { return buildDepth_ > 0; }
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+
+private:
+    friend class WorldScope;
+    friend class SceneManager;
+
+    void PropagateActive(GameObject& go, bool parentActive, std::vector<GameObject*>& changed);
+    void Activate(GameObject& go);
+    void RunAwakeAndEnable(GameObject& go);
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    GameObject* NewObject(std::string name, GameObject* parent);
+    GameObject* BuildFromTemplate(const Template& t, GameObject* parent, const std::function<void(GameObject&)>& finish);
+    GameObject* CopyTree(const GameObject& src, GameObject* parent);
+    void RunStarts();
+    void ForEachBehaviour(void (Component::*hook)(), const char* hookName);
+    void FlushDestroys();
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void FreeObject(GameObject& go);
+    void UnloadScene(int scene);
+    void RunHooks(FramePhase p);
+    template <class F>
+    void Guard(const char* what, Component* c, F&& f);
+
+    std::string name_;
+    std::string dataPath_;
+    TimeState time_;
+    Random random_;
+    RoutineScheduler routines_;
+    SceneManager scenes_;
+    TemplateRegistry templates_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;  // every component, in attach order; nulls swept
+    bool behavioursHaveHoles_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<GameObject>> pendingBuild_;
+    bool objectsHaveHoles_ = false;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    int buildDepth_ = 0;
+    bool playing_ = true;
+    Signal<> hooks_[5];
+    Ref<Component> routineCarrier_;
+
+    struct SingletonSlot {
+        std::type_index type;
+        std::shared_ptr<void> value;
+    };
+    std::vector<SingletonSlot> singletons_;
+    std::unordered_map<std::type_index, void*> singletonIndex_;
+};
+
+// Makes a world current for its lifetime, restoring the previous one after.
+class WorldScope {
+public:
+    explicit WorldScope(World& w);
+    ~WorldScope();
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+
+private:
+    World* previous_;
+};
+
+template <class T>
+T& World::Singleton() {
+    auto it = singletonIndex_.find(typeid(T));
+    if (it != singletonIndex_.end()) return *static_cast<T*>(it->second);
+    std::shared_ptr<T> p;
+    if constexpr (std::is_constructible_v<T, World&>) p = std::make_shared<T>(*this);
+    else p = std::make_shared<T>();
+    T* raw = p.get();
+    singletons_.push_back({typeid(T), std::static_pointer_cast<void>(p)});
+    singletonIndex_[typeid(T)] = raw;
+    return *raw;
+}
+
+template <class T>
+T* World::FindSingleton() const {
+    auto it = singletonIndex_.find(typeid(T));
+    return it == singletonIndex_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : behaviours_)
+        if (c && (includeInactive || c->isActiveAndEnabled()))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : behaviours_)
+        if (c && (includeInactive || c->isActiveAndEnabled()))
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+}  // namespace engine
