@@ -11,6 +11,7 @@
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "frame/GameManager.h"
 
 namespace app {
 namespace {
@@ -104,6 +105,12 @@ int RunApp(const AppOptions& opts) {
     }
 
     if (world.scenes().Exists(kFirstScene)) world.scenes().LoadScene(kFirstScene);
+    {
+        // The first request builds the manager set; its host object ticks
+        // the managers every frame from then on.
+        engine::WorldScope scope(world);
+        game::GameManager::Managers();
+    }
 
     int limit = opts.frames;
     if (limit < 0) limit = headless ? kHeadlessDemoFrames : 0;

@@ -1,0 +1,72 @@
+// The persistent service objects the manager host starts, and their templates.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "frame/BGMManager.h"
+#include "frame/CameraController.h"
+#include "frame/SFXManager.h"
+
+namespace game {
+namespace {
+
+// Service handles of one world.
+struct FrameServiceRefs {
+    engine::Ref<BGMManager> bgm;
+    engine::Ref<SFXManager> sfx;
+    engine::Ref<CameraController> mainCamera;
+};
+
+FrameServiceRefs* Refs() {
+    engine::World* w = engine::World::Current();
+    return w ? &w->Singleton<FrameServiceRefs>() : nullptr;
+}
+
+template <class T>
+T* MakePersistent(const char* templateName) {
+    engine::World* w = engine::World::Current();
+    if (!w || !w->isPlaying()) return nullptr;
+    const engine::Template* t = engine::Resources::Load(templateName);
+    if (!t) return nullptr;
+    engine::GameObject* go = w->Instantiate(*t);
+    w->DontDestroyOnLoad(go);
+    return go->GetComponent<T>();
+}
+
+engine::TemplateRegistration bgmTemplate("BGMManager", [](engine::GameObject& go) { go.AddComponent<BGMManager>(); });
+engine::TemplateRegistration sfxTemplate("SFXManager", [](engine::GameObject& go) { go.AddComponent<SFXManager>(); });
+engine::TemplateRegistration cameraTemplate("CameraController",
+                                            [](engine::GameObject& go) { go.AddComponent<CameraController>(); });
+// Filled by their own subsystems: the object pool and the network session.
+engine::TemplateRegistration poolTemplate("PoolManager", [](engine::GameObject&) {});
+engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::GameObject&) {});
+
+}  // namespace
+
+BGMManager* BGMManager::SharedInstance() {
+    FrameServiceRefs* r = Refs();
+    if (!r) return nullptr;
+    if (!r->bgm) r->bgm = MakePersistent<BGMManager>("BGMManager");
+    return r->bgm.get();
+}
+
+void BGMManager::Stop() {}
+
+SFXManager* SFXManager::SharedInstance() {
+    FrameServiceRefs* r = Refs();
+    if (!r) return nullptr;
+    if (!r->sfx) r->sfx = MakePersistent<SFXManager>("SFXManager");
+    return r->sfx.get();
+}
+
+CameraController* CameraController::Main() {
+    FrameServiceRefs* r = Refs();
+    return r ? r->mainCamera.get() : nullptr;
+}
+
+void CameraController::SetMain(CameraController* c) {
+    if (FrameServiceRefs* r = Refs()) r->mainCamera = c;
+}
+
+}  // namespace game

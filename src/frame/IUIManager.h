@@ -1,0 +1,24 @@
+#pragma once
+// What the frame asks of the window manager (UIManager, in the ui folder),
+// which comes later in the build order than the frame. Fetch it with
+// GameManager::GetManager<IUIManager>().
+
+#include <string>
+
+#include "frame/IManager.h"
+
+namespace game {
+
+class IUIManager : public IManager {
+public:
+    // Opens the full-screen window registered under the key; a key without a
+    // window does nothing; "UIPause" opens only while no window is shown.
+    virtual void OpenUIWindow(const std::string& key) = 0;
+    virtual void CloseUIWindow(const std::string& key) = 0;
+    // Whether a window is on the window stack (its top window exists).
+    virtual bool HasTopUI() const = 0;
+    // Shows the saving tip when the interface has one.
+    virtual void ShowSavingTip() = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "frame/PlatformManager.h"
+
+#include <memory>
+
+namespace game {
+namespace {
+const ManagerClasses::Registration reg("PlatformManager", [] { return std::make_unique<PlatformManager>(); });
+}
+
+void PlatformManager::Init() {}
+void PlatformManager::Release() {}
+void PlatformManager::Update() {}
+
+}  // namespace game

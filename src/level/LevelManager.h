@@ -1,0 +1,18 @@
+#pragma once
+// The third core manager: the level flow (maps, rooms, travel, run modes).
+
+#include "frame/ILevelManager.h"
+
+namespace game {
+
+class LevelManager : public ILevelManager {
+public:
+    void Init() override;
+    void Release() override;
+    void Update() override;
+
+    void GenerateBasementMap() override;
+    void WaitResetGame() override;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The fourth core manager: the loot service (weapon pool, drops, chests).
+
+#include "frame/ILootManager.h"
+
+namespace game {
+
+class LootManager : public ILootManager {
+public:
+    void Init() override;
+    void Release() override;
+    void Update() override;
+
+    float GetUpgradeCore() const override { return UpgradeCore; }
+    void SetUpgradeCore(float value) override { UpgradeCore = value; }
+
+    // The multiplier on dropped cores; written by the run state machine.
+    float UpgradeCore = 1;
+};
+
+}  // namespace game
