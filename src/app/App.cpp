@@ -11,6 +11,8 @@
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
 #include "frame/GameManager.h"
 
 namespace app {
@@ -33,35 +35,19 @@ constexpr double kHeadlessDelta = 1.0 / 60.0;
 // The first scene the game opens, once its subsystems register it.
 constexpr const char* kFirstScene = "Splash";
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+// Opened instead while the game registers no first scene of its own.
+constexpr const char* kTestScene = "EngineTestScene";
+constexpr int kScreenshotWidth = 1280;
+constexpr int kScreenshotHeight = 720;
 
-    bool Open() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            engine::Log::Warning("No window: {}", SDL_GetError());
-            return false;
-        }
-        window = SDL_CreateWindow("Halbrook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window) {
-            engine::Log::Warning("No window: {}", SDL_GetError());
-            return false;
-        }
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) {
-            engine::Log::Warning("No renderer: {}", SDL_GetError());
-            return false;
-        }
-        return true;
-    }
-    ~Window() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
-};
+// Holds the loop to the target frame rate when vertical sync does not.
+void WaitForFrameEnd(uint64_t frameStart, int targetFps, bool vsync) {
+    if (targetFps <= 0 || vsync) return;
+    const double freq = double(SDL_GetPerformanceFrequency());
+    double budget = 1.0 / targetFps;
+    double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
+    if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+}
 
 }  // namespace
 
@@ -94,17 +80,22 @@ int RunApp(const AppOptions& opts) {
         engine::Log::Info("No display found: running headless");
         headless = true;
     }
-    std::unique_ptr<Window> window;
+    std::unique_ptr<engine::RenderTarget> target;
     if (!headless) {
-        window = std::make_unique<Window>();
-        if (!window->Open()) {
+        target = engine::RenderTarget::OpenWindow("Halbrook", world.Singleton<engine::RenderSystem>().display());
+        if (!target) {
             engine::Log::Info("Running headless instead");
-            window.reset();
             headless = true;
         }
     }
+    if (headless && !opts.screenshot.empty()) {
+        // Headless screenshots are drawn into an image; no display is needed.
+        target = engine::RenderTarget::OpenOffscreen({kScreenshotWidth, kScreenshotHeight});
+        if (!target) return 1;
+    }
 
     if (world.scenes().Exists(kFirstScene)) world.scenes().LoadScene(kFirstScene);
+    else if (world.scenes().Exists(kTestScene)) world.scenes().LoadScene(kTestScene);
     {
         // The first request builds the manager set; its host object ticks
         // the managers every frame from then on.
@@ -119,12 +110,19 @@ int RunApp(const AppOptions& opts) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     bool minimized = false;
+    bool windowed = target && target->isWindow();
+    int result = 0;
     for (int frame = 0; (limit == 0 || frame < limit) && !g_stopRequested; ++frame) {
+        uint64_t frameStart = SDL_GetPerformanceCounter();
         double dt = kHeadlessDelta;
-        if (window) {
+        if (windowed) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) g_stopRequested = true;
+                if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_F11 ||
+                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                    target->ToggleFullScreen(world);
                 if (e.type == SDL_WINDOWEVENT) {
                     bool nowMin = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
                     bool restored = e.window.event == SDL_WINDOWEVENT_RESTORED;
@@ -139,15 +137,20 @@ int RunApp(const AppOptions& opts) {
             last = now;
         }
         world.Step(dt);
-        if (window) {
-            SDL_SetRenderDrawColor(window->renderer, 24, 26, 33, 255);
-            SDL_RenderClear(window->renderer);
-            SDL_RenderPresent(window->renderer);
+        if (target) {
+            target->Draw(world);
+            bool lastFrame = (limit != 0 && frame + 1 >= limit) || g_stopRequested;
+            if (lastFrame && !opts.screenshot.empty() && !target->SavePNG(opts.screenshot)) result = 1;
+            target->Present();
+        }
+        if (windowed) {
+            const engine::DisplaySettings& ds = world.Singleton<engine::RenderSystem>().display();
+            WaitForFrameEnd(frameStart, ds.targetFrameRate, ds.vSyncCount > 0);
         }
     }
     world.NotifyApplicationQuit();
     engine::Log::Info("Halbrook: bye");
-    return 0;
+    return result;
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@ struct AppOptions {
     int frames = -1;                 // -1: until closed (headless demo: 600); 0: unbounded
     std::optional<uint64_t> seed;
     std::string dataDir;             // empty: the user's data folder
+    std::string screenshot;          // write the last frame drawn to this PNG file
 };
 
 // The user's data folder: $XDG_DATA_HOME/halbrook, else ~/.local/share/halbrook.

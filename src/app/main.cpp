@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     uint64_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source, to repeat a run exactly");
     cli.add_option("--data-dir", opts.dataDir, "Folder for settings, progress and the saved run");
+    cli.add_option("--screenshot", opts.screenshot, "Write the last frame drawn as a PNG to FILE (with --frames)")
+        ->type_name("FILE");
     CLI11_PARSE(cli, argc, argv);
     if (*seedOpt) opts.seed = seed;
     return app::RunApp(opts);

@@ -1,0 +1,180 @@
+#include "engine/render/RenderSystem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world) : world_(world) {}
+
+void RenderSystem::SetScreen(Vector2 sizePoints, float pixelRatio) {
+    screenSize_ = {std::max(sizePoints.x, 1.0f), std::max(sizePoints.y, 1.0f)};
+    pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
+}
+
+void RenderSystem::LoadLayers() {
+    if (!layers_.empty()) return;
+    if (auto bytes = Resources::LoadBytes("render/sorting_layers")) {
+        auto j = nlohmann::json::parse(*bytes, nullptr, false);
+        if (j.is_object() && j.contains("layers") && j["layers"].is_array())
+            for (const auto& n : j["layers"])
+                if (n.is_string()) layers_.push_back(n.get<std::string>());
+        if (layers_.empty()) Log::Warning("render/sorting_layers.json has no \"layers\" list; using the built-in layers");
+    }
+    // Without content (tests of other layers) the order still has the usual names.
+    if (layers_.empty()) layers_ = {"Background", "Floor", "Default", "Foreground", "Effect", "Top", "UI"};
+    if (std::find(layers_.begin(), layers_.end(), "Default") == layers_.end()) layers_.insert(layers_.begin(), "Default");
+    for (size_t i = 0; i < layers_.size(); ++i) layerIndex_[layers_[i]] = int(i);
+}
+
+const std::vector<std::string>& RenderSystem::sortingLayers() {
+    LoadLayers();
+    return layers_;
+}
+
+int RenderSystem::SortingLayerIndex(std::string_view name) {
+    LoadLayers();
+    std::string key(name);
+    if (auto it = layerIndex_.find(key); it != layerIndex_.end()) return it->second;
+    if (unknownLayers_.emplace(key, true).second) Log::Warning("Unknown sorting layer '{}': drawn in Default", name);
+    return layerIndex_["Default"];
+}
+
+void RenderSystem::Add(Renderer& r) {
+    if (r.insertion_ == 0) r.insertion_ = nextInsertion_++;
+    for (const auto& x : renderers_)
+        if (x.get() == &r) return;
+    renderers_.push_back(&r);
+}
+
+void RenderSystem::Remove(Renderer& r) {
+    renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(),
+                                    [&](const Ref<Renderer>& x) { return !x || x.get() == &r; }),
+                     renderers_.end());
+}
+
+void RenderSystem::Add(Camera& c) {
+    for (const auto& x : cameras_)
+        if (x.get() == &c) return;
+    cameras_.push_back(&c);
+}
+
+void RenderSystem::Remove(Camera& c) {
+    cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(),
+                                  [&](const Ref<Camera>& x) { return !x || x.get() == &c; }),
+                   cameras_.end());
+}
+
+Camera* RenderSystem::mainCamera() const {
+    Camera* first = nullptr;
+    for (const auto& c : cameras_) {
+        Camera* cam = c.get();
+        if (!cam || !cam->isActiveAndEnabled()) continue;
+        if (cam->gameObject().CompareTag("MainCamera")) return cam;
+        if (!first) first = cam;
+    }
+    return first;
+}
+
+std::vector<Renderer*> RenderSystem::DrawOrder(RenderSpace space) {
+    struct Entry {
+        int layer, order;
+        uint64_t insertion;
+        Renderer* r;
+    };
+    std::vector<Entry> list;
+    list.reserve(renderers_.size());
+    bool holes = false;
+    for (const auto& ref : renderers_) {
+        Renderer* r = ref.get();
+        if (!r) {
+            holes = true;
+            continue;
+        }
+        if (r->space() != space || !r->isActiveAndEnabled()) continue;
+        list.push_back({SortingLayerIndex(r->sortingLayerName()), r->sortingOrder(), r->insertion_, r});
+    }
+    if (holes)
+        renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), [](const Ref<Renderer>& x) { return !x; }),
+                         renderers_.end());
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.insertion < b.insertion;
+    });
+    std::vector<Renderer*> out;
+    out.reserve(list.size());
+    for (const Entry& e : list) out.push_back(e.r);
+    return out;
+}
+
+Color RenderSystem::clearColor() const {
+    Camera* cam = mainCamera();
+    return cam ? cam->backgroundColor : Color{0.09f, 0.10f, 0.13f, 1};
+}
+
+void RenderSystem::Render(Canvas* canvas) {
+    WorldScope scope(world_);
+    if (canvas) canvas->Clear(clearColor());
+    Transform2D toPixels = Transform2D::Scale({pixelRatio_, pixelRatio_});
+    if (Camera* cam = mainCamera()) {
+        DrawContext ctx(canvas, RenderSpace::World, toPixels * cam->WorldToScreen(), cam->pointsPerUnit() * pixelRatio_);
+        for (Renderer* r : DrawOrder(RenderSpace::World)) r->Draw(ctx);
+    }
+    DrawContext ui(canvas, RenderSpace::Screen, toPixels, pixelRatio_);
+    for (Renderer* r : DrawOrder(RenderSpace::Screen)) r->Draw(ui);
+    if (canvas) {
+        canvas->Flush();
+        canvas->EndFrame();
+    }
+}
+
+namespace Screen {
+namespace {
+RenderSystem* Current() {
+    World* w = World::Current();
+    return w ? &w->Singleton<RenderSystem>() : nullptr;
+}
+void Changed(RenderSystem& r) { ++r.display().revision; }
+}  // namespace
+
+int width() { return Current() ? int(Current()->screenSize().x) : 0; }
+int height() { return Current() ? int(Current()->screenSize().y) : 0; }
+bool fullScreen() { return Current() && Current()->display().fullScreen; }
+void SetFullScreen(bool on) {
+    if (auto* r = Current()) {
+        r->display().fullScreen = on;
+        Changed(*r);
+    }
+}
+void SetResolution(int w, int h, bool full) {
+    if (auto* r = Current()) {
+        r->display().resolution = {std::max(w, 320), std::max(h, 200)};
+        r->display().fullScreen = full;
+        Changed(*r);
+    }
+}
+int vSyncCount() { return Current() ? Current()->display().vSyncCount : 0; }
+void SetVSyncCount(int count) {
+    if (auto* r = Current()) {
+        r->display().vSyncCount = std::clamp(count, 0, 1);
+        Changed(*r);
+    }
+}
+int targetFrameRate() { return Current() ? Current()->display().targetFrameRate : 60; }
+void SetTargetFrameRate(int fps) {
+    if (auto* r = Current()) {
+        r->display().targetFrameRate = std::max(fps, 0);
+        Changed(*r);
+    }
+}
+}  // namespace Screen
+
+}  // namespace engine

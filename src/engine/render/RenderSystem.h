@@ -1,0 +1,89 @@
+#pragma once
+// The drawing service of one world (world.Singleton<RenderSystem>()): the
+// enabled renderers and cameras, the sorting layers, the screen size and the
+// display settings that the game may change (vertical sync, frame rate,
+// resolution, full screen). The app's render target reads the settings and
+// reports the screen size; headless worlds keep a 1280 by 720 screen.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class World;
+
+struct DisplaySettings {
+    int vSyncCount = 0;          // 0: no vertical sync, 1: one sync per frame
+    int targetFrameRate = 60;    // frames per second the loop is held to (0: unlimited)
+    bool fullScreen = false;
+    Vector2Int resolution{1280, 720};  // window size when not full screen
+    int revision = 0;            // raised by every change, so the target knows to apply it
+};
+
+class RenderSystem {
+public:
+    explicit RenderSystem(World& world);
+
+    // --- screen --------------------------------------------------------------
+    Vector2 screenSize() const { return screenSize_; }  // points
+    float pixelRatio() const { return pixelRatio_; }    // pixels per point (high DPI)
+    void SetScreen(Vector2 sizePoints, float pixelRatio);
+    DisplaySettings& display() { return display_; }
+
+    // --- sorting layers ------------------------------------------------------
+    const std::vector<std::string>& sortingLayers();
+    // Place of a layer in the drawing order; unknown names give "Default"'s.
+    int SortingLayerIndex(std::string_view name);
+
+    // --- drawing -------------------------------------------------------------
+    Camera* mainCamera() const;
+    // The renderers of a space in the order they are drawn.
+    std::vector<Renderer*> DrawOrder(RenderSpace space);
+    // Draws the frame: world space through the main camera, then screen
+    // space. Without a canvas, nothing is drawn.
+    void Render(Canvas* canvas);
+    Color clearColor() const;
+
+    // Used by Renderer and Camera as they are enabled and disabled.
+    void Add(Renderer& r);
+    void Remove(Renderer& r);
+    void Add(Camera& c);
+    void Remove(Camera& c);
+
+private:
+    void LoadLayers();
+
+    World& world_;
+    Vector2 screenSize_{1280, 720};
+    float pixelRatio_ = 1;
+    DisplaySettings display_;
+    std::vector<std::string> layers_;
+    std::unordered_map<std::string, int> layerIndex_;
+    std::unordered_map<std::string, bool> unknownLayers_;
+    std::vector<Ref<Renderer>> renderers_;
+    std::vector<Ref<Camera>> cameras_;
+    uint64_t nextInsertion_ = 1;
+};
+
+// Display settings of the current world, as the game sets them.
+namespace Screen {
+int width();
+int height();
+bool fullScreen();
+void SetFullScreen(bool on);
+void SetResolution(int width, int height, bool fullScreen);
+int vSyncCount();
+void SetVSyncCount(int count);
+int targetFrameRate();
+void SetTargetFrameRate(int fps);
+}  // namespace Screen
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+Transform2D DrawContext::ToPixels(const Transform& t) const {
+    return view_ * Transform2D::FromAffine(t.localToWorldMatrix());
+}
+
+void DrawContext::DrawMesh(const Mesh& mesh, const Transform2D& toPixels) {
+    if (canvas_) canvas_->Draw(mesh, toPixels);
+}
+
+void DrawContext::DrawShape(const Shape& shape, const Transform2D& toPixels, Color tint) {
+    if (!canvas_) return;
+    scratch_.Clear();
+    Tessellate::AppendShape(shape, {}, tint, toPixels.MeanScale(), scratch_);
+    canvas_->Draw(scratch_, toPixels);
+}
+
+void DrawContext::DrawLine(const std::vector<Vector2>& points, float width, Color color, const Transform2D& toPixels,
+                           bool closed) {
+    if (!canvas_) return;
+    scratch_.Clear();
+    Tessellate::AppendStroke(points, closed, width, color, scratch_);
+    canvas_->Draw(scratch_, toPixels);
+}
+
+void DrawContext::DrawText(std::string_view text, const TextStyle& style, const Transform2D& toPixels, Color tint) {
+    if (!canvas_ || text.empty() || style.size <= 0) return;
+    TextCache& cache = canvas_->text();
+    float pxPerUnit = toPixels.MeanScale();
+    if (pxPerUnit < 1e-4f) return;
+    int px = TextCache::ClampSize(style.size * pxPerUnit);
+    float unitsPerPx = 1.0f / pxPerUnit;
+    const std::vector<TextLine>& lines = cache.Layout(text, px, style.wrapWidth * pxPerUnit);
+    float step = float(px) * style.lineSpacing;
+    float blockW = 0;
+    for (const TextLine& l : lines) blockW = std::max(blockW, l.width);
+    float blockH = step * float(lines.size() - 1) + float(px);
+    // Layout runs in text pixels, y down; world space has y up.
+    float ySign = space_ == RenderSpace::World ? -1.0f : 1.0f;
+    Color c = style.color * tint;
+    float top = -style.pivot.y * blockH;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TextCache::LineTexture* tex = cache.Line(lines[i].text, px);
+        if (!tex) continue;
+        float x = -style.pivot.x * blockW;
+        if (style.align == TextAlign::Center) x += (blockW - float(tex->width)) * 0.5f;
+        else if (style.align == TextAlign::Right) x += blockW - float(tex->width);
+        // Centre the texture (font height) on the line's box of px.
+        float y = top + step * float(i) + (float(px) - float(tex->height)) * 0.5f;
+        float x0 = x * unitsPerPx, x1 = (x + float(tex->width)) * unitsPerPx;
+        float y0 = ySign * y * unitsPerPx, y1 = ySign * (y + float(tex->height)) * unitsPerPx;
+        scratch_.Clear();
+        scratch_.AddVertex({x0, y0}, c, {0, 0});
+        scratch_.AddVertex({x1, y0}, c, {1, 0});
+        scratch_.AddVertex({x1, y1}, c, {1, 1});
+        scratch_.AddVertex({x0, y1}, c, {0, 1});
+        scratch_.AddTriangle(0, 1, 2);
+        scratch_.AddTriangle(0, 2, 3);
+        canvas_->Draw(scratch_, toPixels, tex->texture);
+    }
+}
+
+void Renderer::OnEnable() {
+    world().Singleton<RenderSystem>().Add(*this);
+    OnRendererEnable();
+}
+
+void Renderer::OnDisable() {
+    world().Singleton<RenderSystem>().Remove(*this);
+    OnRendererDisable();
+}
+
+bool LookRenderer::SetLook(std::string_view name) {
+    lookName_ = std::string(name);
+    resolved_ = true;
+    World* w = World::Current();
+    look_ = w ? w->Singleton<LookLibrary>().Find(name) : nullptr;
+    poses_.assign(look_ ? look_->shapes.size() : 0, ShapePose{});
+    return look_ != nullptr;
+}
+
+void LookRenderer::SetLook(std::shared_ptr<const Look> look) {
+    look_ = std::move(look);
+    lookName_ = look_ ? look_->name : std::string();
+    resolved_ = true;
+    poses_.assign(look_ ? look_->shapes.size() : 0, ShapePose{});
+}
+
+const Look* LookRenderer::look() {
+    if (!resolved_ && !lookName_.empty()) SetLook(std::string(lookName_));
+    return look_.get();
+}
+
+LookRenderer::ShapePose* LookRenderer::Pose(std::string_view shapeName) {
+    const Look* l = look();
+    if (!l) return nullptr;
+    int i = l->IndexOf(shapeName);
+    return i < 0 ? nullptr : &poses_[size_t(i)];
+}
+
+void LookRenderer::ResetPose() { std::fill(poses_.begin(), poses_.end(), ShapePose{}); }
+
+std::string LookRenderer::label() {
+    if (labelSet_) return label_;
+    const Look* l = look();
+    return l && l->label ? l->label->text : std::string();
+}
+
+void LookRenderer::Draw(DrawContext& ctx) {
+    const Look* l = look();
+    if (!l) return;
+    Transform2D toPixels = ctx.ToPixels(transform());
+    float ppu = toPixels.MeanScale();
+    Mesh mesh;
+    for (size_t i = 0; i < l->shapes.size(); ++i) {
+        const ShapePose& p = poses_[i];
+        if (!p.visible) continue;
+        const Shape& s = l->shapes[i];
+        Transform2D place = Transform2D::TRS(p.offset, p.rotation, p.scale);
+        // The pose scales and turns the shape about its own centre.
+        Transform2D about = Transform2D::Translate(s.offset) * place * Transform2D::Translate(-s.offset);
+        Tessellate::AppendShape(s, about, color() * p.tint, ppu, mesh);
+    }
+    ctx.DrawMesh(mesh, toPixels);
+    std::string text = label();
+    if (!text.empty() && l->label) {
+        TextStyle st;
+        st.size = l->label->size;
+        st.color = l->label->color;
+        ctx.DrawText(text, st, toPixels * Transform2D::Translate(l->label->offset), color());
+    }
+}
+
+void TextRenderer::Draw(DrawContext& ctx) { ctx.DrawText(text_, style_, ctx.ToPixels(transform()), color()); }
+
+}  // namespace engine
