@@ -1,0 +1,122 @@
+#include "frame/GlobalFunction.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "frame/EmptyBehaviour.h"
+
+namespace game {
+namespace {
+
+engine::Random* WorldRandom() {
+    engine::World* w = engine::World::Current();
+    return w ? &w->random() : nullptr;
+}
+
+// At least two digits, as the "00" number format writes them.
+std::string Two(int v) { return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v); }
+
+struct TimeParts {
+    int m, r, h;
+};
+TimeParts Split(float time) {
+    const int s = static_cast<int>(time);  // toward zero
+    return {s / 60, s % 60, static_cast<int>((time - static_cast<float>(s)) * 100.0f)};
+}
+
+}  // namespace
+
+int GlobalFunction::Choose(std::span<const float> probs) {
+    if (probs.empty()) return 0;
+    float sum = 0;
+    for (float p : probs) sum += p;
+    engine::Random* rnd = WorldRandom();
+    const float draw = rnd ? rnd->Range(0.0f, sum) : 0.0f;
+    float running = 0;
+    for (size_t i = 0; i < probs.size(); ++i) {
+        if (probs[i] == 0) continue;
+        running += probs[i];
+        if (running >= draw) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+engine::Vector3 GlobalFunction::GetRandomOffset(float minRange, float maxRange) {
+    engine::Random* rnd = WorldRandom();
+    if (!rnd) return {};
+    const int angle = rnd->Range(0, 360);
+    const float length = rnd->Range(minRange, maxRange);
+    return engine::Quaternion::AngleAxis(static_cast<float>(angle), {0, 0, 1}) * engine::Vector3{1, 0, 0} * length;
+}
+
+float GlobalFunction::GetDbByRatio(float ratio) {
+    const float db = 20.0f * std::log(ratio);
+    return db >= -80.0f ? db : -80.0f;  // also a negative ratio (NaN)
+}
+
+engine::Vector3 GlobalFunction::GetLocalScale(const engine::Transform* parent, engine::Vector3 lossyScale) {
+    if (!parent) return lossyScale;
+    const engine::Vector3 p = parent->lossyScale();
+    if (p.x == 0 || p.y == 0 || p.z == 0) return lossyScale;
+    return {lossyScale.x / p.x, lossyScale.y / p.y, lossyScale.z / p.z};
+}
+
+engine::Vector2 GlobalFunction::GetMaxSize(engine::Vector2 size, engine::Vector2 maxSize) {
+    if (size.x > maxSize.x) size = {maxSize.x, maxSize.x / size.x * size.y};
+    if (size.y > maxSize.y) size = {maxSize.y / size.y * size.x, maxSize.y};
+    return size;
+}
+
+std::string GlobalFunction::TimeToString(float time) {
+    const TimeParts t = Split(time);
+    return Two(t.m) + ":" + Two(t.r) + ":" + Two(t.h);
+}
+
+std::string GlobalFunction::TimeToStringSpecial(float time) {
+    const TimeParts t = Split(time);
+    return Two(t.m) + ":" + Two(t.r) + "<size=-140>:" + Two(t.h) + "</size>";
+}
+
+std::string GlobalFunction::TimeToStringShort(float time) {
+    const TimeParts t = Split(time);
+    return std::to_string(t.m) + ":" + Two(t.r);
+}
+
+void GlobalFunction::CanDestroyOnLoad(engine::GameObject* go) {
+    if (!go) return;
+    go->transform().SetParent(nullptr);
+    go->world().MoveToActiveScene(go);
+}
+
+std::function<void()> GlobalFunction::StartRoutine(engine::Routine routine, bool dontDestroy) {
+    engine::World* w = engine::World::Current();
+    if (!w) return [] {};
+    engine::GameObject* carrier = w->CreateGameObject("RoutineCarrier");
+    if (dontDestroy) w->DontDestroyOnLoad(carrier);
+    auto* host = carrier->AddComponent<EmptyBehaviour>();
+    engine::Ref<engine::GameObject> ref(carrier);
+    auto destroy = [ref] {
+        if (engine::GameObject* go = ref.get()) go->world().Destroy(go);
+    };
+    engine::RoutineHandle handle = host->StartRoutine(RoutineAddon(host, std::move(routine), destroy));
+    // The carrier goes at the end of the frame; the routine stops now.
+    return [handle, destroy] {
+        handle.Stop();
+        destroy();
+    };
+}
+
+engine::Routine GlobalFunction::RoutineAddon(engine::Component* component, engine::Routine routine,
+                                             std::function<void()> endAction) {
+    engine::Ref<engine::Component> self(component);
+    co_await std::move(routine);
+    if (endAction) endAction();
+    if (engine::Component* c = self.get()) c->world().Destroy(&c->gameObject());
+}
+
+}  // namespace game

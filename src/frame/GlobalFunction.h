@@ -1,0 +1,57 @@
+#pragma once
+// Shared helpers with no state of their own: weighted choice, random offsets,
+// conversions, time strings, and routines that outlive their caller.
+
+#include <functional>
+#include <span>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Component;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+struct GlobalFunction {
+    // A random index, each weight's share of the sum being its chance. Zero
+    // weights are never chosen (unless nothing qualifies: then 0). Empty: 0.
+    static int Choose(std::span<const float> probs);
+    // A vector in the x-y plane at a whole-degree angle, of a length in
+    // [minRange, maxRange].
+    static engine::Vector3 GetRandomOffset(float minRange, float maxRange);
+
+    // 20 x the natural logarithm of the ratio, never below -80 (0 gives -80).
+    static float GetDbByRatio(float ratio);
+    // The local scale that gives `lossyScale` under `parent` (none, or a parent
+    // with a zero scale component, leaves it unchanged).
+    static engine::Vector3 GetLocalScale(const engine::Transform* parent, engine::Vector3 lossyScale);
+    // Shrinks `size` into `maxSize` keeping its aspect; never enlarges.
+    static engine::Vector2 GetMaxSize(engine::Vector2 size, engine::Vector2 maxSize);
+
+    // "mm:ss:hh" (minutes are not wrapped into hours).
+    static std::string TimeToString(float time);
+    // "mm:ss" and the hundredths in a smaller rich-text size.
+    static std::string TimeToStringSpecial(float time);
+    // "m:ss".
+    static std::string TimeToStringShort(float time);
+
+    // Makes an object kept across scene loads belong to the active scene again.
+    static void CanDestroyOnLoad(engine::GameObject* go);
+
+    // Runs the routine on a throw-away carrier object (kept across scene loads
+    // when dontDestroy; otherwise it ends with the current scene), destroyed
+    // when the routine ends. The returned action stops it at once; after the
+    // end it does nothing.
+    static std::function<void()> StartRoutine(engine::Routine routine, bool dontDestroy);
+    // Runs `routine` on `component` to its end, then `endAction`, then destroys
+    // the component's object.
+    static engine::Routine RoutineAddon(engine::Component* component, engine::Routine routine,
+                                        std::function<void()> endAction);
+};
+
+}  // namespace game
