@@ -1,0 +1,49 @@
+#pragma once
+// The save-file layer: each file of the data folder holds one JSON document in
+// the binary form. Every successful load leaves a copy under the name followed
+// by "Backups"; a file that cannot be read is replaced by that copy, which is
+// also kept as a dated rescue copy (the name, "Date" and yyyyMMdd).
+//
+// Files are replaced atomically: the new document goes to a temporary file in
+// the same folder, is flushed to disk and renamed over the old one, so a crash
+// or power cut mid-save leaves the previous file whole.
+
+#include <optional>
+#include <string>
+
+#include "frame/Json.h"
+
+namespace game {
+
+class MultiPlatformFileIO {
+public:
+    MultiPlatformFileIO() = default;
+
+    static constexpr const char* kBackupSuffix = "Backups";
+    static constexpr const char* kDateSuffix = "Date";
+
+    // Writes the document (an empty object when it is nothing), then shows the
+    // saving tip unless the manager set is being built. False when the write
+    // failed (logged; the old file is left as it was).
+    static bool Save(const std::string& file, const Json& json);
+    // The write alone, without the tip. Creates the data folder when missing.
+    static bool DefaultSave(const std::string& file, const Json& json);
+    // DefaultLoad read as an object: a root of another kind gives nothing.
+    static std::optional<Json> Load(const std::string& file);
+    // Reads with backup and fallback; nothing only when neither the file nor
+    // its backup can be read.
+    static std::optional<Json> DefaultLoad(const std::string& file);
+    // The file's root node; a missing file gives an empty object and an
+    // unreadable one nothing.
+    static std::optional<Json> DefaultLoadFile(const std::string& file);
+    // Save(file, nothing): the file then holds an empty object.
+    static bool Clear(const std::string& file);
+
+    // The data folder of the current world, and a file's path in it.
+    static std::string DataFolder();
+    static std::string PathOf(const std::string& file);
+    // Today's rescue-copy name for a file: name + "Date" + yyyyMMdd (local date).
+    static std::string DatedName(const std::string& file);
+};
+
+}  // namespace game
