@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "frame/BinaryJson.h"
+#include "frame/GameManager.h"
+#include "frame/IUIManager.h"
 
 namespace game {
 namespace {
@@ -119,7 +121,12 @@ std::string MultiPlatformFileIO::DatedName(const std::string& file) {
 
 bool MultiPlatformFileIO::Save(const std::string& file, const Json& json) {
     bool ok = DefaultSave(file, json);
-    // The saving tip joins once the window manager exists.
+    // The tip needs the window manager: none while the manager set is being
+    // built, and a save never builds the set itself.
+    engine::World* w = engine::World::Current();
+    auto* managers = w ? w->FindSingleton<GameManager::ClassState>() : nullptr;
+    if (managers && managers->hasPool && !managers->IsIniting)
+        if (auto* ui = GameManager::GetManager<IUIManager>()) ui->ShowSavingTip();
     return ok;
 }
 
