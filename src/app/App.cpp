@@ -11,6 +11,7 @@
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "frame/GameManager.h"
@@ -94,6 +95,10 @@ int RunApp(const AppOptions& opts) {
         if (!target) return 1;
     }
 
+    // Input exists headless too (virtual controllers, automated play); devices only with a window.
+    engine::InputManager& input = world.Singleton<engine::InputManager>();
+    if (target && target->isWindow()) input.StartDevices();
+
     if (world.scenes().Exists(kFirstScene)) world.scenes().LoadScene(kFirstScene);
     else if (world.scenes().Exists(kTestScene)) world.scenes().LoadScene(kTestScene);
     {
@@ -118,6 +123,7 @@ int RunApp(const AppOptions& opts) {
         if (windowed) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                input.HandleEvent(e);
                 if (e.type == SDL_QUIT) g_stopRequested = true;
                 if (e.type == SDL_KEYDOWN && !e.key.repeat &&
                     (e.key.keysym.sym == SDLK_F11 ||

@@ -3,13 +3,70 @@
 // test checks its shapes by colour at known places, so keep those in step
 // with tests/app/screenshot_test.cpp.
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/input/InputManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
 namespace app {
 namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// The hero of the test scene: moved by input player 0, aiming with the mouse
+// (keyboard and mouse players) or the right stick (controller players).
+class TestHero : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> marker;
+
+    void Update() override {
+        auto& input = world().Singleton<engine::InputManager>();
+        engine::InputPlayer* player = input.GetPlayer(0);
+        if (!player) return;
+        Vector2 move = player->GetAxis2D("Horizontal", "Vertical");
+        move = move.sqrMagnitude() > 0.09f ? move.normalized() : Vector2{};
+        Vector3 p = transform().position() + Vector3(move * (kSpeed * engine::Time::deltaTime()));
+        p.x = engine::Mathf::Clamp(p.x, -7.4f, 7.4f);
+        p.y = engine::Mathf::Clamp(p.y, -3.6f, 3.4f);
+        transform().SetPosition(p);
+
+        engine::Controller* last = player->lastActiveController();
+        if (last && (last->type() == engine::ControllerType::Keyboard || last->type() == engine::ControllerType::Mouse)) {
+            if (engine::Camera* cam = engine::Camera::main()) {
+                Vector3 target = cam->ScreenToWorldPoint(input.mousePosition());
+                Vector2 d = Vector2{target.x, target.y} - Vector2{p.x, p.y};
+                if (d.sqrMagnitude() > 0.01f) aim_ = d.normalized();
+            }
+        } else if (last) {
+            Vector2 fire = player->GetAxis2D("Fire Horizontal", "Fire Vertical");
+            if (fire.sqrMagnitude() > 0.01f) aim_ = fire.normalized();
+        }
+        PoseGun();
+        if (marker) marker->transform().SetPosition(p + Vector3(aim_ * 1.6f));
+    }
+
+private:
+    static constexpr float kSpeed = 5;
+
+    // Turns the gun about the body's centre and looks the way it points.
+    void PoseGun() {
+        auto* look = GetComponent<engine::LookRenderer>();
+        if (!look) return;
+        float angle = std::atan2(aim_.y, aim_.x) * engine::Mathf::Rad2Deg;
+        if (auto* gun = look->Pose("gun")) {
+            Vector2 rest{0.45f, -0.05f};
+            gun->rotation = angle;
+            gun->offset = rest.Rotated(angle) - rest;
+        }
+        if (auto* eye = look->Pose("eye")) eye->offset = {aim_.x < 0 ? -0.36f : 0.0f, 0};
+    }
+
+    Vector2 aim_{1, 0};
+};
 
 engine::GameObject* Spawn(engine::World& w, const char* name, const char* look, engine::Vector3 pos,
                           const char* layer = "Default", int order = 0) {
@@ -31,8 +88,9 @@ void Build(engine::World& w, const engine::Scene&) {
     Spawn(w, "Ball", "test/ball", {-4, 1.5f});
     Spawn(w, "Crate", "test/crate", {4, 1.5f});
     Spawn(w, "Gem", "test/gem", {0, 2});
-    Spawn(w, "Hero", "test/hero", {0, -1.5f}, "Default", 10);
-    Spawn(w, "Aim", "test/aim", {1.5f, -1.5f}, "Top");
+    engine::GameObject* hero = Spawn(w, "Hero", "test/hero", {0, -1.5f}, "Default", 10);
+    engine::GameObject* aim = Spawn(w, "Aim", "test/aim", {1.6f, -1.5f}, "Top");
+    hero->AddComponent<TestHero>()->marker = aim;
 
     engine::GameObject* title = w.CreateGameObject("Title");
     title->transform().SetPosition({24, 20});
