@@ -10,6 +10,7 @@
 #include "engine/input/InputManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 
 namespace app {
 namespace {
@@ -87,7 +88,10 @@ void Build(engine::World& w, const engine::Scene&) {
     Spawn(w, "Floor", "test/floor", {0, 0}, "Floor");
     Spawn(w, "Ball", "test/ball", {-4, 1.5f});
     Spawn(w, "Crate", "test/crate", {4, 1.5f});
-    Spawn(w, "Gem", "test/gem", {0, 2});
+    engine::GameObject* gem = Spawn(w, "Gem", "test/gem", {0, 2});
+    engine::Tweens::Scale(gem->transform(), 1.15f, 0.8f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
     engine::GameObject* hero = Spawn(w, "Hero", "test/hero", {0, -1.5f}, "Default", 10);
     engine::GameObject* aim = Spawn(w, "Aim", "test/aim", {1.6f, -1.5f}, "Top");
     hero->AddComponent<TestHero>()->marker = aim;
