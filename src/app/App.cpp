@@ -117,7 +117,7 @@ int RunApp(const AppOptions& opts) {
     bool minimized = false;
     bool windowed = target && target->isWindow();
     int result = 0;
-    for (int frame = 0; (limit == 0 || frame < limit) && !g_stopRequested; ++frame) {
+    for (int frame = 0; (limit == 0 || frame < limit) && !g_stopRequested && !world.quitRequested(); ++frame) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
         double dt = kHeadlessDelta;
         if (windowed) {

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "frame/Event.h"
+#include "frame/GameTypes.h"
 #include "frame/ICreature.h"
 
 namespace game {
@@ -35,6 +37,14 @@ struct GameResumeEvent : Event {};
 struct GameEndEvent : Event {};
 struct GameOverEvent : Event {};
 struct GameSuspendEvent : Event {};
+// The final creature fell or the boss rush was cleared (host), or the host said so (guest).
+struct GameFinishEvent : Event {
+    bool isBossRush = false;
+    int hardModeDegree = 0;             // number of active hard modes
+    std::vector<Character> characters;  // player 1 first
+    int teamSize = 0;                   // number of players
+    bool IsHardMode() const { return hardModeDegree > 0; }
+};
 // Just before the game over that follows the death of every player (host).
 struct AllPlayerDeadEvent : Event {};
 // A non-player creature died; `count` monsters are still registered.
@@ -47,6 +57,11 @@ struct CutsceneEndEvent : Event {};
 // The players walked out of the hub's tent.
 struct ExitTentEvent : Event {};
 struct PlayerSelectionStartEvent : Event {};
+// The characters picked, one per player in player order.
+struct PlayerSelectionFinishEvent : Event {
+    explicit PlayerSelectionFinishEvent(std::vector<Character> chosen = {}) : chosenCharacters(std::move(chosen)) {}
+    std::vector<Character> chosenCharacters;
+};
 struct PlayerSelectionCancelEvent : Event {};
 
 // --- creatures -----------------------------------------------------------------

@@ -9,6 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "frame/EmptyBehaviour.h"
+#include "frame/GameManager.h"
+#include "frame/GlobalConstant.h"
+#include "frame/IClientManager.h"
+#include "frame/INetworkManager.h"
+#include "frame/LogicManager.h"
 
 namespace game {
 namespace {
@@ -19,6 +24,19 @@ engine::Random* WorldRandom() {
 }
 
 // At least two digits, as the "00" number format writes them.
+void SpawnWarning(std::string_view key, engine::Vector3 pos, engine::Quaternion rot, float maxDistance,
+                  float fixedDistance) {
+    const auto* logic = GameManager::GetManager<LogicManager>();
+    if (logic && logic->HardModeDegree() > 0) return;  // hard modes fight without warnings
+    if (IClientManager* client = IClientManager::Instance())
+        client->RpcSpawnWarning(std::string(key), pos, rot, maxDistance, fixedDistance);
+}
+
+engine::Routine WaitClients(engine::Ref<engine::Component> netBehaviour, std::function<void()> action) {
+    co_await engine::WaitUntil([] { return IsClientsReady(); });
+    if (netBehaviour && action) action();
+}
+
 std::string Two(int v) { return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v); }
 
 struct TimeParts {
@@ -117,6 +135,20 @@ engine::Routine GlobalFunction::RoutineAddon(engine::Component* component, engin
     co_await std::move(routine);
     if (endAction) endAction();
     if (engine::Component* c = self.get()) c->world().Destroy(&c->gameObject());
+}
+
+void GlobalFunction::WaitForRpc(engine::Component* netBehaviour, std::function<void()> action, bool dontDestroy) {
+    StartRoutine(WaitClients(engine::Ref<engine::Component>(netBehaviour), std::move(action)), dontDestroy);
+}
+
+void GlobalFunction::GetAttackWarningS(engine::Vector3 pos, engine::Quaternion rot, float maxDistance,
+                                       float fixedDistance) {
+    SpawnWarning(GlobalConstant::KeyFXAttackWarningS, pos, rot, maxDistance, fixedDistance);
+}
+
+void GlobalFunction::GetAttackWarningL(engine::Vector3 pos, engine::Quaternion rot, float maxDistance,
+                                       float fixedDistance) {
+    SpawnWarning(GlobalConstant::KeyFXAttackWarningL, pos, rot, maxDistance, fixedDistance);
 }
 
 }  // namespace game

@@ -52,6 +52,14 @@ struct GlobalFunction {
     // the component's object.
     static engine::Routine RoutineAddon(engine::Component* component, engine::Routine routine,
                                         std::function<void()> endAction);
+    // Runs `action` once every connection is ready, if `netBehaviour` still
+    // exists then.
+    static void WaitForRpc(engine::Component* netBehaviour, std::function<void()> action, bool dontDestroy);
+
+    // Host: shows the small or large attack warning on every peer, only while
+    // no hard mode is active.
+    static void GetAttackWarningS(engine::Vector3 pos, engine::Quaternion rot, float maxDistance, float fixedDistance);
+    static void GetAttackWarningL(engine::Vector3 pos, engine::Quaternion rot, float maxDistance, float fixedDistance);
 };
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Component.h"
+
 namespace game {
 
 // The side an object fights on.
@@ -31,5 +33,11 @@ public:
     // Starts the creature's death; isKilled false when it is only removed.
     virtual void TryDead(bool isKilled) = 0;
 };
+
+// The creature's object: every creature is a component.
+inline engine::GameObject* GameObjectOf(ICreature* c) {
+    auto* comp = dynamic_cast<engine::Component*>(c);
+    return comp ? &comp->gameObject() : nullptr;
+}
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "frame/AchievementManager.h"
 #include "frame/DataManager.h"
+#include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "frame/PlatformManager.h"
@@ -20,17 +21,7 @@
 namespace game {
 namespace {
 
-// Puts a probe in a manager's slot for one test, then the real class back.
-template <class Original>
-struct ScopedManagerClass {
-    std::string name;
-    ScopedManagerClass(std::string n, ManagerClasses::Creator c) : name(std::move(n)) {
-        ManagerClasses::Register(name, std::move(c));
-    }
-    ~ScopedManagerClass() {
-        ManagerClasses::Register(name, [] { return std::make_unique<Original>(); });
-    }
-};
+using fakes::ScopedManagerClass;
 
 struct ManagerHostTest : testing_support::WorldTest {};
 

@@ -105,6 +105,9 @@ public:
     // --- application -------------------------------------------------------
     bool isPlaying() const { return playing_; }
     void SetPlaying(bool on) { playing_ = on; }
+    // Asks the frame loop to end after the current frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     // Tells every active component (OnApplicationPause / OnApplicationQuit).
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
@@ -169,6 +172,7 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     int buildDepth_ = 0;
     bool playing_ = true;
+    bool quitRequested_ = false;
     Signal<> hooks_[5];
     Ref<Component> routineCarrier_;
 

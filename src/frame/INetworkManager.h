@@ -1,0 +1,48 @@
+#pragma once
+// What the frame asks of the network session (KTNetworkManager, in the net
+// folder): the peer's role, readiness, and spawning. The session object
+// fills ServiceSlot<INetworkManager> when it starts.
+
+#include "frame/ServiceSlot.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// A connection by its number on the host (0 is the host's own); none on a
+// guest's copies.
+inline constexpr int kNoConnection = -1;
+
+class INetworkManager {
+public:
+    virtual ~INetworkManager() = default;
+    // This peer hosts the session (the server is active).
+    virtual bool IsServerActive() const = 0;
+    // This peer runs a network client (the host's own local peer does too).
+    virtual bool IsClientActive() const = 0;
+    // On the host: every connection is ready and the local connection object
+    // exists. Always true on a guest.
+    virtual bool IsClientsReady() const = 0;
+    // The host runs with fewer than two connections.
+    virtual bool IsSinglePlayer() const = 0;
+    // Spawns the object on every peer, owned by the connection.
+    virtual void Spawn(engine::GameObject* go, int connectionId) = 0;
+
+    static INetworkManager* Instance() { return ServiceSlot<INetworkManager>::Get(); }
+};
+
+// Whether this peer is the host; false without a session.
+inline bool IsNetworkServer() {
+    const INetworkManager* n = INetworkManager::Instance();
+    return n && n->IsServerActive();
+}
+
+// Every connection is ready; without a session there is nobody to wait for.
+inline bool IsClientsReady() {
+    const INetworkManager* n = INetworkManager::Instance();
+    return !n || n->IsClientsReady();
+}
+
+}  // namespace game

@@ -1,0 +1,142 @@
+#pragma once
+// Stand-ins for the later subsystems the frame talks to: a network session
+// and connection object, creatures, player slots, a card store and a mode.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "frame/GameManager.h"
+#include "frame/GameMode.h"
+#include "frame/IClientManager.h"
+#include "frame/IHBPlayer.h"
+#include "frame/IInventory.h"
+#include "frame/INetworkManager.h"
+#include "frame/IPlayerObject.h"
+
+namespace game::fakes {
+
+// Puts a probe in a manager's slot for one test, then the real class back.
+template <class Original>
+struct ScopedManagerClass {
+    std::string name;
+    ScopedManagerClass(std::string n, ManagerClasses::Creator c) : name(std::move(n)) {
+        ManagerClasses::Register(name, std::move(c));
+    }
+    ~ScopedManagerClass() {
+        ManagerClasses::Register(name, [] { return std::make_unique<Original>(); });
+    }
+};
+
+struct Network : engine::Component, INetworkManager {
+    bool server = true, client = true, ready = true;
+    std::vector<std::pair<engine::GameObject*, int>> spawned;
+    bool IsServerActive() const override { return server; }
+    bool IsClientActive() const override { return client; }
+    bool IsClientsReady() const override { return ready; }
+    bool IsSinglePlayer() const override { return true; }
+    void Spawn(engine::GameObject* go, int con) override { spawned.emplace_back(go, con); }
+};
+
+// Records the calls sent through it by name.
+struct Client : engine::Component, IClientManager {
+    std::vector<std::string> sent;
+    int Count(const std::string& call) const {
+        int n = 0;
+        for (const auto& s : sent) n += s == call;
+        return n;
+    }
+    void CmdOpenMenu(bool) override { sent.push_back("CmdOpenMenu"); }
+    void CmdOpenMap(bool) override { sent.push_back("CmdOpenMap"); }
+    void RpcLoadHardMode(bool) override { sent.push_back("RpcLoadHardMode"); }
+    void RpcUnloadHardMode() override { sent.push_back("RpcUnloadHardMode"); }
+    void RpcGameOver() override { sent.push_back("RpcGameOver"); }
+    void RpcCoinToCore() override { sent.push_back("RpcCoinToCore"); }
+    void RpcSetBasementWillShowIntro() override { sent.push_back("RpcSetBasementWillShowIntro"); }
+    void RpcDontDestroyOnLoad(engine::GameObject* go) override {
+        sent.push_back("RpcDontDestroyOnLoad");
+        go->world().DontDestroyOnLoad(go);
+    }
+    void RpcSpawnWarning(const std::string& key, engine::Vector3, engine::Quaternion, float, float) override {
+        sent.push_back("RpcSpawnWarning " + key);
+    }
+    void AddHBPlayer(IHBPlayer&) override { sent.push_back("AddHBPlayer"); }
+    void RemoveHBPlayer(IHBPlayer&) override { sent.push_back("RemoveHBPlayer"); }
+    void ClearHBPlayer() override { sent.push_back("ClearHBPlayer"); }
+};
+
+struct Creature : engine::Component, IPlayerObject {
+    Faction faction = Faction::Monster;
+    bool leader = false, boss = false, alive = true;
+    float hpMax = 100, hp = 100;
+    int inits = 0, clearedHighlights = 0, deaths = 0;
+    std::string key = "enemy";
+
+    int ID() const override { return 1; }
+    const std::string& Key() const override { return key; }
+    Faction GetFaction() const override { return faction; }
+    bool IsAlive() const override { return alive; }
+    bool IsLeader() const override { return leader; }
+    bool IsBoss() const override { return boss; }
+    float HpMax() const override { return hpMax; }
+    void MaxHPChange(float v) override {
+        hpMax += v;
+        hp += v;
+    }
+    void TryDead(bool) override {
+        ++deaths;
+        alive = false;
+    }
+    void Init(std::optional<int>) override { ++inits; }
+    void UpdateInteraction(IInteraction* item) override { clearedHighlights += item == nullptr; }
+};
+
+struct Slot : IHBPlayer {
+    Slot(int id, Character c, IPlayerObject* p, int con) : id(id), character(c), creature(p), con(con) {}
+    int id;
+    Character character;
+    engine::Ref<IPlayerObject> creature;
+    int con;
+    int setups = 0;
+    int PlayerId() const override { return id; }
+    Character GetCharacter() const override { return character; }
+    IPlayerObject* Creature() const override { return creature.get(); }
+    int Con() const override { return con; }
+    void Setup() override { ++setups; }
+    void DestroyCreature() override {
+        if (engine::GameObject* go = GameObjectOf(creature.get())) go->world().Destroy(go);
+    }
+};
+
+struct Inventory : IInventory {
+    int cards = 0;  // stands for the cards held
+    bool initialised = false;
+    void Init() override { initialised = true; }
+    void Release() override { initialised = false; }
+    void Reset() override { cards = 0; }
+    Json Serialize() const override { return Json(cards); }
+};
+
+struct HeartsMode : GameMode {
+    HeartsMode() { describeTerm = "hardMode_5hearts"; }
+};
+struct FastMode : GameMode {};
+
+// Registers the fake classes for the whole test program.
+void RegisterClasses();
+
+// A host session with its local connection object, in the current world.
+struct Session {
+    Network* network;
+    Client* client;
+    Session();
+};
+
+// A creature on its own object.
+Creature* MakeCreature(Faction faction, float hpMax = 100);
+
+}  // namespace game::fakes
