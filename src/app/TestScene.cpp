@@ -8,7 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
+#include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 
@@ -69,6 +71,15 @@ private:
     Vector2 aim_{1, 0};
 };
 
+// Keeps a screen-space object a fixed distance above the bottom middle of the screen.
+class BottomAnchor : public engine::Component {
+public:
+    float margin = 16;
+    void LateUpdate() override {
+        transform().SetPosition({engine::Screen::width() * 0.5f, engine::Screen::height() - margin, 0});
+    }
+};
+
 engine::GameObject* Spawn(engine::World& w, const char* name, const char* look, engine::Vector3 pos,
                           const char* layer = "Default", int order = 0) {
     engine::GameObject* go = w.CreateGameObject(name);
@@ -102,9 +113,20 @@ void Build(engine::World& w, const engine::Scene&) {
     st.size = 28;
     st.align = engine::TextAlign::Left;
     st.pivot = {0, 0};
-    auto* text = title->AddComponent<engine::TextRenderer>("Halbrook engine test", st);
+    auto* text = title->AddComponent<engine::TextRenderer>(engine::L10n::Term("test_scene_title"), st);
     text->SetSpace(engine::RenderSpace::Screen);
     text->SetSortingLayerName("UI");
+
+    engine::GameObject* hint = w.CreateGameObject("Hint");
+    hint->AddComponent<BottomAnchor>();
+    engine::TextStyle hs;
+    hs.size = 18;
+    hs.color = {0.8f, 0.84f, 0.9f, 1};
+    hs.pivot = {0.5f, 1};
+    hs.wrapWidth = 900;
+    auto* hintText = hint->AddComponent<engine::TextRenderer>(engine::L10n::Term("test_scene_hint"), hs);
+    hintText->SetSpace(engine::RenderSpace::Screen);
+    hintText->SetSortingLayerName("UI");
 }
 
 engine::SceneRegistration reg("EngineTestScene", Build);
