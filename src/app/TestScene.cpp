@@ -26,6 +26,15 @@ class TestHero : public engine::Component {
 public:
     engine::Ref<engine::GameObject> marker;
 
+    // The game's manager host leaves keyboard and mouse off until a player
+    // claims them; the hero claims them for player 0.
+    void Start() override {
+        if (engine::InputPlayer* player = world().Singleton<engine::InputManager>().GetPlayer(0)) {
+            player->SetMapsEnabled(true, 0, engine::ControllerType::Keyboard);
+            player->SetMapsEnabled(true, 0, engine::ControllerType::Mouse);
+        }
+    }
+
     void Update() override {
         auto& input = world().Singleton<engine::InputManager>();
         engine::InputPlayer* player = input.GetPlayer(0);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/input/InputManager.h"
 #include "frame/BGMManager.h"
 #include "frame/CameraController.h"
 #include "frame/DataManager.h"
@@ -102,6 +103,12 @@ void GameManager::Init(ClassState& s) {
     SFXManager::SharedInstance();
     // 3. The network manager.
     InstantiatePersistent(w, "KTNetworkManager");
+    // 4. Keyboard and mouse stay off for every player until a player claims
+    // them (the lobby and the hub do), so one device never drives two players.
+    for (engine::InputPlayer* p : w.Singleton<engine::InputManager>().GetPlayers(false)) {
+        p->SetMapsEnabled(false, 0, engine::ControllerType::Mouse);
+        p->SetMapsEnabled(false, 0, engine::ControllerType::Keyboard);
+    }
     // 5. The main camera rig.
     if (engine::GameObject* cam = InstantiatePersistent(w, "CameraController"))
         CameraController::SetMain(cam->GetComponent<CameraController>());

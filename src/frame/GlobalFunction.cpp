@@ -8,10 +8,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/InputManager.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 #include "frame/EmptyBehaviour.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/IClientManager.h"
+#include "frame/IInteractiveObject.h"
 #include "frame/INetworkManager.h"
 #include "frame/LogicManager.h"
 
@@ -70,6 +74,61 @@ engine::Vector3 GlobalFunction::GetRandomOffset(float minRange, float maxRange) 
     const int angle = rnd->Range(0, 360);
     const float length = rnd->Range(minRange, maxRange);
     return engine::Quaternion::AngleAxis(static_cast<float>(angle), {0, 0, 1}) * engine::Vector3{1, 0, 0} * length;
+}
+
+void GlobalFunction::DropSomeThing(engine::GameObject* go, engine::Vector3 endPos, std::optional<int> targetOrder,
+                                   std::function<void()> callback) {
+    engine::Random* rnd = WorldRandom();
+    if (!go || !rnd) return;
+    struct Layer {
+        engine::Ref<engine::Renderer> renderer;
+        std::string layer;
+    };
+    std::vector<engine::Renderer*> renderers;
+    go->GetComponentsInChildren(renderers, true);
+    std::vector<Layer> layers;
+    for (engine::Renderer* r : renderers) {
+        layers.push_back({r, r->sortingLayerName()});
+        r->SetSortingLayerName("Top");
+    }
+    engine::Ref<IInteractiveObject> usable(go->GetComponent<IInteractiveObject>());
+    if (usable) usable->SetNotInteractive("DropSomeThing", true);
+    const float power = rnd->Range(1.3f, 1.6f);
+    const float duration = rnd->Range(0.8f, 1.2f);
+    engine::Ref<engine::GameObject> target(go);
+    engine::Tweens::Jump(go->transform(), endPos, power, 1, duration)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete([layers = std::move(layers), usable, target, endPos, targetOrder, callback = std::move(callback)] {
+            for (const Layer& l : layers)
+                if (engine::Renderer* r = l.renderer.get()) {
+                    r->SetSortingLayerName(l.layer);
+                    if (targetOrder) r->SetSortingOrder(*targetOrder);
+                }
+            if (usable) usable->SetNotInteractive("DropSomeThing", false);
+            if (target) target->transform().SetPosition(endPos);
+            if (callback) callback();
+        });
+}
+
+void GlobalFunction::AddAllControllerToPlayer(engine::InputPlayer& target) {
+    engine::World* w = engine::World::Current();
+    if (!w) return;
+    for (engine::InputPlayer* p : w->Singleton<engine::InputManager>().GetPlayers(true))
+        if (p != &target) AddPlayerControllerToPlayer(*p, target);
+}
+
+void GlobalFunction::AddPlayerControllerToPlayer(engine::InputPlayer& source, engine::InputPlayer& target) {
+    const std::vector<engine::Controller*> held = source.controllers();  // the moves change the list
+    for (engine::Controller* c : held) AddControllerToPlayer(*c, target);
+}
+
+void GlobalFunction::AddControllerToPlayer(engine::Controller& controller, engine::InputPlayer& target) {
+    switch (controller.type()) {
+        case engine::ControllerType::Joystick:
+        case engine::ControllerType::Mouse:
+        case engine::ControllerType::Keyboard: target.AddController(controller, true); break;
+        default: break;
+    }
 }
 
 float GlobalFunction::GetDbByRatio(float ratio) {

@@ -3,6 +3,7 @@
 // conversions, time strings, and routines that outlive their caller.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -11,7 +12,9 @@
 
 namespace engine {
 class Component;
+class Controller;
 class GameObject;
+class InputPlayer;
 class Transform;
 }  // namespace engine
 
@@ -24,6 +27,21 @@ struct GlobalFunction {
     // A vector in the x-y plane at a whole-degree angle, of a length in
     // [minRange, maxRange].
     static engine::Vector3 GetRandomOffset(float minRange, float maxRange);
+
+    // Throws an object in an arc onto endPos (a chest's or seller's loot):
+    // drawn on top and not usable on the way; afterwards its drawing layers
+    // are restored (with targetOrder as their order, when given), it sits
+    // exactly at endPos and callback runs.
+    static void DropSomeThing(engine::GameObject* go, engine::Vector3 endPos, std::optional<int> targetOrder,
+                              std::function<void()> callback);
+
+    // Controller assignment: `target` takes every controller of every other
+    // input player (the system player's unclaimed ones too).
+    static void AddAllControllerToPlayer(engine::InputPlayer& target);
+    static void AddPlayerControllerToPlayer(engine::InputPlayer& source, engine::InputPlayer& target);
+    // A joystick, the mouse or the keyboard moves to `target` alone; other
+    // kinds are ignored.
+    static void AddControllerToPlayer(engine::Controller& controller, engine::InputPlayer& target);
 
     // 20 x the natural logarithm of the ratio, never below -80 (0 gives -80).
     static float GetDbByRatio(float ratio);

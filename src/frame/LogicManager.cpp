@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputManager.h"
 #include "frame/BGMManager.h"
 #include "frame/BasementScene.h"
 #include "frame/DataManager.h"
@@ -78,7 +79,24 @@ void LogicManager::Release() {
 }
 
 void LogicManager::Update() {
-    if (!IClientManager::Instance()) return;
+    IClientManager* client = IClientManager::Instance();
+    if (!client) return;
+    // At most one request a frame: the first player with a released button,
+    // "Menu" before "Map".
+    if (engine::World* w = engine::World::Current()) {
+        const auto* ui = GameManager::GetManager<IUIManager>();
+        const bool noWindow = !ui || !ui->HasTopUI();
+        for (engine::InputPlayer* p : w->Singleton<engine::InputManager>().GetPlayers(false)) {
+            if (p->GetButtonUp("Menu")) {
+                if (noWindow) client->CmdOpenMenu(IsHost());
+                break;
+            }
+            if (p->GetButtonUp("Map")) {
+                if (noWindow) client->CmdOpenMap(IsHost());
+                break;
+            }
+        }
+    }
     if (!IsHost() || isGameOver || !(isPrepair || isPlaying)) return;
     const bool anyAlive = std::any_of(players.begin(), players.end(), [](const auto& slot) {
         const IPlayerObject* c = slot ? slot->Creature() : nullptr;

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/InputManager.h"
+#include "engine/render/Renderer.h"
 #include "frame/GlobalFunction.h"
+#include "frame/IInteractiveObject.h"
 #include "support/TestSupport.h"
 
 namespace game {
@@ -121,6 +124,61 @@ TEST_F(GlobalFunctionTest, CanDestroyOnLoadReturnsAnObjectToTheActiveScene) {
     world.scenes().LoadScene("B");
     Frames(2);
     EXPECT_FALSE(ref);
+}
+
+struct Usable : engine::Component, IInteractiveObject {
+    std::vector<std::string> held;
+    void SetNotInteractive(const std::string& key, bool value) override {
+        if (value) held.push_back(key);
+        else std::erase(held, key);
+    }
+};
+
+TEST_F(GlobalFunctionTest, DroppedLootFliesOnTopUnusableAndLandsExactly) {
+    auto* go = world.CreateGameObject("loot");
+    auto* body = go->AddComponent<engine::LookRenderer>();
+    body->SetSortingLayerName("Floor");
+    auto* child = world.CreateGameObject("shadow", go);
+    auto* shadow = child->AddComponent<engine::LookRenderer>();
+    auto* usable = go->AddComponent<Usable>();
+    bool landed = false;
+    GlobalFunction::DropSomeThing(go, {3, -1, 0}, 7, [&] { landed = true; });
+    EXPECT_EQ(body->sortingLayerName(), "Top");
+    EXPECT_EQ(shadow->sortingLayerName(), "Top");
+    EXPECT_EQ(usable->held, (std::vector<std::string>{"DropSomeThing"}));
+    Frames(30);  // half a second: still in the air
+    EXPECT_FALSE(landed);
+    Frames(60);
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(body->sortingLayerName(), "Floor");
+    EXPECT_EQ(shadow->sortingLayerName(), "Default");
+    EXPECT_EQ(body->sortingOrder(), 7);
+    EXPECT_TRUE(usable->held.empty());
+    EXPECT_EQ(go->transform().position(), (Vector3{3, -1, 0}));
+}
+
+TEST_F(GlobalFunctionTest, OnePlayerCanTakeEveryController) {
+    auto& input = world.Singleton<engine::InputManager>();
+    ASSERT_GE(input.playerCount(), 2);
+    engine::Controller& pad = input.AddVirtualController();
+    engine::Controller& spare = input.AddVirtualController();
+    input.systemPlayer().AddController(spare, true);  // unclaimed
+    engine::InputPlayer& second = *input.GetPlayer(1);
+    GlobalFunction::AddAllControllerToPlayer(second);
+    EXPECT_TRUE(second.HasController(input.keyboard()));
+    EXPECT_TRUE(second.HasController(input.mouse()));
+    EXPECT_TRUE(second.HasController(pad));
+    EXPECT_TRUE(second.HasController(spare));
+    EXPECT_TRUE(input.GetPlayer(0)->controllers().empty());
+
+    // One controller moves alone; a controller of another kind is left where it is.
+    GlobalFunction::AddControllerToPlayer(input.keyboard(), *input.GetPlayer(0));
+    EXPECT_TRUE(input.GetPlayer(0)->HasController(input.keyboard()));
+    EXPECT_FALSE(second.HasController(input.keyboard()));
+    engine::Controller& custom = input.AddVirtualController(engine::ControllerType::Custom);
+    const auto holders = input.PlayersOf(custom);
+    GlobalFunction::AddControllerToPlayer(custom, *input.GetPlayer(0));
+    EXPECT_EQ(input.PlayersOf(custom), holders);
 }
 
 }  // namespace

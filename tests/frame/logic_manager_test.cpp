@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputManager.h"
 #include "frame/BasementScene.h"
 #include "frame/EventDispatcher.h"
 #include "frame/FrameFakes.h"
@@ -70,7 +71,9 @@ struct EventLog {
 // The window manager's slot, noting the windows asked for.
 struct RecordingUI : UIManager {
     static inline std::vector<std::string> opened;
+    static inline bool windowShown = false;
     void OpenUIWindow(const std::string& key) override { opened.push_back(key); }
+    bool HasTopUI() const override { return windowShown; }
 };
 struct RecordingLevel : LevelManager {
     static inline int resets = 0;
@@ -91,6 +94,7 @@ struct RunTest : testing_support::WorldTest {
     RunTest() {
         fakes::RegisterClasses();
         RecordingUI::opened.clear();
+        RecordingUI::windowShown = false;
         RecordingLevel::resets = 0;
         world.scenes().Register("Basement", [](engine::World&, const engine::Scene&) {});
         world.scenes().Register("Room", [](engine::World&, const engine::Scene&) {});
@@ -414,6 +418,39 @@ TEST_F(RunTest, WaitForRpcRunsOnceReadyAndOnlyIfItsObjectStillExists) {
     session.network->ready = true;
     Frames(2);
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(RunTest, KeyboardAndMouseStartSwitchedOffForEveryPlayer) {
+    auto& input = world.Singleton<engine::InputManager>();
+    ASSERT_TRUE(input.isReady());
+    for (engine::InputPlayer* p : input.GetPlayers(false)) {
+        EXPECT_FALSE(p->GetMap("Default", engine::ControllerType::Keyboard)->enabled);
+        EXPECT_FALSE(p->GetMap("Default", engine::ControllerType::Mouse)->enabled);
+        EXPECT_TRUE(p->GetMap("Default", engine::ControllerType::Joystick)->enabled);
+    }
+}
+
+TEST_F(RunTest, MenuAndMapRequestsLeaveOnePerFrameFromTheFirstPlayer) {
+    auto& input = world.Singleton<engine::InputManager>();
+    engine::Controller& pad0 = input.AddVirtualController();
+    engine::Controller& pad1 = input.AddVirtualController();
+    GlobalFunction::AddControllerToPlayer(pad0, *input.GetPlayer(0));
+    GlobalFunction::AddControllerToPlayer(pad1, *input.GetPlayer(1));
+    const int start = pad0.FindElement("Start")->id, back = pad0.FindElement("Back")->id;
+    auto release = [&](std::vector<std::pair<engine::Controller*, int>> buttons) {
+        session.client->sent.clear();
+        for (auto [c, b] : buttons) c->SetButton(b, true);
+        Frames(1);
+        for (auto [c, b] : buttons) c->SetButton(b, false);
+        Frames(1);
+        return session.client->sent;
+    };
+    using Sent = std::vector<std::string>;
+    EXPECT_EQ(release({{&pad1, start}, {&pad0, back}}), Sent{"CmdOpenMap"});  // player 0 first
+    EXPECT_EQ(release({{&pad0, back}, {&pad0, start}}), Sent{"CmdOpenMenu"});  // Menu before Map
+    EXPECT_EQ(release({{&pad1, back}}), Sent{"CmdOpenMap"});
+    RecordingUI::windowShown = true;
+    EXPECT_EQ(release({{&pad0, start}, {&pad1, back}}), Sent{});  // a window is open: nothing, and the walk stops
 }
 
 }  // namespace
