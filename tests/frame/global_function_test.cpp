@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/BuildPaths.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/Renderer.h"
@@ -16,7 +17,9 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-struct GlobalFunctionTest : testing_support::WorldTest {};
+struct GlobalFunctionTest : testing_support::WorldTest {
+    GlobalFunctionTest() { engine::BuildPaths::UseDefaultResourcePaths(); }
+};
 
 TEST_F(GlobalFunctionTest, PureHelpers) {
     // Weighted choice.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -92,6 +93,7 @@ struct Storage : engine::Component, ISceneStorageManager {
 
 struct RunTest : testing_support::WorldTest {
     RunTest() {
+        engine::BuildPaths::UseDefaultResourcePaths();
         fakes::RegisterClasses();
         RecordingUI::opened.clear();
         RecordingUI::windowShown = false;
