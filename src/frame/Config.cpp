@@ -167,6 +167,13 @@ std::unique_ptr<Config> Config::Load(std::string_view bytes, std::string* error)
     return config;
 }
 
+bool Config::HasValidHeader(std::string_view bytes) {
+    TableReader reader(bytes.data(), 0, bytes.size());
+    std::string header;
+    int32_t version = 0;
+    return reader.Read(header) && header == "TABTOY" && reader.Read(version) && version == 2;
+}
+
 bool Config::BuildIndexes(std::string& e) {
     for (const auto& r : Player)
         if (!AddIndex(_PlayerByCharacter, r.Character, r, "Player", e)) return false;

@@ -43,6 +43,8 @@ public:
     // the reason goes to *error. A wrong header is logged ("Can't load
     // config.") and reading goes on.
     static std::unique_ptr<Config> Load(std::string_view bytes, std::string* error = nullptr);
+    // Whether the data starts with the table file's header and version.
+    static bool HasValidHeader(std::string_view bytes);
 
     TableReaderLogger TableLogger;
 

@@ -11,6 +11,8 @@
 #include "engine/input/InputManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/core/Template.h"
+#include "frame/Config.h"
 #include "frame/EmptyBehaviour.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
@@ -194,6 +196,12 @@ engine::Routine GlobalFunction::RoutineAddon(engine::Component* component, engin
     co_await std::move(routine);
     if (endAction) endAction();
     if (engine::Component* c = self.get()) c->world().Destroy(&c->gameObject());
+}
+
+std::unique_ptr<Config> GlobalFunction::GetConfig() {
+    const std::optional<std::string> bytes = engine::Resources::LoadBytes("Config");
+    if (!bytes || !Config::HasValidHeader(*bytes)) return nullptr;
+    return Config::Load(*bytes);
 }
 
 void GlobalFunction::WaitForRpc(engine::Component* netBehaviour, std::function<void()> action, bool dontDestroy) {

@@ -3,6 +3,7 @@
 // conversions, time strings, and routines that outlive their caller.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,8 @@ class Transform;
 }  // namespace engine
 
 namespace game {
+
+class Config;
 
 struct GlobalFunction {
     // A random index, each weight's share of the sum being its chance. Zero
@@ -70,6 +73,10 @@ struct GlobalFunction {
     // the component's object.
     static engine::Routine RoutineAddon(engine::Component* component, engine::Routine routine,
                                         std::function<void()> endAction);
+    // A fresh read of the static tables; nothing, without a log line, when
+    // the table file is missing, has no valid header or cannot be read.
+    static std::unique_ptr<Config> GetConfig();
+
     // Runs `action` once every connection is ready, if `netBehaviour` still
     // exists then.
     static void WaitForRpc(engine::Component* netBehaviour, std::function<void()> action, bool dontDestroy);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 #include "engine/core/BuildPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/Renderer.h"
+#include "frame/Config.h"
 #include "frame/GlobalFunction.h"
 #include "frame/IInteractiveObject.h"
 #include "support/TestSupport.h"
@@ -51,6 +55,26 @@ TEST_F(GlobalFunctionTest, PureHelpers) {
     EXPECT_EQ(GlobalFunction::GetMaxSize({50, 200}, {100, 100}), (Vector2{25, 100}));
     EXPECT_EQ(GlobalFunction::GetMaxSize({300, 600}, {100, 100}), (Vector2{50, 100}));
     EXPECT_EQ(GlobalFunction::GetMaxSize({10, 20}, {100, 100}), (Vector2{10, 20}));
+}
+
+TEST_F(GlobalFunctionTest, GetConfigReadsTheTableFileOrGivesNothingSilently) {
+    auto config = GlobalFunction::GetConfig();
+    ASSERT_NE(config, nullptr);
+    EXPECT_FALSE(config->Player.empty());
+
+    testing_support::TempDir other;
+    engine::Resources::ClearSearchPaths();
+    engine::Resources::AddSearchPath(other.str());
+    engine::LogCapture log;
+    EXPECT_EQ(GlobalFunction::GetConfig(), nullptr);  // no file
+    {
+        std::ofstream f(other.path() / "Config.bytes", std::ios::binary);
+        f << "not a table file";
+    }
+    EXPECT_EQ(GlobalFunction::GetConfig(), nullptr);  // no header
+    EXPECT_FALSE(log.Contains("Can't load config."));
+    engine::Resources::ClearSearchPaths();
+    engine::BuildPaths::UseDefaultResourcePaths();
 }
 
 TEST_F(GlobalFunctionTest, RandomOffsetsLieOnWholeDegreesWithinTheRange) {
