@@ -1,19 +1,337 @@
 #include "frame/DataManager.h"
 
-#include <memory>
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/render/Look.h"
+#include "frame/EventDispatcher.h"
+#include "frame/GameManager.h"
+#include "frame/GlobalConstant.h"
+#include "frame/HalbrookPlayerPrefs.h"
+#include "frame/IUIManager.h"
+#include "frame/MultiPlatformFileIO.h"
 
 namespace game {
 namespace {
+
 const ManagerClasses::Registration reg("DataManager", [] { return std::make_unique<DataManager>(); });
+
+using Prefs = HalbrookPlayerPrefs;
+
+std::string Key(std::string_view k) { return std::string(k); }
+
+template <class D>
+const D* FirstWithKey(const std::vector<D>& rows, const std::string& key) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const D& r) { return r.Key == key; });
+    return it == rows.end() ? nullptr : &*it;
 }
 
-void DataManager::Init() {}
-void DataManager::Release() {}
+template <class D>
+const D* FirstWithID(const std::vector<D>& rows, int id) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const D& r) { return r.ID == id; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+DataManager::DataManager() : config(std::make_unique<Config>()) {}
+DataManager::~DataManager() = default;
+
+void DataManager::Init() {
+    auto& events = EventDispatcher::Instance();
+    events.AddListener(this, &DataManager::OnGamePrepair);
+    events.AddListener(this, &DataManager::OnGameEnd);
+    events.AddListener(this, &DataManager::OnGameOver);
+    events.AddListener(this, &DataManager::OnCreatureDeadBefore);
+    if (engine::World* w = engine::World::Current())
+        sceneLoaded = {w->scenes().sceneLoaded,
+                       [this](const engine::Scene& s, engine::LoadSceneMode m) { OnSceneLoad(s, m); }};
+
+    // Without its tables the game cannot run; the saved run is still read, so
+    // that nothing written later replaces it with an empty one.
+    std::string error;
+    std::optional<std::string> bytes = engine::Resources::LoadBytes("Config");
+    std::unique_ptr<Config> loaded = bytes ? Config::Load(*bytes, &error) : nullptr;
+    if (loaded) config = std::move(loaded);
+    else engine::Log::Error("Can't load the table file Config: {}", bytes ? error : "not found");
+
+    std::optional<Json> round = MultiPlatformFileIO::Load(ROUND_DATA);
+    roundData = round ? std::move(*round) : Json::object();
+}
+
+void DataManager::Release() {
+    auto& events = EventDispatcher::Instance();
+    events.RemoveListener(this, &DataManager::OnGamePrepair);
+    events.RemoveListener(this, &DataManager::OnGameEnd);
+    events.RemoveListener(this, &DataManager::OnGameOver);
+    events.RemoveListener(this, &DataManager::OnCreatureDeadBefore);
+    sceneLoaded.Reset();
+}
+
 void DataManager::Update() {}
 
-void DataManager::Save() {}
-void DataManager::WaitSave() {}
-int DataManager::Core() const { return 0; }
-void DataManager::SetCore(int) {}
+// --- saving ---------------------------------------------------------------------------
+
+void DataManager::Save() {
+    Prefs::Save();
+    MultiPlatformFileIO::Save(ROUND_DATA, roundData);
+    isWaitSave = false;
+}
+
+void DataManager::WaitSave() { isWaitSave = true; }
+
+void DataManager::WriteRound() { MultiPlatformFileIO::Save(ROUND_DATA, roundData); }
+
+void DataManager::OnSceneLoad(const engine::Scene&, engine::LoadSceneMode) {
+    if (isWaitSave) Save();
+}
+
+void DataManager::DeleteAllData() {
+    MultiPlatformFileIO::Clear(ROUND_DATA);
+    MultiPlatformFileIO::Clear(HARD_MODE);
+    MultiPlatformFileIO::Clear(BOSS_RUSH_RECORD_SOLO);
+    MultiPlatformFileIO::Clear(BOSS_RUSH_RECORD_COUPLE);
+    Prefs::DeleteAll();
+}
+
+// --- progress ---------------------------------------------------------------------------
+
+bool DataManager::PassGuide() const { return Prefs::GetBool(Key(GlobalConstant::PASS_GUIDE), false); }
+
+void DataManager::SetPassGuide(bool value) {
+    Prefs::SetBool(Key(GlobalConstant::PASS_GUIDE), value);
+    isWaitSave = true;
+}
+
+int DataManager::Core() const { return Prefs::GetInt(Key(GlobalConstant::FRUIT_CORE), 0); }
+
+void DataManager::SetCore(int value) {
+    int old = Core();
+    Prefs::SetInt(Key(GlobalConstant::FRUIT_CORE), std::max(value, 0));
+    // Spent cores are saved at once, so a crash cannot give them back.
+    if (value < old) Save();
+}
+
+bool DataManager::PassGame() const { return Prefs::GetBool(PASS_GAME, false); }
+void DataManager::SetPassGame(bool value) { Prefs::SetBool(PASS_GAME, value); }
+
+int DataManager::GetPassGameCount(int hardModeDegree) const {
+    return Prefs::GetInt(PASS_GAME_PREFIX + std::to_string(hardModeDegree), 0);
+}
+
+void DataManager::PlusPassGameCount(int hardModeDegree) {
+    Prefs::SetInt(PASS_GAME_PREFIX + std::to_string(hardModeDegree), GetPassGameCount(hardModeDegree) + 1);
+}
+
+bool DataManager::IsItemAvailable(const std::string& key) const {
+    return Prefs::GetBool(AVAILABLE_PREFIX + key, false) || IsManualItemUnlock(key);
+}
+
+void DataManager::SetItemAvailable(const std::string& key) {
+    if (!IsItemAvailable(key)) Prefs::SetBool(AVAILABLE_PREFIX + key, true);
+}
+
+bool DataManager::IsManualItemUnlock(const std::string& key) const { return Prefs::GetBool(UNLOCK_PREFIX + key, false); }
+
+void DataManager::SetManualItemUnlock(const std::string& key) {
+    if (!IsManualItemUnlock(key)) {
+        if (auto* ui = GameManager::GetManager<IUIManager>()) ui->OpenUnlockManualTip(key);
+        Prefs::SetBool(UNLOCK_PREFIX + key, true);
+    }
+    EventDispatcher::Instance().Raise(UnlockItemEvent());
+}
+
+int DataManager::GetCreatureDeadCount(const std::string& key) const {
+    return Prefs::GetInt(CREATURE_DEAD_PREFIX + key, 0);
+}
+
+int DataManager::GetCreatureUnlockNeedCount(const std::string& key) const {
+    const EnemyDefine* e = config->GetEnemyByKey(key);
+    if (!e) return 2147483647;
+    return e->EnemyCategory == EnemyCategory::Leader || e->EnemyCategory == EnemyCategory::Boss ? 3 : 20;
+}
+
+int DataManager::GetWeaponKillCount(const std::string& key) const { return Prefs::GetInt(WEAPON_KILL_PREFIX + key, 0); }
+
+int DataManager::GetWeaponUnlockNeedCount(const std::string&) const { return 20; }
+
+int DataManager::GetManualWeaponUnlockCount() const {
+    return int(std::count_if(config->Weapon.begin(), config->Weapon.end(),
+                             [&](const WeaponDefine& w) { return IsManualItemUnlock(w.Key); }));
+}
+
+int DataManager::GetManualCreatureUnlockCount() const {
+    return int(std::count_if(config->Enemy.begin(), config->Enemy.end(),
+                             [&](const EnemyDefine& e) { return IsManualItemUnlock(e.Key); }));
+}
+
+bool DataManager::IsCharacterUnlock(Character character) const {
+    const PlayerDefine* row = GetPlayerDefineByCharacter(character);
+    if (!row) return false;
+    if (row->UnlockPrice == 0) return true;
+    if (Prefs::GetBool(UNLOCK_CHARACTER_PREFIX + EnumToString(character), false)) return true;
+    if (row->UnlockPrice == -1) return GetPassGameCount(3) > 0;
+    if (row->UnlockPrice == -2) return GetPassGameCount(6) > 0;
+    return false;  // a positive price: the character must be bought
+}
+
+void DataManager::SetCharacterUnlock(Character character) {
+    if (!IsCharacterUnlock(character)) Prefs::SetBool(UNLOCK_CHARACTER_PREFIX + EnumToString(character), true);
+}
+
+// --- talents ---------------------------------------------------------------------------------
+
+const PlayerTalentDefine* DataManager::GetTalentDefine(const std::string& playerKey, int level) const {
+    for (const PlayerTalentDefine& t : config->PlayerTalent)
+        if (t.Level == level && EnumToString(t.Character) == playerKey) return &t;
+    engine::Log::Warning("Can't find {} talent LV.{}", playerKey, level);
+    return nullptr;
+}
+
+std::string DataManager::GetTalentBuff(const std::string& playerKey, int level) const {
+    const PlayerTalentDefine* t = GetTalentDefine(playerKey, level);
+    return t ? t->Buff : std::string();
+}
+
+std::string DataManager::GetTalentInfo(const std::string& playerKey, int level) const {
+    const PlayerTalentDefine* t = GetTalentDefine(playerKey, level);
+    return t ? t->Info : std::string();
+}
+
+int DataManager::GetTalentCost(const std::string& playerKey, int level) const {
+    const PlayerTalentDefine* t = GetTalentDefine(playerKey, level);
+    return t ? t->Cost : 0;
+}
+
+int DataManager::GetTalentLevel(const std::string& playerKey) const { return Prefs::GetInt(PLAYER_TALENT + playerKey, 0); }
+
+int DataManager::MaxTalentLevel(const std::string& playerKey) const {
+    return int(std::count_if(config->PlayerTalent.begin(), config->PlayerTalent.end(),
+                             [&](const PlayerTalentDefine& t) { return EnumToString(t.Character) == playerKey; }));
+}
+
+int DataManager::UpgradeTalent(const std::string& playerKey) {
+    int level = GetTalentLevel(playerKey) + 1;
+    Prefs::SetInt(PLAYER_TALENT + playerKey, level);
+    return level;
+}
+
+void DataManager::ResetTalent(const std::string& playerKey) { Prefs::SetInt(PLAYER_TALENT + playerKey, 0); }
+
+// --- table lookups -------------------------------------------------------------------------------
+
+const engine::Template* DataManager::GetPrefabByID(int id) const {
+    std::string path;
+    if (const ItemDefine* r = FirstWithID(config->Item, id)) path = "Item/" + r->Prefab;
+    if (const WeaponDefine* r = FirstWithID(config->Weapon, id)) path = "Weapon/" + r->Prefab;
+    if (const EnemyDefine* r = FirstWithID(config->Enemy, id)) path = "Enemy/" + r->Prefab;
+    if (const PetDefine* r = FirstWithID(config->Pet, id)) path = "Pet/" + r->Prefab;
+    if (path.empty()) {
+        engine::Log::Info("未找到物体：{}", id);
+        return nullptr;
+    }
+    return engine::Resources::Load(path);
+}
+
+const engine::Template* DataManager::GetPrefabByKey(const std::string& key) const {
+    std::string path;
+    if (const ItemDefine* r = FirstWithKey(config->Item, key)) path = "Item/" + r->Prefab;
+    if (const WeaponDefine* r = FirstWithKey(config->Weapon, key)) path = "Weapon/" + r->Prefab;
+    if (const EnemyDefine* r = FirstWithKey(config->Enemy, key)) path = "Enemy/" + r->Prefab;
+    if (const PetDefine* r = FirstWithKey(config->Pet, key)) path = "Pet/" + r->Prefab;
+    if (path.empty()) {
+        engine::Log::Info("未找到物体：{}", key);
+        return nullptr;
+    }
+    return engine::Resources::Load(path);
+}
+
+std::shared_ptr<const engine::Look> DataManager::GetSpriteByKey(const std::string& key) const {
+    std::string name;
+    if (const WeaponDefine* w = FirstWithKey(config->Weapon, key)) name = "SpriteAtlas/Weapon/" + w->Prefab;
+    else if (const EnemyDefine* e = FirstWithKey(config->Enemy, key)) name = "SpriteAtlas/Enemy/" + e->Prefab;
+    engine::World* world = engine::World::Current();
+    if (name.empty() || !world) {
+        engine::Log::Info("未找到贴图：{}", key);
+        return nullptr;
+    }
+    return world->Singleton<engine::LookLibrary>().Find(name);
+}
+
+float DataManager::GetWeaponDamageByKey(const std::string& key, int rate) const {
+    const WeaponDefine* w = GetWeaponDefine(key);
+    if (!w) {
+        engine::Log::Info("未找到对应武器：{}", key);
+        return 0;
+    }
+    static constexpr float kStarRate[] = {1.0f, 1.1f, 1.2f, 1.3f};
+    return w->Damage * (rate >= 0 && rate <= 3 ? kStarRate[rate] : 1.4f);
+}
+
+const WeaponDefine* DataManager::GetWeaponDefine(const std::string& key) const { return FirstWithKey(config->Weapon, key); }
+
+const PlayerDefine* DataManager::GetPlayerDefineByCharacter(Character character) const {
+    auto it = std::find_if(config->Player.begin(), config->Player.end(),
+                           [&](const PlayerDefine& p) { return p.Character == character; });
+    return it == config->Player.end() ? nullptr : &*it;
+}
+
+// --- saved run -------------------------------------------------------------------------------------
+
+void DataManager::SaveRound() {}
+
+bool DataManager::LoadRound() { return false; }
+
+void DataManager::DeleteRound() {
+    roundData = Json::object();
+    isWaitSave = true;
+}
+
+void DataManager::OnGamePrepair(GamePrepairEvent&) {}
+
+void DataManager::OnGameEnd(GameEndEvent&) {}
+
+void DataManager::OnGameOver(GameOverEvent&) { DeleteRound(); }
+
+void DataManager::OnCreatureDeadBefore(CreatureDeadBeforeEvent& e) {
+    if (!e.isKilled || !e.creature) return;
+    const std::string& key = e.creature->Key();
+    int count = GetCreatureDeadCount(key) + 1;
+    Prefs::SetInt(CREATURE_DEAD_PREFIX + key, count);
+}
+
+// --- boss-rush records -------------------------------------------------------------------------------
+
+void DataManager::GetBossRushRecord(int teamSize, float& time, std::vector<Character>& characters, int& star) const {
+    time = 0;
+    star = 0;
+    characters.clear();
+    std::optional<Json> doc = MultiPlatformFileIO::Load(teamSize == 1 ? BOSS_RUSH_RECORD_SOLO : BOSS_RUSH_RECORD_COUPLE);
+    if (!doc || doc->empty()) return;
+    const Json& list = JsonMember(*doc, "Characters");
+    if (list.is_array())
+        for (const Json& c : list) characters.push_back(static_cast<Character>(JsonToInt(c)));
+    time = JsonToFloat(JsonMember(*doc, "Time"));
+    star = JsonToInt(JsonMember(*doc, "Star"));
+}
+
+bool DataManager::SetBossRushRecord(float time, const std::vector<Character>& characters, int star) {
+    float oldTime = 0;
+    int oldStar = 0;
+    std::vector<Character> oldCharacters;
+    GetBossRushRecord(int(characters.size()), oldTime, oldCharacters, oldStar);
+    bool better = oldTime == 0 || star > oldStar || (star == oldStar && time < oldTime);
+    if (!better) return false;
+    Json list = Json::array();
+    for (Character c : characters) list.push_back(double(static_cast<int>(c)));
+    Json record = Json::object();
+    record["Characters"] = std::move(list);
+    record["Star"] = double(star);
+    record["Time"] = double(time);
+    MultiPlatformFileIO::Save(characters.size() == 1 ? BOSS_RUSH_RECORD_SOLO : BOSS_RUSH_RECORD_COUPLE, record);
+    return true;
+}
 
 }  // namespace game

@@ -15,5 +15,6 @@ void UIManager::OpenUIWindow(const std::string&) {}
 void UIManager::CloseUIWindow(const std::string&) {}
 bool UIManager::HasTopUI() const { return false; }
 void UIManager::ShowSavingTip() {}
+void UIManager::OpenUnlockManualTip(const std::string&) {}
 
 }  // namespace game

@@ -18,6 +18,7 @@ public:
     void CloseUIWindow(const std::string& key) override;
     bool HasTopUI() const override;
     void ShowSavingTip() override;
+    void OpenUnlockManualTip(const std::string& key) override;
 };
 
 }  // namespace game
