@@ -1,6 +1,8 @@
 #include "frame/DataManager.h"
 
 #include <algorithm>
+#include <exception>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -10,7 +12,14 @@
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/HalbrookPlayerPrefs.h"
+#include "frame/IHBPlayer.h"
+#include "frame/ILevelManager.h"
+#include "frame/ILootManager.h"
+#include "frame/INetworkManager.h"
+#include "frame/ISceneStorageManager.h"
 #include "frame/IUIManager.h"
+#include "frame/LogicManager.h"
+#include "frame/StatisticManager.h"
 #include "frame/MultiPlatformFileIO.h"
 
 namespace game {
@@ -44,6 +53,7 @@ void DataManager::Init() {
     events.AddListener(this, &DataManager::OnGamePrepair);
     events.AddListener(this, &DataManager::OnGameEnd);
     events.AddListener(this, &DataManager::OnGameOver);
+    events.AddListener(this, &DataManager::OnGameFinish);
     events.AddListener(this, &DataManager::OnCreatureDeadBefore);
     if (engine::World* w = engine::World::Current())
         sceneLoaded = {w->scenes().sceneLoaded,
@@ -59,6 +69,7 @@ void DataManager::Init() {
 
     std::optional<Json> round = MultiPlatformFileIO::Load(ROUND_DATA);
     roundData = round ? std::move(*round) : Json::object();
+    roundSharesStorage = false;
 }
 
 void DataManager::Release() {
@@ -66,6 +77,7 @@ void DataManager::Release() {
     events.RemoveListener(this, &DataManager::OnGamePrepair);
     events.RemoveListener(this, &DataManager::OnGameEnd);
     events.RemoveListener(this, &DataManager::OnGameOver);
+    events.RemoveListener(this, &DataManager::OnGameFinish);
     events.RemoveListener(this, &DataManager::OnCreatureDeadBefore);
     sceneLoaded.Reset();
 }
@@ -76,13 +88,20 @@ void DataManager::Update() {}
 
 void DataManager::Save() {
     Prefs::Save();
-    MultiPlatformFileIO::Save(ROUND_DATA, roundData);
+    MultiPlatformFileIO::Save(ROUND_DATA, RoundToWrite());
     isWaitSave = false;
 }
 
 void DataManager::WaitSave() { isWaitSave = true; }
 
-void DataManager::WriteRound() { MultiPlatformFileIO::Save(ROUND_DATA, roundData); }
+void DataManager::WriteRound() { MultiPlatformFileIO::Save(ROUND_DATA, RoundToWrite()); }
+
+const Json& DataManager::RoundToWrite() {
+    if (roundSharesStorage && roundData.contains("SceneStorageManager"))
+        if (ISceneStorageManager* storage = ISceneStorageManager::SharedInstance())
+            roundData["SceneStorageManager"] = storage->Serialize();
+    return roundData;
+}
 
 void DataManager::OnSceneLoad(const engine::Scene&, engine::LoadSceneMode) {
     if (isWaitSave) Save();
@@ -280,26 +299,160 @@ const PlayerDefine* DataManager::GetPlayerDefineByCharacter(Character character)
 
 // --- saved run -------------------------------------------------------------------------------------
 
-void DataManager::SaveRound() {}
+namespace {
 
-bool DataManager::LoadRound() { return false; }
+// Only one local player and no guest: a run of two cannot be resumed alone.
+bool IsSinglePlayerRun(const LogicManager& logic) {
+    if (!logic.IsGameStart() || logic.localTeamSize > 1) return false;
+    const INetworkManager* net = INetworkManager::Instance();
+    return !net || net->IsSinglePlayer();  // no session: nobody else can be in the run
+}
+
+template <class T>
+T& Required(T* p, const char* what) {
+    if (!p) throw std::runtime_error(std::string(what) + " is missing");
+    return *p;
+}
+
+}  // namespace
+
+void DataManager::SaveRound() {
+    auto* logic = GameManager::GetManager<LogicManager>();
+    if (!logic || !IsSinglePlayerRun(*logic)) return;
+    auto* level = GameManager::GetManager<ILevelManager>();
+    auto* loot = GameManager::GetManager<ILootManager>();
+    auto* stats = GameManager::GetManager<StatisticManager>();
+    ISceneStorageManager* storage = ISceneStorageManager::SharedInstance();
+
+    Json run = Json::object();
+    run["IsBossRush"] = logic->IsBossRush();
+    run["LogicManager"] = logic->Serialize();
+    run["LevelManager"] = level ? level->Serialize() : Json::object();
+    run["LootManager"] = loot ? loot->Serialize() : Json::object();
+    run["StatisticManager"] = stats ? stats->Serialize() : Json::object();
+    run["SceneStorageManager"] = storage ? storage->Serialize() : Json::object();
+    Json players = Json::array();
+    for (const auto& slot : logic->GetPlayers())
+        if (slot) players.push_back(slot->Serialize());
+    run["Players"] = std::move(players);
+    roundData = std::move(run);
+    roundSharesStorage = true;
+}
+
+bool DataManager::LoadRound() {
+    if (!IsRoundExist()) return false;
+    auto* logic = GameManager::GetManager<LogicManager>();
+    auto* level = GameManager::GetManager<ILevelManager>();
+    auto* loot = GameManager::GetManager<ILootManager>();
+    auto* stats = GameManager::GetManager<StatisticManager>();
+    if (!logic) return false;
+
+    bool isBossRush = false;
+    std::unique_ptr<LogicManager> savedLogic;
+    std::unique_ptr<ILevelManager> savedLevel;
+    std::unique_ptr<ILootManager> savedLoot;
+    std::unique_ptr<StatisticManager> savedStats;
+    Json savedStorage;
+    // Every member is read before anything of the live run changes; a saved
+    // run that cannot be read is discarded.
+    try {
+        isBossRush = JsonToBool(JsonMember(roundData, "IsBossRush"));
+        savedLogic = LogicManager::Deserialize(JsonMember(roundData, "LogicManager"));
+        savedLevel = Required(level, "LevelManager").Deserialize(JsonMember(roundData, "LevelManager"));
+        savedLoot = Required(loot, "LootManager").Deserialize(JsonMember(roundData, "LootManager"));
+        savedStats = StatisticManager::Deserialize(JsonMember(roundData, "StatisticManager"));
+        Required(savedLogic.get(), "LogicManager record");
+        Required(savedLevel.get(), "LevelManager record");
+        Required(savedLoot.get(), "LootManager record");
+        const Json& storage = JsonMember(roundData, "SceneStorageManager");
+        savedStorage = storage.is_object() ? storage : Json::object();
+        logic->ClearPlayer();
+        const Json& players = JsonMember(roundData, "Players");
+        if (!players.is_array()) throw std::runtime_error("Players is missing");
+        for (const Json& record : players) HBPlayerRecord::Deserialize(record);
+    } catch (const std::exception& ex) {
+        engine::Log::Error("存档出错:{}", ex.what());
+        logic->ClearPlayer();
+        DeleteRound();
+        return false;
+    }
+
+    logic->StartGame(isBossRush);
+    logic->LoadData(*savedLogic);
+    if (level) level->LoadData(*savedLevel);
+    if (loot) loot->LoadData(*savedLoot);
+    if (stats) stats->LoadData(*savedStats);
+    ISceneStorageManager* storage = ISceneStorageManager::SharedInstance();
+    if (storage) {
+        storage->LoadData(savedStorage);
+        roundSharesStorage = true;
+    }
+
+    // The players wait hidden until their room has loaded.
+    std::vector<engine::Ref<engine::GameObject>> shown;
+    std::vector<engine::Ref<IPlayerObject>> creatures;
+    for (const auto& slot : logic->GetPlayers()) {
+        IPlayerObject* creature = slot ? slot->Creature() : nullptr;
+        if (!creature) continue;
+        creatures.emplace_back(creature);
+        if (engine::GameObject* go = GameObjectOf(creature)) {
+            shown.emplace_back(go);
+            go->SetActive(false);
+        }
+        creature->UIShow(false);
+    }
+    auto showPlayers = [shown, creatures] {
+        for (const auto& go : shown)
+            if (go) go->SetActive(true);
+        for (const auto& c : creatures)
+            if (c) c->UIShow(true);
+    };
+    if (storage) storage->LoadScene(level ? level->CurrentRoom() : nullptr, showPlayers);
+    else showPlayers();
+    return true;
+}
 
 void DataManager::DeleteRound() {
     roundData = Json::object();
+    roundSharesStorage = false;
     isWaitSave = true;
 }
 
 void DataManager::OnGamePrepair(GamePrepairEvent&) {}
 
-void DataManager::OnGameEnd(GameEndEvent&) {}
+void DataManager::OnGameEnd(GameEndEvent&) {
+    if (IsNetworkServer()) WriteRound();
+}
 
 void DataManager::OnGameOver(GameOverEvent&) { DeleteRound(); }
 
+void DataManager::OnGameFinish(GameFinishEvent& e) {
+    SetPassGame(true);
+    if (!e.isBossRush) PlusPassGameCount(e.hardModeDegree);
+    DeleteRound();
+}
+
 void DataManager::OnCreatureDeadBefore(CreatureDeadBeforeEvent& e) {
     if (!e.isKilled || !e.creature) return;
-    const std::string& key = e.creature->Key();
+    const std::string key = e.creature->Key();
     int count = GetCreatureDeadCount(key) + 1;
     Prefs::SetInt(CREATURE_DEAD_PREFIX + key, count);
+    if (dynamic_cast<IPlayerObject*>(e.creature)) return;  // a player's death unlocks nothing
+    // Again on every later kill: each raises UnlockItemEvent, the tip shows once.
+    if (count >= GetCreatureUnlockNeedCount(key)) SetManualItemUnlock(key);
+    if (e.creature->IsMinion()) return;
+    // Every living player's current weapon is credited, whoever made the kill.
+    auto* logic = GameManager::GetManager<LogicManager>();
+    if (!logic) return;
+    for (const auto& slot : logic->GetPlayers()) {
+        IPlayerObject* player = slot ? slot->Creature() : nullptr;
+        if (!player || !player->IsAlive()) continue;
+        std::string weapon = player->CurrentWeaponKeyName();
+        if (weapon.empty()) continue;
+        int kills = GetWeaponKillCount(weapon) + 1;
+        Prefs::SetInt(WEAPON_KILL_PREFIX + weapon, kills);
+        if (kills >= GetWeaponUnlockNeedCount(weapon)) SetManualItemUnlock(weapon);
+    }
 }
 
 // --- boss-rush records -------------------------------------------------------------------------------

@@ -133,6 +133,7 @@ public:
     void OnGamePrepair(GamePrepairEvent& e);
     void OnGameEnd(GameEndEvent& e);
     void OnGameOver(GameOverEvent& e);
+    void OnGameFinish(GameFinishEvent& e);
     void OnCreatureDeadBefore(CreatureDeadBeforeEvent& e);
     void OnSceneLoad(const engine::Scene& scene, engine::LoadSceneMode mode);
 
@@ -143,6 +144,13 @@ public:
     Json roundData = Json::object();
 
 private:
+    // What goes to "ROUND_DATA": the saved run, holding the room-state
+    // store's current object while the run document shares it.
+    const Json& RoundToWrite();
+
+    // The saved run shares the room-state store's object (from SaveRound or
+    // a restore on); a later change to the stored rooms is part of it.
+    bool roundSharesStorage = false;
     engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode> sceneLoaded;
 };
 

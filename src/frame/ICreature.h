@@ -27,6 +27,8 @@ public:
     virtual bool IsLeader() const = 0;
     // A boss (BossObject).
     virtual bool IsBoss() const = 0;
+    // Summoned by a leader or a boss: its kill credits no weapon.
+    virtual bool IsMinion() const = 0;
     virtual float HpMax() const = 0;
     // Adds to the maximum and the current health alike.
     virtual void MaxHPChange(float value) = 0;

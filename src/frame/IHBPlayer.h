@@ -5,11 +5,18 @@
 // that the frame can make slots:
 //   static const PlayerSlotClasses::Registration reg("HBPlayer", [](int id, Character c, IPlayerObject* p, int con) {...});
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/ClassRegistry.h"
 #include "frame/GameTypes.h"
 #include "frame/IPlayerObject.h"
+#include "frame/Json.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -27,6 +34,27 @@ public:
     virtual void Setup() = 0;
     // Destroys the creature's object on every peer, if there is one.
     virtual void DestroyCreature() = 0;
+    // The slot's record in the saved run (creature, buffs, weapons, pets).
+    virtual Json Serialize() const = 0;
+};
+
+// HBPlayer::Deserialize, class-wide (host): rebuilds a player from its saved
+// record (a fresh creature and slot, then its buffs, weapons, pets and
+// values) and returns the creature's object. The slot record's own file sets
+// the reader; a record it cannot read throws, and the run loader catches it.
+struct HBPlayerRecord {
+    using Reader = std::function<engine::GameObject*(const Json& record)>;
+    static void SetReader(Reader r) { ReaderRef() = std::move(r); }
+    static engine::GameObject* Deserialize(const Json& record) {
+        if (!ReaderRef()) throw std::runtime_error("no reader of player records is loaded");
+        return ReaderRef()(record);
+    }
+
+private:
+    static Reader& ReaderRef() {
+        static Reader r;
+        return r;
+    }
 };
 
 using PlayerSlotClasses = engine::ClassRegistry<IHBPlayer, int, Character, IPlayerObject*, int>;

@@ -3,9 +3,14 @@
 // which comes later in the build order than the frame. Fetch it with
 // GameManager::GetManager<ILevelManager>().
 
+#include <memory>
+
 #include "frame/IManager.h"
+#include "frame/Json.h"
 
 namespace game {
+
+class RoomNode;
 
 class ILevelManager : public IManager {
 public:
@@ -14,6 +19,16 @@ public:
     // At the next room set-up on the host, the players are rebuilt
     // (LogicManager::ResetPlayer) and every peer resets its card store.
     virtual void WaitResetGame() = 0;
+    // The room the players are in, or nothing.
+    virtual RoomNode* CurrentRoom() const = 0;
+
+    // The member "LevelManager" of the saved run.
+    virtual Json Serialize() const = 0;
+    // A new detached level manager built from that member (class-wide: the
+    // live one is not touched); a record it cannot read throws.
+    virtual std::unique_ptr<ILevelManager> Deserialize(const Json& json) const = 0;
+    // The live manager takes over what a detached one holds.
+    virtual void LoadData(ILevelManager& detached) = 0;
 };
 
 }  // namespace game

@@ -3,7 +3,10 @@
 // which comes later in the build order than the frame. Fetch it with
 // GameManager::GetManager<ILootManager>().
 
+#include <memory>
+
 #include "frame/IManager.h"
+#include "frame/Json.h"
 
 namespace game {
 
@@ -12,6 +15,14 @@ public:
     // The multiplier on dropped cores: 1 outside hard modes.
     virtual float GetUpgradeCore() const = 0;
     virtual void SetUpgradeCore(float value) = 0;
+
+    // The member "LootManager" of the saved run: loot upgrades and the loot list.
+    virtual Json Serialize() const = 0;
+    // A new detached loot manager built from that member (class-wide); a
+    // record it cannot read throws.
+    virtual std::unique_ptr<ILootManager> Deserialize(const Json& json) const = 0;
+    // The live manager takes over what a detached one holds.
+    virtual void LoadData(ILootManager& detached) = 0;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // folder), beyond what every creature offers.
 
 #include <optional>
+#include <string>
 
 #include "frame/ICreature.h"
 
@@ -17,6 +18,11 @@ public:
     // Highlights the usable object (cancelling the current one); nothing
     // clears the highlight.
     virtual void UpdateInteraction(IInteraction* newItem) = 0;
+    // The keyName of the current weapon (the first of the weapon list), or
+    // the empty text when the player holds none.
+    virtual std::string CurrentWeaponKeyName() const = 0;
+    // Shows or hides the player's own interface on every peer.
+    virtual void UIShow(bool isShow) = 0;
 };
 
 }  // namespace game

@@ -6,9 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "frame/Json.h"
 #include "frame/ServiceSlot.h"
 
 namespace game {
+
+class RoomNode;
 
 class ISceneStorageManager {
 public:
@@ -17,6 +20,14 @@ public:
     // scene fade; `callback` runs once the screen is covered, before the
     // scene changes.
     virtual void LoadNewScene(const std::string& sceneName, std::function<void()> callback) = 0;
+    // Loads the room's scene through the scene fade (under its save key when
+    // it was visited before) and calls `callback` once the load is complete.
+    virtual void LoadScene(RoomNode* nextRoom, std::function<void()> callback) = 0;
+    // The stored state of every visited room: one member per save key. The
+    // saved run holds this object itself, not a copy of it.
+    virtual const Json& Serialize() const = 0;
+    // Replaces the stored state with the given object.
+    virtual void LoadData(const Json& data) = 0;
 
     static ISceneStorageManager* SharedInstance() { return ServiceSlot<ISceneStorageManager>::Get(); }
 };

@@ -160,8 +160,9 @@ std::optional<Json> MultiPlatformFileIO::DefaultLoadFile(const std::string& file
 std::optional<Json> MultiPlatformFileIO::DefaultLoad(const std::string& file) {
     const std::string backupName = file + kBackupSuffix;
     std::string path = PathOf(file);
+    if (path.empty()) return Json::object();  // no data folder: nothing saved, nothing to keep
     std::string bytes, why;
-    ReadStatus status = path.empty() ? ReadStatus::Missing : ReadWhole(path, bytes, why);
+    ReadStatus status = ReadWhole(path, bytes, why);
 
     std::optional<Json> backup;
     if (status == ReadStatus::Missing) {

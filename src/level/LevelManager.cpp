@@ -13,5 +13,9 @@ void LevelManager::Update() {}
 
 void LevelManager::GenerateBasementMap() {}
 void LevelManager::WaitResetGame() {}
+RoomNode* LevelManager::CurrentRoom() const { return nullptr; }
+Json LevelManager::Serialize() const { return Json::object(); }
+std::unique_ptr<ILevelManager> LevelManager::Deserialize(const Json&) const { return std::make_unique<LevelManager>(); }
+void LevelManager::LoadData(ILevelManager&) {}
 
 }  // namespace game

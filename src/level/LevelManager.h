@@ -13,6 +13,10 @@ public:
 
     void GenerateBasementMap() override;
     void WaitResetGame() override;
+    RoomNode* CurrentRoom() const override;
+    Json Serialize() const override;
+    std::unique_ptr<ILevelManager> Deserialize(const Json& json) const override;
+    void LoadData(ILevelManager& detached) override;
 };
 
 }  // namespace game

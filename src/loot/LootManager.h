@@ -13,6 +13,9 @@ public:
 
     float GetUpgradeCore() const override { return UpgradeCore; }
     void SetUpgradeCore(float value) override { UpgradeCore = value; }
+    Json Serialize() const override;
+    std::unique_ptr<ILootManager> Deserialize(const Json& json) const override;
+    void LoadData(ILootManager& detached) override;
 
     // The multiplier on dropped cores; written by the run state machine.
     float UpgradeCore = 1;

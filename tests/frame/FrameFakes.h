@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,7 @@
 #include "frame/IInventory.h"
 #include "frame/INetworkManager.h"
 #include "frame/IPlayerObject.h"
+#include "frame/ISceneStorageManager.h"
 
 namespace game::fakes {
 
@@ -33,12 +35,12 @@ struct ScopedManagerClass {
 };
 
 struct Network : engine::Component, INetworkManager {
-    bool server = true, client = true, ready = true;
+    bool server = true, client = true, ready = true, singlePlayer = true;
     std::vector<std::pair<engine::GameObject*, int>> spawned;
     bool IsServerActive() const override { return server; }
     bool IsClientActive() const override { return client; }
     bool IsClientsReady() const override { return ready; }
-    bool IsSinglePlayer() const override { return true; }
+    bool IsSinglePlayer() const override { return singlePlayer; }
     void Spawn(engine::GameObject* go, int con) override { spawned.emplace_back(go, con); }
 };
 
@@ -71,7 +73,8 @@ struct Client : engine::Component, IClientManager {
 
 struct Creature : engine::Component, IPlayerObject {
     Faction faction = Faction::Monster;
-    bool leader = false, boss = false, alive = true;
+    bool leader = false, boss = false, alive = true, minion = false, uiShown = true;
+    std::string weaponKey;  // the current weapon's keyName; empty: none held
     float hpMax = 100, hp = 100;
     int inits = 0, clearedHighlights = 0, deaths = 0;
     std::string key = "enemy";
@@ -82,6 +85,7 @@ struct Creature : engine::Component, IPlayerObject {
     bool IsAlive() const override { return alive; }
     bool IsLeader() const override { return leader; }
     bool IsBoss() const override { return boss; }
+    bool IsMinion() const override { return minion; }
     float HpMax() const override { return hpMax; }
     void MaxHPChange(float v) override {
         hpMax += v;
@@ -93,6 +97,26 @@ struct Creature : engine::Component, IPlayerObject {
     }
     void Init(std::optional<int>) override { ++inits; }
     void UpdateInteraction(IInteraction* item) override { clearedHighlights += item == nullptr; }
+    std::string CurrentWeaponKeyName() const override { return weaponKey; }
+    void UIShow(bool isShow) override { uiShown = isShow; }
+};
+
+// A creature that is not a player creature (enemies, pets, bosses).
+struct Monster : engine::Component, ICreature {
+    explicit Monster(std::string key = "enemy", Faction faction = Faction::Monster) : key(std::move(key)), faction(faction) {}
+    std::string key;
+    Faction faction;
+    bool boss = false, minion = false;
+    int ID() const override { return 2; }
+    const std::string& Key() const override { return key; }
+    Faction GetFaction() const override { return faction; }
+    bool IsAlive() const override { return true; }
+    bool IsLeader() const override { return false; }
+    bool IsBoss() const override { return boss; }
+    bool IsMinion() const override { return minion; }
+    float HpMax() const override { return 1; }
+    void MaxHPChange(float) override {}
+    void TryDead(bool) override {}
 };
 
 struct Slot : IHBPlayer {
@@ -110,6 +134,30 @@ struct Slot : IHBPlayer {
     void DestroyCreature() override {
         if (engine::GameObject* go = GameObjectOf(creature.get())) go->world().Destroy(go);
     }
+    Json Serialize() const override { return Json{{"PlayerId", id}, {"CharacterId", static_cast<int>(character)}}; }
+};
+
+// The room-state store: a new scene runs the covered-screen step, then loads;
+// a room's scene load completes when the test calls FinishRoomLoad.
+struct Storage : engine::Component, ISceneStorageManager {
+    std::vector<std::string> loads;
+    Json data = Json::object();
+    int roomLoads = 0;
+    std::function<void()> roomLoaded;
+    void LoadNewScene(const std::string& scene, std::function<void()> covered) override {
+        loads.push_back(scene);
+        if (covered) covered();
+        world().scenes().LoadScene(scene);
+    }
+    void LoadScene(RoomNode*, std::function<void()> callback) override {
+        ++roomLoads;
+        roomLoaded = std::move(callback);
+    }
+    void FinishRoomLoad() {
+        if (auto cb = std::exchange(roomLoaded, nullptr)) cb();
+    }
+    const Json& Serialize() const override { return data; }
+    void LoadData(const Json& d) override { data = d; }
 };
 
 struct Inventory : IInventory {

@@ -5,8 +5,11 @@
 #include "engine/core/Log.h"
 #include "frame/DataManager.h"
 #include "frame/EventDispatcher.h"
+#include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
 #include "frame/HalbrookPlayerPrefs.h"
+#include "frame/LogicManager.h"
+#include "frame/StatisticManager.h"
 #include "frame/TableWriter.h"
 #include "support/TestSupport.h"
 #include "ui/UIManager.h"
@@ -22,21 +25,6 @@ struct ProbeUI : UIManager {
     static inline int savingTips = 0;
     void ShowSavingTip() override { ++savingTips; }
     void OpenUnlockManualTip(const std::string& key) override { unlockTips.push_back(key); }
-};
-
-struct Creature : ICreature {
-    explicit Creature(std::string key, Faction faction = Faction::Monster) : key(std::move(key)), faction(faction) {}
-    int ID() const override { return 1; }
-    const std::string& Key() const override { return key; }
-    Faction GetFaction() const override { return faction; }
-    bool IsAlive() const override { return true; }
-    bool IsLeader() const override { return false; }
-    bool IsBoss() const override { return false; }
-    float HpMax() const override { return 1; }
-    void MaxHPChange(float) override {}
-    void TryDead(bool) override {}
-    std::string key;
-    Faction faction;
 };
 
 // A small table set: a leader, a normal enemy, two weapons, an item sharing a
@@ -93,30 +81,31 @@ std::unique_ptr<Config> TestTables() {
 
 struct DataManagerTest : testing_support::WorldTest {
     DataManagerTest() {
-        ManagerClasses::Register("UIManager", [] { return std::make_unique<ProbeUI>(); });
+        fakes::RegisterClasses();
         ProbeUI::unlockTips.clear();
         ProbeUI::savingTips = 0;
         data = GameManager::GetManager<DataManager>();
         data->config = TestTables();
+        logic = GameManager::GetManager<LogicManager>();
         EventDispatcher::Instance().AddListener(this, &DataManagerTest::OnUnlock);
     }
-    ~DataManagerTest() override {
-        EventDispatcher::Instance().RemoveListener(this, &DataManagerTest::OnUnlock);
-        ManagerClasses::Register("UIManager", [] { return std::make_unique<UIManager>(); });
-    }
+    ~DataManagerTest() override { EventDispatcher::Instance().RemoveListener(this, &DataManagerTest::OnUnlock); }
     void OnUnlock(UnlockItemEvent&) { ++unlockEvents; }
-    void Kill(ICreature& c, bool killed = true) {
-        EventDispatcher::Instance().Raise(CreatureDeadBeforeEvent(&c, killed));
+    void Kill(ICreature& c, bool killed = true) { EventDispatcher::Instance().Raise(CreatureDeadBeforeEvent(&c, killed)); }
+    fakes::Monster* Monster(const std::string& key) {
+        return world.CreateGameObject(key)->AddComponent<fakes::Monster>(key);
     }
     std::filesystem::path P(const std::string& name) const { return dir.path() / name; }
 
+    fakes::ScopedManagerClass<UIManager> ui{"UIManager", [] { return std::make_unique<ProbeUI>(); }};
     DataManager* data = nullptr;
+    LogicManager* logic = nullptr;
     int unlockEvents = 0;
 };
 
 TEST_F(DataManagerTest, ALeaderUnlocksOnItsThirdKillAndRaisesTheEventOnEveryLaterOne) {
     ASSERT_NE(data->config, nullptr);
-    Creature leader("monster_ahppleLeader");
+    fakes::Monster& leader = *Monster("monster_ahppleLeader");
     Kill(leader);
     Kill(leader, /*killed=*/false);  // removed, not killed: not counted
     Kill(leader);
@@ -135,7 +124,8 @@ TEST_F(DataManagerTest, ALeaderUnlocksOnItsThirdKillAndRaisesTheEventOnEveryLate
 TEST_F(DataManagerTest, UnlockNeedsTwentyNormalKillsAndNeverComesForUnknownKeys) {
     EXPECT_EQ(data->GetCreatureUnlockNeedCount("monster_ahpple"), 20);
     EXPECT_EQ(data->GetCreatureUnlockNeedCount("monster_ahppleLeader"), 3);
-    Creature normal("monster_ahpple"), stranger("monster_notInTheTable");
+    fakes::Monster& normal = *Monster("monster_ahpple");
+    fakes::Monster& stranger = *Monster("monster_notInTheTable");
     for (int i = 0; i < 19; ++i) Kill(normal);
     EXPECT_FALSE(data->IsManualItemUnlock("monster_ahpple"));
     Kill(normal);
@@ -297,6 +287,180 @@ TEST(DataManagerInit, ReadsTheSavedRunAndTheShippedTables) {
     second.SetDataPath(other.str());
     engine::WorldScope scope2(second);
     EXPECT_FALSE(GameManager::GetManager<DataManager>()->IsRoundExist());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A run with real player slots (fake creatures) on a fake host session.
+struct RunSaveTest : DataManagerTest {
+    RunSaveTest() {
+        for (const char* c : {"player_alpha", "player_emy"})
+            world.templates().Register(std::string("Player/") + c, [](engine::GameObject& go) {
+                go.AddComponent<fakes::Creature>()->faction = Faction::Player;
+            });
+        storage = world.CreateGameObject("SceneStorageManager")->AddComponent<fakes::Storage>();
+        ServiceSlot<ISceneStorageManager>::Set(storage);
+        // Rebuilds a saved player the way the slot record does: a fresh creature and slot.
+        HBPlayerRecord::SetReader([this](const Json& record) -> engine::GameObject* {
+            if (JsonMember(record, "Broken") == true) throw std::runtime_error("a buff that cannot be rebuilt");
+            return logic->CreatePlayer(JsonToInt(JsonMember(record, "PlayerId")),
+                                       static_cast<Character>(JsonToInt(JsonMember(record, "CharacterId"))));
+        });
+    }
+    ~RunSaveTest() override { HBPlayerRecord::SetReader(nullptr); }
+    fakes::Creature* Player(size_t slot) { return static_cast<fakes::Creature*>(logic->GetPlayers().at(slot)->Creature()); }
+
+    fakes::Session session;
+    fakes::Storage* storage = nullptr;
+};
+
+TEST_F(RunSaveTest, EveryLivingPlayersCurrentWeaponGetsTheKill) {
+    logic->CreatePlayer(0, Character::player_alpha);
+    logic->CreatePlayer(1, Character::player_emy);
+    Player(0)->weaponKey = "weapon_pistol";
+    Player(1)->weaponKey = "weapon_bow";
+    fakes::Monster& enemy = *Monster("monster_ahpple");
+    Kill(enemy);
+    EXPECT_EQ(data->GetWeaponKillCount("weapon_pistol"), 1);
+    EXPECT_EQ(data->GetWeaponKillCount("weapon_bow"), 1);
+
+    Player(1)->alive = false;  // a ghost's weapon gets nothing
+    Kill(enemy);
+    EXPECT_EQ(data->GetWeaponKillCount("weapon_pistol"), 2);
+    EXPECT_EQ(data->GetWeaponKillCount("weapon_bow"), 1);
+
+    fakes::Monster& minion = *Monster("monster_ahpple");
+    minion.minion = true;  // counts for its own entry only
+    Kill(minion);
+    EXPECT_EQ(data->GetCreatureDeadCount("monster_ahpple"), 3);
+    EXPECT_EQ(data->GetWeaponKillCount("weapon_pistol"), 2);
+
+    // A player's death counts under its key and unlocks nothing.
+    Player(0)->key = "player_alpha";
+    for (int i = 0; i < 25; ++i) Kill(*Player(0));
+    EXPECT_EQ(data->GetCreatureDeadCount("player_alpha"), 25);
+    EXPECT_FALSE(data->IsManualItemUnlock("player_alpha"));
+    EXPECT_EQ(data->GetWeaponKillCount("weapon_pistol"), 2);
+
+    for (int i = 0; i < 18; ++i) Kill(enemy);
+    EXPECT_EQ(data->GetWeaponKillCount("weapon_pistol"), 20);
+    EXPECT_TRUE(data->IsManualItemUnlock("weapon_pistol"));
+    EXPECT_EQ(data->GetManualWeaponUnlockCount(), 1);
+}
+
+TEST_F(RunSaveTest, SaveRoundOnlyInAStartedSinglePlayerRun) {
+    logic->CreatePlayer(0, Character::player_alpha);
+    data->SaveRound();
+    EXPECT_FALSE(data->IsRoundExist()) << "no run started";
+
+    logic->StartGame(false);
+    logic->localTeamSize = 2;
+    data->SaveRound();
+    EXPECT_FALSE(data->IsRoundExist()) << "two local players";
+    logic->localTeamSize = 1;
+    session.network->singlePlayer = false;
+    data->SaveRound();
+    EXPECT_FALSE(data->IsRoundExist()) << "a guest is connected";
+
+    session.network->singlePlayer = true;
+    GameManager::GetManager<StatisticManager>()->onceKill = 7;
+    storage->data = Json{{"Forest_1(0, 0)", {{"SceneName", "Forest_1"}}}};
+    data->SaveRound();
+    ASSERT_TRUE(data->IsRoundExist());
+    std::vector<std::string> members;
+    for (auto it = data->roundData.begin(); it != data->roundData.end(); ++it) members.push_back(it.key());
+    EXPECT_EQ(members, (std::vector<std::string>{"IsBossRush", "LogicManager", "LevelManager", "LootManager",
+                                                 "StatisticManager", "SceneStorageManager", "Players"}));
+    EXPECT_EQ(JsonToInt(data->roundData["StatisticManager"]["OnceKill"]), 7);
+    EXPECT_EQ(data->roundData["Players"].size(), 1u);
+
+    // The run file holds the rooms stored after the rebuild too: the saved
+    // run shares the store's object.
+    EXPECT_FALSE(std::filesystem::exists(P("ROUND_DATA"))) << "SaveRound writes no file";
+    storage->data["Forest_2(1, 0)"] = {{"SceneName", "Forest_2"}};
+    data->WriteRound();
+    auto written = frame_test::ReadDoc(P("ROUND_DATA"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ((*written)["SceneStorageManager"].size(), 2u);
+}
+
+TEST_F(RunSaveTest, LoadRoundRestoresInOrderAndShowsThePlayersOnceTheRoomHasLoaded) {
+    logic->CreatePlayer(0, Character::player_emy);
+    logic->StartGame(false);
+    auto* stats = GameManager::GetManager<StatisticManager>();
+    stats->onceGold = 321;
+    stats->bossKeyList = {"monster_treeMom"};
+    storage->data = Json{{"Desert_3(2, 1)", {{"SceneName", "Desert_3"}}}};
+    data->SaveRound();
+    data->Save();
+
+    // A new start of the game continues the saved run.
+    logic->ClearPlayer();
+    logic->GameEnd();
+    stats->Reset();
+    storage->data = Json::object();
+    data->roundData = *frame_test::ReadDoc(P("ROUND_DATA"));
+    int starts = 0;
+    struct StartCounter {
+        int* n;
+        void On(GameStartEvent&) { ++*n; }
+    } counter{&starts};
+    EventDispatcher::Instance().AddListener(&counter, &StartCounter::On);
+    ASSERT_TRUE(data->LoadRound());
+    EventDispatcher::Instance().RemoveListener(&counter, &StartCounter::On);
+
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(logic->IsGameStart());
+    EXPECT_EQ(stats->onceGold, 321) << "the statistics are taken over after the start reset them";
+    EXPECT_EQ(stats->GetBossKeys(), std::vector<std::string>{"monster_treeMom"});
+    EXPECT_EQ(storage->data, (Json{{"Desert_3(2, 1)", {{"SceneName", "Desert_3"}}}}));
+    ASSERT_EQ(logic->GetPlayers().size(), 1u);
+    EXPECT_EQ(logic->GetPlayers()[0]->GetCharacter(), Character::player_emy);
+    fakes::Creature* player = Player(0);
+    EXPECT_FALSE(player->gameObject().activeSelf());
+    EXPECT_FALSE(player->uiShown);
+    EXPECT_EQ(storage->roomLoads, 1);
+    storage->FinishRoomLoad();
+    EXPECT_TRUE(player->gameObject().activeSelf());
+    EXPECT_TRUE(player->uiShown);
+}
+
+TEST_F(RunSaveTest, ASavedRunThatCannotBeReadIsDeleted) {
+    data->roundData = Json{{"IsBossRush", false},
+                           {"Players", Json::array({{{"PlayerId", 0}, {"CharacterId", 0}}, {{"Broken", true}}})}};
+    engine::LogCapture log;
+    EXPECT_FALSE(data->LoadRound());
+    EXPECT_TRUE(log.Contains("存档出错:a buff that cannot be rebuilt"));
+    EXPECT_TRUE(logic->GetPlayers().empty()) << "players made before the failure are cleared again";
+    EXPECT_FALSE(data->IsRoundExist());
+    EXPECT_TRUE(data->isWaitSave);
+    EXPECT_FALSE(logic->IsGameStart());
+    EXPECT_FALSE(data->LoadRound()) << "nothing left to restore";
+}
+
+TEST_F(RunSaveTest, FinishingARunCountsItAndEndsTheSavedRun) {
+    data->roundData = Json{{"IsBossRush", false}};
+    GameFinishEvent normal;
+    normal.hardModeDegree = 3;
+    EventDispatcher::Instance().Raise(normal);
+    EXPECT_TRUE(data->PassGame());
+    EXPECT_EQ(data->GetPassGameCount(3), 1);
+    EXPECT_FALSE(data->IsRoundExist());
+
+    GameFinishEvent bossRush;
+    bossRush.isBossRush = true;
+    bossRush.hardModeDegree = 3;
+    EventDispatcher::Instance().Raise(bossRush);
+    EXPECT_EQ(data->GetPassGameCount(3), 1) << "a boss rush is not a finished normal run";
+
+    // The host writes the saved run as it stands when a run ends.
+    data->roundData = Json{{"IsBossRush", true}};
+    EventDispatcher::Instance().Raise(GameEndEvent());
+    EXPECT_EQ(frame_test::ReadDoc(P("ROUND_DATA")), (Json{{"IsBossRush", true}}));
 }
 
 }  // namespace

@@ -81,15 +81,7 @@ struct RecordingLevel : LevelManager {
     void WaitResetGame() override { ++resets; }
 };
 
-// The room-state store: runs the covered-screen step, then loads the scene.
-struct Storage : engine::Component, ISceneStorageManager {
-    std::vector<std::string> loads;
-    void LoadNewScene(const std::string& scene, std::function<void()> covered) override {
-        loads.push_back(scene);
-        if (covered) covered();
-        world().scenes().LoadScene(scene);
-    }
-};
+using fakes::Storage;
 
 struct RunTest : testing_support::WorldTest {
     RunTest() {

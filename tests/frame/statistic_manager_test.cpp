@@ -1,28 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "frame/EventDispatcher.h"
+#include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
 #include "frame/StatisticManager.h"
 #include "support/TestSupport.h"
 
 namespace game {
 namespace {
-
-struct Creature : ICreature {
-    Creature(std::string key, Faction faction, bool boss = false) : key(std::move(key)), faction(faction), boss(boss) {}
-    int ID() const override { return 1; }
-    const std::string& Key() const override { return key; }
-    Faction GetFaction() const override { return faction; }
-    bool IsAlive() const override { return true; }
-    bool IsLeader() const override { return false; }
-    bool IsBoss() const override { return boss; }
-    float HpMax() const override { return 1; }
-    void MaxHPChange(float) override {}
-    void TryDead(bool) override {}
-    std::string key;
-    Faction faction;
-    bool boss;
-};
 
 struct StatisticTest : testing_support::WorldTest {
     StatisticTest() : stats(GameManager::GetManager<StatisticManager>()) {}
@@ -32,14 +17,19 @@ struct StatisticTest : testing_support::WorldTest {
 
 TEST_F(StatisticTest, CountsMonsterDeathsAndBossKeysOnly) {
     ASSERT_NE(stats, nullptr);
-    Creature monster("monster_ahpple", Faction::Monster), boss("monster_cakebase", Faction::Monster, true);
-    Creature player("player_alpha", Faction::Player), pet("pet_dog", Faction::Player);
-    Dies(player);
-    Dies(pet);
+    auto* go = world.CreateGameObject("creatures");
+    auto* monster = go->AddComponent<fakes::Monster>("monster_ahpple");
+    auto* boss = go->AddComponent<fakes::Monster>("monster_cakebase");
+    boss->boss = true;
+    auto* pet = go->AddComponent<fakes::Monster>("pet_dog", Faction::Player);
+    auto* player = go->AddComponent<fakes::Creature>();
+    player->faction = Faction::Player;
+    Dies(*player);
+    Dies(*pet);
     EXPECT_EQ(stats->onceKill, 0);
-    Dies(monster, /*killed=*/false);  // removed without being killed still counts
-    Dies(boss);
-    Dies(boss);
+    Dies(*monster, /*killed=*/false);  // removed without being killed still counts
+    Dies(*boss);
+    Dies(*boss);
     EXPECT_EQ(stats->onceKill, 3);
     EXPECT_EQ(stats->GetBossKeys(), (std::vector<std::string>{"monster_cakebase", "monster_cakebase"}));
 }
