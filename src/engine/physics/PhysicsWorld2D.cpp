@@ -1,0 +1,916 @@
+#include "engine/physics/PhysicsWorld2D.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Effector2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeBuilder.h"
+
+namespace engine {
+
+using physics_detail::Pose2;
+
+namespace {
+
+constexpr const char* kSettingsFile = "physics/physics.json";
+constexpr float kPoseTolerance = 1e-4f;
+
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 32) | b;
+}
+
+// The 2D part of an object's local-to-world map, seen from a body's frame.
+Pose2 RelativePose(const Transform& t, const b2Transform& body) {
+    const Affine& m = t.localToWorldMatrix();
+    const float c = body.q.c, s = body.q.s;  // rotate by -angle: [c s; -s c]
+    Pose2 p;
+    p.m00 = c * m.m[0][0] + s * m.m[1][0];
+    p.m10 = -s * m.m[0][0] + c * m.m[1][0];
+    p.m01 = c * m.m[0][1] + s * m.m[1][1];
+    p.m11 = -s * m.m[0][1] + c * m.m[1][1];
+    float dx = m.t.x - body.p.x, dy = m.t.y - body.p.y;
+    p.tx = c * dx + s * dy;
+    p.ty = -s * dx + c * dy;
+    return p;
+}
+
+bool SamePose(const Pose2& p, const float q[6]) {
+    const float v[6] = {p.m00, p.m10, p.m01, p.m11, p.tx, p.ty};
+    for (int i = 0; i < 6; ++i)
+        if (std::fabs(v[i] - q[i]) > kPoseTolerance) return false;
+    return true;
+}
+
+void StorePose(const Pose2& p, float q[6]) {
+    q[0] = p.m00, q[1] = p.m10, q[2] = p.m01, q[3] = p.m11, q[4] = p.tx, q[5] = p.ty;
+}
+
+float PlanarRadians(const Transform& t) { return t.rotation().PlanarAngle() * Mathf::Deg2Rad; }
+
+bool Accepts(const Collider2D& c, const QueryFilter& f) {
+    if (!(f.layerMask & Layers::Bit(c.gameObject().layer()))) return false;
+    if (f.triggers == Triggers::Ignore && c.isTrigger()) return false;
+    if (f.triggers == Triggers::Only && !c.isTrigger()) return false;
+    return true;
+}
+
+// Broad-phase candidates (fixture and child), in the engine's order.
+struct Candidate {
+    b2Fixture* fixture;
+    int32 child;
+};
+struct CandidateQuery {
+    const b2BroadPhase* bp;
+    std::vector<Candidate>* out;
+    bool QueryCallback(int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+        out->push_back({proxy->fixture, proxy->childIndex});
+        return true;
+    }
+};
+
+void SortHits(std::vector<RaycastHit2D>& hits) {
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    // Nearest hit per collider only.
+    std::vector<const Collider2D*> seen;
+    size_t k = 0;
+    for (auto& h : hits) {
+        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
+        seen.push_back(h.collider);
+        hits[k++] = h;
+    }
+    hits.resize(k);
+}
+
+template <class F>
+void Guarded(const char* what, Component& c, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("{} of {} on '{}' failed: {}", what, c.TypeName(), c.gameObject().name(), e.what());
+    } catch (...) {
+        Log::Error("{} of {} on '{}' failed", what, c.TypeName(), c.gameObject().name());
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
+    struct Pair {
+        Collider2D* a = nullptr;  // the lower id
+        Collider2D* b = nullptr;
+        bool trigger = false;
+        bool enteredA = false, enteredB = false;
+        uint32_t seen = 0;
+        size_t event = 0;
+    };
+    enum class Kind { Enter, Stay };
+    struct Event {
+        Kind kind;
+        uint64_t key;
+        Vector2 relativeVelocity;            // b minus a
+        std::vector<ContactPoint2D> points;  // normals from b toward a
+    };
+
+    b2World b2{b2Vec2(0, 0)};
+    uint32_t matrix[Layers::kCount] = {};
+    int velocityIterations = 8, positionIterations = 3;
+    float friction = 0, restitution = 0;
+
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> dirty;
+    std::vector<Effector2D*> effectors;
+    std::unordered_map<uint64_t, Pair> pairs;
+    std::unordered_map<const b2Contact*, b2Vec2> impact;  // relative velocity when a contact began
+    std::vector<Event> events;
+    std::vector<Pair> exits;
+    uint32_t nextId = 1;
+    uint32_t stepId = 0;
+
+    Impl() {
+        b2.SetAllowSleeping(false);  // bodies moved by code must always see their contacts
+        b2.SetContactFilter(this);
+        b2.SetContactListener(this);
+        for (auto& m : matrix) m = kAllLayers;
+    }
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (!a || !b || a == b) return false;
+        return (matrix[a->layer_ & 31] & Layers::Bit(b->layer_)) != 0;
+    }
+    // Only records: nothing is made or destroyed inside the engine's step.
+    void BeginContact(b2Contact* c) override {
+        impact[c] = c->GetFixtureB()->GetBody()->GetLinearVelocity() - c->GetFixtureA()->GetBody()->GetLinearVelocity();
+    }
+    void EndContact(b2Contact* c) override { impact.erase(c); }
+
+    b2Body* BodyOf(const Collider2D& c) const {
+        return c.body_ ? c.body_->body_ : c.ownBody_;
+    }
+
+    void LoadSettings() {
+        auto bytes = Resources::LoadBytes(kSettingsFile);
+        if (!bytes) {
+            Log::Warning("Physics settings '{}' not found: every layer touches every other", kSettingsFile);
+            return;
+        }
+        nlohmann::json j = nlohmann::json::parse(*bytes, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            Log::Error("Physics settings '{}' are not valid JSON: every layer touches every other", kSettingsFile);
+            return;
+        }
+        velocityIterations = std::clamp(j.value("velocityIterations", 8), 1, 50);
+        positionIterations = std::clamp(j.value("positionIterations", 3), 1, 50);
+        friction = std::max(0.0f, j.value("friction", 0.0f));
+        restitution = std::clamp(j.value("restitution", 0.0f), 0.0f, 1.0f);
+        auto it = j.find("collisionMatrix");
+        if (it == j.end() || !it->is_object()) return;
+        for (auto& m : matrix) m = 0;
+        for (auto& [name, list] : it->items()) {
+            int a = Layers::NameToLayer(name);
+            if (a < 0 || !list.is_array()) {
+                Log::Warning("Physics settings: unknown layer '{}' in the collision matrix", name);
+                continue;
+            }
+            for (auto& other : list) {
+                int b = other.is_string() ? Layers::NameToLayer(other.get<std::string>()) : -1;
+                if (b < 0) {
+                    Log::Warning("Physics settings: unknown layer {} listed for '{}'", other.dump(), name);
+                    continue;
+                }
+                matrix[a] |= Layers::Bit(b);
+                matrix[b] |= Layers::Bit(a);
+            }
+        }
+    }
+};
+
+// --- life ---------------------------------------------------------------------
+
+PhysicsWorld2D::PhysicsWorld2D(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    impl_->LoadSettings();
+    hook_ = world_.AddHook(FramePhase::FixedStep, [this] { Step(world_.time().fixedDeltaTime); });
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    world_.RemoveHook(FramePhase::FixedStep, hook_);
+    // Components that outlive the service (never, in a world) must not reach it.
+    for (Collider2D* c : impl_->colliders) {
+        c->attached_ = false;
+        c->fixtures_.clear();
+        c->ownBody_ = nullptr;
+        c->body_ = nullptr;
+        c->physics_ = nullptr;
+    }
+    for (Rigidbody2D* rb : impl_->bodies) rb->physics_ = nullptr;
+}
+
+size_t PhysicsWorld2D::bodyCount() const { return size_t(impl_->b2.GetBodyCount()); }
+
+// --- bodies -------------------------------------------------------------------
+
+namespace {
+Rigidbody2D* FindBody(const Collider2D& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (g.IsDestroyPending()) return nullptr;
+        for (const auto& comp : g.components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->enabled() && !rb->IsDestroyPending())
+                return rb;
+    }
+    return nullptr;
+}
+
+// A collider leaves with its object when the object is going away or inactive.
+bool Staying(const Collider2D& c) {
+    return c.isActiveAndEnabled() && !c.IsDestroyPending() && !c.gameObject().IsDestroyPending();
+}
+}  // namespace
+
+void PhysicsWorld2D::EnableBody(Rigidbody2D& rb) {
+    if (rb.live_) return;
+    rb.physics_ = this;
+    Transform& t = rb.transform();
+    Vector3 p = t.position();
+    float angle = PlanarRadians(t);
+    if (!rb.body_) {
+        b2BodyDef def;
+        def.type = rb.type_ == Rigidbody2D::BodyType::Static
+                       ? b2_staticBody
+                       : (rb.type_ == Rigidbody2D::BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody);
+        def.position = {p.x, p.y};
+        def.angle = angle;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+        rb.body_ = impl_->b2.CreateBody(&def);
+    } else {
+        rb.body_->SetEnabled(true);
+        rb.body_->SetTransform({p.x, p.y}, angle);
+    }
+    rb.lastX_ = p.x, rb.lastY_ = p.y, rb.lastAngle_ = angle;
+    rb.live_ = true;
+    rb.index_ = impl_->bodies.size();
+    impl_->bodies.push_back(&rb);
+    RefreshBodyType(rb);
+    rb.body_->SetLinearVelocity(ToB2(rb.velocity_));
+    rb.body_->SetAngularVelocity(rb.angularVelocity_ * Mathf::Deg2Rad);
+
+    // Colliders below that were placed elsewhere now move with this body.
+    std::vector<Collider2D*> below;
+    rb.gameObject().GetComponentsInChildren<Collider2D>(below);
+    for (Collider2D* c : below)
+        if (c->attached_ && c->body_ != &rb && FindBody(*c) == &rb) {
+            DetachCollider(*c, false);
+            AttachCollider(*c);
+        }
+}
+
+void PhysicsWorld2D::DisableBody(Rigidbody2D& rb) {
+    if (!rb.live_) return;
+    rb.live_ = false;
+    auto& v = impl_->bodies;
+    v[rb.index_] = v.back();
+    v[rb.index_]->index_ = rb.index_;
+    v.pop_back();
+
+    std::vector<Collider2D*> mine;
+    for (Collider2D* c : impl_->colliders)
+        if (c->body_ == &rb) mine.push_back(c);
+    for (Collider2D* c : mine) {
+        if (!c->attached_) continue;
+        bool stays = Staying(*c);
+        DetachCollider(*c, !stays);
+        if (stays) AttachCollider(*c);
+    }
+    rb.velocity_ = {};
+    rb.angularVelocity_ = 0;
+    if (rb.body_) {
+        rb.body_->SetLinearVelocity({0, 0});
+        rb.body_->SetAngularVelocity(0);
+        rb.body_->SetEnabled(false);
+    }
+}
+
+void PhysicsWorld2D::DestroyBody(Rigidbody2D& rb) {
+    DisableBody(rb);
+    if (rb.body_) impl_->b2.DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+}
+
+void PhysicsWorld2D::RefreshBodyType(Rigidbody2D& rb) {
+    b2Body* b = rb.body_;
+    if (!b) return;
+    b2BodyType type = b2_dynamicBody;
+    bool shot = false;  // a kinematic body of triggers only, simulated as dynamic so that it notices fixed shapes
+    switch (rb.type_) {
+        case Rigidbody2D::BodyType::Static: type = b2_staticBody; break;
+        case Rigidbody2D::BodyType::Dynamic: type = b2_dynamicBody; break;
+        case Rigidbody2D::BodyType::Kinematic: {
+            bool any = false, allSensors = true;
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                any = true;
+                allSensors = allSensors && f->IsSensor();
+            }
+            shot = any && allSensors;
+            type = shot ? b2_dynamicBody : b2_kinematicBody;
+            break;
+        }
+    }
+    if (b->GetType() != type) b->SetType(type);
+    b->SetFixedRotation(rb.freezeRotation_ || shot);
+    b->SetLinearDamping(shot ? 0.0f : rb.linearDrag_);
+    b->SetAngularDamping(shot ? 0.0f : rb.angularDrag_);
+    b->SetGravityScale(0);
+    if (type == b2_dynamicBody) {
+        b2MassData md;
+        b->GetMassData(&md);
+        float target = rb.type_ == Rigidbody2D::BodyType::Dynamic ? std::max(rb.mass_, 1e-4f) : 1.0f;
+        float computed = md.mass;
+        if (computed > 0) md.I *= target / computed;
+        md.mass = target;
+        if (!(md.I > 0)) md.I = target * 0.1f;
+        b->SetMassData(&md);
+    }
+}
+
+// --- colliders ----------------------------------------------------------------
+
+void PhysicsWorld2D::AttachCollider(Collider2D& c) {
+    if (c.attached_) return;
+    c.physics_ = this;
+    if (!c.id_) c.id_ = impl_->nextId++;
+    c.layer_ = c.gameObject().layer();
+    c.body_ = FindBody(c);
+    if (c.body_) {
+        EnableBody(*c.body_);
+    } else {
+        Transform& t = c.transform();
+        Vector3 p = t.position();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = {p.x, p.y};
+        def.angle = PlanarRadians(t);
+        c.ownBody_ = impl_->b2.CreateBody(&def);
+    }
+    c.attached_ = true;
+    c.index_ = impl_->colliders.size();
+    impl_->colliders.push_back(&c);
+    RebuildCollider(c);
+}
+
+void PhysicsWorld2D::DetachCollider(Collider2D& c, bool sendExits) {
+    if (!c.attached_) return;
+    c.attached_ = false;
+    auto& v = impl_->colliders;
+    v[c.index_] = v.back();
+    v[c.index_]->index_ = c.index_;
+    v.pop_back();
+    if (c.dirty_) {
+        impl_->dirty.erase(std::remove(impl_->dirty.begin(), impl_->dirty.end(), &c), impl_->dirty.end());
+        c.dirty_ = false;
+    }
+    b2Body* body = impl_->BodyOf(c);
+    for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
+    c.fixtures_.clear();
+    if (c.ownBody_) impl_->b2.DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+    Rigidbody2D* rb = c.body_;
+    c.body_ = nullptr;
+    if (rb) RefreshBodyType(*rb);
+    if (sendExits) EndContacts(c);
+}
+
+void PhysicsWorld2D::RebuildCollider(Collider2D& c) {
+    b2Body* body = impl_->BodyOf(c);
+    if (!body) return;
+    for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
+    c.fixtures_.clear();
+    Pose2 pose = RelativePose(c.transform(), body->GetTransform());
+    StorePose(pose, c.relPose_);
+    std::vector<ColliderShape> shapes;
+    c.GetShapes(shapes);
+    b2FixtureDef def;
+    def.density = 1;
+    def.friction = impl_->friction;
+    def.restitution = impl_->restitution;
+    def.isSensor = c.isTrigger_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    for (const ColliderShape& s : shapes)
+        physics_detail::BuildShapes(s, pose, [&](const b2Shape& shape) {
+            def.shape = &shape;
+            c.fixtures_.push_back(body->CreateFixture(&def));
+        });
+    if (c.body_) RefreshBodyType(*c.body_);
+}
+
+void PhysicsWorld2D::MarkDirty(Collider2D& c) {
+    if (!c.attached_ || c.dirty_) return;
+    c.dirty_ = true;
+    impl_->dirty.push_back(&c);
+}
+
+void PhysicsWorld2D::SetTrigger(Collider2D& c) {
+    for (b2Fixture* f : c.fixtures_) f->SetSensor(c.isTrigger_);
+    if (c.body_) RefreshBodyType(*c.body_);
+    EndContacts(c);  // the contacts begin again as the other kind
+}
+
+// --- contacts -----------------------------------------------------------------
+
+namespace {
+// Every component of the collider's object, then of its body's object, while
+// active. Exits sent as a contact is torn down skip objects being destroyed.
+template <class F>
+void SendTo(Collider2D& self, const char* what, F&& f, bool skipDying = false) {
+    auto deliver = [&](GameObject& go) {
+        if (!go.activeInHierarchy() || (skipDying && go.IsDestroyPending())) return;
+        for (size_t i = 0; i < go.components().size(); ++i) {
+            Component& comp = *go.components()[i];
+            Guarded(what, comp, [&] { f(comp); });
+        }
+    };
+    GameObject& go = self.gameObject();
+    deliver(go);
+    Rigidbody2D* rb = self.attachedRigidbody();
+    if (rb && &rb->gameObject() != &go) deliver(rb->gameObject());
+}
+
+Collision2D MakeCollision(Collider2D& own, Collider2D& other, Vector2 relativeVelocity,
+                          const std::vector<ContactPoint2D>& points, bool flip) {
+    Collision2D c;
+    c.collider = &other;
+    c.otherCollider = &own;
+    c.rigidbody = other.attachedRigidbody();
+    c.otherRigidbody = own.attachedRigidbody();
+    c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
+    c.relativeVelocity = relativeVelocity;
+    c.contacts = points;
+    if (flip)
+        for (auto& p : c.contacts) p.normal = -p.normal;
+    return c;
+}
+
+void SendExit(Collider2D& a, Collider2D& b, bool trigger, bool toA, bool toB, bool teardown) {
+    auto one = [&](Collider2D& own, Collider2D& other) {
+        if (trigger) {
+            SendTo(own, "OnTriggerExit2D", [&](Component& c) { c.OnTriggerExit2D(other); }, teardown);
+        } else {
+            Collision2D col = MakeCollision(own, other, {}, {}, false);
+            SendTo(own, "OnCollisionExit2D", [&](Component& c) { c.OnCollisionExit2D(col); }, teardown);
+        }
+    };
+    if (toA) one(a, b);
+    if (toB) one(b, a);
+}
+
+void Unlink(Collider2D* a, Collider2D* b, std::vector<Collider2D*>& ta, std::vector<Collider2D*>& tb) {
+    if (auto it = std::find(ta.begin(), ta.end(), b); it != ta.end()) {
+        *it = ta.back();
+        ta.pop_back();
+    }
+    if (auto it = std::find(tb.begin(), tb.end(), a); it != tb.end()) {
+        *it = tb.back();
+        tb.pop_back();
+    }
+}
+}  // namespace
+
+void PhysicsWorld2D::EndContacts(Collider2D& c) {
+    std::vector<Impl::Pair> ended;
+    for (Collider2D* o : c.touching_) {
+        auto it = impl_->pairs.find(PairKey(c.id_, o->id_));
+        if (it == impl_->pairs.end()) continue;
+        ended.push_back(it->second);
+        Unlink(it->second.a, it->second.b, it->second.a->touching_, it->second.b->touching_);
+        impl_->pairs.erase(it);
+    }
+    c.touching_.clear();
+    for (const auto& p : ended) SendExit(*p.a, *p.b, p.trigger, p.enteredA, p.enteredB, true);
+}
+
+void PhysicsWorld2D::Step(float dt) {
+    WorldScope scope(world_);
+    Impl& m = *impl_;
+    SyncTransforms();
+
+    // Effectors push what touches their triggers (as of the last step).
+    std::vector<Rigidbody2D*> pushed;
+    for (Effector2D* e : m.effectors) {
+        pushed.clear();
+        for (const auto& comp : e->gameObject().components()) {
+            auto* trig = dynamic_cast<Collider2D*>(comp.get());
+            if (!trig || !trig->attached_ || !trig->isTrigger_) continue;
+            for (Collider2D* o : trig->touching_) {
+                Rigidbody2D* rb = o->body_;
+                if (!rb || !rb->live_ || rb->type_ != Rigidbody2D::BodyType::Dynamic) continue;
+                if (!(e->colliderMask() & Layers::Bit(o->gameObject().layer()))) continue;
+                if (std::find(pushed.begin(), pushed.end(), rb) != pushed.end()) continue;
+                pushed.push_back(rb);
+                rb->body_->ApplyForceToCenter(ToB2(e->ForceAt(FromB2(rb->body_->GetPosition()))), true);
+            }
+        }
+    }
+
+    // Pairs asked for by refiltered or moved shapes are made now, so that they
+    // touch in this step rather than the next.
+    const_cast<b2ContactManager&>(m.b2.GetContactManager()).FindNewContacts();
+    if (dt > 0) m.b2.Step(dt, m.velocityIterations, m.positionIterations);
+
+    // Motion back to the objects.
+    for (Rigidbody2D* rb : m.bodies) {
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody) continue;
+        b2Vec2 p = b->GetPosition();
+        float a = b->GetAngle();
+        bool moved = p.x != rb->lastX_ || p.y != rb->lastY_;
+        bool turned = a != rb->lastAngle_ && !rb->freezeRotation_;
+        if (!moved && !turned) continue;
+        Transform& t = rb->transform();
+        if (moved) t.SetPosition({p.x, p.y, t.position().z});
+        if (turned) t.SetRotation(Quaternion::AngleAxis((a - rb->lastAngle_) * Mathf::Rad2Deg, {0, 0, 1}) * t.rotation());
+        Vector3 np = t.position();
+        rb->lastX_ = np.x, rb->lastY_ = np.y;
+        rb->lastAngle_ = turned ? PlanarRadians(t) : rb->lastAngle_;
+    }
+
+    // Contacts as they stand after the step.
+    ++m.stepId;
+    m.events.clear();
+    m.exits.clear();
+    for (b2Contact* c = m.b2.GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        Collider2D* ca = ColliderOf(c->GetFixtureA());
+        Collider2D* cb = ColliderOf(c->GetFixtureB());
+        if (!ca || !cb || ca == cb) continue;
+        bool swapped = ca->id_ > cb->id_;
+        if (swapped) std::swap(ca, cb);
+        uint64_t key = PairKey(ca->id_, cb->id_);
+        auto [it, inserted] = m.pairs.try_emplace(key);
+        Impl::Pair& p = it->second;
+        if (inserted) {
+            p.a = ca;
+            p.b = cb;
+            p.trigger = ca->isTrigger_ || cb->isTrigger_;
+            ca->touching_.push_back(cb);
+            cb->touching_.push_back(ca);
+        }
+        if (p.seen != m.stepId) {
+            p.seen = m.stepId;
+            p.event = m.events.size();
+            Impl::Event ev{inserted ? Impl::Kind::Enter : Impl::Kind::Stay, key, {}, {}};
+            if (!p.trigger) {
+                b2Vec2 rel;
+                auto imp = m.impact.find(c);
+                if (inserted && imp != m.impact.end()) rel = imp->second;
+                else rel = c->GetFixtureB()->GetBody()->GetLinearVelocity() - c->GetFixtureA()->GetBody()->GetLinearVelocity();
+                ev.relativeVelocity = swapped ? -FromB2(rel) : FromB2(rel);
+            }
+            m.events.push_back(std::move(ev));
+        }
+        if (!p.trigger) {
+            b2WorldManifold wm;
+            c->GetWorldManifold(&wm);
+            // The engine's normal points from fixture A to B; ours from b toward a.
+            Vector2 n = swapped ? FromB2(wm.normal) : -FromB2(wm.normal);
+            for (int32 i = 0; i < c->GetManifold()->pointCount; ++i)
+                m.events[p.event].points.push_back({FromB2(wm.points[i]), n, wm.separations[i]});
+        }
+    }
+    for (auto it = m.pairs.begin(); it != m.pairs.end();) {
+        if (it->second.seen == m.stepId) {
+            ++it;
+            continue;
+        }
+        m.exits.push_back(it->second);
+        Unlink(it->second.a, it->second.b, it->second.a->touching_, it->second.b->touching_);
+        it = m.pairs.erase(it);
+    }
+    std::sort(m.exits.begin(), m.exits.end(), [](const Impl::Pair& x, const Impl::Pair& y) {
+        return PairKey(x.a->id_, x.b->id_) < PairKey(y.a->id_, y.b->id_);
+    });
+
+    // Delivery. Handlers may end contacts (disable, destroy, move objects),
+    // so every call looks its pair up again.
+    auto exits = std::move(m.exits);
+    auto events = std::move(m.events);
+    m.exits.clear();
+    m.events.clear();
+    for (const auto& p : exits) SendExit(*p.a, *p.b, p.trigger, p.enteredA, p.enteredB, false);
+    for (const auto& ev : events) {
+        for (int side = 0; side < 2; ++side) {
+            auto it = m.pairs.find(ev.key);
+            if (it == m.pairs.end()) break;
+            Impl::Pair& p = it->second;
+            Collider2D& own = side == 0 ? *p.a : *p.b;
+            Collider2D& other = side == 0 ? *p.b : *p.a;
+            bool& entered = side == 0 ? p.enteredA : p.enteredB;
+            bool trigger = p.trigger;
+            if (ev.kind == Impl::Kind::Enter) {
+                entered = true;
+                if (trigger) SendTo(own, "OnTriggerEnter2D", [&](Component& c) { c.OnTriggerEnter2D(other); });
+                else {
+                    Vector2 rel = side == 0 ? ev.relativeVelocity : -ev.relativeVelocity;
+                    Collision2D col = MakeCollision(own, other, rel, ev.points, side == 1);
+                    SendTo(own, "OnCollisionEnter2D", [&](Component& c) { c.OnCollisionEnter2D(col); });
+                }
+            } else if (entered) {
+                if (trigger) SendTo(own, "OnTriggerStay2D", [&](Component& c) { c.OnTriggerStay2D(other); });
+                else {
+                    Vector2 rel = side == 0 ? ev.relativeVelocity : -ev.relativeVelocity;
+                    Collision2D col = MakeCollision(own, other, rel, ev.points, side == 1);
+                    SendTo(own, "OnCollisionStay2D", [&](Component& c) { c.OnCollisionStay2D(col); });
+                }
+            }
+        }
+    }
+}
+
+void PhysicsWorld2D::SyncTransforms() {
+    Impl& m = *impl_;
+    for (Rigidbody2D* rb : m.bodies) {
+        const Transform& t = rb->transform();
+        Vector3 p = t.position();
+        float a = PlanarRadians(t);
+        if (p.x == rb->lastX_ && p.y == rb->lastY_ && a == rb->lastAngle_) continue;
+        rb->body_->SetTransform({p.x, p.y}, a);
+        rb->lastX_ = p.x, rb->lastY_ = p.y, rb->lastAngle_ = a;
+    }
+    for (Collider2D* c : m.colliders) {
+        const Transform& t = c->transform();
+        if (c->ownBody_) {
+            Vector3 p = t.position();
+            float a = PlanarRadians(t);
+            b2Vec2 bp = c->ownBody_->GetPosition();
+            if (p.x != bp.x || p.y != bp.y || a != c->ownBody_->GetAngle()) c->ownBody_->SetTransform({p.x, p.y}, a);
+        }
+        int layer = c->gameObject().layer();
+        if (layer != c->layer_) {
+            c->layer_ = layer;
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+        }
+        if (!c->dirty_ && !SamePose(RelativePose(t, m.BodyOf(*c)->GetTransform()), c->relPose_)) MarkDirty(*c);
+    }
+    FlushDirty();
+}
+
+void PhysicsWorld2D::FlushDirty() {
+    Impl& m = *impl_;
+    while (!m.dirty.empty()) {
+        auto list = std::move(m.dirty);
+        m.dirty.clear();
+        for (Collider2D* c : list) {
+            c->dirty_ = false;
+            if (c->attached_) RebuildCollider(*c);
+        }
+    }
+}
+
+// --- effectors ----------------------------------------------------------------
+
+void PhysicsWorld2D::AddEffector(Effector2D& e) {
+    if (e.registered_) return;
+    e.physics_ = this;
+    e.registered_ = true;
+    e.index_ = impl_->effectors.size();
+    impl_->effectors.push_back(&e);
+}
+
+void PhysicsWorld2D::RemoveEffector(Effector2D& e) {
+    if (!e.registered_) return;
+    e.registered_ = false;
+    auto& v = impl_->effectors;
+    v[e.index_] = v.back();
+    v[e.index_]->index_ = e.index_;
+    v.pop_back();
+}
+
+// --- layers -------------------------------------------------------------------
+
+uint32_t PhysicsWorld2D::GetLayerCollisionMask(int layer) const {
+    return layer >= 0 && layer < Layers::kCount ? impl_->matrix[layer] : 0;
+}
+
+bool PhysicsWorld2D::GetIgnoreLayerCollision(int a, int b) const {
+    return !(GetLayerCollisionMask(a) & Layers::Bit(b));
+}
+
+void PhysicsWorld2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || b < 0 || a >= Layers::kCount || b >= Layers::kCount) return;
+    uint32_t* m = impl_->matrix;
+    if (ignore) {
+        m[a] &= ~Layers::Bit(b);
+        m[b] &= ~Layers::Bit(a);
+    } else {
+        m[a] |= Layers::Bit(b);
+        m[b] |= Layers::Bit(a);
+    }
+    for (Collider2D* c : impl_->colliders)
+        if (c->layer_ == a || c->layer_ == b)
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+// --- queries ------------------------------------------------------------------
+
+namespace {
+std::vector<Candidate> Candidates(const b2World& w, const b2AABB& box) {
+    std::vector<Candidate> out;
+    CandidateQuery q{&w.GetContactManager().m_broadPhase, &out};
+    w.GetContactManager().m_broadPhase.Query(&q, box);
+    return out;
+}
+
+// Colliders of the candidates that pass the filter and the test, each once, in order.
+template <class Test>
+std::vector<Collider2D*> Collect(const std::vector<Candidate>& cands, const QueryFilter& filter,
+                                 const Collider2D* exclude, Test&& test) {
+    std::vector<Collider2D*> out;
+    for (const Candidate& k : cands) {
+        Collider2D* c = ColliderOf(k.fixture);
+        if (!c || c == exclude || !Accepts(*c, filter)) continue;
+        if (std::find(out.begin(), out.end(), c) != out.end()) continue;
+        if (test(k)) out.push_back(c);
+    }
+    return out;
+}
+
+bool ShapesOverlap(const b2Shape& shape, int32 child, const b2Transform& xf, const Candidate& k) {
+    return b2TestOverlap(&shape, child, k.fixture->GetShape(), k.child, xf, k.fixture->GetBody()->GetTransform());
+}
+}  // namespace
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(Vector2 point, QueryFilter filter) {
+    FlushDirty();
+    b2AABB box;
+    box.lowerBound = {point.x - 1e-4f, point.y - 1e-4f};
+    box.upperBound = {point.x + 1e-4f, point.y + 1e-4f};
+    return Collect(Candidates(impl_->b2, box), filter, nullptr,
+                   [&](const Candidate& k) { return k.fixture->TestPoint(ToB2(point)); });
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float radius, QueryFilter filter) {
+    FlushDirty();
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, 1e-4f);
+    b2Transform xf({center.x, center.y}, b2Rot(0));
+    b2AABB box;
+    circle.ComputeAABB(&box, xf, 0);
+    return Collect(Candidates(impl_->b2, box), filter, nullptr,
+                   [&](const Candidate& k) { return ShapesOverlap(circle, 0, xf, k); });
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, QueryFilter filter) {
+    FlushDirty();
+    b2PolygonShape poly;
+    poly.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 1e-4f), std::max(std::fabs(size.y) * 0.5f, 1e-4f));
+    b2Transform xf({center.x, center.y}, b2Rot(angle * Mathf::Deg2Rad));
+    b2AABB box;
+    poly.ComputeAABB(&box, xf, 0);
+    return Collect(Candidates(impl_->b2, box), filter, nullptr,
+                   [&](const Candidate& k) { return ShapesOverlap(poly, 0, xf, k); });
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapColliderAll(const Collider2D& collider, QueryFilter filter) {
+    FlushDirty();
+    std::vector<Collider2D*> out;
+    for (b2Fixture* f : collider.fixtures_) {
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, xf, i);
+            for (Collider2D* c : Collect(Candidates(impl_->b2, box), filter, &collider,
+                                         [&](const Candidate& k) { return ShapesOverlap(*f->GetShape(), i, xf, k); }))
+                if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                     QueryFilter filter) {
+    FlushDirty();
+    std::vector<RaycastHit2D> hits;
+    distance = std::min(distance, Physics2D::kMaxCastDistance);
+    Vector2 d = direction.normalized();
+    if (!(distance > 0) || d.sqrMagnitude() == 0) return hits;
+
+    struct Callback : b2RayCastCallback {
+        const QueryFilter* filter;
+        std::vector<RaycastHit2D>* hits;
+        float length;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            Collider2D* c = ColliderOf(f);
+            if (!c || !Accepts(*c, *filter)) return -1;
+            hits->push_back({c, FromB2(point), FromB2(normal), fraction * length, fraction});
+            return 1;  // keep going: every hit is wanted
+        }
+    } cb;
+    cb.filter = &filter;
+    cb.hits = &hits;
+    cb.length = distance;
+    impl_->b2.RayCast(&cb, ToB2(origin), ToB2(origin + d * distance));
+
+    // Shapes that contain the origin, which the engine's ray skips.
+    for (Collider2D* c : OverlapPointAll(origin, filter)) hits.push_back({c, origin, -d, 0, 0});
+    SortHits(hits);
+    return hits;
+}
+
+RaycastHit2D PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance, QueryFilter filter) {
+    auto hits = RaycastAll(origin, direction, distance, filter);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+std::vector<RaycastHit2D> PhysicsWorld2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction,
+                                                        float distance, QueryFilter filter) {
+    if (!(radius > 0)) return RaycastAll(origin, direction, distance, filter);
+    FlushDirty();
+    std::vector<RaycastHit2D> hits;
+    distance = std::clamp(distance, 0.0f, Physics2D::kMaxCastDistance);
+    Vector2 d = direction.normalized();
+    if (d.sqrMagnitude() == 0) distance = 0;
+    Vector2 end = origin + d * distance;
+
+    b2AABB box;
+    box.lowerBound = {std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius};
+    box.upperBound = {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius};
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2DistanceProxy moving;
+    moving.Set(&circle, 0);
+
+    // Closest point of a candidate to the circle's centre at `at`.
+    auto closest = [&](const Candidate& k, const b2DistanceProxy& shape, Vector2 at, b2DistanceOutput& out) {
+        b2DistanceInput in;
+        in.proxyA = shape;
+        in.proxyB = moving;
+        in.transformA = k.fixture->GetBody()->GetTransform();
+        in.transformB = b2Transform(ToB2(at), b2Rot(0));
+        in.useRadii = false;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2Distance(&out, &cache, &in);
+    };
+
+    std::vector<Candidate> cands = Candidates(impl_->b2, box);
+    for (const Candidate& k : cands) {
+        Collider2D* c = ColliderOf(k.fixture);
+        if (!c || !Accepts(*c, filter)) continue;
+        b2DistanceProxy shape;
+        shape.Set(k.fixture->GetShape(), k.child);
+        const float reach = shape.m_radius + radius;
+        b2DistanceOutput out;
+        closest(k, shape, origin, out);
+        float at = -1;
+        if (out.distance < reach) {
+            at = 0;
+        } else if (distance > 0) {
+            b2ShapeCastInput in;
+            in.proxyA = shape;
+            in.proxyB = moving;
+            in.transformA = k.fixture->GetBody()->GetTransform();
+            in.transformB = b2Transform(ToB2(origin), b2Rot(0));
+            in.translationB = ToB2(d * distance);
+            b2ShapeCastOutput sc;
+            if (b2ShapeCast(&sc, &in)) {
+                at = sc.lambda * distance;
+                closest(k, shape, origin + d * at, out);
+            }
+        }
+        if (at < 0) continue;
+        Vector2 centre = origin + d * at;
+        Vector2 surface = FromB2(out.pointA);
+        Vector2 n = (centre - surface).normalized();
+        if (n.sqrMagnitude() == 0) n = -d;
+        hits.push_back({c, surface + n * shape.m_radius, n, at, distance > 0 ? at / distance : 0});
+    }
+    SortHits(hits);
+    return hits;
+}
+
+RaycastHit2D PhysicsWorld2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                        QueryFilter filter) {
+    auto hits = CircleCastAll(origin, radius, direction, distance, filter);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+}  // namespace engine
