@@ -5,13 +5,18 @@
 
 #include <cmath>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
 #include "engine/l10n/Localization.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/tilemap/Tilemap.h"
+#include "engine/tilemap/TilemapCollider2D.h"
 #include "engine/tween/Tween.h"
 
 namespace app {
@@ -20,8 +25,9 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// The hero of the test scene: moved by input player 0, aiming with the mouse
-// (keyboard and mouse players) or the right stick (controller players).
+// The hero of the test scene: a physics body driven by input player 0, which
+// the walls, the ball and the crate stop; aiming with the mouse (keyboard and
+// mouse players) or the right stick (controller players).
 class TestHero : public engine::Component {
 public:
     engine::Ref<engine::GameObject> marker;
@@ -41,10 +47,8 @@ public:
         if (!player) return;
         Vector2 move = player->GetAxis2D("Horizontal", "Vertical");
         move = move.sqrMagnitude() > 0.09f ? move.normalized() : Vector2{};
-        Vector3 p = transform().position() + Vector3(move * (kSpeed * engine::Time::deltaTime()));
-        p.x = engine::Mathf::Clamp(p.x, -7.4f, 7.4f);
-        p.y = engine::Mathf::Clamp(p.y, -3.6f, 3.4f);
-        transform().SetPosition(p);
+        if (auto* body = GetComponent<engine::Rigidbody2D>()) body->SetVelocity(move * kSpeed);
+        Vector3 p = transform().position();
 
         engine::Controller* last = player->lastActiveController();
         if (last && (last->type() == engine::ControllerType::Keyboard || last->type() == engine::ControllerType::Mouse)) {
@@ -99,6 +103,21 @@ engine::GameObject* Spawn(engine::World& w, const char* name, const char* look, 
     return go;
 }
 
+// Walls around the floor (16 by 8.4 about the origin) and a short one in the
+// middle, as tiles of 1 by 0.6 whose outlines are the physics walls.
+void BuildWalls(engine::World& w) {
+    engine::GameObject* walls = w.CreateGameObject("Walls");
+    walls->SetTag("Terrain");
+    walls->SetLayer(engine::Layers::NameToLayer("Terrain"));
+    auto* map = walls->AddComponent<engine::Tilemap>();
+    map->SetCellSize({1, 0.6f});
+    for (int x = -9; x <= 8; ++x) map->SetTile({x, -8, 0}, 1), map->SetTile({x, 7, 0}, 1);
+    for (int y = -7; y <= 6; ++y) map->SetTile({-9, y, 0}, 1), map->SetTile({8, y, 0}, 1);
+    for (int x = -2; x <= 1; ++x) map->SetTile({x, 0, 0}, 1);
+    walls->AddComponent<engine::TilemapCollider2D>();
+    Spawn(w, "Wall", "test/wall", {0, 0.3f});
+}
+
 void Build(engine::World& w, const engine::Scene&) {
     engine::GameObject* cam = w.CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -106,13 +125,21 @@ void Build(engine::World& w, const engine::Scene&) {
     camera->orthographicSize = 5;
 
     Spawn(w, "Floor", "test/floor", {0, 0}, "Floor");
-    Spawn(w, "Ball", "test/ball", {-4, 1.5f});
-    Spawn(w, "Crate", "test/crate", {4, 1.5f});
+    BuildWalls(w);
+    engine::GameObject* ball = Spawn(w, "Ball", "test/ball", {-4, 1.5f});
+    ball->AddComponent<engine::CircleCollider2D>()->SetRadius(0.8f);
+    engine::GameObject* crate = Spawn(w, "Crate", "test/crate", {4, 1.5f});
+    crate->AddComponent<engine::BoxCollider2D>()->SetSize({1.8f, 1.4f});
     engine::GameObject* gem = Spawn(w, "Gem", "test/gem", {0, 2});
     engine::Tweens::Scale(gem->transform(), 1.15f, 0.8f)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
     engine::GameObject* hero = Spawn(w, "Hero", "test/hero", {0, -1.5f}, "Default", 10);
+    hero->SetLayer(engine::Layers::NameToLayer("Player"));
+    auto* body = hero->AddComponent<engine::Rigidbody2D>();
+    body->SetFreezeRotation(true);
+    auto* capsule = hero->AddComponent<engine::CapsuleCollider2D>();
+    capsule->SetSize({0.8f, 1.0f});
     engine::GameObject* aim = Spawn(w, "Aim", "test/aim", {1.6f, -1.5f}, "Top");
     hero->AddComponent<TestHero>()->marker = aim;
 

@@ -18,6 +18,10 @@ class Seeker : public Component {
 public:
     using Callback = std::function<void(const Path&)>;
 
+    Seeker() = default;
+    // A copy starts with no request of its own.
+    Seeker(const Seeker& o) : Component(o) {}
+
     void StartPath(Vector3 start, Vector3 end, Callback callback);
     void CancelCurrentPathRequest();
     bool IsDone() const { return !pending_; }

@@ -66,6 +66,13 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
 
 // --- shapes -------------------------------------------------------------------
 
+namespace {
+ColliderShape Shifted(ColliderShape::Kind kind, std::vector<Vector2> points, Vector2 offset) {
+    for (auto& v : points) v += offset;
+    return {kind, std::move(points), 0};
+}
+}  // namespace
+
 void CircleCollider2D::SetRadius(float r) {
     radius_ = std::max(0.0f, r);
     ShapeChanged();
@@ -125,9 +132,7 @@ void PolygonCollider2D::SetPoints(std::vector<Vector2> p) {
 }
 
 void PolygonCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
-    ColliderShape s{ColliderShape::Kind::Polygon, points_, 0};
-    for (auto& v : s.points) v += offset();
-    out.push_back(std::move(s));
+    out.push_back(Shifted(ColliderShape::Kind::Polygon, points_, offset()));
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vector2> p) {
@@ -136,9 +141,7 @@ void EdgeCollider2D::SetPoints(std::vector<Vector2> p) {
 }
 
 void EdgeCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
-    ColliderShape s{ColliderShape::Kind::Segments, points_, 0};
-    for (auto& v : s.points) v += offset();
-    out.push_back(std::move(s));
+    out.push_back(Shifted(ColliderShape::Kind::Segments, points_, offset()));
 }
 
 }  // namespace engine

@@ -165,6 +165,14 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     }
     void EndContact(b2Contact* c) override { impact.erase(c); }
 
+    // Removes an item that knows its slot (index_) from an unordered list.
+    template <class T>
+    static void SwapRemove(std::vector<T*>& v, T& item) {
+        v[item.index_] = v.back();
+        v[item.index_]->index_ = item.index_;
+        v.pop_back();
+    }
+
     b2Body* BodyOf(const Collider2D& c) const {
         return c.body_ ? c.body_->body_ : c.ownBody_;
     }
@@ -288,10 +296,7 @@ void PhysicsWorld2D::EnableBody(Rigidbody2D& rb) {
 void PhysicsWorld2D::DisableBody(Rigidbody2D& rb) {
     if (!rb.live_) return;
     rb.live_ = false;
-    auto& v = impl_->bodies;
-    v[rb.index_] = v.back();
-    v[rb.index_]->index_ = rb.index_;
-    v.pop_back();
+    Impl::SwapRemove(impl_->bodies, rb);
 
     std::vector<Collider2D*> mine;
     for (Collider2D* c : impl_->colliders)
@@ -381,10 +386,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
 void PhysicsWorld2D::DetachCollider(Collider2D& c, bool sendExits) {
     if (!c.attached_) return;
     c.attached_ = false;
-    auto& v = impl_->colliders;
-    v[c.index_] = v.back();
-    v[c.index_]->index_ = c.index_;
-    v.pop_back();
+    Impl::SwapRemove(impl_->colliders, c);
     if (c.dirty_) {
         impl_->dirty.erase(std::remove(impl_->dirty.begin(), impl_->dirty.end(), &c), impl_->dirty.end());
         c.dirty_ = false;
@@ -698,10 +700,7 @@ void PhysicsWorld2D::AddEffector(Effector2D& e) {
 void PhysicsWorld2D::RemoveEffector(Effector2D& e) {
     if (!e.registered_) return;
     e.registered_ = false;
-    auto& v = impl_->effectors;
-    v[e.index_] = v.back();
-    v[e.index_]->index_ = e.index_;
-    v.pop_back();
+    Impl::SwapRemove(impl_->effectors, e);
 }
 
 // --- layers -------------------------------------------------------------------

@@ -155,6 +155,35 @@ TEST_F(PhysicsTest, ASolidBodyStopsAtAWallAndHearsWhereItHit) {
     EXPECT_EQ(bump->exits, 1);
 }
 
+TEST_F(PhysicsTest, BodiesComeAndGoWithTheirComponentAndCopiesGetTheirOwn) {
+    GameObject* crate = Object("crate", {0, 0});
+    Rigidbody2D* rb = Body(crate);
+    CircleCollider2D* c = Circle(crate, 0.5f);
+    rb->SetVelocity({1, 0});
+    Steps(5);
+    EXPECT_NEAR(crate->transform().position().x, 0.1f, 1e-4f);
+
+    // Without its body the collider stays a fixed shape where the object is.
+    rb->SetEnabled(false);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    Steps(5);
+    EXPECT_NEAR(crate->transform().position().x, 0.1f, 1e-4f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0}), c);
+    rb->SetEnabled(true);
+    EXPECT_EQ(c->attachedRigidbody(), rb);
+    EXPECT_EQ(rb->velocity(), Vector2{});  // a body comes back at rest
+
+    // A copy has a body and shapes of its own; the original can go.
+    GameObject* copy = world.Instantiate(*crate);
+    copy->transform().SetPosition(Vector2{5, 0});
+    copy->GetComponent<Rigidbody2D>()->SetVelocity({0, 1});
+    world.Destroy(crate);
+    Steps(5);
+    EXPECT_NEAR(copy->transform().position().y, 0.1f, 1e-4f);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 0.1f}), copy->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({0.1f, 0}), nullptr);
+}
+
 TEST_F(PhysicsTest, ALayerChangeTakesEffectAtTheNextStep) {
     GameObject* area = Object("area", {0, 0}, "Trigger");
     Circle(area, 1, true);

@@ -76,6 +76,13 @@ TEST_F(PhysicsTest, TileWallsStopBodiesAndFollowTileChanges) {
     Steps(30);
     EXPECT_NEAR(ball->transform().position().x, 1.7f, 0.03f);  // the inner face of the right wall, less the radius
 
+    // Driven into a wall at a slant, the body slides along it instead of sticking.
+    rb->MovePosition({0, 0});
+    rb->SetVelocity({3, 10});
+    Steps(10);
+    EXPECT_NEAR(ball->transform().position().y, 0.7f, 0.03f);
+    EXPECT_NEAR(ball->transform().position().x, 0.6f, 0.05f);
+
     // A ray from the floor meets the wall's face.
     RaycastHit2D hit = Physics2D::Raycast({0, 0}, {-1, 0}, 10, {Layers::GetMask({"Terrain"})});
     ASSERT_TRUE(hit);
