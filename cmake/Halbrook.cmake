@@ -41,14 +41,15 @@ endfunction()
 # halbrook_test(name SOURCES a_test.cpp ... DEPS target ...)
 function(halbrook_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  # TestEnvironment.cpp sets the headless SDL drivers before main: a list of
+  # variables cannot pass through gtest_discover_tests' PROPERTIES (it splits
+  # every ";"), so only the first of them used to arrive.
+  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${HALBROOK_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} halbrook_test_support GTest::gmock GTest::gtest GTest::gtest_main)
   target_link_options(${name} PRIVATE -Wl,--no-as-needed)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;HALBROOK_TEST=1")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # halbrook_bench(name SOURCES a_bench.cpp ... DEPS target ...)

@@ -11,6 +11,7 @@
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
@@ -98,6 +99,9 @@ int RunApp(const AppOptions& opts) {
     // Input exists headless too (virtual controllers, automated play); devices only with a window.
     engine::InputManager& input = world.Singleton<engine::InputManager>();
     if (target && target->isWindow()) input.StartDevices();
+    // Headless runs keep the null sound device: same channels and timing, nothing heard.
+    engine::AudioSystem& audio = world.Singleton<engine::AudioSystem>();
+    if (audio.Open(headless)) audio.clips().PreloadAll();
 
     if (world.scenes().Exists(kFirstScene)) world.scenes().LoadScene(kFirstScene);
     else if (world.scenes().Exists(kTestScene)) world.scenes().LoadScene(kTestScene);

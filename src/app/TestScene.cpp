@@ -3,8 +3,11 @@
 // test checks its shapes by colour at known places, so keep those in step
 // with tests/app/screenshot_test.cpp.
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -62,26 +65,41 @@ public:
             if (fire.sqrMagnitude() > 0.01f) aim_ = fire.normalized();
         }
         PoseGun();
+        if (player->GetButtonDown("Attack")) Shoot();
         if (marker) marker->transform().SetPosition(p + Vector3(aim_ * 1.6f));
     }
 
 private:
     static constexpr float kSpeed = 5;
 
+    void Shoot() {
+        auto* src = GetComponent<engine::AudioSource>();
+        if (!src) return;
+        src->clip = world().Singleton<engine::AudioSystem>().clips().Find("sounds/Shoot");
+        src->pitch = world().random().Range(0.9f, 1.1f);
+        src->Play();
+        if (auto* look = GetComponent<engine::LookRenderer>())
+            if (auto* gun = look->Pose("gun")) gun->scale = {1.25f, 1.25f};
+        kick_ = 0.08f;
+    }
+
     // Turns the gun about the body's centre and looks the way it points.
     void PoseGun() {
         auto* look = GetComponent<engine::LookRenderer>();
         if (!look) return;
         float angle = std::atan2(aim_.y, aim_.x) * engine::Mathf::Rad2Deg;
-        if (auto* gun = look->Pose("gun")) {
-            Vector2 rest{0.45f, -0.05f};
-            gun->rotation = angle;
-            gun->offset = rest.Rotated(angle) - rest;
-        }
+        auto* gun = look->Pose("gun");
+        if (!gun) return;
+        Vector2 rest{0.45f, -0.05f};
+        gun->rotation = angle;
+        gun->offset = rest.Rotated(angle) - rest;
+        kick_ = std::max(0.0f, kick_ - engine::Time::deltaTime());
+        if (kick_ <= 0) gun->scale = {1, 1};
         if (auto* eye = look->Pose("eye")) eye->offset = {aim_.x < 0 ? -0.36f : 0.0f, 0};
     }
 
     Vector2 aim_{1, 0};
+    float kick_ = 0;
 };
 
 // Keeps a screen-space object a fixed distance above the bottom middle of the screen.
@@ -123,6 +141,10 @@ void Build(engine::World& w, const engine::Scene&) {
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->orthographicSize = 5;
+    cam->AddComponent<engine::AudioListener>();
+    auto& audio = w.Singleton<engine::AudioSystem>();
+    audio.SetFloat("Music", "VOLUME", -8);
+    audio.PlayMusic(audio.clips().Find("music/Basement"), 1.5f);
 
     Spawn(w, "Floor", "test/floor", {0, 0}, "Floor");
     BuildWalls(w);
@@ -141,6 +163,7 @@ void Build(engine::World& w, const engine::Scene&) {
     auto* capsule = hero->AddComponent<engine::CapsuleCollider2D>();
     capsule->SetSize({0.8f, 1.0f});
     engine::GameObject* aim = Spawn(w, "Aim", "test/aim", {1.6f, -1.5f}, "Top");
+    hero->AddComponent<engine::AudioSource>()->mixerGroup = "Effects";
     hero->AddComponent<TestHero>()->marker = aim;
 
     engine::GameObject* title = w.CreateGameObject("Title");

@@ -1,0 +1,266 @@
+// Sound on the null device: the same channels, times and volumes as with a
+// real one, without hearing anything.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/BuildPaths.h"
+#include "engine/core/Log.h"
+#include "support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<const AudioClip> Tone(float seconds, const char* name = "tone") {
+    AudioClip c;
+    c.name = name;
+    c.sampleRate = 1000;
+    c.samples.assign(size_t(seconds * 1000), 0.5f);
+    return std::make_shared<const AudioClip>(std::move(c));
+}
+
+class AudioTest : public testing_support::WorldTest {
+protected:
+    AudioTest() {
+        BuildPaths::UseDefaultResourcePaths();
+        audio = &world.Singleton<AudioSystem>();
+        audio->Open(true);
+    }
+    AudioSystem* audio = nullptr;
+};
+
+TEST(AudioClipTest, NotesHaveTheirPitch) {
+    struct Case {
+        const char* note;
+        float hz;
+    };
+    for (Case c : {Case{"A4", 440}, Case{"C4", 261.63f}, Case{"A#4", 466.16f}, Case{"Bb4", 466.16f}, Case{"C-1", 8.18f},
+                   Case{"H4", 0}, Case{"A", 0}, Case{"C4x", 0}})
+        EXPECT_NEAR(NoteFrequency(c.note), c.hz, 0.01f) << c.note;
+}
+
+TEST(AudioClipTest, RecipesMakeClipsOfTheirLength) {
+    auto clip = SynthesizeClip(R"({"duration": 0.5, "layers": [{"wave": "square", "frequency": 100, "length": 0.2}]})",
+                               "x", 8000);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples.size(), 4000u);
+    EXPECT_NE(clip->samples[100], 0.0f);
+    EXPECT_EQ(clip->samples[3000], 0.0f);  // the layer ended at 0.2 s
+    EXPECT_FALSE(clip->loops);
+
+    // 8 steps at 120 beats a minute, 2 steps a beat: 2 seconds, a loop.
+    auto seq = SynthesizeClip(R"({"sequence": {"bpm": 120, "tracks": [{"notes": "C4 - E4 . G4 - - ."}]}})", "s", 8000);
+    ASSERT_TRUE(seq);
+    EXPECT_NEAR(seq->length(), 2.0f, 1e-3f);
+    EXPECT_TRUE(seq->loops);
+
+    struct Bad {
+        const char* json;
+        const char* reason;
+    };
+    for (Bad b : {Bad{"[]", "object"}, Bad{R"({"layers": [{"wave": "organ"}]})", "wave"},
+                  Bad{R"({"sequence": {"tracks": [{"notes": "C4 Q9"}]}})", "note"}, Bad{"{}", "layers"}}) {
+        std::string err;
+        EXPECT_FALSE(SynthesizeClip(b.json, "b", 8000, &err)) << b.json;
+        EXPECT_NE(err.find(b.reason), std::string::npos) << err;
+    }
+}
+
+TEST(AudioClipTest, PitchResamplesTheClip) {
+    auto clip = Tone(1.0f);
+    EXPECT_EQ(Resample(*clip, 1, 1000, 1).size(), 1000u);
+    EXPECT_EQ(Resample(*clip, 2, 1000, 1).size(), 500u);   // twice as fast: half as long
+    EXPECT_EQ(Resample(*clip, 0.5f, 1000, 2).size(), 4000u);  // half speed, two channels
+    EXPECT_EQ(Resample(*clip, 1, 2000, 1).size(), 2000u);  // device rate above the clip's
+    auto out = Resample(*clip, 1, 1000, 1);
+    EXPECT_NEAR(out[10], 0.5f * 32767, 1);
+}
+
+TEST_F(AudioTest, EveryContentRecipeMakesAClip) {
+    auto names = AudioClipLibrary::AvailableNames();
+    ASSERT_FALSE(names.empty());
+    for (const char* needed : {"sounds/Pick", "sounds/HitShield", "music/Basement"})
+        EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
+    LogCapture log;
+    EXPECT_EQ(audio->clips().PreloadAll(), int(names.size()));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    for (const std::string& n : names) {
+        auto c = audio->clips().Find(n);
+        ASSERT_TRUE(c) << n;
+        EXPECT_GT(c->length(), 0.03f) << n;
+        EXPECT_EQ(c->loops, n.rfind("music/", 0) == 0) << n;
+        for (float s : c->samples) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f) << n;
+    }
+    EXPECT_EQ(audio->clips().Find("sounds/Nothing"), nullptr);
+}
+
+TEST_F(AudioTest, ChannelsPlayForTheClipLengthAtTheirPitch) {
+    ASSERT_TRUE(audio->isNullDevice());
+    int ch = audio->ClaimChannel();
+    ASSERT_GE(ch, 0);
+    audio->Play(ch, Tone(1.0f), 1, 2);  // one second of clip at twice the speed
+    EXPECT_TRUE(audio->IsPlaying(ch));
+    Frames(24);  // 0.4 s
+    EXPECT_TRUE(audio->IsPlaying(ch));
+    EXPECT_NEAR(audio->channel(ch)->position, 0.8, 0.05);
+    Frames(8);
+    EXPECT_FALSE(audio->IsPlaying(ch));
+
+    struct Case {
+        float asked, used;
+    };
+    for (Case c : {Case{1, 1}, Case{0.5f, 0.5f}, Case{10, AudioSystem::kMaxPitch}, Case{0, AudioSystem::kMinPitch},
+                   Case{-2, AudioSystem::kMinPitch}}) {
+        audio->Play(ch, Tone(1.0f), 1, c.asked);
+        EXPECT_FLOAT_EQ(audio->channel(ch)->pitch, c.used) << c.asked;
+    }
+
+    // Pausing holds the place; a pitch change mid-play keeps it too.
+    audio->Play(ch, Tone(1.0f), 1, 1);
+    Frames(12);
+    audio->Pause(ch);
+    double at = audio->channel(ch)->position;
+    Frames(30);
+    EXPECT_FALSE(audio->IsPlaying(ch));
+    audio->Resume(ch);
+    audio->SetPitch(ch, 0.5f);
+    Frames(12);
+    EXPECT_NEAR(audio->channel(ch)->position, at + 0.1, 0.03);
+}
+
+TEST_F(AudioTest, ChannelsAreAFixedSetClaimedOnce) {
+    LogCapture log;
+    std::vector<int> got;
+    for (int ch; (ch = audio->ClaimChannel()) >= 0;) got.push_back(ch);
+    EXPECT_EQ(int(got.size()), audio->channelCount() - 1);  // the last carries the music
+    EXPECT_EQ(std::count(got.begin(), got.end(), audio->musicChannel()), 0);
+    EXPECT_EQ(audio->ClaimChannel(), -1);
+    EXPECT_EQ(log.Count("channels are taken"), 1);
+    audio->ReleaseChannel(got[3]);
+    EXPECT_EQ(audio->ClaimChannel(), got[3]);
+}
+
+TEST_F(AudioTest, MixerVolumesAreDecibels) {
+    int ch = audio->ClaimChannel();
+    audio->Play(ch, Tone(5.0f), 0.5f, 1, "Effects");
+    EXPECT_FLOAT_EQ(audio->EffectiveVolume(ch), 0.5f);
+    ASSERT_TRUE(audio->SetFloat("Effects", "VOLUME", -6.0206f));
+    EXPECT_NEAR(audio->GroupGain("Effects"), 0.5f, 1e-4f);
+    EXPECT_NEAR(audio->EffectiveVolume(ch), 0.25f, 1e-4f);
+    audio->SetFloat("Master", "VOLUME", -20);  // groups multiply up to the master
+    EXPECT_NEAR(audio->EffectiveVolume(ch), 0.025f, 1e-4f);
+    EXPECT_NEAR(audio->GroupGain("UI"), 0.1f, 1e-4f);
+    audio->SetFloat("Effects", "VOLUME", -80);
+    EXPECT_FLOAT_EQ(audio->EffectiveVolume(ch), 0);
+    audio->SetFloat("Effects", "VOLUME", -500);
+    float db = 0;
+    ASSERT_TRUE(audio->GetFloat("Effects", "VOLUME", db));
+    EXPECT_FLOAT_EQ(db, -80);
+    EXPECT_FALSE(audio->SetFloat("Nope", "VOLUME", 0));
+    EXPECT_FALSE(audio->SetFloat("Effects", "PITCH", 0));
+    EXPECT_FALSE(audio->SetFloat("Effects", "VOLUME", NAN));
+}
+
+TEST_F(AudioTest, RingsUseTheirChannelsInTurn) {
+    GameObject* owner = world.CreateGameObject("sfx");
+    ChannelRing ring;
+    ring.Build(*owner, 5, "Effects", false);
+    ASSERT_EQ(ring.size(), 5);
+    std::vector<AudioSource*> used;
+    for (int i = 0; i < 6; ++i) {
+        AudioSource* s = ring.Next();
+        s->clip = Tone(2.0f, i == 5 ? "sixth" : "tone");
+        s->Play();
+        used.push_back(s);
+    }
+    EXPECT_EQ(used[5], used[0]);  // the sixth cuts off the first
+    EXPECT_EQ(audio->channel(used[0]->channel())->clip->name, "sixth");
+    EXPECT_EQ(ring.index(), 1);
+    for (int i = 1; i < 5; ++i) EXPECT_TRUE(used[size_t(i)]->isPlaying());
+    ring.StopAll();
+    EXPECT_FALSE(used[1]->isPlaying());
+}
+
+TEST_F(AudioTest, PositionalSourcesFadeWithDistance) {
+    struct Case {
+        float d, gain;
+    };
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 0.5f}, Case{4, 0.25f}, Case{60, 0}, Case{100, 0}})
+        EXPECT_FLOAT_EQ(AudioSource::Attenuation(c.d, 1, 60), c.gain) << c.d;
+
+    world.CreateGameObject("ears")->AddComponent<AudioListener>();
+    GameObject* go = world.CreateGameObject("bee");
+    go->transform().SetPosition({4, 0, 0});
+    auto* src = go->AddComponent<AudioSource>();
+    src->spatial = true;
+    src->clip = Tone(5.0f);
+    src->Play();
+    EXPECT_NEAR(audio->EffectiveVolume(src->channel()), 0.25f, 1e-4f);
+    EXPECT_GT(audio->channel(src->channel())->pan, 0);  // on the right
+    go->transform().SetPosition({-1, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(audio->EffectiveVolume(src->channel()), 1, 1e-4f);
+    src->volume = 0.3f;
+    Frames(1);
+    EXPECT_NEAR(audio->EffectiveVolume(src->channel()), 0.3f, 1e-4f);
+    int ch = src->channel();
+    world.Destroy(go);
+    Frames(1);
+    EXPECT_FALSE(audio->IsPlaying(ch));
+}
+
+TEST_F(AudioTest, MusicFadesInAndOutAndKeepsPlayingTheSameTrack) {
+    auto track = Tone(3.0f, "track");
+    audio->PlayMusic(track, 1.0f);
+    int m = audio->musicChannel();
+    EXPECT_FLOAT_EQ(audio->EffectiveVolume(m), 0);
+    Frames(30);
+    EXPECT_NEAR(audio->EffectiveVolume(m), 0.5f, 0.03f);
+    audio->PlayMusic(track, 1.0f);  // already playing: no restart
+    EXPECT_GT(audio->channel(m)->position, 0.4);
+    Frames(60);
+    EXPECT_FLOAT_EQ(audio->EffectiveVolume(m), 1);
+    Frames(120);  // past the clip's length: music loops
+    EXPECT_TRUE(audio->IsPlaying(m));
+    audio->StopMusic(0.5f);
+    Frames(15);
+    EXPECT_TRUE(audio->IsPlaying(m));
+    Frames(20);
+    EXPECT_FALSE(audio->IsPlaying(m));
+    EXPECT_EQ(audio->currentMusic(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's dummy driver (set for every test) stands in for a sound card: the
+// mixer really plays the resampled samples.
+TEST_F(AudioTest, TheMixerPathPlaysPitchesAndStops) {
+    World w(7);
+    WorldScope scope(w);
+    AudioSystem& real = w.Singleton<AudioSystem>();
+    if (!real.Open(false)) GTEST_SKIP() << "no SDL audio driver here";
+    EXPECT_FALSE(real.isNullDevice());
+    int ch = real.ClaimChannel();
+    real.Play(ch, Tone(2.0f), 0.8f, 1.5f, "UI", true);
+    EXPECT_TRUE(real.IsPlaying(ch));
+    w.RunFrames(3);
+    real.SetPitch(ch, 0.7f);  // remade from where it was
+    real.SetVolume(ch, 0.2f);
+    w.RunFrames(3);
+    EXPECT_TRUE(real.IsPlaying(ch));
+    EXPECT_FLOAT_EQ(real.channel(ch)->pitch, 0.7f);
+    real.Stop(ch);
+    EXPECT_FALSE(real.IsPlaying(ch));
+    real.PlayMusic(Tone(1.0f, "m"), 0.2f);
+    w.RunFrames(2);
+    EXPECT_NE(real.currentMusic(), nullptr);
+}
+
+}  // namespace
