@@ -12,7 +12,10 @@
 namespace engine {
 
 Collider2D::~Collider2D() {
-    if (physics_) physics_->DetachCollider(*this, false);
+    // Normally detached by OnDisable already; nothing may point here afterwards.
+    if (!physics_) return;
+    physics_->DetachCollider(*this, false);
+    physics_->EndContacts(*this, false);
 }
 
 void Collider2D::OnEnable() { world().Singleton<PhysicsWorld2D>().AttachCollider(*this); }

@@ -130,7 +130,6 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         std::vector<ContactPoint2D> points;  // normals from b toward a
     };
 
-    b2World b2{b2Vec2(0, 0)};
     uint32_t matrix[Layers::kCount] = {};
     int velocityIterations = 8, positionIterations = 3;
     float friction = 0, restitution = 0;
@@ -145,6 +144,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Pair> exits;
     uint32_t nextId = 1;
     uint32_t stepId = 0;
+    // Last, so that it is destroyed first, while the records its callbacks touch still exist.
+    b2World b2{b2Vec2(0, 0)};
 
     Impl() {
         b2.SetAllowSleeping(false);  // bodies moved by code must always see their contacts
@@ -497,9 +498,10 @@ void Unlink(Collider2D* a, Collider2D* b, std::vector<Collider2D*>& ta, std::vec
 }
 }  // namespace
 
-void PhysicsWorld2D::EndContacts(Collider2D& c) {
+void PhysicsWorld2D::EndContacts(Collider2D& c, bool send) {
     std::vector<Impl::Pair> ended;
-    for (Collider2D* o : c.touching_) {
+    const std::vector<Collider2D*> others = c.touching_;  // Unlink edits the list
+    for (Collider2D* o : others) {
         auto it = impl_->pairs.find(PairKey(c.id_, o->id_));
         if (it == impl_->pairs.end()) continue;
         ended.push_back(it->second);
@@ -507,7 +509,8 @@ void PhysicsWorld2D::EndContacts(Collider2D& c) {
         impl_->pairs.erase(it);
     }
     c.touching_.clear();
-    for (const auto& p : ended) SendExit(*p.a, *p.b, p.trigger, p.enteredA, p.enteredB, true);
+    if (send)
+        for (const auto& p : ended) SendExit(*p.a, *p.b, p.trigger, p.enteredA, p.enteredB, true);
 }
 
 void PhysicsWorld2D::Step(float dt) {

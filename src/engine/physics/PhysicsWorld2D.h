@@ -7,7 +7,7 @@
 //   2. the physics engine steps by the fixed delta
 //   3. body motion is written back to the objects
 //   4. contact calls: exits, then enters, then stays, each pair's first
-//      collider (the one made first) before the second
+//      collider (the one that first entered the physics world) before the second
 // The settings and the collision matrix come from content/physics/physics.json.
 // The queries are those of Physics2D.h, on this world.
 
@@ -64,7 +64,8 @@ private:
     void MarkDirty(Collider2D& c);
     void FlushDirty();
     void SetTrigger(Collider2D& c);
-    void EndContacts(Collider2D& c);
+    // Ends every contact of the collider, sending the exits unless `send` is false.
+    void EndContacts(Collider2D& c, bool send = true);
     void EnableBody(Rigidbody2D& rb);
     void DisableBody(Rigidbody2D& rb);
     void DestroyBody(Rigidbody2D& rb);

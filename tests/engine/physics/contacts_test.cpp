@@ -97,6 +97,23 @@ TEST_F(PhysicsTest, ContactsReachTheBodysObjectAndTheCollidersObject) {
     EXPECT_NEAR(hurtbox->transform().position().x, player->transform().position().x, 1e-5f);
 }
 
+TEST_F(PhysicsTest, DisablingEndsEveryContactOfTheCollider) {
+    GameObject* zone = Object("zone", {0, 0});
+    CircleCollider2D* area = Circle(zone, 2, true);
+    for (const char* name : {"a", "b", "c", "d"}) {
+        GameObject* s = Object(name, {0, 0});
+        Body(s, BodyType::Kinematic);
+        Circle(s, 0.2f, true);
+        Record(s);
+    }
+    Steps(1);
+    EXPECT_EQ(area->touching().size(), 4u);
+    Take(log);
+    area->SetEnabled(false);
+    EXPECT_THAT(Take(log), testing::UnorderedElementsAre("a exit zone", "b exit zone", "c exit zone", "d exit zone"));
+    EXPECT_TRUE(area->touching().empty());
+}
+
 // A shot that ends itself on its first hit reaches only one of two targets it
 // touches in the same step, and no target hears an exit without its enter.
 struct EndOnHit : Component {

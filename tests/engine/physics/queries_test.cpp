@@ -121,6 +121,15 @@ TEST_F(PhysicsTest, PointBoxAndColliderOverlaps) {
     EXPECT_THAT(Names(Physics2D::OverlapColliderAll(*crate, {Layers::GetMask({"Enemy"})})), IsEmpty());
 }
 
+TEST_F(PhysicsTest, AConcavePolygonKeepsItsNotch) {
+    auto* l = Object("ell", {0, 0})->AddComponent<PolygonCollider2D>();
+    l->SetPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 1.5f}), l);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 0.5f}), l);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 1.5f}), nullptr);
+    EXPECT_FALSE(Physics2D::Raycast({1.5f, 3}, {0, -1}, 1.8f));  // down into the notch
+}
+
 TEST_F(PhysicsTest, QueriesSeeNewShapesAtOnceAndMovedObjectsAfterASync) {
     GameObject* go = Object("crate", {0, 0});
     CircleCollider2D* c = Circle(go, 0.5f);
