@@ -31,16 +31,32 @@ using Prefs = HalbrookPlayerPrefs;
 
 std::string Key(std::string_view k) { return std::string(k); }
 
+// The first row with that Key (a text) or ID (a number).
 template <class D>
-const D* FirstWithKey(const std::vector<D>& rows, const std::string& key) {
+const D* First(const std::vector<D>& rows, const std::string& key) {
     auto it = std::find_if(rows.begin(), rows.end(), [&](const D& r) { return r.Key == key; });
     return it == rows.end() ? nullptr : &*it;
 }
 
 template <class D>
-const D* FirstWithID(const std::vector<D>& rows, int id) {
+const D* First(const std::vector<D>& rows, int id) {
     auto it = std::find_if(rows.begin(), rows.end(), [&](const D& r) { return r.ID == id; });
     return it == rows.end() ? nullptr : &*it;
+}
+
+// The template of the item, weapon, enemy or pet row, a later table winning.
+template <class K>
+const engine::Template* PrefabOf(const Config& c, const K& k) {
+    std::string path;
+    if (const ItemDefine* r = First(c.Item, k)) path = "Item/" + r->Prefab;
+    if (const WeaponDefine* r = First(c.Weapon, k)) path = "Weapon/" + r->Prefab;
+    if (const EnemyDefine* r = First(c.Enemy, k)) path = "Enemy/" + r->Prefab;
+    if (const PetDefine* r = First(c.Pet, k)) path = "Pet/" + r->Prefab;
+    if (path.empty()) {
+        engine::Log::Info("未找到物体：{}", k);
+        return nullptr;
+    }
+    return engine::Resources::Load(path);
 }
 
 }  // namespace
@@ -241,36 +257,14 @@ void DataManager::ResetTalent(const std::string& playerKey) { Prefs::SetInt(PLAY
 
 // --- table lookups -------------------------------------------------------------------------------
 
-const engine::Template* DataManager::GetPrefabByID(int id) const {
-    std::string path;
-    if (const ItemDefine* r = FirstWithID(config->Item, id)) path = "Item/" + r->Prefab;
-    if (const WeaponDefine* r = FirstWithID(config->Weapon, id)) path = "Weapon/" + r->Prefab;
-    if (const EnemyDefine* r = FirstWithID(config->Enemy, id)) path = "Enemy/" + r->Prefab;
-    if (const PetDefine* r = FirstWithID(config->Pet, id)) path = "Pet/" + r->Prefab;
-    if (path.empty()) {
-        engine::Log::Info("未找到物体：{}", id);
-        return nullptr;
-    }
-    return engine::Resources::Load(path);
-}
+const engine::Template* DataManager::GetPrefabByID(int id) const { return PrefabOf(*config, id); }
 
-const engine::Template* DataManager::GetPrefabByKey(const std::string& key) const {
-    std::string path;
-    if (const ItemDefine* r = FirstWithKey(config->Item, key)) path = "Item/" + r->Prefab;
-    if (const WeaponDefine* r = FirstWithKey(config->Weapon, key)) path = "Weapon/" + r->Prefab;
-    if (const EnemyDefine* r = FirstWithKey(config->Enemy, key)) path = "Enemy/" + r->Prefab;
-    if (const PetDefine* r = FirstWithKey(config->Pet, key)) path = "Pet/" + r->Prefab;
-    if (path.empty()) {
-        engine::Log::Info("未找到物体：{}", key);
-        return nullptr;
-    }
-    return engine::Resources::Load(path);
-}
+const engine::Template* DataManager::GetPrefabByKey(const std::string& key) const { return PrefabOf(*config, key); }
 
 std::shared_ptr<const engine::Look> DataManager::GetSpriteByKey(const std::string& key) const {
     std::string name;
-    if (const WeaponDefine* w = FirstWithKey(config->Weapon, key)) name = "SpriteAtlas/Weapon/" + w->Prefab;
-    else if (const EnemyDefine* e = FirstWithKey(config->Enemy, key)) name = "SpriteAtlas/Enemy/" + e->Prefab;
+    if (const WeaponDefine* w = First(config->Weapon, key)) name = "SpriteAtlas/Weapon/" + w->Prefab;
+    else if (const EnemyDefine* e = First(config->Enemy, key)) name = "SpriteAtlas/Enemy/" + e->Prefab;
     engine::World* world = engine::World::Current();
     if (name.empty() || !world) {
         engine::Log::Info("未找到贴图：{}", key);
@@ -289,7 +283,7 @@ float DataManager::GetWeaponDamageByKey(const std::string& key, int rate) const 
     return w->Damage * (rate >= 0 && rate <= 3 ? kStarRate[rate] : 1.4f);
 }
 
-const WeaponDefine* DataManager::GetWeaponDefine(const std::string& key) const { return FirstWithKey(config->Weapon, key); }
+const WeaponDefine* DataManager::GetWeaponDefine(const std::string& key) const { return First(config->Weapon, key); }
 
 const PlayerDefine* DataManager::GetPlayerDefineByCharacter(Character character) const {
     auto it = std::find_if(config->Player.begin(), config->Player.end(),
