@@ -122,10 +122,11 @@ std::string MultiPlatformFileIO::DatedName(const std::string& file) {
 bool MultiPlatformFileIO::Save(const std::string& file, const Json& json) {
     bool ok = DefaultSave(file, json);
     // The tip needs the window manager: none while the manager set is being
-    // built, and a save never builds the set itself.
+    // built, and a save never builds the set itself. A failed write shows no
+    // tip (it is logged instead).
     engine::World* w = engine::World::Current();
     auto* managers = w ? w->FindSingleton<GameManager::ClassState>() : nullptr;
-    if (managers && managers->hasPool && !managers->IsIniting)
+    if (ok && managers && managers->hasPool && !managers->IsIniting)
         if (auto* ui = GameManager::GetManager<IUIManager>()) ui->ShowSavingTip();
     return ok;
 }
