@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -268,20 +267,8 @@ std::shared_ptr<const AudioClip> AudioClipLibrary::Add(AudioClip clip) {
 
 std::vector<std::string> AudioClipLibrary::AvailableNames() {
     std::vector<std::string> out;
-    namespace fs = std::filesystem;
-    for (const std::string& dir : Resources::SearchPaths())
-        for (const char* kind : {"sounds", "music"}) {
-            fs::path root = fs::path(dir) / "audio";
-            std::error_code ec;
-            if (!fs::is_directory(root / kind, ec)) continue;
-            for (auto it = fs::recursive_directory_iterator(root / kind, ec);
-                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-                if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-                std::string rel = fs::relative(it->path(), root, ec).replace_extension().generic_string();
-                if (std::find(out.begin(), out.end(), rel) == out.end()) out.push_back(rel);
-            }
-        }
-    std::sort(out.begin(), out.end());
+    for (const char* kind : {"sounds", "music"})
+        for (const std::string& n : Resources::ListJson(std::string("audio/") + kind)) out.push_back(kind + ("/" + n));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Template.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -120,6 +122,25 @@ std::optional<std::string> Resources::LoadBytes(std::string_view name) {
     std::ostringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+std::vector<std::string> Resources::ListJson(std::string_view folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    if (!SafeRelative(folder)) return out;
+    for (const std::string& dir : Paths()) {
+        fs::path root = fs::path(dir) / std::string(folder);
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+            out.push_back(fs::relative(it->path(), root, ec).replace_extension().generic_string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 void Resources::AddSearchPath(std::string dir) { Paths().push_back(std::move(dir)); }

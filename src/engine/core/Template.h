@@ -58,6 +58,10 @@ const Template* Load(std::string_view nameOrPath);
 // Paths that climb out of the search folders are refused.
 std::optional<std::string> LoadBytes(std::string_view name);
 std::optional<std::string> FindFile(std::string_view name);
+// Every ".json" file below a folder of the search paths, as names relative
+// to that folder without the extension ("test/ball" for looks/test/ball.json),
+// sorted, each once. Content checks walk these.
+std::vector<std::string> ListJson(std::string_view folder);
 void AddSearchPath(std::string dir);
 void ClearSearchPaths();
 const std::vector<std::string>& SearchPaths();

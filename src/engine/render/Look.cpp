@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -201,22 +200,6 @@ std::shared_ptr<const Look> LookLibrary::Add(Look look) {
     return p;
 }
 
-std::vector<std::string> LookLibrary::AvailableNames() {
-    std::vector<std::string> out;
-    namespace fs = std::filesystem;
-    for (const std::string& dir : Resources::SearchPaths()) {
-        fs::path root = fs::path(dir) / "looks";
-        std::error_code ec;
-        if (!fs::is_directory(root, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-            std::string rel = fs::relative(it->path(), root, ec).replace_extension().generic_string();
-            if (std::find(out.begin(), out.end(), rel) == out.end()) out.push_back(rel);
-        }
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+std::vector<std::string> LookLibrary::AvailableNames() { return Resources::ListJson("looks"); }
 
 }  // namespace engine

@@ -47,30 +47,31 @@ int RenderSystem::SortingLayerIndex(std::string_view name) {
     return layerIndex_["Default"];
 }
 
+namespace {
+
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T& x) {
+    for (const auto& r : list)
+        if (r.get() == &x) return;
+    list.push_back(&x);
+}
+
+// Also drops handles whose object is gone.
+template <class T>
+void RemoveRef(std::vector<Ref<T>>& list, T& x) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == &x; }),
+               list.end());
+}
+
+}  // namespace
+
 void RenderSystem::Add(Renderer& r) {
     if (r.insertion_ == 0) r.insertion_ = nextInsertion_++;
-    for (const auto& x : renderers_)
-        if (x.get() == &r) return;
-    renderers_.push_back(&r);
+    AddOnce(renderers_, r);
 }
-
-void RenderSystem::Remove(Renderer& r) {
-    renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(),
-                                    [&](const Ref<Renderer>& x) { return !x || x.get() == &r; }),
-                     renderers_.end());
-}
-
-void RenderSystem::Add(Camera& c) {
-    for (const auto& x : cameras_)
-        if (x.get() == &c) return;
-    cameras_.push_back(&c);
-}
-
-void RenderSystem::Remove(Camera& c) {
-    cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(),
-                                  [&](const Ref<Camera>& x) { return !x || x.get() == &c; }),
-                   cameras_.end());
-}
+void RenderSystem::Remove(Renderer& r) { RemoveRef(renderers_, r); }
+void RenderSystem::Add(Camera& c) { AddOnce(cameras_, c); }
+void RenderSystem::Remove(Camera& c) { RemoveRef(cameras_, c); }
 
 Camera* RenderSystem::mainCamera() const {
     Camera* first = nullptr;
