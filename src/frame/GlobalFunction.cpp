@@ -2,13 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/core/Layers.h"
 #include "engine/input/InputManager.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/core/Template.h"
@@ -17,6 +21,7 @@
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/IClientManager.h"
+#include "frame/ICreature.h"
 #include "frame/IInteractiveObject.h"
 #include "frame/INetworkManager.h"
 #include "frame/LogicManager.h"
@@ -76,6 +81,45 @@ engine::Vector3 GlobalFunction::GetRandomOffset(float minRange, float maxRange) 
     const int angle = rnd->Range(0, 360);
     const float length = rnd->Range(minRange, maxRange);
     return engine::Quaternion::AngleAxis(static_cast<float>(angle), {0, 0, 1}) * engine::Vector3{1, 0, 0} * length;
+}
+
+static GlobalFunction::OutMapTest& OutMapTestRef() {
+    static GlobalFunction::OutMapTest test = nullptr;
+    return test;
+}
+
+GlobalFunction::OutMapTest GlobalFunction::SetOutMapTest(OutMapTest test) {
+    return std::exchange(OutMapTestRef(), test);
+}
+
+std::optional<engine::Vector3> GlobalFunction::FindSafePos(engine::Vector3 originPos, float radius, float minDistance,
+                                                           float maxDistance) {
+    engine::Random* rnd = WorldRandom();
+    const OutMapTest outMap = OutMapTestRef();
+    if (!rnd || !outMap) return std::nullopt;
+    radius = std::max(radius, 0.3f);
+    for (;;) {
+        const float rings = (maxDistance - minDistance) / radius;
+        for (int c = 0; static_cast<float>(c) < rings; ++c) {
+            const float distance = minDistance + static_cast<float>(c) * radius;
+            for (int i = 0; i < 18; ++i) {
+                const float angle = static_cast<float>(i * 20) + rnd->Range(0.0f, 360.0f);
+                const engine::Vector3 candidate =
+                    originPos + engine::Quaternion::AngleAxis(angle, {0, 0, 1}) * engine::Vector3{1, 0, 0} * distance;
+                if (!outMap(candidate, radius)) return candidate;
+            }
+        }
+        if (radius <= 1) return std::nullopt;
+        radius /= 2;
+    }
+}
+
+std::vector<ICreature*> GlobalFunction::GetAreaEnemy(engine::Vector3 pos, float range) {
+    std::vector<ICreature*> out;
+    const engine::QueryFilter enemies{engine::Layers::GetMask({"Enemy"}), engine::Triggers::Only};
+    for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll({pos.x, pos.y}, range, enemies))
+        if (auto* creature = c->gameObject().GetComponentInParent<ICreature>()) out.push_back(creature);
+    return out;
 }
 
 void GlobalFunction::DropSomeThing(engine::GameObject* go, engine::Vector3 endPos, std::optional<int> targetOrder,

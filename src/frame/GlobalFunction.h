@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -22,6 +23,7 @@ class Transform;
 namespace game {
 
 class Config;
+class ICreature;
 
 struct GlobalFunction {
     // A random index, each weight's share of the sum being its chance. Zero
@@ -30,6 +32,22 @@ struct GlobalFunction {
     // A vector in the x-y plane at a whole-degree angle, of a length in
     // [minRange, maxRange].
     static engine::Vector3 GetRandomOffset(float minRange, float maxRange);
+
+    // A free spot near `originPos`: rings from minDistance on, `radius` apart,
+    // 18 tries each at shifted random angles; the first spot the level's
+    // out-of-map test accepts for a circle of `radius` (at least 0.3). When
+    // none fits, the search is repeated with half the radius while it is above
+    // 1. Nothing when no ring fits (or no out-of-map test is loaded).
+    static std::optional<engine::Vector3> FindSafePos(engine::Vector3 originPos, float radius, float minDistance,
+                                                      float maxDistance);
+    // Whether a circle around a point is outside the walkable room; the level
+    // flow registers it (EnemySpawn::IsOutMap). Returns the previous test.
+    using OutMapTest = bool (*)(engine::Vector3 position, float radius);
+    static OutMapTest SetOutMapTest(OutMapTest test);
+    // The creatures behind every trigger collider of the layer "Enemy" that
+    // overlaps the circle, in the physics query's order (a creature with two
+    // such colliders is listed twice).
+    static std::vector<ICreature*> GetAreaEnemy(engine::Vector3 pos, float range);
 
     // Throws an object in an arc onto endPos (a chest's or seller's loot):
     // drawn on top and not usable on the way; afterwards its drawing layers

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputManager.h"
 #include "frame/BasementScene.h"
+#include "frame/DataManager.h"
 #include "frame/EventDispatcher.h"
 #include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalFunction.h"
 #include "frame/ISceneStorageManager.h"
 #include "frame/LogicManager.h"
+#include "frame/StatisticManager.h"
 #include "level/BossRushGameMode.h"
 #include "level/LevelManager.h"
 #include "loot/LootManager.h"
@@ -412,6 +415,45 @@ TEST_F(RunTest, WaitForRpcRunsOnceReadyAndOnlyIfItsObjectStillExists) {
     session.network->ready = true;
     Frames(2);
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(RunTest, CoinsBecomeCoresAtTheEndOfARun) {
+    auto* data = GameManager::GetManager<DataManager>();
+    auto* stats = GameManager::GetManager<StatisticManager>();
+    data->SetCore(10);
+    stats->onceGold = 149;  // 149 / 50 = 2
+    stats->onceCore = 2;
+    LogicManager::CoinToCore();
+    EXPECT_EQ(data->Core(), 14);
+    stats->onceGold = 49;
+    stats->onceCore = 0;
+    LogicManager::CoinToCore();
+    EXPECT_EQ(data->Core(), 14);
+}
+
+TEST(RunExit, ProgressSinceTheLastSaveSurvivesGoingToTheBackgroundOrQuitting) {
+    testing_support::TempDir dir;
+    engine::BuildPaths::UseDefaultResourcePaths();
+    auto coresAfterRestart = [&] {
+        engine::World next(2);
+        next.SetDataPath(dir.str());
+        engine::WorldScope scope(next);
+        return GameManager::GetManager<DataManager>()->Core();
+    };
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "background");
+        {
+            engine::World w(1);
+            w.SetDataPath(dir.str());
+            engine::WorldScope scope(w);
+            auto* data = GameManager::GetManager<DataManager>();
+            data->SetCore(data->Core() + 7);  // a gain alone is not saved at once
+            if (quit) w.NotifyApplicationQuit();
+            else w.NotifyApplicationPause(true);
+        }
+        EXPECT_EQ(coresAfterRestart(), quit ? 14 : 7);
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "ROUND_DATA"));  // the run file, empty as it stands
+    }
 }
 
 TEST_F(RunTest, KeyboardAndMouseStartSwitchedOffForEveryPlayer) {
