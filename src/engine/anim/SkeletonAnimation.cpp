@@ -45,7 +45,7 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& o)
       initialLoop(o.initialLoop),
       freeze(o.freeze),
       skeletonScale(o.skeletonScale),
-      data_(o.data_) {}
+      data_(o.data_) {}  // `look` is found again on the copy
 
 void SkeletonAnimation::Awake() {
     world().Singleton<AnimationSystem>().Add(this);
@@ -84,6 +84,7 @@ bool SkeletonAnimation::SetSkin(std::string_view name) {
 void SkeletonAnimation::SetToSetupPose() {
     for (auto& [_, pose] : poses_) pose = ShapePose{};
     ApplySkin();
+    PoseLook();
 }
 
 void SkeletonAnimation::Advance(float dt) {
@@ -96,6 +97,7 @@ void SkeletonAnimation::ApplyPose() {
     if (!state_) return;
     state_->Apply(poses_);
     ApplySkin();
+    PoseLook();
 }
 
 void SkeletonAnimation::ApplySkin() {
@@ -106,6 +108,32 @@ void SkeletonAnimation::ApplySkin() {
         if (it == skin->shapes.end()) continue;
         if (it->second.tint) pose.tint = pose.tint * *it->second.tint;
         if (it->second.hidden) pose.visible = false;
+    }
+}
+
+void SkeletonAnimation::PoseLook() {
+    LookRenderer* r = look.get();
+    if (!r) r = GetComponentInChildren<LookRenderer>(true);  // the object itself first
+    if (!r) return;
+    look = r;
+    const Look* l = r->look();
+    if (!l) return;
+    const Vector2 f = skeletonScale;
+    const bool mirrored = f.x * f.y < 0;
+    for (const Shape& shape : l->shapes) {
+        if (shape.name.empty()) continue;
+        LookRenderer::ShapePose* out = r->Pose(shape.name);
+        if (!out) continue;
+        const ShapePose* p = FindPose(shape.name);
+        ShapePose in = p ? *p : ShapePose{};
+        // The look scales and turns a pose about the shape's own place; the
+        // skeleton's scale acts about the object's origin, so fold it in.
+        Vector2 o = shape.offset;
+        out->offset = Vector2::Scale(f, o + in.offset) - o;
+        out->rotation = mirrored ? -in.rotation : in.rotation;
+        out->scale = Vector2::Scale(f, in.scale);
+        out->tint = in.tint;
+        out->visible = in.visible;
     }
 }
 

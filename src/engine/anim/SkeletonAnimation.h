@@ -3,8 +3,12 @@
 // an animation state with numbered tracks, a skin and the resulting pose of
 // every named shape. The world advances every enabled skeleton once per frame
 // after Update (AfterUpdate), by the scaled frame time; a frozen skeleton
-// holds still. The look drawn for the object reads poses() to move, turn,
-// scale and tint its shapes.
+// holds still.
+//
+// The pose drives the object's look: the LookRenderer given as `look`, else
+// the one on the object, else the first in its children. The skeleton owns
+// the poses of that look's named shapes (it sets them all each frame, to the
+// setup pose where no animation keys them); unnamed shapes are left alone.
 
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/Component.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -32,8 +37,12 @@ public:
 
     // Held still: the world does not advance it (Advance still does).
     bool freeze = false;
-    // The skeleton's own scale; an x of -1 faces it left.
+    // The skeleton's own scale; an x of -1 mirrors the look's named shapes
+    // about the object's origin, to face it left. Exact for mirrors and
+    // uniform scales.
     Vector2 skeletonScale{1, 1};
+    // The look it poses; found on the object or its children when unset.
+    Ref<LookRenderer> look;
 
     // Reads the data and makes the state, once (Awake does it). With new
     // data (or `overwrite`) the state starts over.
@@ -63,6 +72,7 @@ public:
 
 private:
     void ApplySkin();
+    void PoseLook();
 
     std::shared_ptr<const SkeletonData> data_;
     std::unique_ptr<AnimationState> state_;

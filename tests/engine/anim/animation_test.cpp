@@ -208,6 +208,38 @@ TEST_F(AnimationTest, SkeletonPosesShapesWithSkinAndSetupPose) {
     EXPECT_NEAR(sk->FindPose("body")->offset.x, 0.9f, 1e-3);
 }
 
+TEST_F(AnimationTest, SkeletonPosesTheNamedShapesOfItsLook) {
+    Look l;
+    l.name = "creature";
+    Shape body;
+    body.name = "body";
+    body.offset = {1, 0};
+    Shape plain;  // unnamed: never touched
+    l.shapes = {body, plain};
+    world.Singleton<LookLibrary>().Add(l);
+
+    auto* go = world.CreateGameObject("Creature");
+    auto* child = world.CreateGameObject("Body", go);
+    auto* look = child->AddComponent<LookRenderer>("creature");
+    auto* sk = go->AddComponent<SkeletonAnimation>();
+    sk->SetData(data);
+    sk->state()->SetAnimation(0, "attack", false);
+    sk->Advance(0.25f);  // move x 0.5, hat tint half way
+    EXPECT_NEAR(look->Pose("body")->offset.x, 0.5f, 1e-4);
+
+    // Mirrored: the shape's place (1 + 0.5) goes to -1.5, its scale flips.
+    sk->skeletonScale = {-1, 1};
+    sk->Advance(0);
+    EXPECT_NEAR(1 + look->Pose("body")->offset.x, -1.5f, 1e-4);
+    EXPECT_EQ(look->Pose("body")->scale.x, -1);
+
+    // The animation ended and the track emptied: back to the setup pose.
+    sk->skeletonScale = {1, 1};
+    sk->state()->ClearTracks();
+    sk->Advance(0.1f);
+    EXPECT_EQ(look->Pose("body")->offset, Vector2(0, 0));
+}
+
 TEST_F(AnimationTest, MalformedDataIsRefusedWithAReason) {
     struct Case {
         const char* text;
