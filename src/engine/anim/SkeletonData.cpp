@@ -41,8 +41,8 @@ Color ReadColor(const json& v, const std::string& where) {
     return c;
 }
 
-template <int N>
-std::vector<Keyframe<N>> ReadKeys(const json& j, const std::string& where, bool colour = false) {
+template <int N, bool colour = false>
+std::vector<Keyframe<N>> ReadKeys(const json& j, const std::string& where) {
     if (!j.is_array() || j.empty()) Bad(where + ": keys are a non-empty list of [time, values...]");
     std::vector<Keyframe<N>> keys;
     for (const json& k : j) {
@@ -50,7 +50,8 @@ std::vector<Keyframe<N>> ReadKeys(const json& j, const std::string& where, bool 
         if (!k.is_array() || k.size() != want || !k[0].is_number()) Bad(where + ": a key is [time, values...]");
         Keyframe<N> key;
         key.time = k[0].get<float>();
-        if (colour) {
+        if constexpr (colour) {
+            static_assert(N == 4, "a colour key holds four values");
             Color c = ReadColor(k[1], where);
             key.v[0] = c.r, key.v[1] = c.g, key.v[2] = c.b, key.v[3] = c.a;
         } else {
@@ -144,7 +145,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
                             if (p.key() == "move") t.move = ReadKeys<2>(p.value(), sw + " move");
                             else if (p.key() == "rotate") t.rotate = ReadKeys<1>(p.value(), sw + " rotate");
                             else if (p.key() == "scale") t.scale = ReadKeys<2>(p.value(), sw + " scale");
-                            else if (p.key() == "tint") t.tint = ReadKeys<4>(p.value(), sw + " tint", true);
+                            else if (p.key() == "tint") t.tint = ReadKeys<4, true>(p.value(), sw + " tint");
                             else Bad(sw + ": unknown property '" + p.key() + "'");
                         }
                         anim.shapes.emplace(s.key(), std::move(t));

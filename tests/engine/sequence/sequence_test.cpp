@@ -78,6 +78,7 @@ protected:
         return p;
     }
     std::vector<std::string> Calls() { return std::exchange(g_calls, {}); }
+    int stopped = 0;
 };
 
 TEST_F(SequenceTest, BuildClipStartAndEveryFrameWithWeights) {
@@ -112,8 +113,7 @@ TEST_F(SequenceTest, JumpingBackStartsAClipAgain) {
 
 TEST_F(SequenceTest, EndOfSequenceStopsHoldsOrLoops) {
     SequencePlayer* p = Make(kTwoClips);
-    int stopped = 0;
-    p->stopped.Connect([&] { ++stopped; });
+    ScopedConnection<> counting(p->stopped, [this] { ++stopped; });
     p->Play();
     Frames(100, 1.0f / 60);
     EXPECT_FALSE(p->isPlaying());
