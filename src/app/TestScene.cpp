@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/input/InputManager.h"
 #include "engine/l10n/Localization.h"
 #include "engine/physics/Collider2D.h"
@@ -111,6 +114,22 @@ public:
     }
 };
 
+// Shakes the camera's shot for a moment, first after one second and then
+// every four (the screenshot test looks at 1.25 s).
+class TestShaker : public engine::Component {
+public:
+    engine::Ref<engine::CameraShot> shot;
+
+    void Update() override {
+        if (!shot || engine::Time::time() < next_) return;
+        shot->Shake(0.3f, 8, 0.6f);
+        next_ += 4;
+    }
+
+private:
+    float next_ = 1;
+};
+
 engine::GameObject* Spawn(engine::World& w, const char* name, const char* look, engine::Vector3 pos,
                           const char* layer = "Default", int order = 0) {
     engine::GameObject* go = w.CreateGameObject(name);
@@ -145,6 +164,10 @@ void Build(engine::World& w, const engine::Scene&) {
     auto& audio = w.Singleton<engine::AudioSystem>();
     audio.SetFloat("Music", "VOLUME", -8);
     audio.PlayMusic(audio.clips().Find("music/Basement"), 1.5f);
+    cam->AddComponent<engine::CameraRig>();
+    auto* shot = w.CreateGameObject("Shot")->AddComponent<engine::CameraShot>();
+    shot->orthographicSize = 5;
+    cam->AddComponent<TestShaker>()->shot = shot;
 
     Spawn(w, "Floor", "test/floor", {0, 0}, "Floor");
     BuildWalls(w);
@@ -165,6 +188,15 @@ void Build(engine::World& w, const engine::Scene&) {
     engine::GameObject* aim = Spawn(w, "Aim", "test/aim", {1.6f, -1.5f}, "Top");
     hero->AddComponent<engine::AudioSource>()->mixerGroup = "Effects";
     hero->AddComponent<TestHero>()->marker = aim;
+
+    // A beacon animated by the skeleton stand-in, a fountain of sparks.
+    engine::GameObject* beacon = Spawn(w, "Beacon", "test/beacon", {-5.5f, -3});
+    beacon->AddComponent<engine::SkeletonAnimation>("test/beacon", "pulse");
+    engine::GameObject* fountain = w.CreateGameObject("Fountain");
+    fountain->transform().SetPosition({5.5f, -3});
+    auto* sparks = fountain->AddComponent<engine::ParticleSystem>(
+        engine::ParticleSettings::Load("test/sparks").value_or(engine::ParticleSettings{}));
+    sparks->SetSortingLayerName("Effect");
 
     engine::GameObject* title = w.CreateGameObject("Title");
     title->transform().SetPosition({24, 20});

@@ -7,8 +7,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "support/TestSupport.h"
@@ -28,6 +30,12 @@ Rgb PixelAt(SDL_Surface* s, int x, int y) {
     return {r, g, b};
 }
 
+std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+struct Vector2f {
+    float x, y;
+};
+
 bool Near(Rgb a, Rgb b, int tol = 6) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
@@ -35,6 +43,67 @@ bool Near(Rgb a, Rgb b, int tol = 6) {
 // World point of the test scene to image pixel.
 int Px(float x) { return int(640 + x * 72); }
 int Py(float y) { return int(360 - y * 72); }
+
+// Runs the binary headless for `frames` frames and loads its screenshot.
+SDL_Surface* Shoot(const testing_support::TempDir& dir, int frames) {
+    std::string png = dir.str() + "/frame" + std::to_string(frames) + ".png";
+    std::string cmd = std::string(HALBROOK_BINARY) + " --headless --frames " + std::to_string(frames) +
+                      " --seed 1 --data-dir " + dir.str() + "/data --screenshot " + png + " > " + dir.str() +
+                      "/log.txt 2>&1";
+    if (std::system(cmd.c_str()) != 0) return nullptr;
+    return IMG_Load(png.c_str());
+}
+
+// Mean pixel position of the ball's red within a box around its place at rest.
+Vector2f RedCentroid(SDL_Surface* img) {
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = Py(1.5f) - 90; y < Py(1.5f) + 90; ++y)
+        for (int x = Px(-4) - 90; x < Px(-4) + 90; ++x)
+            if (Near(PixelAt(img, x, y), {0xE0, 0x30, 0x30}, 12)) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+    return n ? Vector2f{float(sx / n), float(sy / n)} : Vector2f{-1, -1};
+}
+
+TEST(AppScreenshot, BeaconAnimatesSparksBurstAndTheCameraShakes) {
+    testing_support::TempDir dir;
+    SDL_Surface* start = Shoot(dir, 3);
+    SDL_Surface* peak = Shoot(dir, 36);  // 0.6 s: the beacon holds its raised pink light
+    SDL_Surface* shaking = Shoot(dir, 75);  // 1.25 s: the camera shakes from 1 s to 1.6 s
+    ASSERT_TRUE(start && peak && shaking);
+
+    // The beacon's light (skeleton animation): green at rest, raised and pink at its peak.
+    EXPECT_TRUE(Near(PixelAt(start, Px(-5.5f), Py(-2.7f)), {0x40, 0xFF, 0x80}, 10))
+        << "green light at rest " << PixelAt(start, Px(-5.5f), Py(-2.7f));
+    EXPECT_TRUE(Near(PixelAt(peak, Px(-5.5f), Py(-2.1f)), {0xFF, 0x40, 0xC0}, 10))
+        << "pink light raised " << PixelAt(peak, Px(-5.5f), Py(-2.1f));
+    EXPECT_FALSE(Near(PixelAt(peak, Px(-5.5f), Py(-2.7f)), {0x40, 0xFF, 0x80}, 40)) << "the light left its rest";
+
+    // The sparks: a yellow blob at the fountain, then a ring of orange sparks around it.
+    EXPECT_TRUE(Near(PixelAt(start, Px(5.5f), Py(-3)), {0xFF, 0xD0, 0x40}, 14))
+        << "burst at the fountain " << PixelAt(start, Px(5.5f), Py(-3));
+    Rgb centre = PixelAt(peak, Px(5.5f), Py(-3));
+    EXPECT_LT(centre.r, 120) << "the sparks flew off";
+    int sparks = 0;
+    for (int y = Py(-3) - 120; y < Py(-3) + 120; ++y)
+        for (int x = Px(5.5f) - 120; x < Px(5.5f) + 120; ++x) {
+            Rgb p = PixelAt(peak, x, y);
+            if (p.r > 170 && p.g > 60 && p.g < 215 && p.b < 130) ++sparks;
+        }
+    EXPECT_GT(sparks, 200) << "sparks around the fountain";
+
+    // The shake moves the whole view: the ball is off its place while shaking only.
+    Vector2f rest = RedCentroid(start), moved = RedCentroid(shaking);
+    EXPECT_NEAR(rest.x, Px(-4), 1.5);
+    EXPECT_NEAR(rest.y, Py(1.5f), 1.5);
+    EXPECT_GT(std::hypot(moved.x - rest.x, moved.y - rest.y), 3.0) << "camera shake";
+    SDL_FreeSurface(start);
+    SDL_FreeSurface(peak);
+    SDL_FreeSurface(shaking);
+}
 
 TEST(AppScreenshot, HeadlessFrameShowsTheTestSceneShapes) {
     testing_support::TempDir dir;

@@ -26,6 +26,8 @@ namespace engine {
 class SkeletonAnimation : public Component {
 public:
     SkeletonAnimation() = default;
+    explicit SkeletonAnimation(std::string data, std::string animation = {}, bool loop = true)
+        : dataName(std::move(data)), initialAnimation(std::move(animation)), initialLoop(loop) {}
     // Copies carry the settings; the copy builds its own state.
     SkeletonAnimation(const SkeletonAnimation& o);
 
