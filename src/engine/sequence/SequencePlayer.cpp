@@ -25,17 +25,14 @@ bool SequencePlayer::Load() {
         Log::Error("Sequence player on '{}' names no sequence", gameObject().name());
         return false;
     }
-    auto a = SequenceAsset::Load(sequenceName);
-    if (!a) return false;
-    if (playing_) Stop();
-    Unbuild();
-    asset_ = std::move(a);
-    wrap_ = asset_->wrap;
-    return true;
+    return Adopt(SequenceAsset::Load(sequenceName));
 }
 
 bool SequencePlayer::LoadFromText(std::string_view text, std::string_view source) {
-    auto a = SequenceAsset::Parse(text, source);
+    return Adopt(SequenceAsset::Parse(text, source));
+}
+
+bool SequencePlayer::Adopt(std::shared_ptr<const SequenceAsset> a) {
     if (!a) return false;
     if (playing_) Stop();
     Unbuild();

@@ -98,6 +98,7 @@ private:
         Ref<Object> target;
     };
 
+    bool Adopt(std::shared_ptr<const SequenceAsset> a);
     void Build();
     void Unbuild();
     void StopClips();
