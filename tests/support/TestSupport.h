@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/World.h"
 
@@ -36,10 +34,5 @@ protected:
     engine::World world;
     engine::WorldScope scope;
 };
-
-// Calls fn with the path (relative to content/, without ".json") and the text
-// of every JSON file under content/<folder>/; gives how many there were.
-int ForEachContentFile(std::string_view folder,
-                       const std::function<void(const std::string& name, const std::string& text)>& fn);
 
 }  // namespace testing_support
