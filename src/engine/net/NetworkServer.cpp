@@ -1,0 +1,483 @@
+#include "engine/net/NetworkServer.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkGuard.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkManager.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriterPool.h"
+
+namespace engine {
+using net_detail::Guarded;
+
+namespace {
+
+// A flood from one peer is spread over frames instead of stalling one.
+constexpr int kMaxMessagesPerPoll = 4096;
+
+
+}  // namespace
+
+NetworkServer::NetworkServer(World& world) : world_(world) {
+    beginHook_ = world_.AddHook(FramePhase::FrameBegin, [this] { Poll(); });
+    endHook_ = world_.AddHook(FramePhase::FrameEnd, [this] {
+        if (!active_) return;
+        SendDirtyUpdates();
+        if (transport_) transport_->Poll();  // sends what this frame queued
+    });
+}
+
+NetworkServer::~NetworkServer() {
+    world_.RemoveHook(FramePhase::FrameBegin, beginHook_);
+    world_.RemoveHook(FramePhase::FrameEnd, endHook_);
+    Stop();
+}
+
+NetworkServer* NetworkServer::Current() {
+    World* w = World::Current();
+    return w ? w->FindSingleton<NetworkServer>() : nullptr;
+}
+
+bool NetworkServer::IsActive() {
+    NetworkServer* s = Current();
+    return s && s->active();
+}
+
+bool NetworkServer::Start(std::shared_ptr<NetworkTransport> transport, uint16_t port, int maxConnections,
+                          NetworkManager* manager) {
+    Stop();
+    maxConnections_ = std::max(1, maxConnections);
+    // A host with room for its own connection only listens on nothing.
+    if (transport && maxConnections_ > 1) {
+        if (!transport->Listen(port)) return false;
+        transport_ = std::move(transport);
+        Log::Info("Network: hosting on port {} for up to {} connections", transport_->listenPort(), maxConnections_);
+    }
+    manager_ = manager;
+    active_ = true;
+    nextNetId_ = 1;
+    nextConnectionId_ = 1;
+    return true;
+}
+
+void NetworkServer::Stop() {
+    if (!active_) return;
+    for (auto& [id, conn] : connections_) {
+        conn->Disconnect("the host stopped");
+        conn->connected_ = false;
+        conn->ready_ = false;
+    }
+    NetworkClient* local = world_.FindSingleton<NetworkClient>();
+    auto objects = spawned_;
+    for (auto& [netId, ref] : objects) {
+        NetworkIdentity* id = ref.get();
+        if (!id) continue;
+        if (local && local->isLocal()) local->StopLocalObject(*id);
+        for (NetworkBehaviour* b : id->behaviours()) Guarded("OnStopServer", [&] { b->OnStopServer(); });
+        bool placedByScene = id->sceneId() != 0;
+        id->ResetNetworkState();
+        if (!placedByScene) world_.Destroy(&id->gameObject());
+    }
+    spawned_.clear();
+    connections_.clear();
+    if (transport_) {
+        transport_->StopListening();
+        transport_->Poll();
+        transport_.reset();
+    }
+    manager_ = nullptr;
+    active_ = false;
+}
+
+uint16_t NetworkServer::listenPort() const { return transport_ ? transport_->listenPort() : 0; }
+
+NetworkConnectionPtr NetworkServer::localConnection() const {
+    auto it = connections_.find(0);
+    return it == connections_.end() ? nullptr : it->second;
+}
+
+void NetworkServer::AddLocalConnection(const NetworkConnectionPtr& conn) {
+    connections_[0] = conn;
+    if (manager_) Guarded("OnServerConnect", [&] { manager_->OnServerConnect(conn); });
+}
+
+// --- receiving ---------------------------------------------------------------
+
+void NetworkServer::Poll() {
+    if (!active_) return;
+    if (transport_) {
+        transport_->Poll();
+        while (auto link = transport_->Accept()) Accept(std::move(link));
+    }
+    std::vector<NetworkConnectionPtr> conns;
+    for (auto& [id, c] : connections_)
+        if (c->link_) conns.push_back(c);
+    for (auto& conn : conns) {
+        int budget = kMaxMessagesPerPoll;
+        while (active_ && conn->connected_ && budget-- > 0 && conn->link_->Receive(frame_)) HandleMessage(conn, frame_);
+        if (active_ && conn->link_->state() == LinkState::Closed) HandleDisconnect(conn);
+    }
+}
+
+void NetworkServer::Accept(std::unique_ptr<NetworkLink> link) {
+    if (int(connections_.size()) >= maxConnections_) {
+        Log::Warning("Network: refused a connection from {}: the host is full ({} connections)", link->address(),
+                     maxConnections_);
+        link->Close("the host is full");
+        return;
+    }
+    auto conn = std::make_shared<NetworkConnection>(nextConnectionId_++, std::move(link));
+    connections_[conn->connectionId()] = conn;
+    Log::Info("Network: connection {} from {}", conn->connectionId(), conn->address());
+    {
+        auto w = NetworkWriterPool::Get();
+        w->WriteByte(uint8_t(NetworkMessage::Welcome));
+        if (manager_ && !manager_->networkSceneName().empty()) w->WriteString(manager_->networkSceneName());
+        else w->WriteNullString();
+        conn->Send(w->data());
+    }
+    if (manager_) Guarded("OnServerConnect", [&] { manager_->OnServerConnect(conn); });
+}
+
+void NetworkServer::Drop(const NetworkConnectionPtr& conn, std::string_view reason) {
+    if (conn->isLocal()) {
+        // The host's own peer sent it: a fault of this program, not an attack.
+        Log::Error("Network: the host's own connection sent {}", reason);
+        return;
+    }
+    Log::Warning("Network: closing connection {} ({}): {}", conn->connectionId(), conn->address(), reason);
+    conn->Disconnect(reason);
+}
+
+void NetworkServer::HandleDisconnect(const NetworkConnectionPtr& conn) {
+    if (connections_.erase(conn->connectionId()) == 0) return;
+    std::string reason = conn->link_ ? conn->link_->closeReason() : std::string();
+    Log::Info("Network: connection {} closed{}{}", conn->connectionId(), reason.empty() ? "" : ": ", reason);
+    conn->connected_ = false;
+    conn->ready_ = false;
+    for (auto& [netId, ref] : spawned_)
+        if (NetworkIdentity* id = ref.get()) std::erase(id->observers_, conn);
+    if (manager_) Guarded("OnServerDisconnect", [&] { manager_->OnServerDisconnect(conn); });
+    else DestroyPlayerForConnection(conn);
+}
+
+void NetworkServer::HandleMessage(const NetworkConnectionPtr& from, std::span<const uint8_t> message) {
+    NetworkReader r(message, &world_);
+    auto type = NetworkMessage(r.ReadByte());
+    if (r.failed()) return Drop(from, "an empty message");
+    switch (type) {
+        case NetworkMessage::Ready:
+            if (!r.AtEnd()) return Drop(from, "a ready message with trailing bytes");
+            if (manager_) Guarded("OnServerReady", [&] { manager_->OnServerReady(from); });
+            else SetClientReady(from);
+            return;
+        case NetworkMessage::AddPlayer:
+            if (!r.AtEnd()) return Drop(from, "an add-player message with trailing bytes");
+            if (manager_) Guarded("OnServerAddPlayer", [&] { manager_->OnServerAddPlayer(from); });
+            return;
+        case NetworkMessage::Command:
+        case NetworkMessage::Rpc:
+        case NetworkMessage::Target:
+            return HandleCommand(from, r, type);
+        default:
+            return Drop(from, fmt::format("a message of type {} that a client may not send", int(type)));
+    }
+}
+
+void NetworkServer::HandleCommand(const NetworkConnectionPtr& from, NetworkReader& r, NetworkMessage kind) {
+    uint32_t netId = r.ReadPackedUInt32();
+    uint32_t index = r.ReadPackedUInt32();
+    uint32_t hash = r.ReadUInt32();
+    if (r.failed()) return Drop(from, "a call message that is cut short");
+    NetworkIdentity* id = FindSpawned(netId);
+    if (!id) {
+        if (netId == 0 || netId >= nextNetId_) return Drop(from, fmt::format("a call on object {}, which never existed", netId));
+        // It went while the call was on its way.
+        Log::Warning("Network: a call on object {}, which is gone, was dropped", netId);
+        return;
+    }
+    const auto& parts = id->behaviours();
+    if (index >= parts.size())
+        return Drop(from, fmt::format("a call on part {} of object {}, which has {} parts", index, netId, parts.size()));
+    NetworkBehaviour& b = *parts[index];
+    const RemoteCall* call = RemoteCalls::Find(hash, b);
+    if (!call) return Drop(from, fmt::format("an unknown call {:08x} on {}", hash, b.TypeName()));
+    if (kind != NetworkMessage::Command || call->kind != RemoteCallKind::Command) {
+        Log::Error("{} {} called on server.", call->kind == RemoteCallKind::TargetRpc ? "TargetRPC" : "RPC", call->name);
+        return;
+    }
+    if (call->requiresAuthority && id->owner_ != from) {
+        Log::Warning("Network: command {} on '{}' refused: connection {} does not own it", call->name,
+                     id->gameObject().name(), from->connectionId());
+        return;
+    }
+    bool decoded = true;
+    Guarded(call->name, [&] { decoded = call->invoke(b, r, from); });
+    if (!decoded) Drop(from, fmt::format("the arguments of {} could not be read", call->name));
+}
+
+// --- objects -------------------------------------------------------------------
+
+NetworkIdentity* NetworkServer::FindSpawned(uint32_t netId) const {
+    auto it = spawned_.find(netId);
+    return it == spawned_.end() ? nullptr : it->second.get();
+}
+
+bool NetworkServer::Spawn(GameObject& go, const NetworkConnectionPtr& owner) {
+    if (!active_) {
+        Log::Warning("Network: '{}' can't be spawned: no server is active", go.name());
+        return false;
+    }
+    auto* id = go.GetComponent<NetworkIdentity>();
+    if (!id) {
+        Log::Error("Network: '{}' can't be spawned: it has no NetworkIdentity", go.name());
+        return false;
+    }
+    if (id->netId_ != 0) return true;
+    if (id->sceneId() == 0 && id->assetId().IsZero()) {
+        Log::Error("Network: '{}' can't be spawned: it was made from no template", go.name());
+        return false;
+    }
+    if (id->behaviours().size() > 64)
+        Log::Warning("Network: '{}' has more than 64 networked parts; the others are not synchronised", go.name());
+    id->netId_ = nextNetId_++;
+    id->isServer_ = true;
+    id->owner_ = owner;
+    if (owner) owner->owned_.push_back(id->netId_);
+    spawned_[id->netId_] = id;
+    Ref<NetworkIdentity> alive(id);
+    for (NetworkBehaviour* b : id->behaviours()) {
+        b->ClearAllDirtyBits();
+        Guarded("OnStartServer", [&] { b->OnStartServer(); });
+    }
+    if (!alive || id->netId_ == 0) return true;  // un-spawned by its own start
+    std::vector<NetworkConnectionPtr> conns;
+    for (auto& [cid, c] : connections_)
+        if (c->ready_) conns.push_back(c);
+    for (auto& c : conns)
+        if (alive && id->netId_ != 0) AddObserver(*id, c);
+    return true;
+}
+
+void NetworkServer::SpawnSceneObjects() {
+    if (!active_) return;
+    for (NetworkIdentity* id : world_.FindObjectsOfType<NetworkIdentity>(true))
+        if (id->sceneId() != 0 && id->netId() == 0 && !id->IsDestroyPending()) Spawn(id->gameObject());
+}
+
+void NetworkServer::AddObserver(NetworkIdentity& id, const NetworkConnectionPtr& conn) {
+    if (std::find(id.observers_.begin(), id.observers_.end(), conn) == id.observers_.end())
+        id.observers_.push_back(conn);
+    if (conn->isLocal()) {
+        if (NetworkClient* local = world_.FindSingleton<NetworkClient>(); local && local->isLocal())
+            local->StartLocalObject(id);
+        return;
+    }
+    SendSpawn(id, conn);
+}
+
+void NetworkServer::SendSpawn(NetworkIdentity& id, const NetworkConnectionPtr& conn) {
+    auto w = NetworkWriterPool::Get();
+    w->WriteByte(uint8_t(NetworkMessage::Spawn));
+    w->WritePackedUInt32(id.netId_);
+    uint8_t flags = 0;
+    if (conn->identity() == &id) flags |= kSpawnLocalPlayer;
+    if (id.owner_ == conn) flags |= kSpawnOwned;
+    w->WriteByte(flags);
+    w->WriteUInt64(id.sceneId());
+    AssetId asset = id.assetId();
+    w->WriteUInt64(asset.high);
+    w->WriteUInt64(asset.low);
+    const Transform& t = id.gameObject().transform();
+    w->WriteVector3(t.position());
+    w->WriteQuaternion(t.rotation());
+    w->WriteVector3(t.localScale());
+    const auto& parts = id.behaviours();
+    w->WritePackedUInt32(uint32_t(parts.size()));
+    for (NetworkBehaviour* b : parts) {
+        auto state = NetworkWriterPool::Get();
+        Guarded("OnSerialize", [&] { b->OnSerialize(*state, true); });
+        w->WritePackedUInt32(uint32_t(state->size()));
+        w->WriteBytes(state->data());
+        if (state->failed()) w->Fail();
+    }
+    if (w->failed()) {
+        Log::Error("Network: '{}' could not be sent: its state could not be written", id.gameObject().name());
+        return;
+    }
+    conn->Send(w->data());
+}
+
+void NetworkServer::SendDestroy(NetworkIdentity& id) {
+    auto w = NetworkWriterPool::Get();
+    w->WriteByte(uint8_t(NetworkMessage::Destroy));
+    w->WritePackedUInt32(id.netId_);
+    auto observers = id.observers_;
+    for (auto& conn : observers) {
+        if (conn->isLocal()) {
+            if (NetworkClient* local = world_.FindSingleton<NetworkClient>(); local && local->isLocal())
+                local->StopLocalObject(id);
+        } else {
+            conn->Send(w->data());
+        }
+    }
+}
+
+void NetworkServer::ForgetObject(NetworkIdentity& id) {
+    spawned_.erase(id.netId_);
+    if (id.owner_) {
+        std::erase(id.owner_->owned_, id.netId_);
+        if (id.owner_->identity() == &id) id.owner_->SetIdentity(nullptr);
+    }
+    id.ResetNetworkState();
+}
+
+void NetworkServer::UnSpawn(GameObject& go) {
+    auto* id = go.GetComponent<NetworkIdentity>();
+    if (!id || !id->isServer_ || id->netId_ == 0) return;
+    SendDestroy(*id);
+    for (NetworkBehaviour* b : id->behaviours()) Guarded("OnStopServer", [&] { b->OnStopServer(); });
+    if (id->netId_ != 0) ForgetObject(*id);
+}
+
+void NetworkServer::Destroy(GameObject& go) {
+    UnSpawn(go);
+    world_.Destroy(&go);
+}
+
+void NetworkServer::OnIdentityDestroyed(NetworkIdentity& id) {
+    if (!id.isServer_ || id.netId_ == 0) return;
+    SendDestroy(id);
+    for (NetworkBehaviour* b : id.behaviours()) Guarded("OnStopServer", [&] { b->OnStopServer(); });
+    ForgetObject(id);
+}
+
+bool NetworkServer::AddPlayerForConnection(const NetworkConnectionPtr& conn, GameObject& player) {
+    if (conn->identity()) {
+        Log::Warning("Network: connection {} already has a player object", conn->connectionId());
+        return false;
+    }
+    auto* id = player.GetComponent<NetworkIdentity>();
+    if (!id) {
+        Log::Error("Network: the player object '{}' has no NetworkIdentity", player.name());
+        return false;
+    }
+    conn->SetIdentity(id);
+    if (!Spawn(player, conn)) {
+        conn->SetIdentity(nullptr);
+        return false;
+    }
+    return true;
+}
+
+void NetworkServer::DestroyPlayerForConnection(const NetworkConnectionPtr& conn) {
+    auto owned = conn->owned_;
+    for (uint32_t netId : owned)
+        if (NetworkIdentity* id = FindSpawned(netId)) Destroy(id->gameObject());
+    conn->owned_.clear();
+    conn->SetIdentity(nullptr);
+}
+
+// --- readiness and sending -------------------------------------------------------
+
+void NetworkServer::SetClientReady(const NetworkConnectionPtr& conn) {
+    auto it = connections_.find(conn->connectionId());
+    if (it == connections_.end() || it->second != conn || !conn->connected_) return;
+    // Changes made before now reach the other peers first, so the full state
+    // this connection gets is never followed by changes it already has.
+    SendDirtyUpdates();
+    conn->ready_ = true;
+    std::vector<Ref<NetworkIdentity>> objects;
+    for (auto& [netId, ref] : spawned_) objects.push_back(ref);
+    for (auto& ref : objects)
+        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0 && conn->ready_) AddObserver(*id, conn);
+}
+
+void NetworkServer::SetAllClientsNotReady() {
+    for (auto& [id, conn] : connections_) conn->ready_ = false;
+}
+
+void NetworkServer::SendToAllRemote(std::span<const uint8_t> message) {
+    for (auto& [id, conn] : connections_)
+        if (!conn->isLocal()) conn->Send(message);
+}
+
+bool NetworkServer::SendCall(NetworkBehaviour& b, const RemoteCall& call, const NetworkWriter& args,
+                             const NetworkConnectionPtr& target) {
+    NetworkIdentity* id = b.netIdentity();
+    if (!id || !id->isServer_ || id->netId_ == 0) {
+        Log::Error("Network: {} on '{}' was not sent: the object is not spawned", call.name, b.gameObject().name());
+        return false;
+    }
+    auto w = NetworkWriterPool::Get();
+    w->WriteByte(uint8_t(call.kind == RemoteCallKind::TargetRpc ? NetworkMessage::Target : NetworkMessage::Rpc));
+    w->WritePackedUInt32(id->netId_);
+    w->WritePackedUInt32(uint32_t(b.componentIndex()));
+    w->WriteUInt32(call.hash);
+    w->WriteBytes(args.data());
+    if (call.kind == RemoteCallKind::TargetRpc) {
+        if (!target) {
+            Log::Error("Network: {} was not sent: no connection given", call.name);
+            return false;
+        }
+        if (std::find(id->observers_.begin(), id->observers_.end(), target) == id->observers_.end()) {
+            Log::Warning("Network: {} was not sent: connection {} does not have '{}'", call.name,
+                         target->connectionId(), b.gameObject().name());
+            return false;
+        }
+        return target->Send(w->data());
+    }
+    auto observers = id->observers_;  // a body run at once may change them
+    for (auto& conn : observers)
+        if (conn->ready_) conn->Send(w->data());
+    return true;
+}
+
+void NetworkServer::FlushUpdates(NetworkIdentity& id) {
+    const auto& parts = id.behaviours();
+    uint64_t mask = 0;
+    for (size_t i = 0; i < parts.size() && i < 64; ++i)
+        if (parts[i]->IsDirty()) mask |= uint64_t(1) << i;
+    if (mask == 0) return;
+    bool anyone = false;
+    for (auto& conn : id.observers_)
+        if (conn->ready_ && !conn->isLocal()) anyone = true;
+    if (anyone) {
+        auto w = NetworkWriterPool::Get();
+        w->WriteByte(uint8_t(NetworkMessage::Update));
+        w->WritePackedUInt32(id.netId_);
+        w->WritePackedUInt64(mask);
+        for (size_t i = 0; i < parts.size() && i < 64; ++i) {
+            if (!(mask & (uint64_t(1) << i))) continue;
+            auto state = NetworkWriterPool::Get();
+            Guarded("OnSerialize", [&] { parts[i]->OnSerialize(*state, false); });
+            w->WritePackedUInt32(uint32_t(state->size()));
+            w->WriteBytes(state->data());
+            if (state->failed()) w->Fail();
+        }
+        if (w->failed()) {
+            Log::Error("Network: the changes of '{}' could not be written", id.gameObject().name());
+        } else {
+            for (auto& conn : id.observers_)
+                if (conn->ready_ && !conn->isLocal()) conn->Send(w->data());
+        }
+    }
+    for (size_t i = 0; i < parts.size() && i < 64; ++i)
+        if (mask & (uint64_t(1) << i)) parts[i]->ClearAllDirtyBits();
+}
+
+void NetworkServer::SendDirtyUpdates() {
+    if (!active_) return;
+    std::vector<Ref<NetworkIdentity>> objects;
+    for (auto& [netId, ref] : spawned_) objects.push_back(ref);
+    for (auto& ref : objects)
+        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id);
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+// The host side of a session, one per world (world.Singleton<NetworkServer>()):
+// the table of connections, the spawned objects with their net ids, and the
+// sending of spawns, remote calls and state updates. NetworkManager starts
+// and stops it; game code spawns and un-spawns through it.
+//
+// Everything a client sends is untrusted: a frame that does not decode, a
+// message a client may not send, a call that is not registered or an object
+// id that was never given out closes that connection with a logged reason. A
+// command on an object the sender does not own is refused (logged) unless
+// the call waives the check; one on an object that has just gone is dropped.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Signal.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkMessages.h"
+#include "engine/net/NetworkTransport.h"
+#include "engine/net/RemoteCalls.h"
+
+namespace engine {
+
+class GameObject;
+class NetworkBehaviour;
+class NetworkIdentity;
+class NetworkManager;
+class NetworkReader;
+class NetworkWriter;
+class World;
+
+class NetworkServer {
+public:
+    explicit NetworkServer(World& world);
+    ~NetworkServer();
+    NetworkServer(const NetworkServer&) = delete;
+    NetworkServer& operator=(const NetworkServer&) = delete;
+
+    // The current world's server, if one was ever made.
+    static NetworkServer* Current();
+    // Whether the current world runs an active server (this peer is the host).
+    static bool IsActive();
+
+    bool active() const { return active_; }
+    // Starts the server side. With a transport it accepts remote connections
+    // (up to maxConnections in all, the host's own included).
+    bool Start(std::shared_ptr<NetworkTransport> transport, uint16_t port, int maxConnections,
+               NetworkManager* manager);
+    // Closes every connection and un-spawns everything: objects placed by a
+    // scene stay, the others are destroyed.
+    void Stop();
+    int maxConnections() const { return maxConnections_; }
+    void SetMaxConnections(int n) { maxConnections_ = n; }
+    uint16_t listenPort() const;
+
+    // Connections by id, in id order; 0 is the host's own.
+    const std::map<int, NetworkConnectionPtr>& connections() const { return connections_; }
+    NetworkConnectionPtr localConnection() const;
+
+    // Gives the object a net id and sends it to every ready connection
+    // (owner: the connection that may send its commands). False, logged,
+    // when it can't be spawned (no server, no identity, no template).
+    bool Spawn(GameObject& go, const NetworkConnectionPtr& owner = nullptr);
+    // Spawns every object placed by the loaded scenes that is not spawned yet.
+    void SpawnSceneObjects();
+    // Takes the object off the network on every peer; the host keeps it (a
+    // pooled object is reused), the clients remove their copies.
+    void UnSpawn(GameObject& go);
+    // UnSpawn, then destroys the host's object.
+    void Destroy(GameObject& go);
+    // Spawns the player object of a connection (which may have only one).
+    bool AddPlayerForConnection(const NetworkConnectionPtr& conn, GameObject& player);
+    // Destroys every object the connection owns.
+    void DestroyPlayerForConnection(const NetworkConnectionPtr& conn);
+
+    // Marks the connection ready and sends it every spawned object.
+    void SetClientReady(const NetworkConnectionPtr& conn);
+    void SetAllClientsNotReady();
+    // Sends a message to every remote connection, ready or not.
+    void SendToAllRemote(std::span<const uint8_t> message);
+
+    NetworkIdentity* FindSpawned(uint32_t netId) const;
+    const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
+
+    // Sends a remote call of a behaviour (see NetworkBehaviour::SendRpc).
+    bool SendCall(NetworkBehaviour& b, const RemoteCall& call, const NetworkWriter& args,
+                  const NetworkConnectionPtr& target);
+    // Sends the changed state of every spawned object to its ready observers.
+    void SendDirtyUpdates();
+
+    // One frame's receiving: accepts links, handles what arrived, reports
+    // lost connections. Runs in the world's FrameBegin.
+    void Poll();
+
+    // The host's own connection (made by the local client).
+    void AddLocalConnection(const NetworkConnectionPtr& conn);
+    // Used by the host's local client.
+    void HandleMessage(const NetworkConnectionPtr& from, std::span<const uint8_t> message);
+    void OnIdentityDestroyed(NetworkIdentity& id);
+
+private:
+    void Accept(std::unique_ptr<NetworkLink> link);
+    void Drop(const NetworkConnectionPtr& conn, std::string_view reason);
+    void HandleDisconnect(const NetworkConnectionPtr& conn);
+    void HandleCommand(const NetworkConnectionPtr& from, NetworkReader& r, NetworkMessage kind);
+    void AddObserver(NetworkIdentity& id, const NetworkConnectionPtr& conn);
+    void SendSpawn(NetworkIdentity& id, const NetworkConnectionPtr& conn);
+    void SendDestroy(NetworkIdentity& id);
+    void ForgetObject(NetworkIdentity& id);
+    void FlushUpdates(NetworkIdentity& id);
+
+    World& world_;
+    bool active_ = false;
+    std::shared_ptr<NetworkTransport> transport_;
+    NetworkManager* manager_ = nullptr;
+    int maxConnections_ = 1;
+    std::map<int, NetworkConnectionPtr> connections_;
+    int nextConnectionId_ = 1;
+    std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
+    uint32_t nextNetId_ = 1;
+    ConnectionId beginHook_ = 0, endHook_ = 0;
+    std::vector<uint8_t> frame_;
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+// Remote calls by name. A class registers each of its calls once per
+// process, under the name it travels by; a peer can run only what is
+// registered. Three kinds:
+//   Command    owner's peer -> host; the host runs it only for the connection
+//              that owns the object, unless the call waives that check
+//   ClientRpc  host -> every ready observer, the host's own peer included
+//   TargetRpc  host -> one connection (the host's own included)
+//
+//   // ClientManager.cpp
+//   static const bool reg = [] {
+//       engine::RegisterClientRpc("RpcGameStart", &ClientManager::RpcGameStartBody);
+//       engine::RegisterCommand("CmdRestart", &ClientManager::CmdRestartBody);
+//       engine::RegisterCommand("CmdSendConnection", &Lobby::OnSendConnection, engine::Authority::Waived);
+//       return true;
+//   }();
+//
+// A body takes its arguments by value or const reference, in the order they
+// travel. A command body may take the sending connection first
+// (const NetworkConnectionPtr&), which is not on the wire.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkSerialization.h"
+
+namespace engine {
+
+class NetworkBehaviour;
+
+enum class RemoteCallKind : uint8_t { Command = 0, ClientRpc = 1, TargetRpc = 2 };
+enum class Authority { Required, Waived };
+
+struct RemoteCall {
+    std::string name;
+    uint32_t hash = 0;
+    RemoteCallKind kind = RemoteCallKind::ClientRpc;
+    bool requiresAuthority = true;
+    // Whether the behaviour is of the registering class (or derived from it).
+    std::function<bool(NetworkBehaviour&)> accepts;
+    // Reads the arguments and runs the body; false when they don't decode.
+    std::function<bool(NetworkBehaviour&, NetworkReader&, const NetworkConnectionPtr&)> invoke;
+};
+
+namespace RemoteCalls {
+// The stable 32-bit id a name travels as.
+uint32_t Hash(std::string_view name);
+// Logs and refuses a name whose id is already taken by another name.
+bool Add(RemoteCall call);
+// The call with this id that the behaviour's class registered, or nullptr.
+const RemoteCall* Find(uint32_t hash, NetworkBehaviour& target);
+}  // namespace RemoteCalls
+
+namespace detail {
+
+template <class C, class... A>
+bool InvokeBody(C& self, void (C::*body)(A...), NetworkReader& r) {
+    // Braced initialisation reads the arguments in order.
+    std::tuple<std::decay_t<A>...> args{NetReadValue<std::decay_t<A>>(r)...};
+    if (!r.ok() || !r.AtEnd()) return false;
+    std::apply([&](auto&... a) { (self.*body)(a...); }, args);
+    return true;
+}
+
+template <class C, class... A>
+bool InvokeBodyWithSender(C& self, void (C::*body)(const NetworkConnectionPtr&, A...), NetworkReader& r,
+                          const NetworkConnectionPtr& sender) {
+    std::tuple<std::decay_t<A>...> args{NetReadValue<std::decay_t<A>>(r)...};
+    if (!r.ok() || !r.AtEnd()) return false;
+    std::apply([&](auto&... a) { (self.*body)(sender, a...); }, args);
+    return true;
+}
+
+template <class C>
+RemoteCall MakeCall(std::string name, RemoteCallKind kind, bool requiresAuthority) {
+    static_assert(std::is_base_of_v<NetworkBehaviour, C>, "remote calls belong to network behaviours");
+    RemoteCall c;
+    c.hash = RemoteCalls::Hash(name);
+    c.name = std::move(name);
+    c.kind = kind;
+    c.requiresAuthority = requiresAuthority;
+    c.accepts = [](NetworkBehaviour& b) { return dynamic_cast<C*>(&b) != nullptr; };
+    return c;
+}
+
+template <class C, class... A>
+RemoteCall MakeCall(std::string name, RemoteCallKind kind, bool requiresAuthority, void (C::*body)(A...)) {
+    RemoteCall c = MakeCall<C>(std::move(name), kind, requiresAuthority);
+    c.invoke = [body](NetworkBehaviour& b, NetworkReader& r, const NetworkConnectionPtr&) {
+        return InvokeBody(dynamic_cast<C&>(b), body, r);
+    };
+    return c;
+}
+
+template <class C, class... A>
+RemoteCall MakeCall(std::string name, RemoteCallKind kind, bool requiresAuthority,
+                    void (C::*body)(const NetworkConnectionPtr&, A...)) {
+    RemoteCall c = MakeCall<C>(std::move(name), kind, requiresAuthority);
+    c.invoke = [body](NetworkBehaviour& b, NetworkReader& r, const NetworkConnectionPtr& sender) {
+        return InvokeBodyWithSender(dynamic_cast<C&>(b), body, r, sender);
+    };
+    return c;
+}
+
+}  // namespace detail
+
+template <class C, class... A>
+bool RegisterCommand(std::string name, void (C::*body)(A...), Authority authority = Authority::Required) {
+    return RemoteCalls::Add(
+        detail::MakeCall(std::move(name), RemoteCallKind::Command, authority == Authority::Required, body));
+}
+
+template <class C, class... A>
+bool RegisterClientRpc(std::string name, void (C::*body)(A...)) {
+    return RemoteCalls::Add(detail::MakeCall(std::move(name), RemoteCallKind::ClientRpc, false, body));
+}
+
+template <class C, class... A>
+bool RegisterTargetRpc(std::string name, void (C::*body)(A...)) {
+    return RemoteCalls::Add(detail::MakeCall(std::move(name), RemoteCallKind::TargetRpc, false, body));
+}
+
+}  // namespace engine

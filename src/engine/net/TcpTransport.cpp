@@ -1,0 +1,275 @@
+#include "engine/net/TcpTransport.h"
+
+#include <asio.hpp>
+#include <fmt/format.h>
+
+#include <array>
+#include <chrono>
+#include <deque>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+using asio::ip::tcp;
+
+struct TcpTransport::Impl {
+    asio::io_context io;
+    std::unique_ptr<tcp::acceptor> acceptor;
+    std::deque<std::unique_ptr<NetworkLink>> accepted;
+    std::vector<std::weak_ptr<struct TcpSocketState>> sockets;  // closed and drained on shutdown
+    TcpTransport* owner = nullptr;
+};
+
+// The part of a link that asynchronous operations keep alive until they end.
+struct TcpSocketState : std::enable_shared_from_this<TcpSocketState> {
+    explicit TcpSocketState(std::shared_ptr<TcpTransport::Impl> impl, size_t maxQueued)
+        : impl(std::move(impl)), socket(this->impl->io), timer(this->impl->io), maxQueued(maxQueued) {}
+
+    std::shared_ptr<TcpTransport::Impl> impl;
+    tcp::socket socket;
+    asio::steady_timer timer;
+    LinkState state = LinkState::Connecting;
+    std::string reason;
+    std::string peer;
+    std::array<uint8_t, 4> header{};
+    std::vector<uint8_t> body;
+    std::deque<std::vector<uint8_t>> inbound;
+    std::deque<std::vector<uint8_t>> outbound;  // each already framed
+    size_t queuedBytes = 0;
+    size_t maxQueued;
+    bool writing = false;
+
+    void Opened() {
+        state = LinkState::Open;
+        asio::error_code ec;
+        socket.set_option(tcp::no_delay(true), ec);
+        auto ep = socket.remote_endpoint(ec);
+        if (!ec) peer = ep.address().to_string() + ":" + std::to_string(ep.port());
+        ReadHeader();
+        WriteNext();
+    }
+
+    void Close(std::string_view why) {
+        if (state == LinkState::Closed) return;
+        state = LinkState::Closed;
+        reason = std::string(why);
+        asio::error_code ec;
+        timer.cancel();
+        socket.shutdown(tcp::socket::shutdown_both, ec);
+        socket.close(ec);
+        outbound.clear();
+        queuedBytes = 0;
+    }
+
+    void ReadHeader() {
+        auto self = shared_from_this();
+        asio::async_read(socket, asio::buffer(header), [self](asio::error_code ec, size_t) {
+            if (self->state == LinkState::Closed) return;
+            if (ec) return self->Close(ec == asio::error::eof ? "the peer closed the connection" : ec.message());
+            uint32_t n = uint32_t(self->header[0]) | uint32_t(self->header[1]) << 8 | uint32_t(self->header[2]) << 16 |
+                         uint32_t(self->header[3]) << 24;
+            if (n > kMaxFrameBytes) {
+                std::string why = fmt::format("a frame of {} bytes is over the {}-byte cap", n, kMaxFrameBytes);
+                Log::Warning("Network: closing the connection with {}: {}", self->peer, why);
+                return self->Close(why);
+            }
+            self->body.resize(n);
+            if (n == 0) {
+                self->inbound.emplace_back();
+                return self->ReadHeader();
+            }
+            self->ReadBody();
+        });
+    }
+
+    void ReadBody() {
+        auto self = shared_from_this();
+        asio::async_read(socket, asio::buffer(body), [self](asio::error_code ec, size_t) {
+            if (self->state == LinkState::Closed) return;
+            if (ec) return self->Close(ec == asio::error::eof ? "the connection ended inside a frame" : ec.message());
+            self->inbound.push_back(std::move(self->body));
+            self->body = {};
+            self->ReadHeader();
+        });
+    }
+
+    bool Send(std::span<const uint8_t> frame) {
+        if (state == LinkState::Closed) return false;
+        if (frame.size() > kMaxFrameBytes) return false;
+        if (queuedBytes + frame.size() > maxQueued) {
+            Close("the peer stopped reading");
+            return false;
+        }
+        std::vector<uint8_t> framed(4 + frame.size());
+        uint32_t n = uint32_t(frame.size());
+        for (int i = 0; i < 4; ++i) framed[size_t(i)] = uint8_t(n >> (8 * i));
+        std::copy(frame.begin(), frame.end(), framed.begin() + 4);
+        queuedBytes += framed.size();
+        outbound.push_back(std::move(framed));
+        if (state == LinkState::Open) WriteNext();
+        return true;
+    }
+
+    void WriteNext() {
+        if (writing || outbound.empty() || state != LinkState::Open) return;
+        writing = true;
+        auto self = shared_from_this();
+        asio::async_write(socket, asio::buffer(outbound.front()), [self](asio::error_code ec, size_t) {
+            self->writing = false;
+            if (self->state == LinkState::Closed) return;
+            if (ec) return self->Close(ec.message());
+            self->queuedBytes -= self->outbound.front().size();
+            self->outbound.pop_front();
+            self->WriteNext();
+        });
+    }
+};
+
+namespace {
+
+class TcpLink final : public NetworkLink {
+public:
+    explicit TcpLink(std::shared_ptr<TcpSocketState> s) : s_(std::move(s)) {}
+    ~TcpLink() override { s_->Close("link released"); }
+
+    bool Send(std::span<const uint8_t> frame) override { return s_->Send(frame); }
+    bool Receive(std::vector<uint8_t>& frame) override {
+        if (s_->inbound.empty()) return false;
+        frame = std::move(s_->inbound.front());
+        s_->inbound.pop_front();
+        return true;
+    }
+    LinkState state() const override {
+        // Frames that arrived before the close are still handed out.
+        if (s_->state == LinkState::Closed && !s_->inbound.empty()) return LinkState::Open;
+        return s_->state;
+    }
+    void Close(std::string_view reason) override {
+        s_->inbound.clear();
+        s_->Close(reason);
+    }
+    const std::string& closeReason() const override { return s_->reason; }
+    std::string address() const override { return s_->peer; }
+
+private:
+    std::shared_ptr<TcpSocketState> s_;
+};
+
+}  // namespace
+
+TcpTransport::TcpTransport() : impl_(std::make_shared<Impl>()) { impl_->owner = this; }
+
+TcpTransport::~TcpTransport() {
+    StopListening();
+    for (auto& w : impl_->sockets)
+        if (auto s = w.lock()) s->Close("transport stopped");
+    impl_->accepted.clear();
+    // Lets the aborted operations finish, so they release what they hold.
+    impl_->io.restart();
+    impl_->io.poll();
+}
+
+bool TcpTransport::Listen(uint16_t port) {
+    StopListening();
+    asio::error_code ec;
+    auto addr = asio::ip::make_address_v4(bindAddress, ec);
+    if (ec) {
+        Log::Error("Network: can't listen on '{}': {}", bindAddress, ec.message());
+        return false;
+    }
+    auto acc = std::make_unique<tcp::acceptor>(impl_->io);
+    tcp::endpoint ep(addr, port);
+    acc->open(ep.protocol(), ec);
+    if (!ec) acc->set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) acc->bind(ep, ec);
+    if (!ec) acc->listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        Log::Error("Network: can't listen on port {}: {}", port, ec.message());
+        return false;
+    }
+    impl_->acceptor = std::move(acc);
+    // Accepts one link at a time for as long as the acceptor lives.
+    struct AcceptLoop {
+        static void Next(const std::shared_ptr<Impl>& impl, size_t maxQueued) {
+            if (!impl->acceptor) return;
+            auto state = std::make_shared<TcpSocketState>(impl, maxQueued);
+            tcp::acceptor* acc = impl->acceptor.get();
+            std::weak_ptr<Impl> weak = impl;
+            acc->async_accept(state->socket, [weak, state, acc, maxQueued](asio::error_code ec) {
+                auto impl = weak.lock();
+                if (!impl || impl->acceptor.get() != acc) return;
+                if (!ec) {
+                    state->Opened();
+                    impl->sockets.push_back(state);
+                    impl->accepted.push_back(std::make_unique<TcpLink>(state));
+                } else if (ec == asio::error::operation_aborted) {
+                    return;
+                }
+                Next(impl, maxQueued);
+            });
+        }
+    };
+    AcceptLoop::Next(impl_, maxQueuedBytes);
+    return true;
+}
+
+void TcpTransport::StopListening() {
+    if (!impl_->acceptor) return;
+    asio::error_code ec;
+    impl_->acceptor->close(ec);
+    impl_->acceptor.reset();
+}
+
+uint16_t TcpTransport::listenPort() const {
+    if (!impl_->acceptor) return 0;
+    asio::error_code ec;
+    auto ep = impl_->acceptor->local_endpoint(ec);
+    return ec ? 0 : ep.port();
+}
+
+std::unique_ptr<NetworkLink> TcpTransport::Accept() {
+    if (impl_->accepted.empty()) return nullptr;
+    auto link = std::move(impl_->accepted.front());
+    impl_->accepted.pop_front();
+    return link;
+}
+
+std::unique_ptr<NetworkLink> TcpTransport::Connect(const NetworkAddress& address) {
+    auto state = std::make_shared<TcpSocketState>(impl_, maxQueuedBytes);
+    state->peer = address.host + ":" + std::to_string(address.port);
+    impl_->sockets.push_back(state);
+    auto link = std::make_unique<TcpLink>(state);
+    asio::error_code ec;
+    asio::ip::address_v4 ip = asio::ip::make_address_v4(address.host, ec);
+    if (ec) {
+        // A host name: looked up at once (the lobby only ever passes numbers).
+        tcp::resolver resolver(impl_->io);
+        auto results = resolver.resolve(tcp::v4(), address.host, std::to_string(address.port), ec);
+        if (ec || results.empty()) {
+            state->Close(fmt::format("can't find the host '{}'", address.host));
+            return link;
+        }
+        ip = results.begin()->endpoint().address().to_v4();
+    }
+    state->timer.expires_after(std::chrono::milliseconds(int64_t(connectTimeoutSeconds * 1000)));
+    state->timer.async_wait([state](asio::error_code ec) {
+        if (!ec && state->state == LinkState::Connecting) state->Close("the connection attempt timed out");
+    });
+    state->socket.async_connect(tcp::endpoint(ip, address.port), [state](asio::error_code ec) {
+        if (state->state != LinkState::Connecting) return;
+        if (ec) return state->Close(ec.message());
+        state->timer.cancel();
+        state->Opened();
+    });
+    return link;
+}
+
+void TcpTransport::Poll() {
+    if (impl_->io.stopped()) impl_->io.restart();
+    impl_->io.poll();
+    auto& v = impl_->sockets;
+    std::erase_if(v, [](const std::weak_ptr<TcpSocketState>& w) { return w.expired(); });
+}
+
+}  // namespace engine
