@@ -46,7 +46,12 @@ bool SyncObjectBase::Records() const { return owner_->isServer(); }
 
 NetworkBehaviour::~NetworkBehaviour() = default;
 
-NetworkIdentity* NetworkBehaviour::netIdentity() const { return GetComponent<NetworkIdentity>(); }
+NetworkIdentity* NetworkBehaviour::netIdentity() const {
+    if (NetworkIdentity* id = identity_.get()) return id;
+    NetworkIdentity* id = GetComponent<NetworkIdentity>();
+    identity_ = id;
+    return id;
+}
 
 uint32_t NetworkBehaviour::netId() const {
     NetworkIdentity* id = netIdentity();

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkSerialization.h"
 #include "engine/net/NetworkWriterPool.h"
@@ -127,6 +128,11 @@ public:
         return SendCall(RemoteCallKind::TargetRpc, name, *w, target);
     }
 
+    // Sends a call whose arguments are already written (by the call's own
+    // writer functions) into a pooled writer; the same rules as above.
+    bool SendCall(RemoteCallKind kind, std::string_view name, const NetworkWriter& args,
+                  const NetworkConnectionPtr& target = nullptr);
+
     // Synchronised state (see the top of this file).
     virtual void OnSerialize(NetworkWriter& w, bool initialState);
     virtual void OnDeserialize(NetworkReader& r, bool initialState);
@@ -143,13 +149,11 @@ private:
     friend class SyncObjectBase;
     friend class NetworkIdentity;
 
-    bool SendCall(RemoteCallKind kind, std::string_view name, const NetworkWriter& args,
-                  const NetworkConnectionPtr& target);
-
     std::vector<SyncFieldBase*> fields_;
     std::vector<SyncObjectBase*> objects_;
     uint64_t dirtyBits_ = 0;
     int componentIndex_ = -1;
+    mutable Ref<NetworkIdentity> identity_;  // found on first use
 };
 
 }  // namespace engine

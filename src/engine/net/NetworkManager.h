@@ -4,7 +4,7 @@
 // from a template, and leads scene changes that every peer follows. The game
 // derives its own session object from it and overrides the hooks; each
 // default is what the comment says, so an override calls the base first
-// unless it means to replace that.
+// unless it means to replace that (Awake and OnDestroy included).
 //
 // Put it on an object kept across scene loads; one per world. Everything
 // (connections, messages, hooks) runs on the main thread, in the world's

@@ -433,9 +433,15 @@ bool NetworkServer::SendCall(NetworkBehaviour& b, const RemoteCall& call, const 
         }
         return target->Send(w->data());
     }
-    auto observers = id->observers_;  // a body run at once may change them
-    for (auto& conn : observers)
-        if (conn->ready_) conn->Send(w->data());
+    // Remote peers first: sending there only queues. The host's own peer runs
+    // the body at once, and a body may change the observers.
+    NetworkConnectionPtr local;
+    for (const auto& conn : id->observers_) {
+        if (!conn->ready_) continue;
+        if (conn->isLocal()) local = conn;
+        else conn->Send(w->data());
+    }
+    if (local) local->Send(w->data());
     return true;
 }
 

@@ -48,6 +48,12 @@ struct NetworkAddress {
 
     static std::optional<NetworkAddress> Parse(std::string_view text);
     std::string ToString() const;
+
+    // Whether the text is an IPv4 address in dotted form ("192.168.1.20").
+    static bool IsIPv4(std::string_view text);
+    // The first IPv4 address among those of this device's host name; empty
+    // when there is none or the lookup fails.
+    static std::string LocalIPv4();
 };
 
 class NetworkTransport {

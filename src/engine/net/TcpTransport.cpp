@@ -265,6 +265,25 @@ std::unique_ptr<NetworkLink> TcpTransport::Connect(const NetworkAddress& address
     return link;
 }
 
+bool NetworkAddress::IsIPv4(std::string_view text) {
+    asio::error_code ec;
+    asio::ip::make_address_v4(std::string(text), ec);
+    return !ec;
+}
+
+std::string NetworkAddress::LocalIPv4() {
+    asio::error_code ec;
+    std::string name = asio::ip::host_name(ec);
+    if (ec) return {};
+    asio::io_context io;
+    tcp::resolver resolver(io);
+    auto results = resolver.resolve(tcp::v4(), name, "", ec);
+    if (ec) return {};
+    for (const auto& r : results)
+        if (r.endpoint().address().is_v4()) return r.endpoint().address().to_string();
+    return {};
+}
+
 void TcpTransport::Poll() {
     if (impl_->io.stopped()) impl_->io.restart();
     impl_->io.poll();

@@ -1,0 +1,51 @@
+// Addresses a player types or a discovery answer gives.
+
+#include <gtest/gtest.h>
+
+#include "engine/net/NetworkTransport.h"
+
+namespace {
+
+TEST(NetworkAddress, ParsesTheJoinFormsAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        uint16_t port;
+    };
+    const Case cases[] = {
+        {"tcp4://192.168.1.20:7777", true, "192.168.1.20", 7777},
+        {"192.168.1.20", true, "192.168.1.20", 7777},
+        {"localhost:8000", true, "localhost", 8000},
+        {"tcp4://host", true, "host", 7777},
+        {"tcp6://[::1]:7777", false, "", 0},
+        {"http://host:80", false, "", 0},
+        {"host:0", false, "", 0},
+        {"host:65536", false, "", 0},
+        {"host:77x", false, "", 0},
+        {":7777", false, "", 0},
+        {"", false, "", 0},
+        {"a b:7777", false, "", 0},
+        {"host;rm:7777", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto a = engine::NetworkAddress::Parse(c.text);
+        ASSERT_EQ(a.has_value(), c.ok);
+        if (!a) continue;
+        EXPECT_EQ(a->host, c.host);
+        EXPECT_EQ(a->port, c.port);
+    }
+    EXPECT_EQ(engine::NetworkAddress::Parse("10.0.0.5")->ToString(), "tcp4://10.0.0.5:7777");
+}
+
+TEST(NetworkAddress, TellsIPv4AddressesFromNames) {
+    EXPECT_TRUE(engine::NetworkAddress::IsIPv4("192.168.1.20"));
+    EXPECT_TRUE(engine::NetworkAddress::IsIPv4("127.0.0.1"));
+    EXPECT_FALSE(engine::NetworkAddress::IsIPv4("localhost"));
+    EXPECT_FALSE(engine::NetworkAddress::IsIPv4("192.168.1"));
+    EXPECT_FALSE(engine::NetworkAddress::IsIPv4("300.1.1.1"));
+    EXPECT_FALSE(engine::NetworkAddress::IsIPv4(""));
+}
+
+}  // namespace
