@@ -306,6 +306,7 @@ TEST_F(RunTest, RestartKeepsTheEndedRunUnlessASlotLostItsCreature) {
 TEST_F(RunTest, PlayerSlotsAreCreatedReplacedAndReset) {
     engine::GameObject* alpha = logic->CreatePlayer(0, Character::player_alpha, kNoConnection, engine::Vector3{1, 2, 0});
     ASSERT_NE(alpha, nullptr);
+    engine::Ref<engine::GameObject> alphaRef = alpha;
     EXPECT_EQ(alpha->transform().position(), (engine::Vector3{1, 2, 0}));
     EXPECT_EQ(session.network->spawned.back().second, 0);  // no connection: the host's own
     EXPECT_EQ(alpha->scene(), engine::World::kPersistentScene);
@@ -323,7 +324,7 @@ TEST_F(RunTest, PlayerSlotsAreCreatedReplacedAndReset) {
     EXPECT_EQ(logic->GetPlayers()[1]->GetCharacter(), Character::player_emy);
     EXPECT_EQ(session.client->Count("RemoveHBPlayer"), 1);
     Frames(1);
-    EXPECT_FALSE(engine::Ref<engine::GameObject>(alpha));
+    EXPECT_FALSE(alphaRef);
 
     // A restart rebuilds every slot in order, at the old creatures' places.
     GameObjectOf(CreatureOf(0))->transform().SetPosition({7, 7, 0});

@@ -23,7 +23,7 @@ struct Recorder : Component {
     std::vector<std::string>* log = nullptr;
     explicit Recorder(std::vector<std::string>* l) : log(l) {}
     void Add(const char* what, const Collider2D& other) {
-        log->push_back(gameObject().name() + " " + what + " " + other.gameObject().name());
+        if (log) log->push_back(gameObject().name() + " " + what + " " + other.gameObject().name());
     }
     void OnTriggerEnter2D(Collider2D& o) override { Add("enter", o); }
     void OnTriggerStay2D(Collider2D& o) override { Add("stay", o); }
@@ -67,6 +67,12 @@ protected:
         return rb;
     }
     Recorder* Record(GameObject* go) { return go->AddComponent<Recorder>(&log); }
+
+    // The world outlives this fixture's members and still sends exits as it
+    // tears down; the recorders must not write into a log that is gone.
+    ~PhysicsTest() override {
+        for (Recorder* r : world.FindObjectsOfType<Recorder>(true)) r->log = nullptr;
+    }
 
     std::vector<std::string> log;
 };
