@@ -75,9 +75,11 @@ void NetworkClient::ConnectLocal(NetworkServer& server, NetworkManager* manager)
 void NetworkClient::Disconnect() {
     if (!active_) return;
     if (local_) {
-        if (server_)
+        if (server_ && server_->active()) {
             for (auto& [netId, ref] : server_->spawned())
                 if (NetworkIdentity* id = ref.get()) StopLocalObject(*id);
+            server_->RemoveLocalConnection();
+        }
     } else {
         auto copies = spawned_;
         for (auto& [netId, ref] : copies)
@@ -191,6 +193,7 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
                 if (!world_.scenes().Exists(*scene))
                     return Drop(fmt::format("the host's scene '{}' does not exist here", *scene));
                 pendingScene_ = *scene;
+                if (manager_) Guarded("OnClientChangeScene", [&] { manager_->OnClientChangeScene(*scene); });
                 world_.scenes().LoadSceneAsync(*scene);
             }
             if (manager_) Guarded("OnClientConnect", [&] { manager_->OnClientConnect(connection_); });

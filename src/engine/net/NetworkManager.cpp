@@ -138,12 +138,15 @@ void NetworkManager::StopServer() {
     Guarded("OnStopServer", [&] { OnStopServer(); });
     server->Stop();
     serverLoadingScene_ = false;
+    // The host's own client has nothing left to be a client of.
+    if (auto* client = world().FindSingleton<NetworkClient>(); client && client->isLocal()) StopClient();
 }
 
 void NetworkManager::StopHost() {
     if (mode() == NetworkManagerMode::Host) Guarded("OnStopHost", [&] { OnStopHost(); });
-    StopClient();
+    // The server first: stopping on purpose reports no lost connections.
     StopServer();
+    StopClient();
 }
 
 void NetworkManager::ServerChangeScene(std::string_view sceneName) {

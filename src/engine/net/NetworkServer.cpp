@@ -107,6 +107,17 @@ void NetworkServer::AddLocalConnection(const NetworkConnectionPtr& conn) {
     if (manager_) Guarded("OnServerConnect", [&] { manager_->OnServerConnect(conn); });
 }
 
+void NetworkServer::RemoveLocalConnection() {
+    NetworkConnectionPtr conn = localConnection();
+    if (!conn) return;
+    connections_.erase(0);
+    conn->connected_ = false;
+    conn->ready_ = false;
+    for (auto& [netId, ref] : spawned_)
+        if (NetworkIdentity* id = ref.get()) std::erase(id->observers_, conn);
+    DestroyPlayerForConnection(conn);
+}
+
 // --- receiving ---------------------------------------------------------------
 
 void NetworkServer::Poll() {
@@ -388,7 +399,8 @@ void NetworkServer::DestroyPlayerForConnection(const NetworkConnectionPtr& conn)
 
 void NetworkServer::SetClientReady(const NetworkConnectionPtr& conn) {
     auto it = connections_.find(conn->connectionId());
-    if (it == connections_.end() || it->second != conn || !conn->connected_) return;
+    // A repeated ready would only resend everything: nothing to do.
+    if (it == connections_.end() || it->second != conn || !conn->connected_ || conn->ready_) return;
     // Changes made before now reach the other peers first, so the full state
     // this connection gets is never followed by changes it already has.
     SendDirtyUpdates();

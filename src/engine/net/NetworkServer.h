@@ -97,8 +97,10 @@ public:
     // lost connections. Runs in the world's FrameBegin.
     void Poll();
 
-    // The host's own connection (made by the local client).
+    // The host's own connection (made by the local client), and its end when
+    // the host's client stops while the server goes on (its objects go).
     void AddLocalConnection(const NetworkConnectionPtr& conn);
+    void RemoveLocalConnection();
     // Used by the host's local client.
     void HandleMessage(const NetworkConnectionPtr& from, std::span<const uint8_t> message);
     void OnIdentityDestroyed(NetworkIdentity& id);

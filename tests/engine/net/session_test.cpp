@@ -360,6 +360,28 @@ TEST_F(SessionTest, LosingAConnectionRemovesItsObjectsOnBothSides) {
     EXPECT_FALSE(peers.guestClient().active());
 }
 
+TEST(SessionScenes, AGuestJoiningLateLoadsTheHostsSceneFirst) {
+    Probe::Register();
+    testing_support::TwoPeers peers;
+    auto arena = [](engine::World& w, const engine::Scene&) { nettest::BuildProbe(*w.CreateGameObject("Gate")); };
+    peers.host.scenes().Register("Arena", arena);
+    peers.guest.scenes().Register("Arena", arena);
+    peers.CreateManagers();
+    peers.hostManager->maxConnections = 2;
+    ASSERT_TRUE(peers.hostManager->StartHost());
+    peers.hostManager->ServerChangeScene("Arena");
+    peers.Step(2);
+    ASSERT_EQ(peers.host.scenes().GetActiveScene().name, "Arena");
+
+    ASSERT_TRUE(peers.guestManager->StartClient("tcp4://host:7777"));
+    ASSERT_TRUE(peers.StepUntil([&] { return peers.guestConnection() && peers.guestConnection()->isReady(); }));
+    EXPECT_EQ(peers.guest.scenes().GetActiveScene().name, "Arena");
+    auto* gate = peers.host.Find("Gate")->GetComponent<NetworkIdentity>();
+    NetworkIdentity* copy = peers.guestClient().FindSpawned(gate->netId());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(&copy->gameObject(), peers.guest.Find("Gate"));
+}
+
 TEST(SessionLimits, ASinglePlayerHostHasOnlyItsOwnConnection) {
     Probe::Register();
     testing_support::TwoPeers peers;
@@ -378,6 +400,18 @@ TEST(SessionLimits, ASinglePlayerHostHasOnlyItsOwnConnection) {
     peers.Step(3);
     EXPECT_FALSE(peers.guestClient().active());
     EXPECT_EQ(server.connections().size(), 1u);
+
+    // The hub restarts its host: the old session's objects go, a new one starts.
+    engine::LogCapture log;
+    engine::Ref<GameObject> oldPlayer(&server.localConnection()->identity()->gameObject());
+    peers.hostManager->StopHost();
+    EXPECT_EQ(peers.hostManager->mode(), engine::NetworkManagerMode::Offline);
+    ASSERT_TRUE(peers.hostManager->StartHost());
+    peers.Step();
+    EXPECT_FALSE(oldPlayer);
+    ASSERT_NE(server.localConnection()->identity(), nullptr);
+    EXPECT_TRUE(server.localConnection()->identity()->isLocalPlayer());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST(SessionLimits, AHostThatIsFullRefusesTheNextConnection) {
