@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -65,10 +66,6 @@ std::vector<Keyframe<N>> ReadKeys(const json& j, const std::string& where) {
     }
     return keys;
 }
-
-struct DataCache {
-    std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> byName;
-};
 
 }  // namespace
 
@@ -189,18 +186,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view name) {
-    World* w = World::Current();
-    DataCache* cache = w ? &w->Singleton<DataCache>() : nullptr;
-    if (cache) {
-        auto it = cache->byName.find(name);
-        if (it != cache->byName.end()) return it->second;
-    }
-    std::string path = "anim/" + std::string(name);
-    std::shared_ptr<const SkeletonData> data;
-    if (auto bytes = Resources::LoadBytes(path)) data = Parse(*bytes, name);
-    else Log::Error("Skeleton data '{}' not found", path);
-    if (cache) cache->byName.emplace(std::string(name), data);  // a failure is remembered too: logged once
-    return data;
+    return LoadContentOnce<SkeletonData>("anim", name, "Skeleton data", &SkeletonData::Parse);
 }
 
 }  // namespace engine

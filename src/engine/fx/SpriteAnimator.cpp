@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -20,10 +21,6 @@ constexpr int kMaxTransitionsPerFrame = 4;
 
 struct Bad {
     std::string what;
-};
-
-struct ControllerCache {
-    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> byName;
 };
 
 std::string Text(const json& j, const char* key, const std::string& where) {
@@ -115,16 +112,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view name) {
-    World* w = World::Current();
-    ControllerCache* cache = w ? &w->Singleton<ControllerCache>() : nullptr;
-    if (cache)
-        if (auto it = cache->byName.find(name); it != cache->byName.end()) return it->second;
-    std::string path = "fx/animators/" + std::string(name);
-    std::shared_ptr<const AnimatorController> c;
-    if (auto bytes = Resources::LoadBytes(path)) c = Parse(*bytes, path);
-    else Log::Error("Animator '{}' not found", path);
-    if (cache) cache->byName.emplace(std::string(name), c);
-    return c;
+    return LoadContentOnce<AnimatorController>("fx/animators", name, "Animator", &AnimatorController::Parse);
 }
 
 const SpriteState* AnimatorController::FindState(std::string_view name) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/ContentCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -31,10 +32,6 @@ std::string Text(const json& o, const char* key, const std::string& where, bool 
     if (!o[key].is_string()) throw Bad{where + ": '" + key + "' must be text"};
     return o[key].get<std::string>();
 }
-
-struct AssetCache {
-    std::map<std::string, std::shared_ptr<const SequenceAsset>, std::less<>> byName;
-};
 
 }  // namespace
 
@@ -122,16 +119,7 @@ std::shared_ptr<const SequenceAsset> SequenceAsset::Parse(std::string_view text,
 }
 
 std::shared_ptr<const SequenceAsset> SequenceAsset::Load(std::string_view name) {
-    World* w = World::Current();
-    AssetCache* cache = w ? &w->Singleton<AssetCache>() : nullptr;
-    if (cache)
-        if (auto it = cache->byName.find(name); it != cache->byName.end()) return it->second;
-    std::string path = "sequence/" + std::string(name);
-    std::shared_ptr<const SequenceAsset> a;
-    if (auto bytes = Resources::LoadBytes(path)) a = Parse(*bytes, path);
-    else Log::Error("Sequence '{}' not found", path);
-    if (cache) cache->byName.emplace(std::string(name), a);
-    return a;
+    return LoadContentOnce<SequenceAsset>("sequence", name, "Sequence", &SequenceAsset::Parse);
 }
 
 // --- the base classes ---------------------------------------------------------
