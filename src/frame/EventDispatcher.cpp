@@ -1,24 +1,16 @@
 #include "frame/EventDispatcher.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 
 namespace game {
 namespace {
 
-std::string EventName(const Event& e) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    std::string out = (status == 0 && d) ? d : typeid(e).name();
-    std::free(d);
-    return out;
-}
+std::string EventName(const Event& e) { return engine::TypeName(typeid(e)); }
 
 }  // namespace
 

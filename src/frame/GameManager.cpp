@@ -1,13 +1,11 @@
 #include "frame/GameManager.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
@@ -22,13 +20,7 @@
 namespace game {
 namespace {
 
-std::string ManagerName(const IManager& m) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(typeid(m).name(), nullptr, nullptr, &status);
-    std::string out = (status == 0 && d) ? d : typeid(m).name();
-    std::free(d);
-    return out;
-}
+std::string ManagerName(const IManager& m) { return engine::TypeName(typeid(m)); }
 
 // A failure escaping one manager is logged and the pass goes on with the
 // next: one broken manager must not stop the others for the rest of the game.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -27,10 +28,12 @@ RoutineHandle Component::StartRoutine(Routine r) { return world().routines().Sta
 
 void Component::StopAllRoutines() { world().routines().StopAllOf(*this); }
 
-std::string Component::TypeName() const {
+std::string Component::TypeName() const { return engine::TypeName(typeid(*this)); }
+
+std::string TypeName(const std::type_info& t) {
     int status = 0;
-    char* d = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-    std::string out = (status == 0 && d) ? d : typeid(*this).name();
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string out = (status == 0 && d) ? d : t.name();
     std::free(d);
     return out;
 }
