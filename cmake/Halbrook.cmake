@@ -6,8 +6,8 @@ if(HALBROOK_WERROR)
   list(APPEND HALBROOK_WARNINGS -Werror)
 endif()
 if(HALBROOK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
 # Adds add_subdirectory() for every child folder of `base` with a CMakeLists.txt.

@@ -27,10 +27,27 @@ if ((${#missing[@]})); then
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
+  # Another package manager (an update service, a second terminal) may hold
+  # the dpkg lock: wait for it instead of failing at once, and say so plainly
+  # if it never lets go.
+  lock_wait=(-o DPkg::Lock::Timeout="${HALBROOK_APT_LOCK_WAIT:-600}")
+  apt_log="$(mktemp)"
+  trap 'rm -f "$apt_log"' EXIT
+  apt() {
+    "${sudo[@]}" apt-get "${lock_wait[@]}" "$@" 2>&1 | tee -a "$apt_log"
+    return "${PIPESTATUS[0]}"
+  }
   # Try the cached package lists first; refresh them only if that fails.
-  if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  if ! apt install -y --no-install-recommends "${missing[@]}"; then
+    if ! apt update || ! apt install -y --no-install-recommends "${missing[@]}"; then
+      if grep -q 'Could not get lock' "$apt_log"; then
+        echo "halbrook: another package manager kept the dpkg lock for too long;" >&2
+        echo "  let it finish (or close it), then run this command again." >&2
+      else
+        echo "halbrook: installing the packages failed (see apt-get's messages above)." >&2
+      fi
+      exit 1
+    fi
   fi
 fi
 
