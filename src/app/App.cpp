@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/core/BuildPaths.h"
+#include "engine/core/ContentRefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/audio/AudioSystem.h"
@@ -102,6 +103,14 @@ int RunApp(const AppOptions& opts) {
     // Headless runs keep the null sound device: same channels and timing, nothing heard.
     engine::AudioSystem& audio = world.Singleton<engine::AudioSystem>();
     if (audio.Open(headless)) audio.clips().PreloadAll();
+
+    {
+        // A name that content points at and nothing answers to is a bug of
+        // the data: say so at start, then play on without it.
+        engine::WorldScope scope(world);
+        if (size_t missing = engine::ContentRefs::CheckAll().size())
+            engine::Log::Error("Content: {} missing name(s), see above", missing);
+    }
 
     if (world.scenes().Exists(kFirstScene)) world.scenes().LoadScene(kFirstScene);
     else if (world.scenes().Exists(kTestScene)) world.scenes().LoadScene(kTestScene);

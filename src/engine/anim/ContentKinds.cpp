@@ -1,0 +1,23 @@
+// The names of skeletal animation content: skeletons ("test/beacon") and
+// their animations ("test/beacon:pulse").
+
+#include "engine/anim/SkeletonData.h"
+#include "engine/core/ContentRefs.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+namespace {
+
+ContentRefs::KindRegistration skeletons("skeleton", [](std::string_view name) {
+    return Resources::FindFile("anim/" + std::string(name)).has_value();
+});
+
+ContentRefs::KindRegistration animations("animation", [](std::string_view name) {
+    size_t colon = name.rfind(':');
+    if (colon == std::string_view::npos) return false;
+    auto data = SkeletonData::Load(name.substr(0, colon));
+    return data && data->FindAnimation(name.substr(colon + 1)) != nullptr;
+});
+
+}  // namespace
+}  // namespace engine
