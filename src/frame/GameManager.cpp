@@ -76,7 +76,7 @@ void GameManager::BuildHost(engine::World& w, ClassState& s) {
     if (const engine::Template* t = engine::Resources::Load("GameManager")) {
         engine::GameObject* go = w.Instantiate(*t);
         if (GameManager* gm = go->GetComponent<GameManager>()) {
-            s.host = gm;
+            s.host = engine::MakeRef(gm);
             gm->Init(s);
         } else {
             engine::Log::Error("The GameManager template has no GameManager component");

@@ -37,7 +37,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine r) {
     auto s = std::make_shared<RoutineState>();
     s->routine = std::move(r);
     s->hasOwner = owner != nullptr;
-    s->owner = owner;
+    s->owner = MakeRef(owner);
     if (owner) {
         auto& list = owner->routines_;
         list.erase(std::remove_if(list.begin(), list.end(),

@@ -372,7 +372,7 @@ RoutineHandle World::StartPersistentRoutine(Routine r) {
     if (!routineCarrier_) {
         GameObject* go = CreateGameObject("RoutineHost");
         DontDestroyOnLoad(go);
-        routineCarrier_ = go->AddComponent<RoutineCarrier>();
+        routineCarrier_ = MakeRef(go->AddComponent<RoutineCarrier>());
     }
     return routines_.Start(routineCarrier_.get(), std::move(r));
 }

@@ -264,7 +264,7 @@ void NetworkClient::HandleSpawn(NetworkReader& r) {
         id->isClient_ = true;
         go->transform().SetPositionAndRotation(position, rotation);
         go->transform().SetLocalScale(scale);
-        spawned_[netId] = id;
+        spawned_[netId] = MakeRef(id);
     }
     id->isLocalPlayer_ = (flags & kSpawnLocalPlayer) != 0;
     id->hasAuthority_ = (flags & kSpawnOwned) != 0;

@@ -37,7 +37,7 @@ void NetworkManager::Awake() {
     auto& slot = world().Singleton<ManagerSlot>();
     if (slot.manager && slot.manager.get() != this)
         Log::Warning("Network: a second NetworkManager on '{}'; the first stays in charge", gameObject().name());
-    else slot.manager = this;
+    else slot.manager = MakeRef(this);
     world().DontDestroyOnLoad(&gameObject());
     sceneLoadedConn_ =
         world().scenes().sceneLoaded.Connect([this](const Scene& s, LoadSceneMode) { OnSceneLoaded(s); });

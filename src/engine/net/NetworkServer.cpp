@@ -261,7 +261,7 @@ bool NetworkServer::Spawn(GameObject& go, const NetworkConnectionPtr& owner) {
     id->isServer_ = true;
     id->owner_ = owner;
     if (owner) owner->owned_.push_back(id->netId_);
-    spawned_[id->netId_] = id;
+    spawned_[id->netId_] = MakeRef(id);
     Ref<NetworkIdentity> alive(id);
     for (NetworkBehaviour* b : id->behaviours()) {
         b->ClearAllDirtyBits();

@@ -80,8 +80,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAbsent) {
     GameObject* go = world.CreateGameObject("a");
     GameObject* child = world.CreateGameObject("b", go);
     child->AddComponent<Recorder>("child");
-    Ref<GameObject> h = go;
-    Ref<Recorder> hc = child->GetComponent<Recorder>();
+    Ref<GameObject> h(go);
+    Ref<Recorder> hc(child->GetComponent<Recorder>());
     Take();
 
     struct Killer : Component {
@@ -91,7 +91,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAbsent) {
         }
     };
     auto* k = world.CreateGameObject("k")->AddComponent<Killer>();
-    k->target = go;
+    k->target = MakeRef(go);
     world.Step(0.001);
     // The child still updated in the frame of the Destroy, then died at its end.
     EXPECT_EQ(Take(), (V{"child.Start", "child.Update", "child.LateUpdate", "child.OnDisable", "child.OnDestroy"}));
@@ -211,7 +211,7 @@ TEST_F(LifecycleTest, GetComponentFindsInterfacesInParents) {
     IDamageableLike* d = collider->GetComponentInParent<IDamageableLike>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Hits(), 3);
-    Ref<IDamageableLike> ref = d;
+    Ref<IDamageableLike> ref(d);
     world.Destroy(root);
     world.Step(0.001);
     EXPECT_FALSE(ref);
