@@ -120,20 +120,25 @@ public:
     template <class T>
     T* FindSingleton() const;
 
-    // --- used by objects and components ------------------------------------
-    void OnComponentAttached(Component& c);
-    void OnActiveChanged(GameObject& go);
-    void OnParentChanged(GameObject& go);
     // Where this world's saves go (the user's data folder, or --data-dir).
     const std::string& dataPath() const { return dataPath_; }
     void SetDataPath(std::string p) { dataPath_ = std::move(p); }
+
+private:
+    // The lifecycle below is driven by objects, components, transforms and
+    // scene loads themselves; game code never calls it.
+    friend class WorldScope;
+    friend class SceneManager;
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void OnComponentAttached(Component& c);
+    void OnActiveChanged(GameObject& go);
+    void OnParentChanged(GameObject& go);
     bool IsBuilding() const { return buildDepth_ > 0; }
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
-
-private:
-    friend class WorldScope;
-    friend class SceneManager;
 
     void PropagateActive(GameObject& go, bool parentActive, std::vector<GameObject*>& changed);
     void Activate(GameObject& go);
