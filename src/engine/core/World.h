@@ -31,6 +31,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -47,7 +48,9 @@ class World {
 public:
     static constexpr int kPersistentScene = 0;
 
-    explicit World(uint64_t seed = 0, std::string name = "world");
+    // The name shows in the logs of guarded failures: "game" for the game's
+    // world, "host" and "guest" for the two peers of a test.
+    explicit World(uint64_t seed = 0, std::string name = "game");
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -132,6 +135,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    friend void guard_detail::Report(std::string_view, const Culprit&, const char*);
 
     void OnComponentAttached(Component& c);
     void OnActiveChanged(GameObject& go);
@@ -156,8 +160,6 @@ private:
     void FreeObject(GameObject& go);
     void UnloadScene(int scene);
     void RunHooks(FramePhase p);
-    template <class F>
-    void Guard(const char* what, Component* c, F&& f);
 
     std::string name_;
     std::string dataPath_;
@@ -180,6 +182,7 @@ private:
     bool quitRequested_ = false;
     Signal<> hooks_[5];
     Ref<Component> routineCarrier_;
+    FailureLog failures_;
 
     struct SingletonSlot {
         std::type_index type;
