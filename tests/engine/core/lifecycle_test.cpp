@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -216,6 +217,36 @@ TEST_F(LifecycleTest, GetComponentFindsInterfacesInParents) {
     world.Step(0.001);
     EXPECT_FALSE(ref);
 }
+
+// A raw pointer never turns into a Ref by itself; a Ref of a derived type is one of its base.
+static_assert(std::is_constructible_v<Ref<GameObject>, GameObject*>);
+static_assert(!std::is_convertible_v<GameObject*, Ref<GameObject>>);
+static_assert(std::is_convertible_v<Ref<Recorder>, Ref<Component>>);
+static_assert(!std::is_convertible_v<Ref<Component>, Ref<Recorder>>);
+
+TEST_F(LifecycleTest, ARefMadeFromADestroyPendingObjectHoldsUntilItReallyDies) {
+    GameObject* go = world.CreateGameObject("doomed");
+    Recorder* r = go->AddComponent<Recorder>();
+    world.Destroy(go);
+    Ref<GameObject> late(go);
+    Ref<Component> asBase = MakeRef(r);
+    EXPECT_EQ(late.get(), go);
+    EXPECT_EQ(asBase.get(), r);
+    world.Step(0.001);
+    EXPECT_FALSE(late);
+    EXPECT_FALSE(asBase);
+    EXPECT_FALSE(Ref<GameObject>(static_cast<GameObject*>(nullptr)));
+}
+
+#ifndef NDEBUG
+using RefDeathTest = LifecycleTest;
+TEST_F(RefDeathTest, ARefMadeFromAFreedObjectStopsADebugBuild) {
+    GameObject* go = world.CreateGameObject("gone");
+    world.Destroy(go);
+    world.Step(0.001);
+    EXPECT_DEATH({ Ref<GameObject> stale(go); }, "freed object");
+}
+#endif
 
 TEST_F(LifecycleTest, FailingHookIsLoggedAndOthersStillRun) {
     struct Thrower : Component {
