@@ -193,7 +193,7 @@ TEST(EventDispatcherWorlds, ASubscriptionOutlivingItsWorldIsHarmless) {
 
 TEST(EventDispatcherWorlds, EachWorldHasItsOwnDispatcher) {
     heard.clear();
-    engine::World host(1), guest(2);
+    engine::World host(1, "host"), guest(2, "guest");
     Listener a{"a"};
     {
         engine::WorldScope s(host);
