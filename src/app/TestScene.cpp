@@ -167,7 +167,7 @@ void Build(engine::World& w, const engine::Scene&) {
     cam->AddComponent<engine::CameraRig>();
     auto* shot = w.CreateGameObject("Shot")->AddComponent<engine::CameraShot>();
     shot->orthographicSize = 5;
-    cam->AddComponent<TestShaker>()->shot = shot;
+    cam->AddComponent<TestShaker>()->shot = engine::MakeRef(shot);
 
     Spawn(w, "Floor", "test/floor", {0, 0}, "Floor");
     BuildWalls(w);
@@ -187,7 +187,7 @@ void Build(engine::World& w, const engine::Scene&) {
     capsule->SetSize({0.8f, 1.0f});
     engine::GameObject* aim = Spawn(w, "Aim", "test/aim", {1.6f, -1.5f}, "Top");
     hero->AddComponent<engine::AudioSource>()->mixerGroup = "Effects";
-    hero->AddComponent<TestHero>()->marker = aim;
+    hero->AddComponent<TestHero>()->marker = engine::MakeRef(aim);
 
     // A beacon animated by the skeleton stand-in, a fountain of sparks.
     engine::GameObject* beacon = Spawn(w, "Beacon", "test/beacon", {-5.5f, -3});

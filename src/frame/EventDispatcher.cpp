@@ -1,18 +1,17 @@
 #include "frame/EventDispatcher.h"
 
-#include <exception>
-#include <string>
+#include <algorithm>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 
 namespace game {
-namespace {
 
-std::string EventName(const Event& e) { return engine::TypeName(typeid(e)); }
-
-}  // namespace
+EventDispatcher::~EventDispatcher() {
+    // A delivery in progress may still hold an entry; nothing may let go of it here any more.
+    for (auto& [key, entry] : delegateLookup) entry->subscribed = false;
+}
 
 EventDispatcher& EventDispatcher::Instance() {
     if (engine::World* w = engine::World::Current()) return w->Singleton<EventDispatcher>();
@@ -23,19 +22,70 @@ EventDispatcher& EventDispatcher::Instance() {
     return detached;
 }
 
+EventDispatcher::Added EventDispatcher::Insert(std::type_index eventType, const ListenerKey& key,
+                                               const std::type_info& targetType, std::function<void(Event&)> call) {
+    Added added;
+    auto it = delegateLookup.find(key);
+    if (it != delegateLookup.end()) {
+        added.entry_ = it->second;
+        return added;
+    }
+    auto entry = std::make_shared<Entry>();
+    entry->owner = this;
+    entry->key = key;
+    entry->eventType = eventType;
+    entry->targetType = &targetType;
+    entry->call = std::move(call);
+    delegateLookup.emplace(key, entry);
+    delegates[eventType].push_back(entry);
+    added.entry_ = entry;
+    return added;
+}
+
+void EventDispatcher::Erase(const ListenerKey& key) {
+    auto it = delegateLookup.find(key);
+    if (it == delegateLookup.end()) return;
+    std::shared_ptr<Entry> entry = std::move(it->second);
+    delegateLookup.erase(it);
+    entry->subscribed = false;
+    auto list = delegates.find(entry->eventType);
+    if (list == delegates.end()) return;
+    auto& v = list->second;
+    v.erase(std::remove(v.begin(), v.end(), entry), v.end());
+    if (v.empty()) delegates.erase(list);
+}
+
 void EventDispatcher::Raise(Event& e) {
     auto it = delegates.find(typeid(e));
     if (it == delegates.end()) return;
-    const std::vector<std::shared_ptr<Wrapper>> snapshot = it->second;
-    for (const auto& w : snapshot) {
-        try {
-            (*w)(e);
-        } catch (const std::exception& ex) {
-            engine::Log::Error("A listener of {} failed: {}", EventName(e), ex.what());
-        } catch (...) {
-            engine::Log::Error("A listener of {} failed", EventName(e));
-        }
+    const std::vector<std::shared_ptr<Entry>> snapshot = it->second;
+    for (const auto& entry : snapshot)
+        engine::Guarded("Listener", engine::Culprit::Listener(*entry->targetType, typeid(e)), [&] { entry->call(e); });
+}
+
+EventDispatcher::Subscription::Subscription(const Added& a) : entry_(a.entry_) {
+    if (auto e = entry_.lock(); e && e->subscribed) ++e->holders;
+    else entry_.reset();
+}
+
+EventDispatcher::Subscription& EventDispatcher::Subscription::operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+        Reset();
+        entry_ = std::move(o.entry_);
+        o.entry_.reset();
     }
+    return *this;
+}
+
+void EventDispatcher::Subscription::Reset() {
+    auto e = entry_.lock();
+    entry_.reset();
+    if (e && e->subscribed && --e->holders == 0) e->owner->Erase(e->key);
+}
+
+bool EventDispatcher::Subscription::active() const {
+    auto e = entry_.lock();
+    return e && e->subscribed;
 }
 
 }  // namespace game

@@ -4,12 +4,15 @@
 // type runs at once, in subscription order, before Raise returns.
 //
 // A listener is a target object and one of its member functions; two made
-// from the same target and function are equal, so subscribers build a fresh
-// one to subscribe and to unsubscribe:
-//   EventDispatcher::Instance().AddListener(this, &LootManager::OnCoinDrop);
+// from the same target and function are equal. A component keeps what
+// AddListener gives back in a Subscription member, and the listener goes
+// with the component:
+//   EventDispatcher::Subscription onCoinDrop_;
+//   onCoinDrop_ = EventDispatcher::Instance().AddListener(this, &LootManager::OnCoinDrop);
+// Dropping what AddListener gives back leaves the listener subscribed; then
+// the subscriber unsubscribes by hand before it goes, with a fresh equal
+// listener (the dispatcher keeps the target's address, not a handle):
 //   EventDispatcher::Instance().RemoveListener(this, &LootManager::OnCoinDrop);
-// Whatever subscribes must unsubscribe before it goes: the dispatcher keeps
-// the target's address, not a handle.
 
 #include <array>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +30,8 @@
 namespace game {
 
 class EventDispatcher {
+    struct Entry;
+
 public:
     // Who a listener is: its target, its member function and its event type.
     struct ListenerKey {
@@ -40,45 +46,72 @@ public:
     template <class T>
     struct EventDelegate {
         template <class C>
-        EventDelegate(C* target, void (C::*fn)(T&)) : key(MakeKey<C>(target, fn)), call([target, fn](T& e) { (target->*fn)(e); }) {}
+        EventDelegate(C* target, void (C::*fn)(T&))
+            : key(MakeKey<C>(target, fn)), targetType(&typeid(C)), call([target, fn](T& e) { (target->*fn)(e); }) {}
         template <class C>
-        EventDelegate(C* target, void (C::*fn)(const T&)) : key(MakeKey<C>(target, fn)), call([target, fn](T& e) { (target->*fn)(e); }) {}
+        EventDelegate(C* target, void (C::*fn)(const T&))
+            : key(MakeKey<C>(target, fn)), targetType(&typeid(C)), call([target, fn](T& e) { (target->*fn)(e); }) {}
 
         ListenerKey key;
+        const std::type_info* targetType;
         std::function<void(T&)> call;
     };
+
+    // What AddListener gives back: the listener, for a Subscription to hold.
+    // Dropped, it leaves the listener subscribed (a handle that removed the
+    // listener as it went would undo every AddListener whose result is not kept).
+    class Added {
+    private:
+        friend class EventDispatcher;
+        std::weak_ptr<Entry> entry_;
+    };
+
+    // Holds a listener while it lives: the listener is removed when the last
+    // Subscription holding it goes (so adding an equal listener twice and
+    // keeping both, it stays until both go), or at once by RemoveListener,
+    // after which its subscriptions hold nothing. Outliving the dispatcher
+    // (its world) is harmless.
+    class Subscription {
+    public:
+        Subscription() = default;
+        Subscription(const Added& a);  // NOLINT: `sub = d.AddListener(...)` reads plainly
+        Subscription(Subscription&& o) noexcept : entry_(std::move(o.entry_)) { o.entry_.reset(); }
+        Subscription& operator=(Subscription&& o) noexcept;
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
+        ~Subscription() { Reset(); }
+
+        // Lets go of the listener now.
+        void Reset();
+        // True while the listener is subscribed and held by this.
+        bool active() const;
+
+    private:
+        std::weak_ptr<Entry> entry_;
+    };
+
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     // The current world's dispatcher, made on first use.
     static EventDispatcher& Instance();
 
-    // An equal listener already subscribed is left as it is (called once).
+    // An equal listener already subscribed is left as it is (called once);
+    // what comes back then refers to that one.
     template <class T>
-    void AddListener(EventDelegate<T> d) {
-        if (delegateLookup.count(d.key)) return;
-        auto wrapper = std::make_shared<Wrapper>([call = std::move(d.call)](Event& e) { call(static_cast<T&>(e)); });
-        delegateLookup.emplace(d.key, wrapper);
-        delegates[typeid(T)].push_back(std::move(wrapper));
+    Added AddListener(EventDelegate<T> d) {
+        return Insert(typeid(T), d.key, *d.targetType, [call = std::move(d.call)](Event& e) { call(static_cast<T&>(e)); });
     }
     template <class T>
     void RemoveListener(const EventDelegate<T>& d) {
-        auto it = delegateLookup.find(d.key);
-        if (it == delegateLookup.end()) return;
-        auto list = delegates.find(typeid(T));
-        if (list != delegates.end()) {
-            auto& v = list->second;
-            for (auto w = v.begin(); w != v.end(); ++w)
-                if (*w == it->second) {
-                    v.erase(w);
-                    break;
-                }
-            if (v.empty()) delegates.erase(list);
-        }
-        delegateLookup.erase(it);
+        Erase(d.key);
     }
     // The same, from a target and a member function of it (or of a base).
     template <class C, class B, class T>
-    void AddListener(C* target, void (B::*fn)(T&)) {
-        AddListener(EventDelegate<std::remove_const_t<T>>(static_cast<B*>(target), fn));
+    Added AddListener(C* target, void (B::*fn)(T&)) {
+        return AddListener(EventDelegate<std::remove_const_t<T>>(static_cast<B*>(target), fn));
     }
     template <class C, class B, class T>
     void RemoveListener(C* target, void (B::*fn)(T&)) {
@@ -99,7 +132,19 @@ public:
     size_t DelegateLookupCount() const { return delegateLookup.size(); }
 
 private:
-    using Wrapper = std::function<void(Event&)>;
+    struct Entry {
+        EventDispatcher* owner = nullptr;
+        ListenerKey key;
+        std::type_index eventType = typeid(void);
+        const std::type_info* targetType = nullptr;
+        std::function<void(Event&)> call;
+        int holders = 0;  // Subscriptions holding it
+        bool subscribed = true;
+    };
+
+    Added Insert(std::type_index eventType, const ListenerKey& key, const std::type_info& targetType,
+                 std::function<void(Event&)> call);
+    void Erase(const ListenerKey& key);
 
     template <class C, class M>
     static ListenerKey MakeKey(C* target, M fn) {
@@ -112,8 +157,8 @@ private:
         return k;
     }
 
-    std::unordered_map<std::type_index, std::vector<std::shared_ptr<Wrapper>>> delegates;
-    std::map<ListenerKey, std::shared_ptr<Wrapper>> delegateLookup;
+    std::unordered_map<std::type_index, std::vector<std::shared_ptr<Entry>>> delegates;
+    std::map<ListenerKey, std::shared_ptr<Entry>> delegateLookup;
 };
 
 }  // namespace game

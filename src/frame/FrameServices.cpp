@@ -47,7 +47,7 @@ engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::Game
 BGMManager* BGMManager::SharedInstance() {
     FrameServiceRefs* r = Refs();
     if (!r) return nullptr;
-    if (!r->bgm) r->bgm = MakePersistent<BGMManager>("BGMManager");
+    if (!r->bgm) r->bgm = engine::MakeRef(MakePersistent<BGMManager>("BGMManager"));
     return r->bgm.get();
 }
 
@@ -56,7 +56,7 @@ void BGMManager::Stop() {}
 SFXManager* SFXManager::SharedInstance() {
     FrameServiceRefs* r = Refs();
     if (!r) return nullptr;
-    if (!r->sfx) r->sfx = MakePersistent<SFXManager>("SFXManager");
+    if (!r->sfx) r->sfx = engine::MakeRef(MakePersistent<SFXManager>("SFXManager"));
     return r->sfx.get();
 }
 
@@ -66,7 +66,7 @@ CameraController* CameraController::Main() {
 }
 
 void CameraController::SetMain(CameraController* c) {
-    if (FrameServiceRefs* r = Refs()) r->mainCamera = c;
+    if (FrameServiceRefs* r = Refs()) r->mainCamera = engine::MakeRef(c);
 }
 
 }  // namespace game

@@ -1,11 +1,10 @@
 #include "frame/GameManager.h"
 
-#include <exception>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeName.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
@@ -20,18 +19,12 @@
 namespace game {
 namespace {
 
-std::string ManagerName(const IManager& m) { return engine::TypeName(typeid(m)); }
-
 // A failure escaping one manager is logged and the pass goes on with the
 // next: one broken manager must not stop the others for the rest of the game.
-template <class F>
-void Guarded(const char* pass, IManager& m, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        engine::Log::Error("{} of {} failed: {}", pass, ManagerName(m), e.what());
-    } catch (...) {
-        engine::Log::Error("{} of {} failed", pass, ManagerName(m));
+void RunPass(const std::vector<std::unique_ptr<IManager>>& pool, const char* pass, void (IManager::*fn)()) {
+    for (const auto& m : pool) {
+        IManager& manager = *m;
+        engine::Guarded(pass, typeid(manager), [&] { (manager.*fn)(); });
     }
 }
 
@@ -76,7 +69,7 @@ void GameManager::BuildHost(engine::World& w, ClassState& s) {
     if (const engine::Template* t = engine::Resources::Load("GameManager")) {
         engine::GameObject* go = w.Instantiate(*t);
         if (GameManager* gm = go->GetComponent<GameManager>()) {
-            s.host = gm;
+            s.host = engine::MakeRef(gm);
             gm->Init(s);
         } else {
             engine::Log::Error("The GameManager template has no GameManager component");
@@ -116,19 +109,19 @@ void GameManager::Init(ClassState& s) {
         s.managerPool.push_back(std::move(m));
     }
     // 7.
-    for (const auto& m : s.managerPool) Guarded("Init", *m, [&] { m->Init(); });
+    RunPass(s.managerPool, "Init", &IManager::Init);
 }
 
 void GameManager::Update() {
     ClassState& s = *State(&world());
     if (s.host.get() != this) return;
-    for (const auto& m : s.managerPool) Guarded("Update", *m, [&] { m->Update(); });
+    RunPass(s.managerPool, "Update", &IManager::Update);
 }
 
 void GameManager::OnDestroy() {
     ClassState& s = *State(&world());
     if (s.host.get() != this) return;
-    for (const auto& m : s.managerPool) Guarded("Release", *m, [&] { m->Release(); });
+    RunPass(s.managerPool, "Release", &IManager::Release);
 }
 
 void GameManager::SaveForExit() {

@@ -134,7 +134,7 @@ void GlobalFunction::DropSomeThing(engine::GameObject* go, engine::Vector3 endPo
     go->GetComponentsInChildren(renderers, true);
     std::vector<Layer> layers;
     for (engine::Renderer* r : renderers) {
-        layers.push_back({r, r->sortingLayerName()});
+        layers.push_back({engine::MakeRef(r), r->sortingLayerName()});
         r->SetSortingLayerName("Top");
     }
     engine::Ref<IInteractiveObject> usable(go->GetComponent<IInteractiveObject>());

@@ -25,7 +25,7 @@ public:
         engine::World* w = engine::World::Current();
         if (!w) return nullptr;
         Holder& h = w->Singleton<Holder>();
-        if (!h.ref && MakerRef()) h.ref = MakerRef()();
+        if (!h.ref && MakerRef()) h.ref = engine::MakeRef(MakerRef()());
         return h.ref.get();
     }
     // Only what is already there; never makes one.
@@ -35,7 +35,7 @@ public:
         return h ? h->ref.get() : nullptr;
     }
     static void Set(I* service) {
-        if (engine::World* w = engine::World::Current()) w->Singleton<Holder>().ref = service;
+        if (engine::World* w = engine::World::Current()) w->Singleton<Holder>().ref = engine::MakeRef(service);
     }
     // Clears the slot if it holds this service (a service that goes away).
     static void Reset(I* service) {

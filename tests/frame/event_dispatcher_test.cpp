@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "frame/EventDispatcher.h"
 #include "frame/GameEvents.h"
 #include "support/TestSupport.h"
@@ -108,12 +109,91 @@ TEST_F(EventDispatcherTest, AFailingListenerIsLoggedAndTheRestStillHear) {
     engine::LogCapture log;
     d.Raise(Ping{});
     EXPECT_EQ(heard, (std::vector<std::string>{"bad", "good"}));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "listener broke"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "[game] Listener failed in " + engine::TypeName(typeid(Listener)) +
+                                                     " (listening to " + engine::TypeName(typeid(Ping)) +
+                                                     "): listener broke"),
+              1);
+}
+
+using Heard = std::vector<std::string>;
+using Subscription = EventDispatcher::Subscription;
+
+TEST_F(EventDispatcherTest, ASubscriptionRemovesItsListenerWhenItGoes) {
+    Listener a{"a"};
+    const size_t before = d.DelegateLookupCount();
+    {
+        Subscription s = d.AddListener(&a, &Listener::OnPing);
+        Subscription moved = std::move(s);  // the listener goes with the handle
+        EXPECT_FALSE(s.active());
+        EXPECT_TRUE(moved.active());
+        d.Raise(Ping{});
+    }
+    d.Raise(Ping{});
+    EXPECT_EQ(heard, Heard{"a"});
+    EXPECT_EQ(d.DelegateLookupCount(), before);
+}
+
+struct Hearer : engine::Component {
+    Subscription onPing;
+    void Awake() override { onPing = EventDispatcher::Instance().AddListener(this, &Hearer::OnPing); }
+    void OnPing(const Ping&) { heard.push_back("hearer"); }
+};
+
+TEST_F(EventDispatcherTest, AComponentsSubscriptionGoesWithTheComponent) {
+    const size_t before = d.DelegateLookupCount();
+    engine::GameObject* go = world.CreateGameObject("hearer");
+    go->AddComponent<Hearer>();
+    d.Raise(Ping{});
+    world.Destroy(go);
+    d.Raise(Ping{});  // destroy-pending: still there until the frame ends
+    Frames(1);
+    d.Raise(Ping{});
+    EXPECT_EQ(heard, (Heard{"hearer", "hearer"}));
+    EXPECT_EQ(d.DelegateLookupCount(), before);
+}
+
+TEST_F(EventDispatcherTest, AnEqualListenerHeldTwiceIsCalledOnceAndStaysUntilBothLetGo) {
+    Listener a{"a"};
+    Subscription first = d.AddListener(&a, &Listener::OnPing);
+    Subscription second = d.AddListener(&a, &Listener::OnPing);
+    d.Raise(Ping{});
+    first.Reset();
+    d.Raise(Ping{});
+    second = d.AddListener(&a, &Listener::OnPing);  // subscribing again over its own handle keeps it
+    d.Raise(Ping{});
+    second.Reset();
+    d.Raise(Ping{});
+    EXPECT_EQ(heard, (Heard{"a", "a", "a"}));
+}
+
+TEST_F(EventDispatcherTest, RemoveListenerEndsItsSubscriptionsWhichThenTouchNothing) {
+    Listener a{"a"};
+    Subscription old = d.AddListener(&a, &Listener::OnPing);
+    d.RemoveListener(&a, &Listener::OnPing);
+    EXPECT_FALSE(old.active());
+    d.AddListener(&a, &Listener::OnPing);  // dropped: subscribed until removed by hand
+    old.Reset();
+    d.Raise(Ping{});
+    EXPECT_EQ(heard, Heard{"a"});
+    d.RemoveListener(&a, &Listener::OnPing);
+}
+
+TEST(EventDispatcherWorlds, ASubscriptionOutlivingItsWorldIsHarmless) {
+    Listener a{"a"};
+    Subscription s;
+    {
+        engine::World w(1);
+        engine::WorldScope scope(w);
+        s = EventDispatcher::Instance().AddListener(&a, &Listener::OnPing);
+        EXPECT_TRUE(s.active());
+    }
+    EXPECT_FALSE(s.active());
+    s.Reset();
 }
 
 TEST(EventDispatcherWorlds, EachWorldHasItsOwnDispatcher) {
     heard.clear();
-    engine::World host(1), guest(2);
+    engine::World host(1, "host"), guest(2, "guest");
     Listener a{"a"};
     {
         engine::WorldScope s(host);

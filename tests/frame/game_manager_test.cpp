@@ -118,7 +118,9 @@ TEST(ManagerHost, AFailingManagerIsLoggedAndTheOthersStillRunEveryPass) {
     }
     EXPECT_EQ(CountingPlatform::releases, 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "init broke"), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "update broke"), 3);
+    // Once in full, and the repeats counted when the world ends.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "update broke"), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "[game] Update failed 2 more times in game::"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "release broke"), 1);
 }
 

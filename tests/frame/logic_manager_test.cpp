@@ -306,7 +306,7 @@ TEST_F(RunTest, RestartKeepsTheEndedRunUnlessASlotLostItsCreature) {
 TEST_F(RunTest, PlayerSlotsAreCreatedReplacedAndReset) {
     engine::GameObject* alpha = logic->CreatePlayer(0, Character::player_alpha, kNoConnection, engine::Vector3{1, 2, 0});
     ASSERT_NE(alpha, nullptr);
-    engine::Ref<engine::GameObject> alphaRef = alpha;
+    engine::Ref<engine::GameObject> alphaRef(alpha);
     EXPECT_EQ(alpha->transform().position(), (engine::Vector3{1, 2, 0}));
     EXPECT_EQ(session.network->spawned.back().second, 0);  // no connection: the host's own
     EXPECT_EQ(alpha->scene(), engine::World::kPersistentScene);

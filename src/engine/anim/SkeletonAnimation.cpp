@@ -115,7 +115,7 @@ void SkeletonAnimation::PoseLook() {
     LookRenderer* r = look.get();
     if (!r) r = GetComponentInChildren<LookRenderer>(true);  // the object itself first
     if (!r) return;
-    look = r;
+    look = MakeRef(r);
     const Look* l = r->look();
     if (!l) return;
     const Vector2 f = skeletonScale;

@@ -95,7 +95,7 @@ void ChannelRing::Build(GameObject& owner, int count, const std::string& group, 
         auto* s = go->AddComponent<AudioSource>();
         s->mixerGroup = group;
         s->spatial = spatial;
-        sources_.push_back(s);
+        sources_.emplace_back(s);
     }
 }
 

@@ -48,8 +48,8 @@ public:
     void SetFloat(float v) { value_.f = v; }
     void SetInt(int v) { value_.i = v; }
     void SetBool(bool v) { value_.b = v; }
-    void SetGameObject(GameObject* go) { value_.object = go; }
-    void SetTransform(engine::Transform* t) { value_.object = t ? &t->gameObject() : nullptr; }
+    void SetGameObject(GameObject* go) { value_.object = MakeRef(go); }
+    void SetTransform(engine::Transform* t) { value_.object = MakeRef(t ? &t->gameObject() : nullptr); }
 
 private:
     std::string name_;

@@ -68,7 +68,7 @@ void CameraRig::UpdateRig(float dt, float unscaledDt) {
             blendFrom_ = out_;
             blendFromSize_ = outSize_;
         }
-        live_ = best;
+        live_ = MakeRef(best);
     }
 
     Vector2 target = out_;

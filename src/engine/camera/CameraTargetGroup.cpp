@@ -16,7 +16,7 @@ bool Counts(const CameraTargetGroup::Member& m) {
 
 void CameraTargetGroup::AddMember(Transform* target, float weight, float radius) {
     if (!target) return;
-    members_.push_back({&target->gameObject(), weight, radius});
+    members_.push_back({MakeRef(&target->gameObject()), weight, radius});
 }
 
 void CameraTargetGroup::RemoveMember(Transform* target) {

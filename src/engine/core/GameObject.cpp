@@ -17,6 +17,12 @@ int GameObject::scene() const {
     return t->gameObject().scene_;
 }
 
+std::string GameObject::path() const {
+    std::string out = name_;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) out = t->gameObject().name_ + "/" + out;
+    return out;
+}
+
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;

@@ -29,6 +29,8 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
+    // The names from the root down to this object: "Level/Room 3/Door".
+    std::string path() const;
     const std::string& tag() const { return tag_; }
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }

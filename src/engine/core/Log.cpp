@@ -39,7 +39,9 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
-    if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
+    // A captured line is the test's to check: the expected errors of a
+    // passing test stay off the console.
+    if (s.consoleEnabled && s.captures.empty()) s.console->log(ToSpd(level), "{}", text);
 }
 
 void Log::SetConsoleLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }

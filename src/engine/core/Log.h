@@ -28,12 +28,14 @@ void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fm
 template <class... A>
 void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
 
-// Lowest level written to the console (captures always see everything).
+// Lowest level written to the console (captures always see everything; while
+// a capture lives, nothing goes to the console).
 void SetConsoleLevel(LogLevel level);
 void SetConsoleEnabled(bool on);
 }  // namespace Log
 
-// Collects every line logged while it lives (nested captures all collect).
+// Collects every line logged while it lives (nested captures all collect),
+// in place of the console.
 class LogCapture {
 public:
     LogCapture();

@@ -5,7 +5,14 @@
 // reference beyond the current call keeps a Ref: once the object is really
 // destroyed (at the end of the frame of its Destroy), every Ref to it reads
 // as absent. Raw pointers are fine within one call.
+//
+// A Ref is made from a live object, on purpose and never by accident:
+//   Ref<GameObject> target(go);        // or MakeRef(go)
+//   cached = MakeRef(GetComponent<Renderer>());
+// A pointer that was kept across frames may point at a freed object; debug
+// builds stop there (for interface pointers, once the cross cast is done).
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -19,13 +26,28 @@ struct ObjectLife {
     bool alive = true;
 };
 
+class Object;
+
+namespace object_detail {
+// Debug builds keep the addresses of the objects alive, to check every Ref
+// made from a pointer.
+void Born(const Object* o);
+void Died(const Object* o);
+bool IsAlive(const Object* o);
+}  // namespace object_detail
+
 class Object {
 public:
-    Object() : life_(std::make_shared<ObjectLife>()) {}
-    virtual ~Object() { life_->alive = false; }
+    Object() : life_(std::make_shared<ObjectLife>()) { Register(); }
+    virtual ~Object() {
+        life_->alive = false;
+#ifndef NDEBUG
+        object_detail::Died(this);
+#endif
+    }
     // Identity objects are not copied; copies of components are made by the
     // world (see GameObject::Instantiate), each with a fresh identity.
-    Object(const Object&) : life_(std::make_shared<ObjectLife>()) {}
+    Object(const Object&) : life_(std::make_shared<ObjectLife>()) { Register(); }
     Object& operator=(const Object&) { return *this; }
 
     const std::shared_ptr<ObjectLife>& life() const { return life_; }
@@ -38,6 +60,11 @@ protected:
     bool destroyPending_ = false;
 
 private:
+    void Register() {
+#ifndef NDEBUG
+        object_detail::Born(this);
+#endif
+    }
     std::shared_ptr<ObjectLife> life_;
 };
 
@@ -46,10 +73,11 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}  // NOLINT: "no object" converts freely
+    // From a live object (a destroy-pending one is still alive), or none.
     template <class U>
-    Ref(U* p)  // NOLINT: handles are made from pointers everywhere
-    {
+        requires std::is_convertible_v<U*, T*>
+    explicit Ref(U* p) {
         const Object* o = p ? ObjectOf(p) : nullptr;
         if (o) {
             ptr_ = p;
@@ -57,7 +85,8 @@ public:
         }
     }
     template <class U>
-    Ref(const Ref<U>& o) : ptr_(o.ptr_), life_(o.life_) {}  // NOLINT
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& o) : ptr_(o.ptr_), life_(o.life_) {}  // NOLINT: a Ref of a derived type is one of its base
 
     T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -75,12 +104,21 @@ private:
     // object is found with a cross cast.
     template <class U>
     static const Object* ObjectOf(U* p) {
-        if constexpr (std::is_base_of_v<Object, U>) return p;
-        else return dynamic_cast<const Object*>(p);
+        const Object* o = nullptr;
+        if constexpr (std::is_base_of_v<Object, U>) o = p;  // an upcast: reads nothing
+        else o = dynamic_cast<const Object*>(p);
+        assert((!o || object_detail::IsAlive(o)) && "Ref made from a pointer to a freed object");
+        return o;
     }
 
     T* ptr_ = nullptr;
     std::shared_ptr<ObjectLife> life_;
 };
+
+// A Ref of the pointer's own type: `member = MakeRef(go)`.
+template <class T>
+Ref<T> MakeRef(T* p) {
+    return Ref<T>(p);
+}
 
 }  // namespace engine

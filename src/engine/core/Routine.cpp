@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -37,7 +38,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine r) {
     auto s = std::make_shared<RoutineState>();
     s->routine = std::move(r);
     s->hasOwner = owner != nullptr;
-    s->owner = owner;
+    s->owner = MakeRef(owner);
     if (owner) {
         auto& list = owner->routines_;
         list.erase(std::remove_if(list.begin(), list.end(),
@@ -82,15 +83,7 @@ void RoutineScheduler::Advance(const std::shared_ptr<RoutineState>& s) {
     s->running = true;
     bool more = s->routine.MoveNext();
     s->running = false;
-    if (auto e = s->routine.TakeError()) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            Log::Error("Routine failed: {}", ex.what());
-        } catch (...) {
-            Log::Error("Routine failed");
-        }
-    }
+    if (auto e = s->routine.TakeError()) Guarded("Routine", s->owner.get(), [&] { std::rethrow_exception(e); });
     if (!more) {
         s->finished = true;
         return;
@@ -164,12 +157,7 @@ void RoutineScheduler::FramePass() {
             continue;
         }
         bool ready = false;
-        try {
-            ready = Ready(*s);
-        } catch (const std::exception& e) {
-            Log::Error("Routine wait condition failed: {}", e.what());
-            Stop(*s);
-        }
+        if (!Guarded("Routine wait condition", s->owner.get(), [&] { ready = Ready(*s); })) Stop(*s);
         if (ready) Advance(s);
     }
     Sweep();

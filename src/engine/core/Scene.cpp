@@ -50,11 +50,7 @@ void SceneManager::CompletePendingLoad() {
 
     active_ = {nextHandle_++, op->sceneName};
     world_.BeginBuild();
-    try {
-        build(world_, active_);
-    } catch (const std::exception& e) {
-        Log::Error("Building scene '{}' failed: {}", op->sceneName, e.what());
-    }
+    Guarded("Building scene", op->sceneName, [&] { build(world_, active_); });
     world_.EndBuild();
     op->progress = 1;
     op->isDone = true;

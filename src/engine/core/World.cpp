@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/core/Log.h"
 
@@ -21,7 +20,7 @@ WorldScope::WorldScope(World& w) : previous_(g_current) { g_current = &w; }
 WorldScope::~WorldScope() { g_current = previous_; }
 
 World::World(uint64_t seed, std::string name)
-    : name_(std::move(name)), random_(seed), routines_(*this), scenes_(*this) {
+    : name_(std::move(name)), random_(seed), routines_(*this), scenes_(*this), failures_(name_) {
     scenes_.InitEmpty();
 }
 
@@ -38,19 +37,7 @@ World::~World() {
     routines_.Clear();  // frames released before the services they may use
     while (!singletons_.empty()) singletons_.pop_back();
     singletonIndex_.clear();
-}
-
-template <class F>
-void World::Guard(const char* what, Component* c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("{} of {} on '{}' failed: {}", what, c ? c->TypeName() : std::string("?"),
-                   c ? c->gameObject().name() : std::string("?"), e.what());
-    } catch (...) {
-        Log::Error("{} of {} on '{}' failed", what, c ? c->TypeName() : std::string("?"),
-                   c ? c->gameObject().name() : std::string("?"));
-    }
+    failures_.Flush();
 }
 
 // --- objects ---------------------------------------------------------------
@@ -83,13 +70,7 @@ GameObject* World::BuildFromTemplate(const Template& t, GameObject* parent,
     BeginBuild();
     GameObject* go = NewObject(t.name, parent);
     go->template_ = &t;
-    if (t.build) {
-        try {
-            t.build(*go);
-        } catch (const std::exception& e) {
-            Log::Error("Building template '{}' failed: {}", t.path, e.what());
-        }
-    }
+    if (t.build) Guarded("Building template", t.path, [&] { t.build(*go); });
     if (finish) finish(*go);
     EndBuild();
     return go;
@@ -160,7 +141,7 @@ void World::OnComponentAttached(Component& c) {
     if (!go.activeInHierarchy_) return;
     WorldScope scope(*this);
     c.awoken_ = true;
-    Guard("Awake", &c, [&] { c.Awake(); });
+    Guarded("Awake", &c, [&] { c.Awake(); });
     if (c.enabled_ && go.activeInHierarchy_ && !c.destroyPending_) EnableComponent(c);
 }
 
@@ -171,7 +152,7 @@ void World::RunAwakeAndEnable(GameObject& go) {
         if (!go.activeInHierarchy_) return;
         if (!c->awoken_) {
             c->awoken_ = true;
-            Guard("Awake", c, [&] { c->Awake(); });
+            Guarded("Awake", c, [&] { c->Awake(); });
         }
         if (c->enabled_ && go.activeInHierarchy_ && !c->enabledCalled_) EnableComponent(*c);
     }
@@ -180,7 +161,7 @@ void World::RunAwakeAndEnable(GameObject& go) {
 void World::EnableComponent(Component& c) {
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;
-    Guard("OnEnable", &c, [&] { c.OnEnable(); });
+    Guarded("OnEnable", &c, [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         pendingStart_.emplace_back(&c);
@@ -190,7 +171,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
-    Guard("OnDisable", &c, [&] { c.OnDisable(); });
+    Guarded("OnDisable", &c, [&] { c.OnDisable(); });
 }
 
 void World::PropagateActive(GameObject& go, bool parentActive, std::vector<GameObject*>& changed) {
@@ -269,7 +250,7 @@ void World::DestroyComponentNow(Component& c) {
     GameObject& go = c.gameObject();
     routines_.StopAllOf(c);
     if (go.activeInHierarchy_) DisableComponent(c);
-    if (c.awoken_) Guard("OnDestroy", &c, [&] { c.OnDestroy(); });
+    if (c.awoken_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
     behaviours_[c.behaviourIndex_] = nullptr;
     behavioursHaveHoles_ = true;
     for (size_t i = 0; i < go.components_.size(); ++i)
@@ -303,7 +284,7 @@ void World::DestroyNow(GameObject& go) {
         if (!r) continue;
         for (size_t i = 0; i < r->components_.size(); ++i) {
             Component* c = r->components_[i].get();
-            if (c->awoken_) Guard("OnDestroy", c, [&] { c->OnDestroy(); });
+            if (c->awoken_) Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
         }
     }
     if (!tree.front()) return;
@@ -372,7 +353,7 @@ RoutineHandle World::StartPersistentRoutine(Routine r) {
     if (!routineCarrier_) {
         GameObject* go = CreateGameObject("RoutineHost");
         DontDestroyOnLoad(go);
-        routineCarrier_ = go->AddComponent<RoutineCarrier>();
+        routineCarrier_ = MakeRef(go->AddComponent<RoutineCarrier>());
     }
     return routines_.Start(routineCarrier_.get(), std::move(r));
 }
@@ -386,11 +367,7 @@ ConnectionId World::AddHook(FramePhase phase, std::function<void()> fn) {
 void World::RemoveHook(FramePhase phase, ConnectionId id) { hooks_[int(phase)].Disconnect(id); }
 
 void World::RunHooks(FramePhase p) {
-    try {
-        hooks_[int(p)].Raise();
-    } catch (const std::exception& e) {
-        Log::Error("Frame hook failed: {}", e.what());
-    }
+    Guarded("Frame hook", [&] { hooks_[int(p)].Raise(); });
 }
 
 void World::RunStarts() {
@@ -402,7 +379,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
         c->started_ = true;
-        Guard("Start", c, [&] { c->Start(); });
+        Guarded("Start", c, [&] { c->Start(); });
     }
 }
 
@@ -411,7 +388,7 @@ void World::ForEachBehaviour(void (Component::*hook)(), const char* hookName) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->started_ && c->enabledCalled_) Guard(hookName, c, [&] { (c->*hook)(); });
+        if (c && c->started_ && c->enabledCalled_) Guarded(hookName, c, [&] { (c->*hook)(); });
     }
 }
 
@@ -456,6 +433,7 @@ void World::Step(double realDeltaSeconds) {
     routines_.EndOfFramePass();
     RunHooks(FramePhase::FrameEnd);
     FlushDestroys();
+    failures_.Tick(t.frameCount);
 
     if (behavioursHaveHoles_) {
         size_t k = 0;
@@ -488,7 +466,7 @@ void World::NotifyApplicationPause(bool paused) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = behaviours_[i]; c && c->enabledCalled_)
-            Guard("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
+            Guarded("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
 }
 
 void World::NotifyApplicationQuit() {
@@ -496,7 +474,7 @@ void World::NotifyApplicationQuit() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = behaviours_[i]; c && c->enabledCalled_)
-            Guard("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
+            Guarded("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -47,7 +48,9 @@ class World {
 public:
     static constexpr int kPersistentScene = 0;
 
-    explicit World(uint64_t seed = 0, std::string name = "world");
+    // The name shows in the logs of guarded failures: "game" for the game's
+    // world, "host" and "guest" for the two peers of a test.
+    explicit World(uint64_t seed = 0, std::string name = "game");
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -120,20 +123,26 @@ public:
     template <class T>
     T* FindSingleton() const;
 
-    // --- used by objects and components ------------------------------------
-    void OnComponentAttached(Component& c);
-    void OnActiveChanged(GameObject& go);
-    void OnParentChanged(GameObject& go);
     // Where this world's saves go (the user's data folder, or --data-dir).
     const std::string& dataPath() const { return dataPath_; }
     void SetDataPath(std::string p) { dataPath_ = std::move(p); }
+
+private:
+    // The lifecycle below is driven by objects, components, transforms and
+    // scene loads themselves; game code never calls it.
+    friend class WorldScope;
+    friend class SceneManager;
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend void guard_detail::Report(std::string_view, const Culprit&, const char*);
+
+    void OnComponentAttached(Component& c);
+    void OnActiveChanged(GameObject& go);
+    void OnParentChanged(GameObject& go);
     bool IsBuilding() const { return buildDepth_ > 0; }
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
-
-private:
-    friend class WorldScope;
-    friend class SceneManager;
 
     void PropagateActive(GameObject& go, bool parentActive, std::vector<GameObject*>& changed);
     void Activate(GameObject& go);
@@ -151,8 +160,6 @@ private:
     void FreeObject(GameObject& go);
     void UnloadScene(int scene);
     void RunHooks(FramePhase p);
-    template <class F>
-    void Guard(const char* what, Component* c, F&& f);
 
     std::string name_;
     std::string dataPath_;
@@ -175,6 +182,7 @@ private:
     bool quitRequested_ = false;
     Signal<> hooks_[5];
     Ref<Component> routineCarrier_;
+    FailureLog failures_;
 
     struct SingletonSlot {
         std::type_index type;

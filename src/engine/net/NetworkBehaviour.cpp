@@ -49,7 +49,7 @@ NetworkBehaviour::~NetworkBehaviour() = default;
 NetworkIdentity* NetworkBehaviour::netIdentity() const {
     if (NetworkIdentity* id = identity_.get()) return id;
     NetworkIdentity* id = GetComponent<NetworkIdentity>();
-    identity_ = id;
+    identity_ = MakeRef(id);
     return id;
 }
 

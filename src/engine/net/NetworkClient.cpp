@@ -1,8 +1,8 @@
 #include "engine/net/NetworkClient.h"
-#include "engine/net/NetworkGuard.h"
 
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -12,7 +12,6 @@
 #include "engine/net/NetworkWriterPool.h"
 
 namespace engine {
-using net_detail::Guarded;
 
 namespace {
 
@@ -69,7 +68,7 @@ void NetworkClient::ConnectLocal(NetworkServer& server, NetworkManager* manager)
     });
     server.AddLocalConnection(toClient);
     connected_ = true;
-    if (manager_) Guarded("OnClientConnect", [&] { manager_->OnClientConnect(connection_); });
+    if (manager_) Guarded("OnClientConnect", manager_, [&] { manager_->OnClientConnect(connection_); });
 }
 
 void NetworkClient::Disconnect() {
@@ -124,7 +123,7 @@ void NetworkClient::HandleLost() {
     else Log::Warning("Network: could not connect to {}: {}", conn->address(), reason);
     NetworkManager* manager = manager_;
     Disconnect();
-    if (manager) Guarded("OnClientDisconnect", [&] { manager->OnClientDisconnect(conn); });
+    if (manager) Guarded("OnClientDisconnect", manager, [&] { manager->OnClientDisconnect(conn); });
 }
 
 bool NetworkClient::Ready() {
@@ -132,7 +131,7 @@ bool NetworkClient::Ready() {
     ready_ = true;
     uint8_t m = uint8_t(NetworkMessage::Ready);
     bool sent = connection_->Send({&m, 1});
-    if (manager_) Guarded("OnClientReady", [&] { manager_->OnClientReady(connection_); });
+    if (manager_) Guarded("OnClientReady", manager_, [&] { manager_->OnClientReady(connection_); });
     return sent;
 }
 
@@ -193,10 +192,10 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
                 if (!world_.scenes().Exists(*scene))
                     return Drop(fmt::format("the host's scene '{}' does not exist here", *scene));
                 pendingScene_ = *scene;
-                if (manager_) Guarded("OnClientChangeScene", [&] { manager_->OnClientChangeScene(*scene); });
+                if (manager_) Guarded("OnClientChangeScene", manager_, [&] { manager_->OnClientChangeScene(*scene); });
                 world_.scenes().LoadSceneAsync(*scene);
             }
-            if (manager_) Guarded("OnClientConnect", [&] { manager_->OnClientConnect(connection_); });
+            if (manager_) Guarded("OnClientConnect", manager_, [&] { manager_->OnClientConnect(connection_); });
             return;
         }
         case NetworkMessage::Scene: return HandleScene(r);
@@ -216,14 +215,14 @@ void NetworkClient::HandleScene(NetworkReader& r) {
     if (!world_.scenes().Exists(*name)) return Drop(fmt::format("the host's scene '{}' does not exist here", *name));
     ready_ = false;
     pendingScene_ = *name;
-    if (manager_) Guarded("OnClientChangeScene", [&] { manager_->OnClientChangeScene(*name); });
+    if (manager_) Guarded("OnClientChangeScene", manager_, [&] { manager_->OnClientChangeScene(*name); });
     world_.scenes().LoadSceneAsync(*name);
 }
 
 void NetworkClient::FinishSceneChange() {
     if (pendingScene_.empty()) return;
     pendingScene_.clear();
-    if (manager_ && connected_) Guarded("OnClientSceneChanged", [&] { manager_->OnClientSceneChanged(connection_); });
+    if (manager_ && connected_) Guarded("OnClientSceneChanged", manager_, [&] { manager_->OnClientSceneChanged(connection_); });
 }
 
 void NetworkClient::HandleSpawn(NetworkReader& r) {
@@ -264,7 +263,7 @@ void NetworkClient::HandleSpawn(NetworkReader& r) {
         id->isClient_ = true;
         go->transform().SetPositionAndRotation(position, rotation);
         go->transform().SetLocalScale(scale);
-        spawned_[netId] = id;
+        spawned_[netId] = MakeRef(id);
     }
     id->isLocalPlayer_ = (flags & kSpawnLocalPlayer) != 0;
     id->hasAuthority_ = (flags & kSpawnOwned) != 0;
@@ -275,7 +274,7 @@ void NetworkClient::HandleSpawn(NetworkReader& r) {
     Ref<NetworkIdentity> alive(id);
     for (size_t i = 0; i < parts.size(); ++i) {
         NetworkReader sr(states[i], &world_);
-        Guarded("OnDeserialize", [&] { parts[i]->OnDeserialize(sr, true); });
+        Guarded("OnDeserialize", parts[i], [&] { parts[i]->OnDeserialize(sr, true); });
         if (!alive) return;
         if (sr.failed() || !sr.AtEnd())
             return Drop(fmt::format("the state of {} on object {} does not read", parts[i]->TypeName(), netId));
@@ -293,7 +292,7 @@ GameObject* NetworkClient::MakeCopy(Vector3 position, Quaternion rotation, Asset
     if (auto it = handlers_.find(assetId); it != handlers_.end() && it->second.first) {
         GameObject* go = nullptr;
         SpawnHandler handler = it->second.first;  // it may register handlers itself
-        Guarded("a spawn handler", [&] { go = handler(position, assetId); });
+        Guarded("Spawn handler", fmt::format("template {}", assetId.ToString()), [&] { go = handler(position, assetId); });
         if (!go) Log::Warning("Network: the spawn handler of template {} made nothing", assetId.ToString());
         return go;
     }
@@ -320,9 +319,9 @@ void NetworkClient::StartCopy(NetworkIdentity& id) {
     Ref<NetworkIdentity> alive(&id);
     for (NetworkBehaviour* b : id.behaviours()) {
         if (!alive || !id.clientStarted_) return;
-        Guarded("OnStartClient", [&] { b->OnStartClient(); });
-        if (id.isLocalPlayer_) Guarded("OnStartLocalPlayer", [&] { b->OnStartLocalPlayer(); });
-        if (id.hasAuthority_) Guarded("OnStartAuthority", [&] { b->OnStartAuthority(); });
+        Guarded("OnStartClient", b, [&] { b->OnStartClient(); });
+        if (id.isLocalPlayer_) Guarded("OnStartLocalPlayer", b, [&] { b->OnStartLocalPlayer(); });
+        if (id.hasAuthority_) Guarded("OnStartAuthority", b, [&] { b->OnStartAuthority(); });
     }
 }
 
@@ -337,7 +336,7 @@ void NetworkClient::StartLocalObject(NetworkIdentity& id) {
 
 void NetworkClient::StopLocalObject(NetworkIdentity& id) {
     if (!id.clientStarted_) return;
-    for (NetworkBehaviour* b : id.behaviours()) Guarded("OnStopClient", [&] { b->OnStopClient(); });
+    for (NetworkBehaviour* b : id.behaviours()) Guarded("OnStopClient", b, [&] { b->OnStopClient(); });
     id.clientStarted_ = false;
     id.isClient_ = false;
     id.isLocalPlayer_ = false;
@@ -354,7 +353,7 @@ void NetworkClient::HandleDestroy(NetworkReader& r) {
 void NetworkClient::RemoveCopy(NetworkIdentity& id, bool keepSceneObjects) {
     Ref<NetworkIdentity> alive(&id);
     if (id.clientStarted_)
-        for (NetworkBehaviour* b : id.behaviours()) Guarded("OnStopClient", [&] { b->OnStopClient(); });
+        for (NetworkBehaviour* b : id.behaviours()) Guarded("OnStopClient", b, [&] { b->OnStopClient(); });
     if (!alive) return;
     spawned_.erase(id.netId_);
     bool placedByScene = id.sceneId() != 0;
@@ -365,7 +364,7 @@ void NetworkClient::RemoveCopy(NetworkIdentity& id, bool keepSceneObjects) {
     auto it = handlers_.find(asset);
     if (!placedByScene && it != handlers_.end() && it->second.second) {
         UnSpawnHandler handler = it->second.second;
-        Guarded("an unspawn handler", [&] { handler(go); });
+        Guarded("Unspawn handler", fmt::format("template {}", asset.ToString()), [&] { handler(go); });
     } else {
         world_.Destroy(&go);
     }
@@ -374,7 +373,7 @@ void NetworkClient::RemoveCopy(NetworkIdentity& id, bool keepSceneObjects) {
 void NetworkClient::OnIdentityDestroyed(NetworkIdentity& id) {
     if (local_ || id.netId_ == 0 || !id.isClient_) return;
     if (id.clientStarted_)
-        for (NetworkBehaviour* b : id.behaviours()) Guarded("OnStopClient", [&] { b->OnStopClient(); });
+        for (NetworkBehaviour* b : id.behaviours()) Guarded("OnStopClient", b, [&] { b->OnStopClient(); });
     spawned_.erase(id.netId_);
     id.ResetNetworkState();
 }
@@ -404,7 +403,7 @@ void NetworkClient::HandleCall(NetworkReader& r, NetworkMessage kind) {
     if (asTarget != (call->kind == RemoteCallKind::TargetRpc))
         return Drop(fmt::format("{} arrived as the wrong kind of call", call->name));
     bool decoded = true;
-    Guarded(call->name, [&] { decoded = call->invoke(b, r, connection_); });
+    Guarded(call->name, b, [&] { decoded = call->invoke(b, r, connection_); });
     if (!decoded) Drop(fmt::format("the arguments of {} could not be read", call->name));
 }
 
@@ -423,7 +422,7 @@ void NetworkClient::HandleUpdate(NetworkReader& r) {
         uint32_t n = r.ReadPackedUInt32();
         NetworkReader sr(r.ReadBytes(n), &world_);
         if (r.failed()) break;
-        Guarded("OnDeserialize", [&] { parts[i]->OnDeserialize(sr, false); });
+        Guarded("OnDeserialize", parts[i], [&] { parts[i]->OnDeserialize(sr, false); });
         if (!alive) return;
         if (sr.failed() || !sr.AtEnd())
             return Drop(fmt::format("the update of {} on object {} does not read", parts[i]->TypeName(), netId));

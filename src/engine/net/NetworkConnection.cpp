@@ -15,7 +15,7 @@ NetworkConnection::NetworkConnection(int id, std::function<void(std::span<const 
 
 NetworkConnection::~NetworkConnection() = default;
 
-void NetworkConnection::SetIdentity(NetworkIdentity* id) { identity_ = id; }
+void NetworkConnection::SetIdentity(NetworkIdentity* id) { identity_ = MakeRef(id); }
 
 bool NetworkConnection::Send(std::span<const uint8_t> message) {
     if (!connected_) return false;

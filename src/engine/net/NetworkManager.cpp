@@ -2,17 +2,16 @@
 
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkClient.h"
-#include "engine/net/NetworkGuard.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkWriterPool.h"
 #include "engine/net/TcpTransport.h"
 
 namespace engine {
-using net_detail::Guarded;
 
 namespace {
 
@@ -37,7 +36,7 @@ void NetworkManager::Awake() {
     auto& slot = world().Singleton<ManagerSlot>();
     if (slot.manager && slot.manager.get() != this)
         Log::Warning("Network: a second NetworkManager on '{}'; the first stays in charge", gameObject().name());
-    else slot.manager = this;
+    else slot.manager = MakeRef(this);
     world().DontDestroyOnLoad(&gameObject());
     sceneLoadedConn_ =
         world().scenes().sceneLoaded.Connect([this](const Scene& s, LoadSceneMode) { OnSceneLoaded(s); });
@@ -83,7 +82,7 @@ bool NetworkManager::StartServer() {
     serverLoadingScene_ = false;
     if (!server.Start(transport_, networkPort, maxConnections, this)) return false;
     EnsureSceneIds();
-    Guarded("OnStartServer", [&] { OnStartServer(); });
+    Guarded("OnStartServer", this, [&] { OnStartServer(); });
     server.SpawnSceneObjects();
     return true;
 }
@@ -95,8 +94,8 @@ bool NetworkManager::StartHost() {
         return false;
     }
     if (!StartServer()) return false;
-    Guarded("OnStartHost", [&] { OnStartHost(); });
-    Guarded("OnStartClient", [&] { OnStartClient(); });
+    Guarded("OnStartHost", this, [&] { OnStartHost(); });
+    Guarded("OnStartClient", this, [&] { OnStartClient(); });
     client.ConnectLocal(world().Singleton<NetworkServer>(), this);
     return true;
 }
@@ -121,7 +120,7 @@ bool NetworkManager::StartClient(std::string_view address) {
     }
     transport();
     EnsureSceneIds();
-    Guarded("OnStartClient", [&] { OnStartClient(); });
+    Guarded("OnStartClient", this, [&] { OnStartClient(); });
     return client.Connect(transport_, *parsed, this);
 }
 
@@ -129,13 +128,13 @@ void NetworkManager::StopClient() {
     auto* client = world().FindSingleton<NetworkClient>();
     if (!client || !client->active()) return;
     client->Disconnect();
-    Guarded("OnStopClient", [&] { OnStopClient(); });
+    Guarded("OnStopClient", this, [&] { OnStopClient(); });
 }
 
 void NetworkManager::StopServer() {
     auto* server = world().FindSingleton<NetworkServer>();
     if (!server || !server->active()) return;
-    Guarded("OnStopServer", [&] { OnStopServer(); });
+    Guarded("OnStopServer", this, [&] { OnStopServer(); });
     server->Stop();
     serverLoadingScene_ = false;
     // The host's own client has nothing left to be a client of.
@@ -143,7 +142,7 @@ void NetworkManager::StopServer() {
 }
 
 void NetworkManager::StopHost() {
-    if (mode() == NetworkManagerMode::Host) Guarded("OnStopHost", [&] { OnStopHost(); });
+    if (mode() == NetworkManagerMode::Host) Guarded("OnStopHost", this, [&] { OnStopHost(); });
     // The server first: stopping on purpose reports no lost connections.
     StopServer();
     StopClient();
@@ -181,7 +180,7 @@ void NetworkManager::OnSceneLoaded(const Scene& scene) {
         server->SpawnSceneObjects();
         if (serverLoadingScene_ && scene.name == networkSceneName_) {
             serverLoadingScene_ = false;
-            Guarded("OnServerSceneChanged", [&] { OnServerSceneChanged(scene.name); });
+            Guarded("OnServerSceneChanged", this, [&] { OnServerSceneChanged(scene.name); });
         }
     }
     auto* client = world().FindSingleton<NetworkClient>();

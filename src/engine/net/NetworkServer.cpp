@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
-#include "engine/net/NetworkGuard.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriterPool.h"
 
 namespace engine {
-using net_detail::Guarded;
 
 namespace {
 
@@ -79,7 +78,7 @@ void NetworkServer::Stop() {
         NetworkIdentity* id = ref.get();
         if (!id) continue;
         if (local && local->isLocal()) local->StopLocalObject(*id);
-        for (NetworkBehaviour* b : id->behaviours()) Guarded("OnStopServer", [&] { b->OnStopServer(); });
+        for (NetworkBehaviour* b : id->behaviours()) Guarded("OnStopServer", b, [&] { b->OnStopServer(); });
         bool placedByScene = id->sceneId() != 0;
         id->ResetNetworkState();
         if (!placedByScene) world_.Destroy(&id->gameObject());
@@ -104,7 +103,7 @@ NetworkConnectionPtr NetworkServer::localConnection() const {
 
 void NetworkServer::AddLocalConnection(const NetworkConnectionPtr& conn) {
     connections_[0] = conn;
-    if (manager_) Guarded("OnServerConnect", [&] { manager_->OnServerConnect(conn); });
+    if (manager_) Guarded("OnServerConnect", manager_, [&] { manager_->OnServerConnect(conn); });
 }
 
 void NetworkServer::RemoveLocalConnection() {
@@ -153,7 +152,7 @@ void NetworkServer::Accept(std::unique_ptr<NetworkLink> link) {
         else w->WriteNullString();
         conn->Send(w->data());
     }
-    if (manager_) Guarded("OnServerConnect", [&] { manager_->OnServerConnect(conn); });
+    if (manager_) Guarded("OnServerConnect", manager_, [&] { manager_->OnServerConnect(conn); });
 }
 
 void NetworkServer::Drop(const NetworkConnectionPtr& conn, std::string_view reason) {
@@ -174,7 +173,7 @@ void NetworkServer::HandleDisconnect(const NetworkConnectionPtr& conn) {
     conn->ready_ = false;
     for (auto& [netId, ref] : spawned_)
         if (NetworkIdentity* id = ref.get()) std::erase(id->observers_, conn);
-    if (manager_) Guarded("OnServerDisconnect", [&] { manager_->OnServerDisconnect(conn); });
+    if (manager_) Guarded("OnServerDisconnect", manager_, [&] { manager_->OnServerDisconnect(conn); });
     else DestroyPlayerForConnection(conn);
 }
 
@@ -185,12 +184,12 @@ void NetworkServer::HandleMessage(const NetworkConnectionPtr& from, std::span<co
     switch (type) {
         case NetworkMessage::Ready:
             if (!r.AtEnd()) return Drop(from, "a ready message with trailing bytes");
-            if (manager_) Guarded("OnServerReady", [&] { manager_->OnServerReady(from); });
+            if (manager_) Guarded("OnServerReady", manager_, [&] { manager_->OnServerReady(from); });
             else SetClientReady(from);
             return;
         case NetworkMessage::AddPlayer:
             if (!r.AtEnd()) return Drop(from, "an add-player message with trailing bytes");
-            if (manager_) Guarded("OnServerAddPlayer", [&] { manager_->OnServerAddPlayer(from); });
+            if (manager_) Guarded("OnServerAddPlayer", manager_, [&] { manager_->OnServerAddPlayer(from); });
             return;
         case NetworkMessage::Command:
         case NetworkMessage::Rpc:
@@ -229,7 +228,7 @@ void NetworkServer::HandleCommand(const NetworkConnectionPtr& from, NetworkReade
         return;
     }
     bool decoded = true;
-    Guarded(call->name, [&] { decoded = call->invoke(b, r, from); });
+    Guarded(call->name, b, [&] { decoded = call->invoke(b, r, from); });
     if (!decoded) Drop(from, fmt::format("the arguments of {} could not be read", call->name));
 }
 
@@ -261,11 +260,11 @@ bool NetworkServer::Spawn(GameObject& go, const NetworkConnectionPtr& owner) {
     id->isServer_ = true;
     id->owner_ = owner;
     if (owner) owner->owned_.push_back(id->netId_);
-    spawned_[id->netId_] = id;
+    spawned_[id->netId_] = MakeRef(id);
     Ref<NetworkIdentity> alive(id);
     for (NetworkBehaviour* b : id->behaviours()) {
         b->ClearAllDirtyBits();
-        Guarded("OnStartServer", [&] { b->OnStartServer(); });
+        Guarded("OnStartServer", b, [&] { b->OnStartServer(); });
     }
     if (!alive || id->netId_ == 0) return true;  // un-spawned by its own start
     std::vector<NetworkConnectionPtr> conns;
@@ -313,7 +312,7 @@ void NetworkServer::SendSpawn(NetworkIdentity& id, const NetworkConnectionPtr& c
     w->WritePackedUInt32(uint32_t(parts.size()));
     for (NetworkBehaviour* b : parts) {
         auto state = NetworkWriterPool::Get();
-        Guarded("OnSerialize", [&] { b->OnSerialize(*state, true); });
+        Guarded("OnSerialize", b, [&] { b->OnSerialize(*state, true); });
         w->WritePackedUInt32(uint32_t(state->size()));
         w->WriteBytes(state->data());
         if (state->failed()) w->Fail();
@@ -353,7 +352,7 @@ void NetworkServer::UnSpawn(GameObject& go) {
     auto* id = go.GetComponent<NetworkIdentity>();
     if (!id || !id->isServer_ || id->netId_ == 0) return;
     SendDestroy(*id);
-    for (NetworkBehaviour* b : id->behaviours()) Guarded("OnStopServer", [&] { b->OnStopServer(); });
+    for (NetworkBehaviour* b : id->behaviours()) Guarded("OnStopServer", b, [&] { b->OnStopServer(); });
     if (id->netId_ != 0) ForgetObject(*id);
 }
 
@@ -365,7 +364,7 @@ void NetworkServer::Destroy(GameObject& go) {
 void NetworkServer::OnIdentityDestroyed(NetworkIdentity& id) {
     if (!id.isServer_ || id.netId_ == 0) return;
     SendDestroy(id);
-    for (NetworkBehaviour* b : id.behaviours()) Guarded("OnStopServer", [&] { b->OnStopServer(); });
+    for (NetworkBehaviour* b : id.behaviours()) Guarded("OnStopServer", b, [&] { b->OnStopServer(); });
     ForgetObject(id);
 }
 
@@ -474,7 +473,7 @@ void NetworkServer::FlushUpdates(NetworkIdentity& id) {
         for (size_t i = 0; i < parts.size() && i < 64; ++i) {
             if (!(mask & (uint64_t(1) << i))) continue;
             auto state = NetworkWriterPool::Get();
-            Guarded("OnSerialize", [&] { parts[i]->OnSerialize(*state, false); });
+            Guarded("OnSerialize", parts[i], [&] { parts[i]->OnSerialize(*state, false); });
             w->WritePackedUInt32(uint32_t(state->size()));
             w->WriteBytes(state->data());
             if (state->failed()) w->Fail();

@@ -50,7 +50,7 @@ public:
     static PathFinder* Active(World& world);
     static PathFinder* Active();
 
-    void SetWalkableTilemap(Tilemap* map) { walkable_ = map; }
+    void SetWalkableTilemap(Tilemap* map) { walkable_ = MakeRef(map); }
     void AddBlockingTilemap(Tilemap* map) { blocking_.emplace_back(map); }
     // An explicit grid instead of the walkable tile map's bounds.
     void SetBounds(Vector2 origin, int width, int height);

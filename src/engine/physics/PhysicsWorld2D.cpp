@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -98,17 +99,6 @@ void SortHits(std::vector<RaycastHit2D>& hits) {
         hits[k++] = h;
     }
     hits.resize(k);
-}
-
-template <class F>
-void Guarded(const char* what, Component& c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("{} of {} on '{}' failed: {}", what, c.TypeName(), c.gameObject().name(), e.what());
-    } catch (...) {
-        Log::Error("{} of {} on '{}' failed", what, c.TypeName(), c.gameObject().name());
-    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ template <class T>
 void AddOnce(std::vector<Ref<T>>& list, T& x) {
     for (const auto& r : list)
         if (r.get() == &x) return;
-    list.push_back(&x);
+    list.emplace_back(&x);
 }
 
 // Also drops handles whose object is gone.

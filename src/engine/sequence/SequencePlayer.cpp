@@ -96,7 +96,7 @@ void SequencePlayer::Build() {
                 bt.bindingSet = true;
             }
         if (!bt.bindingSet && !data.binding.empty())
-            if (GameObject* go = FindSceneObject(world(), data.binding)) bt.binding = bt.track->ResolveBinding(*go);
+            if (GameObject* go = FindSceneObject(world(), data.binding)) bt.binding = MakeRef(bt.track->ResolveBinding(*go));
         tracks_.push_back(std::move(bt));
     }
     built_ = true;
@@ -188,13 +188,13 @@ bool SequencePlayer::SetBinding(std::string_view trackName, Object* target) {
     bool replaced = false;
     for (Override& o : overrides_)
         if (o.track == trackName) {
-            o.target = target;
+            o.target = MakeRef(target);
             replaced = true;
         }
-    if (!replaced) overrides_.push_back({std::string(trackName), target});
+    if (!replaced) overrides_.push_back({std::string(trackName), MakeRef(target)});
     for (BuiltTrack& bt : tracks_)
         if (bt.track->name == trackName) {
-            bt.binding = target;
+            bt.binding = MakeRef(target);
             bt.bindingSet = true;
         }
     return true;
@@ -211,7 +211,7 @@ Object* SequencePlayer::GetBinding(std::string_view trackName) const {
 void SequencePlayer::SetReference(std::string name, Object* target) {
     for (auto& [n, r] : references_)
         if (n == name) {
-            r = target;
+            r = MakeRef(target);
             return;
         }
     references_.emplace_back(std::move(name), target);

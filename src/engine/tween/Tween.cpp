@@ -217,7 +217,7 @@ Tween Make(GameObject* target, float duration, std::function<void()> begin, std:
     }
     auto s = std::make_shared<TweenState>();
     if (target) {
-        s->target = target;
+        s->target = MakeRef(target);
         s->hasTarget = true;
     }
     s->duration = std::max(duration, 0.0f);

@@ -24,7 +24,7 @@ protected:
         GameObject* g = world.CreateGameObject("Targets");
         group = g->AddComponent<CameraTargetGroup>();
         player = NewShot("PlayerShot", 10);
-        player->follow = group;
+        player->follow = engine::MakeRef(group);
         player->damping = player->sizeDamping = 0;
     }
     CameraShot* NewShot(const char* name, int priority) {

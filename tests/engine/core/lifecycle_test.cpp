@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -80,8 +81,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAbsent) {
     GameObject* go = world.CreateGameObject("a");
     GameObject* child = world.CreateGameObject("b", go);
     child->AddComponent<Recorder>("child");
-    Ref<GameObject> h = go;
-    Ref<Recorder> hc = child->GetComponent<Recorder>();
+    Ref<GameObject> h(go);
+    Ref<Recorder> hc(child->GetComponent<Recorder>());
     Take();
 
     struct Killer : Component {
@@ -91,7 +92,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAbsent) {
         }
     };
     auto* k = world.CreateGameObject("k")->AddComponent<Killer>();
-    k->target = go;
+    k->target = MakeRef(go);
     world.Step(0.001);
     // The child still updated in the frame of the Destroy, then died at its end.
     EXPECT_EQ(Take(), (V{"child.Start", "child.Update", "child.LateUpdate", "child.OnDisable", "child.OnDestroy"}));
@@ -211,11 +212,41 @@ TEST_F(LifecycleTest, GetComponentFindsInterfacesInParents) {
     IDamageableLike* d = collider->GetComponentInParent<IDamageableLike>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Hits(), 3);
-    Ref<IDamageableLike> ref = d;
+    Ref<IDamageableLike> ref(d);
     world.Destroy(root);
     world.Step(0.001);
     EXPECT_FALSE(ref);
 }
+
+// A raw pointer never turns into a Ref by itself; a Ref of a derived type is one of its base.
+static_assert(std::is_constructible_v<Ref<GameObject>, GameObject*>);
+static_assert(!std::is_convertible_v<GameObject*, Ref<GameObject>>);
+static_assert(std::is_convertible_v<Ref<Recorder>, Ref<Component>>);
+static_assert(!std::is_convertible_v<Ref<Component>, Ref<Recorder>>);
+
+TEST_F(LifecycleTest, ARefMadeFromADestroyPendingObjectHoldsUntilItReallyDies) {
+    GameObject* go = world.CreateGameObject("doomed");
+    Recorder* r = go->AddComponent<Recorder>();
+    world.Destroy(go);
+    Ref<GameObject> late(go);
+    Ref<Component> asBase = MakeRef(r);
+    EXPECT_EQ(late.get(), go);
+    EXPECT_EQ(asBase.get(), r);
+    world.Step(0.001);
+    EXPECT_FALSE(late);
+    EXPECT_FALSE(asBase);
+    EXPECT_FALSE(Ref<GameObject>(static_cast<GameObject*>(nullptr)));
+}
+
+#ifndef NDEBUG
+using RefDeathTest = LifecycleTest;
+TEST_F(RefDeathTest, ARefMadeFromAFreedObjectStopsADebugBuild) {
+    GameObject* go = world.CreateGameObject("gone");
+    world.Destroy(go);
+    world.Step(0.001);
+    EXPECT_DEATH({ Ref<GameObject> stale(go); }, "freed object");
+}
+#endif
 
 TEST_F(LifecycleTest, FailingHookIsLoggedAndOthersStillRun) {
     struct Thrower : Component {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 #include "support/TestSupport.h"
 
@@ -203,7 +204,7 @@ TEST_F(RoutineTest, FailureInsideRoutineIsLogged) {
     LogCapture cap;
     host->StartRoutine(r());
     world.RunFrames(2);
-    EXPECT_EQ(cap.Count(LogLevel::Error, "bad step"), 1);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "[game] Routine failed in " + TypeName(typeid(Host)) + " on 'host': bad step"), 1);
     EXPECT_EQ(world.routines().RunningCount(), 0u);
 }
 

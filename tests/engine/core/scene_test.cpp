@@ -21,13 +21,13 @@ TEST_F(SceneTest, LoadCompletesOnALaterFrameAndKeepsPersistentObjects) {
     EXPECT_EQ(world.Find("hubThing"), nullptr);  // not yet
     world.Step(0.016);
     EXPECT_EQ(world.scenes().GetActiveScene().name, "Hub");
-    Ref<GameObject> hubThing = world.Find("hubThing");
+    Ref<GameObject> hubThing(world.Find("hubThing"));
     ASSERT_TRUE(hubThing);
 
     GameObject* keeper = world.CreateGameObject("keeper");
     GameObject* keeperChild = world.CreateGameObject("keeperChild", keeper);
     world.DontDestroyOnLoad(keeperChild);  // keeps the whole root
-    Ref<GameObject> loose = world.CreateGameObject("loose");
+    Ref<GameObject> loose(world.CreateGameObject("loose"));
 
     std::vector<std::string> loaded;
     world.scenes().sceneLoaded.Connect([&](const Scene& s, LoadSceneMode) {
@@ -52,7 +52,7 @@ TEST_F(SceneTest, LoadCompletesOnALaterFrameAndKeepsPersistentObjects) {
 
     // Back in the active scene, it goes with the next load.
     world.MoveToActiveScene(keeper);
-    Ref<GameObject> k = keeper;
+    Ref<GameObject> k(keeper);
     world.scenes().LoadScene("Hub");
     world.Step(0.016);
     EXPECT_FALSE(k);

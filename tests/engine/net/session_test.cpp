@@ -118,7 +118,7 @@ TEST_F(SessionTest, SpawnAndUnspawnWithTheDefaultAndACustomHandler) {
                 asset,
                 [&](engine::Vector3 position, engine::AssetId) {
                     ++spawned;
-                    if (!pooled) pooled = peers.guest.Instantiate(*peers.guest.FindTemplate("Prefabs/Thing"));
+                    if (!pooled) pooled = engine::MakeRef(peers.guest.Instantiate(*peers.guest.FindTemplate("Prefabs/Thing")));
                     pooled->SetActive(true);
                     pooled->transform().SetPosition(position);
                     return pooled.get();
