@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/IUIManager.h"
+#include "frame/ports/IUIManager.h"
 
 namespace game {
 

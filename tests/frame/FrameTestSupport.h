@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "frame/BinaryJson.h"
+#include "frame/data/BinaryJson.h"
 
 namespace game::frame_test {
 

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "FrameTestSupport.h"
-#include "frame/MultiPlatformFileIO.h"
+#include "frame/data/MultiPlatformFileIO.h"
 #include "support/TestSupport.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "frame/EventDispatcher.h"
-#include "frame/GameEvents.h"
+#include "frame/events/EventDispatcher.h"
+#include "frame/events/GameEvents.h"
 #include "support/TestSupport.h"
 
 namespace game {

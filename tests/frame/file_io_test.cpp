@@ -2,7 +2,7 @@
 
 #include "FrameTestSupport.h"
 #include "engine/core/Log.h"
-#include "frame/MultiPlatformFileIO.h"
+#include "frame/data/MultiPlatformFileIO.h"
 #include "support/TestSupport.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "FrameTestSupport.h"
-#include "frame/HalbrookPlayerPrefs.h"
+#include "frame/data/HalbrookPlayerPrefs.h"
 #include "support/TestSupport.h"
 
 namespace game {

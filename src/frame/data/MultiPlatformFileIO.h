@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/Json.h"
+#include "frame/data/Json.h"
 
 namespace game {
 

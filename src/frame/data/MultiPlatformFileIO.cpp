@@ -1,4 +1,4 @@
-#include "frame/MultiPlatformFileIO.h"
+#include "frame/data/MultiPlatformFileIO.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "frame/BinaryJson.h"
+#include "frame/data/BinaryJson.h"
 #include "frame/GameManager.h"
-#include "frame/IUIManager.h"
+#include "frame/ports/IUIManager.h"
 
 namespace game {
 namespace {

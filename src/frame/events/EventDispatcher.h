@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frame/Event.h"
+#include "frame/events/Event.h"
 
 namespace game {
 
