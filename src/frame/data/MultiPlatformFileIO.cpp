@@ -12,8 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "frame/data/BinaryJson.h"
-#include "frame/GameManager.h"
-#include "frame/ports/IUIManager.h"
 
 namespace game {
 namespace {
@@ -97,7 +95,16 @@ bool ReplaceAtomically(const std::string& path, const std::string& bytes, std::s
 
 bool IsEmptyDocument(const Json& doc) { return IsNothing(doc) || ((doc.is_object() || doc.is_array()) && doc.empty()); }
 
+struct SaveNotices {
+    MultiPlatformFileIO::SavedSignal saved;
+};
+
 }  // namespace
+
+MultiPlatformFileIO::SavedSignal* MultiPlatformFileIO::Saved() {
+    engine::World* w = engine::World::Current();
+    return w ? &w->Singleton<SaveNotices>().saved : nullptr;
+}
 
 std::string MultiPlatformFileIO::DataFolder() {
     engine::World* w = engine::World::Current();
@@ -120,15 +127,10 @@ std::string MultiPlatformFileIO::DatedName(const std::string& file) {
 }
 
 bool MultiPlatformFileIO::Save(const std::string& file, const Json& json) {
-    bool ok = DefaultSave(file, json);
-    // The tip needs the window manager: none while the manager set is being
-    // built, and a save never builds the set itself. A failed write shows no
-    // tip (it is logged instead).
-    engine::World* w = engine::World::Current();
-    auto* managers = w ? w->FindSingleton<GameManager::ClassState>() : nullptr;
-    if (ok && managers && managers->hasPool && !managers->IsIniting)
-        if (auto* ui = GameManager::GetManager<IUIManager>()) ui->ShowSavingTip();
-    return ok;
+    // A failed write is logged by DefaultSave and announced to no one.
+    if (!DefaultSave(file, json)) return false;
+    if (SavedSignal* saved = Saved()) saved->Raise(file);
+    return true;
 }
 
 bool MultiPlatformFileIO::DefaultSave(const std::string& file, const Json& json) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Signal.h"
 #include "frame/data/Json.h"
 
 namespace game {
@@ -22,11 +23,12 @@ public:
     static constexpr const char* kBackupSuffix = "Backups";
     static constexpr const char* kDateSuffix = "Date";
 
-    // Writes the document (an empty object when it is nothing), then shows the
-    // saving tip unless the manager set is being built. False when the write
-    // failed (logged; the old file is left as it was).
+    // Writes the document (an empty object when it is nothing), then announces
+    // the finished save (Saved), on which the window manager shows the saving
+    // tip. False when the write failed (logged; the old file is left as it
+    // was, and nothing is announced).
     static bool Save(const std::string& file, const Json& json);
-    // The write alone, without the tip. Creates the data folder when missing.
+    // The write alone, announced to no one. Creates the data folder when missing.
     static bool DefaultSave(const std::string& file, const Json& json);
     // DefaultLoad read as an object: a root of another kind gives nothing.
     static std::optional<Json> Load(const std::string& file);
@@ -38,6 +40,11 @@ public:
     static std::optional<Json> DefaultLoadFile(const std::string& file);
     // Save(file, nothing): the file then holds an empty object.
     static bool Clear(const std::string& file);
+
+    // Raised in the current world after each successful Save, with the file
+    // name. Nothing without a world.
+    using SavedSignal = engine::Signal<const std::string&>;
+    static SavedSignal* Saved();
 
     // The data folder of the current world, and a file's path in it.
     static std::string DataFolder();
