@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/Layers.h"
 #include "engine/input/InputManager.h"
@@ -94,6 +95,13 @@ GlobalFunction::OutMapTest GlobalFunction::SetOutMapTest(OutMapTest test) {
 
 std::optional<engine::Vector3> GlobalFunction::FindSafePos(engine::Vector3 originPos, float radius, float minDistance,
                                                            float maxDistance) {
+    // An infinite or not-a-number radius never halves down to 1 and an
+    // infinite distance never runs out of rings: the search would not end.
+    if (!std::isfinite(radius) || radius < 0 || !std::isfinite(minDistance) || !std::isfinite(maxDistance)) {
+        engine::Log::Error("FindSafePos refused radius {} and distances {} to {}; keeping the starting position",
+                           radius, minDistance, maxDistance);
+        return originPos;
+    }
     engine::Random* rnd = WorldRandom();
     const OutMapTest outMap = OutMapTestRef();
     if (!rnd || !outMap) return std::nullopt;
