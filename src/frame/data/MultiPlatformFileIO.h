@@ -1,12 +1,22 @@
 #pragma once
-// The save-file layer: each file of the data folder holds one JSON document in
+// The save-file layer: each file of the data folder holds one JSON object in
 // the binary form. Every successful load leaves a copy under the name followed
 // by "Backups"; a file that cannot be read is replaced by that copy, which is
 // also kept as a dated rescue copy (the name, "Date" and yyyyMMdd).
 //
-// Files are replaced atomically: the new document goes to a temporary file in
-// the same folder, is flushed to disk and renamed over the old one, so a crash
-// or power cut mid-save leaves the previous file whole.
+// A file counts as unreadable when its bytes do not decode or decode to
+// anything but an object. Before the backup is used, the unreadable bytes (of
+// the file, and of its backup when that is broken too) are kept as the name +
+// "Broken" + yyyyMMdd, or "-2", "-3", ... after it when that copy already
+// holds other bytes: the next save writes over the broken file, and nothing a
+// player had goes without a copy. Earlier copies are never replaced.
+//
+// Files are replaced atomically: the new document goes to a temporary file of
+// the writer's own in the same folder (name + ".tmp." + pid and a unique tail,
+// created exclusively), is flushed to disk and renamed over the old one, so a
+// crash or power cut mid-save leaves the previous file whole, and two
+// processes saving one file leave one whole document or the other. Temporary
+// files of writers that died are removed when the file is next loaded.
 
 #include <optional>
 #include <string>
@@ -22,6 +32,7 @@ public:
 
     static constexpr const char* kBackupSuffix = "Backups";
     static constexpr const char* kDateSuffix = "Date";
+    static constexpr const char* kBrokenSuffix = "Broken";
 
     // Writes the document (an empty object when it is nothing), then announces
     // the finished save (Saved), on which the window manager shows the saving
@@ -33,7 +44,7 @@ public:
     // DefaultLoad read as an object: a root of another kind gives nothing.
     static std::optional<Json> Load(const std::string& file);
     // Reads with backup and fallback; nothing only when neither the file nor
-    // its backup can be read.
+    // its backup can be read. Only an object is ever returned.
     static std::optional<Json> DefaultLoad(const std::string& file);
     // The file's root node; a missing file gives an empty object and an
     // unreadable one nothing.
