@@ -2,17 +2,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -66,10 +67,13 @@ constexpr const char* kTempMark = ".tmp.";
 // temporary file. The pid comes first, so a sweep can tell whose it was.
 std::string TemporaryName(const std::string& path) {
     static std::atomic<uint64_t> counter{0};
-    std::random_device entropy;  // fresh per name, so a forked copy draws its own
+    // Drawn fresh for each name, so a forked copy of the process draws its own.
+    uint32_t random = 0;
+    if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random))
+        random = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     char tail[64];
     std::snprintf(tail, sizeof tail, "%ld.%llu.%08x", long(::getpid()),
-                  static_cast<unsigned long long>(counter.fetch_add(1)), unsigned(entropy()));
+                  static_cast<unsigned long long>(counter.fetch_add(1)), unsigned(random));
     return path + kTempMark + tail;
 }
 
@@ -132,12 +136,19 @@ enum class PlaceStatus { Placed, Taken, Failed };
 PlaceStatus PlaceNew(const std::string& path, const std::string& bytes, std::string& why) {
     std::string tmp;
     if (!WriteTemporary(path, bytes, tmp, why)) return PlaceStatus::Failed;
+    // A hard link never replaces a file; where the file system has none, a
+    // rename after checking that the name is free.
     PlaceStatus status = PlaceStatus::Placed;
     if (::link(tmp.c_str(), path.c_str()) != 0) {
-        status = errno == EEXIST ? PlaceStatus::Taken : PlaceStatus::Failed;
-        why = std::strerror(errno);
+        std::error_code ec;
+        if (errno == EEXIST || std::filesystem::exists(path, ec)) {
+            status = PlaceStatus::Taken;
+        } else if (::rename(tmp.c_str(), path.c_str()) != 0) {
+            status = PlaceStatus::Failed;
+            why = std::strerror(errno);
+        }
     }
-    ::unlink(tmp.c_str());
+    ::unlink(tmp.c_str());  // the link's second name, or nothing after a rename
     if (status == PlaceStatus::Placed) FlushFolder(std::filesystem::path(path).parent_path());
     return status;
 }
