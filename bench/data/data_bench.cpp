@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/BinaryJson.h"
+#include "frame/data/BinaryJson.h"
 
 namespace {
 

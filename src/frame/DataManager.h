@@ -16,10 +16,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
-#include "frame/Config.h"
-#include "frame/GameEvents.h"
+#include "frame/data/Config.h"
+#include "frame/events/GameEvents.h"
 #include "frame/IManager.h"
-#include "frame/Json.h"
+#include "frame/data/Json.h"
 
 namespace engine {
 struct Template;

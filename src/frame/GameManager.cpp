@@ -8,13 +8,13 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
-#include "frame/BGMManager.h"
-#include "frame/CameraController.h"
+#include "frame/services/BGMManager.h"
+#include "frame/services/CameraController.h"
 #include "frame/DataManager.h"
 #include "frame/GlobalConstant.h"
-#include "frame/IUIManager.h"
+#include "frame/ports/IUIManager.h"
 #include "frame/LogicManager.h"
-#include "frame/SFXManager.h"
+#include "frame/services/SFXManager.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/ClassRegistry.h"
-#include "frame/Json.h"
+#include "frame/data/Json.h"
 
 namespace game {
 

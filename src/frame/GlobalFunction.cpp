@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/Layers.h"
 #include "engine/input/InputManager.h"
@@ -16,14 +17,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/core/Template.h"
-#include "frame/Config.h"
-#include "frame/EmptyBehaviour.h"
+#include "frame/data/Config.h"
+#include "frame/services/EmptyBehaviour.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
-#include "frame/IClientManager.h"
-#include "frame/ICreature.h"
-#include "frame/IInteractiveObject.h"
-#include "frame/INetworkManager.h"
+#include "frame/ports/IClientManager.h"
+#include "frame/ports/ICreature.h"
+#include "frame/ports/IInteractiveObject.h"
+#include "frame/ports/INetworkManager.h"
 #include "frame/LogicManager.h"
 
 namespace game {
@@ -94,6 +95,13 @@ GlobalFunction::OutMapTest GlobalFunction::SetOutMapTest(OutMapTest test) {
 
 std::optional<engine::Vector3> GlobalFunction::FindSafePos(engine::Vector3 originPos, float radius, float minDistance,
                                                            float maxDistance) {
+    // An infinite or not-a-number radius never halves down to 1 and an
+    // infinite distance never runs out of rings: the search would not end.
+    if (!std::isfinite(radius) || radius < 0 || !std::isfinite(minDistance) || !std::isfinite(maxDistance)) {
+        engine::Log::Error("FindSafePos refused radius {} and distances {} to {}; keeping the starting position",
+                           radius, minDistance, maxDistance);
+        return originPos;
+    }
     engine::Random* rnd = WorldRandom();
     const OutMapTest outMap = OutMapTestRef();
     if (!rnd || !outMap) return std::nullopt;

@@ -37,7 +37,9 @@ struct GlobalFunction {
     // 18 tries each at shifted random angles; the first spot the level's
     // out-of-map test accepts for a circle of `radius` (at least 0.3). When
     // none fits, the search is repeated with half the radius while it is above
-    // 1. Nothing when no ring fits (or no out-of-map test is loaded).
+    // 1. Nothing when no ring fits (or no out-of-map test is loaded). A
+    // negative or non-finite radius, or a non-finite distance, is refused
+    // (logged) and gives the starting position back.
     static std::optional<engine::Vector3> FindSafePos(engine::Vector3 originPos, float radius, float minDistance,
                                                       float maxDistance);
     // Whether a circle around a point is outside the walkable room; the level

@@ -1,7 +1,7 @@
 #include "frame/StatisticManager.h"
 
 #include "engine/core/Time.h"
-#include "frame/EventDispatcher.h"
+#include "frame/events/EventDispatcher.h"
 
 namespace game {
 namespace {

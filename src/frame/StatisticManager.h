@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/GameEvents.h"
+#include "frame/events/GameEvents.h"
 #include "frame/IManager.h"
-#include "frame/Json.h"
+#include "frame/data/Json.h"
 
 namespace game {
 

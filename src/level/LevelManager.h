@@ -1,7 +1,7 @@
 #pragma once
 // The third core manager: the level flow (maps, rooms, travel, run modes).
 
-#include "frame/ILevelManager.h"
+#include "frame/ports/ILevelManager.h"
 
 namespace game {
 

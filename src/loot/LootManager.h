@@ -1,7 +1,7 @@
 #pragma once
 // The fourth core manager: the loot service (weapon pool, drops, chests).
 
-#include "frame/ILootManager.h"
+#include "frame/ports/ILootManager.h"
 
 namespace game {
 

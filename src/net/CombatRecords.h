@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
-#include "frame/GameTypes.h"  // DamageAttribute, the element of a hit
-#include "frame/ICreature.h"  // Faction, the side an object fights on
+#include "frame/data/GameTypes.h"  // DamageAttribute, the element of a hit
+#include "frame/ports/ICreature.h"  // Faction, the side an object fights on
 
 namespace game {
 

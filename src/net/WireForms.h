@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/net/NetworkSerialization.h"
-#include "frame/GameTypes.h"
+#include "frame/data/GameTypes.h"
 #include "net/CombatRecords.h"
 
 namespace game {

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "frame/IUIManager.h"
+#include "engine/core/Signal.h"
+#include "frame/ports/IUIManager.h"
 
 namespace game {
 
@@ -17,8 +18,15 @@ public:
     void OpenUIWindow(const std::string& key) override;
     void CloseUIWindow(const std::string& key) override;
     bool HasTopUI() const override;
-    void ShowSavingTip() override;
     void OpenUnlockManualTip(const std::string& key) override;
+
+    // Shows the saving tip when the interface has one; called on every
+    // finished save once the manager set is built.
+    virtual void ShowSavingTip();
+
+private:
+    // Reset in Release: the world's signal may go before this manager does.
+    engine::ScopedConnection<const std::string&> onSaved;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "frame/FrameFakes.h"
 
-#include "frame/ServiceSlot.h"
+#include "frame/ports/ServiceSlot.h"
 
 namespace game::fakes {
 

@@ -13,12 +13,12 @@
 #include "engine/core/World.h"
 #include "frame/GameManager.h"
 #include "frame/GameMode.h"
-#include "frame/IClientManager.h"
-#include "frame/IHBPlayer.h"
-#include "frame/IInventory.h"
-#include "frame/INetworkManager.h"
-#include "frame/IPlayerObject.h"
-#include "frame/ISceneStorageManager.h"
+#include "frame/ports/IClientManager.h"
+#include "frame/ports/IHBPlayer.h"
+#include "frame/ports/IInventory.h"
+#include "frame/ports/INetworkManager.h"
+#include "frame/ports/IPlayerObject.h"
+#include "frame/ports/ISceneStorageManager.h"
 
 namespace game::fakes {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frame/Base64.h"
-#include "frame/BinaryJson.h"
+#include "frame/data/Base64.h"
+#include "frame/data/BinaryJson.h"
 
 namespace game {
 namespace {

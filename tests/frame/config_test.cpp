@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "frame/Config.h"
-#include "frame/TableWriter.h"
+#include "frame/data/Config.h"
+#include "frame/data/TableWriter.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Template.h"
-#include "frame/Config.h"
+#include "frame/data/Config.h"
 
 namespace game {
 namespace {

@@ -4,13 +4,15 @@
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "frame/DataManager.h"
-#include "frame/EventDispatcher.h"
+#include "frame/events/EventDispatcher.h"
 #include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
-#include "frame/HalbrookPlayerPrefs.h"
+#include "frame/data/HalbrookPlayerPrefs.h"
+#include "frame/data/MultiPlatformFileIO.h"
 #include "frame/LogicManager.h"
 #include "frame/StatisticManager.h"
-#include "frame/TableWriter.h"
+#include "frame/services/PlatformManager.h"
+#include "frame/data/TableWriter.h"
 #include "support/TestSupport.h"
 #include "ui/UIManager.h"
 
@@ -148,6 +150,33 @@ TEST_F(DataManagerTest, CoresNeverGoBelowZeroAndASpendIsSavedAtOnce) {
     EXPECT_EQ(data->Core(), 0);
     EXPECT_EQ(JsonToInt(JsonMember(*frame_test::ReadDoc(P("PLAYERPREFS")), "FRUIT_CORE")), 0);
     EXPECT_GE(ProbeUI::savingTips, 4) << "each file written shows the saving tip";
+}
+
+// A manager built after the window manager that saves from its Init.
+struct SavingPlatform : PlatformManager {
+    void Init() override { MultiPlatformFileIO::Save("HARD_MODE", Json::object()); }
+};
+
+struct SavingTipTest : testing_support::WorldTest {
+    SavingTipTest() { ProbeUI::savingTips = 0; }
+    fakes::ScopedManagerClass<UIManager> ui{"UIManager", [] { return std::make_unique<ProbeUI>(); }};
+    fakes::ScopedManagerClass<PlatformManager> platform{"PlatformManager",
+                                                        [] { return std::make_unique<SavingPlatform>(); }};
+};
+
+TEST_F(SavingTipTest, OnlyASaveFinishedAfterTheBuildShowsTheTip) {
+    ASSERT_NE(GameManager::GetManager<UIManager>(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "HARD_MODE"));
+    EXPECT_EQ(ProbeUI::savingTips, 0) << "saved while the manager set was being built";
+    ASSERT_TRUE(MultiPlatformFileIO::Save("HARD_MODE", Json::object()));
+    EXPECT_EQ(ProbeUI::savingTips, 1);
+    ASSERT_TRUE(MultiPlatformFileIO::DefaultSave("HARD_MODE", Json::object()));
+    EXPECT_EQ(ProbeUI::savingTips, 1) << "the bare write is announced to no one";
+    // A data folder below a plain file can never be created.
+    frame_test::WriteRaw(dir.path() / "not-a-folder", "x");
+    world.SetDataPath((dir.path() / "not-a-folder" / "saves").string());
+    EXPECT_FALSE(MultiPlatformFileIO::Save("HARD_MODE", Json::object()));
+    EXPECT_EQ(ProbeUI::savingTips, 1) << "a failed save shows no tip";
 }
 
 TEST_F(DataManagerTest, BossRushRecordKeepsTheBestRunPerTeamSize) {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
-#include "frame/EventDispatcher.h"
-#include "frame/GameEvents.h"
+#include "frame/events/EventDispatcher.h"
+#include "frame/events/GameEvents.h"
 #include "support/TestSupport.h"
 
 namespace game {

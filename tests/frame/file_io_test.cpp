@@ -1,21 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
 #include "FrameTestSupport.h"
 #include "engine/core/Log.h"
-#include "frame/MultiPlatformFileIO.h"
+#include "frame/data/MultiPlatformFileIO.h"
 #include "support/TestSupport.h"
 
 namespace game {
 namespace {
 
+using frame_test::Names;
 using frame_test::ReadDoc;
 using frame_test::ReadRaw;
+using frame_test::Today;
 using frame_test::WriteRaw;
 
 class FileIOTest : public testing_support::WorldTest {
 protected:
     std::filesystem::path P(const std::string& name) const { return dir.path() / name; }
     std::string Dated(const std::string& name) const { return MultiPlatformFileIO::DatedName(name); }
+    std::string Broken(const std::string& name, int n = 1) const {
+        return name + "Broken" + Today() + (n == 1 ? "" : "-" + std::to_string(n));
+    }
 };
 
 TEST_F(FileIOTest, SavingNothingWritesAnEmptyObject) {
@@ -30,7 +40,7 @@ TEST_F(FileIOTest, SaveReplacesTheFileAndCreatesTheFolder) {
     ASSERT_TRUE(MultiPlatformFileIO::Save("PLAYERPREFS", Json{{"a", 1}}));
     ASSERT_TRUE(MultiPlatformFileIO::Save("PLAYERPREFS", Json{{"b", 2}}));
     EXPECT_EQ(ReadDoc(dir.path() / "new" / "folder" / "PLAYERPREFS"), (Json{{"b", 2.0}}));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "new" / "folder" / "PLAYERPREFS.tmp"));
+    EXPECT_EQ(Names(dir.path() / "new" / "folder"), std::vector<std::string>{"PLAYERPREFS"}) << "no temporary left";
 }
 
 TEST_F(FileIOTest, LoadKeepsABackupOfWhatItRead) {
@@ -85,24 +95,92 @@ TEST_F(FileIOTest, UnreadableFileTakesTheBackupAndWritesTheDatedCopy) {
     }
 }
 
-TEST_F(FileIOTest, UnreadableFileWithoutBackupGivesAnEmptyObject) {
-    WriteRaw(P("ROUND_DATA"), "\x07");
+TEST_F(FileIOTest, UnreadableFileWithoutBackupKeepsItsBytesBeforeTheNextSave) {
+    const std::string broken = BinaryJson::Encode(Json{{"FRUIT_CORE", 900}}).substr(0, 12);
+    WriteRaw(P("ROUND_DATA"), broken);
+    engine::LogCapture log;
     EXPECT_EQ(MultiPlatformFileIO::Load("ROUND_DATA"), Json::object());
     EXPECT_EQ(ReadDoc(P(Dated("ROUND_DATA"))), Json::object());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, Broken("ROUND_DATA")), 1) << "the log names the copy";
+    ASSERT_TRUE(MultiPlatformFileIO::Save("ROUND_DATA", Json::object()));
+    EXPECT_EQ(ReadRaw(P(Broken("ROUND_DATA"))), broken) << "the bytes outlive the save over them";
+
+    // The same bytes again are not copied twice; other bytes never replace the copy.
+    WriteRaw(P("ROUND_DATA"), broken);
+    MultiPlatformFileIO::Load("ROUND_DATA");
+    EXPECT_FALSE(std::filesystem::exists(P(Broken("ROUND_DATA", 2))));
+    WriteRaw(P("ROUND_DATA"), "\x07 other bytes");
+    MultiPlatformFileIO::Load("ROUND_DATA");
+    EXPECT_EQ(ReadRaw(P(Broken("ROUND_DATA"))), broken);
+    EXPECT_EQ(ReadRaw(P(Broken("ROUND_DATA", 2))), "\x07 other bytes");
 }
 
-TEST_F(FileIOTest, NothingWhenFileAndBackupAreBothUnreadable) {
+TEST_F(FileIOTest, NothingWhenFileAndBackupAreBothUnreadableAndBothAreKept) {
     WriteRaw(P("ROUND_DATA"), "\x07");
-    WriteRaw(P("ROUND_DATABackups"), "\x00");
+    WriteRaw(P("ROUND_DATABackups"), std::string("\x00", 1));
     engine::LogCapture log;
     EXPECT_FALSE(MultiPlatformFileIO::DefaultLoad("ROUND_DATA"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "ROUND_DATA"), 1);
+    EXPECT_EQ(ReadRaw(P(Broken("ROUND_DATA"))), "\x07");
+    EXPECT_EQ(ReadRaw(P(Broken("ROUND_DATABackups"))), std::string("\x00", 1));
 }
 
-TEST_F(FileIOTest, LoadOfANonObjectRootGivesNothing) {
-    MultiPlatformFileIO::Save("ROUND_DATA", Json::array({1, 2}));
-    EXPECT_FALSE(MultiPlatformFileIO::Load("ROUND_DATA"));
-    EXPECT_EQ(MultiPlatformFileIO::DefaultLoad("ROUND_DATA"), Json::array({1.0, 2.0}));
+TEST_F(FileIOTest, MissingFileKeepsABrokenBackupBeforeStartingEmpty) {
+    WriteRaw(P("PLAYERPREFSBackups"), "\x02\x05");
+    engine::LogCapture log;
+    EXPECT_EQ(MultiPlatformFileIO::Load("PLAYERPREFS"), Json::object());
+    EXPECT_EQ(ReadDoc(P("PLAYERPREFSBackups")), Json::object());
+    EXPECT_EQ(ReadRaw(P(Broken("PLAYERPREFSBackups"))), "\x02\x05");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, Broken("PLAYERPREFSBackups")), 1);
+}
+
+// A root of another kind must not reach the backup: the next save would then
+// empty the main file too, and both copies would be gone.
+TEST_F(FileIOTest, ARootThatIsNotAnObjectIsUnreadableAndLeavesTheBackupAlone) {
+    const Json backup = {{"FRUIT_CORE", 7}};
+    const std::string backupBytes = BinaryJson::Encode(backup);
+    const std::string good = BinaryJson::Encode(Json{{"FRUIT_CORE", 8}, {"name", "abc"}});
+    std::vector<std::string> mains = {BinaryJson::Encode(Json()), BinaryJson::Encode(Json(3.5)),
+                                      BinaryJson::Encode(Json::array({1, 2})), BinaryJson::Encode(Json("text"))};
+    for (int bit = 0; bit < 8; ++bit) {  // every one-bit flip of the tag
+        std::string flipped = good;
+        flipped[0] = char(flipped[0] ^ (1 << bit));
+        mains.push_back(flipped);
+    }
+    for (const std::string& main : mains) {
+        WriteRaw(P("PLAYERPREFS"), main);
+        WriteRaw(P("PLAYERPREFSBackups"), backupBytes);
+        engine::LogCapture log;
+        EXPECT_EQ(MultiPlatformFileIO::Load("PLAYERPREFS"), backup) << "tag " << int(uint8_t(main[0]));
+        EXPECT_EQ(MultiPlatformFileIO::DefaultLoad("PLAYERPREFS"), backup);
+        EXPECT_EQ(ReadRaw(P("PLAYERPREFSBackups")), backupBytes) << "tag " << int(uint8_t(main[0]));
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Can't read PLAYERPREFS"), 2);
+    }
+}
+
+TEST_F(FileIOTest, AGoodFileIsTakenEvenWhenItsBackupCannotBeWritten) {
+    const Json doc = {{"FRUIT_CORE", 31}};
+    WriteRaw(P("PLAYERPREFS"), BinaryJson::Encode(doc));
+    std::filesystem::create_directory(P("PLAYERPREFSBackups"));  // no file can be renamed over it
+    engine::LogCapture log;
+    EXPECT_EQ(MultiPlatformFileIO::Load("PLAYERPREFS"), doc);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "backup of PLAYERPREFS"), 1);
+}
+
+TEST_F(FileIOTest, LoadSweepsTheTemporariesOfDeadWritersOnly) {
+    pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string stale = "ROUND_DATA.tmp." + std::to_string(dead) + ".0.1234abcd";
+    const std::string live = "ROUND_DATA.tmp." + std::to_string(::getpid()) + ".99.1234abcd";
+    WriteRaw(P(stale), "half a document");
+    WriteRaw(P(live), "a write in progress");
+    WriteRaw(P("PLAYERPREFS.tmp.1.0.0"), "another file's");
+    MultiPlatformFileIO::Load("ROUND_DATA");
+    EXPECT_FALSE(std::filesystem::exists(P(stale)));
+    EXPECT_TRUE(std::filesystem::exists(P(live)));
+    EXPECT_TRUE(std::filesystem::exists(P("PLAYERPREFS.tmp.1.0.0")));
 }
 
 TEST_F(FileIOTest, WriteFailureIsReportedAndKeepsTheOldFile) {

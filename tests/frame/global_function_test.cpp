@@ -10,9 +10,9 @@
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/Renderer.h"
-#include "frame/Config.h"
+#include "frame/data/Config.h"
 #include "frame/GlobalFunction.h"
-#include "frame/IInteractiveObject.h"
+#include "frame/ports/IInteractiveObject.h"
 #include "support/TestSupport.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "FrameTestSupport.h"
-#include "frame/HalbrookPlayerPrefs.h"
+#include "frame/data/HalbrookPlayerPrefs.h"
 #include "support/TestSupport.h"
 
 namespace game {
@@ -82,10 +82,13 @@ TEST_F(PrefsTest, DeleteAllLeavesAnEmptyObject) {
 }
 
 TEST_F(PrefsTest, ARootThatIsNotAnObjectReadsDefaultsAndIsReplacedOnSave) {
-    frame_test::WriteRaw(P("PLAYERPREFS"), BinaryJson::Encode(Json::array({1, 2})));
+    const std::string list = BinaryJson::Encode(Json::array({1, 2}));
+    frame_test::WriteRaw(P("PLAYERPREFS"), list);
     Restart();
-    EXPECT_EQ(Prefs::JSON(), nullptr);
+    ASSERT_NE(Prefs::JSON(), nullptr);
+    EXPECT_EQ(*Prefs::JSON(), Json::object()) << "unreadable, and no backup to take";
     EXPECT_EQ(Prefs::GetInt("A", 4), 4);
+    EXPECT_EQ(frame_test::ReadRaw(P("PLAYERPREFSBroken" + frame_test::Today())), list);
     Prefs::SetInt("A", 1);
     Prefs::Save();
     EXPECT_EQ(frame_test::ReadDoc(P("PLAYERPREFS")), (Json{{"A", 1}}));

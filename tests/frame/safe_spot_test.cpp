@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/FrameFakes.h"
@@ -99,6 +102,30 @@ TEST_F(SafeSpotTest, RadiusRulesAndRingCounts) {
     radii.clear();
     GlobalFunction::FindSafePos({}, 0.1f, 0, 0.6f);
     EXPECT_EQ(radii.size(), 36u);  // 0.6 / 0.3 = 2 rings of 18
+    GlobalFunction::SetOutMapTest(previous);
+}
+
+TEST_F(SafeSpotTest, ARadiusOrDistanceThatCannotEndTheSearchIsRefusedAtOnce) {
+    static int tries = 0;
+    auto previous = GlobalFunction::SetOutMapTest([](Vector3, float) {
+        ++tries;
+        return true;
+    });
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float radius, minD, maxD;
+    } cases[] = {{inf, 0, 5}, {-inf, 0, 5}, {nan, 0, 5}, {-1, 0, 5}, {0.5f, 0, inf}, {0.5f, -inf, 5}, {0.5f, nan, 5}};
+    const Vector3 start{1, 2, 3};
+    for (const Case& c : cases) {
+        tries = 0;
+        engine::LogCapture log;
+        std::optional<Vector3> spot = GlobalFunction::FindSafePos(start, c.radius, c.minD, c.maxD);
+        ASSERT_TRUE(spot) << c.radius << " " << c.minD << " " << c.maxD;
+        EXPECT_EQ(*spot, start);
+        EXPECT_EQ(tries, 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "FindSafePos"), 1) << c.radius << " " << c.minD << " " << c.maxD;
+    }
     GlobalFunction::SetOutMapTest(previous);
 }
 

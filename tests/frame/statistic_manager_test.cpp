@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/EventDispatcher.h"
+#include "frame/events/EventDispatcher.h"
 #include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
 #include "frame/StatisticManager.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/ConfigDefines.h"
-#include "frame/TableWriter.h"
+#include "frame/data/ConfigDefines.h"
+#include "frame/data/TableWriter.h"
 
 namespace {
 

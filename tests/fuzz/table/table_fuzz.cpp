@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "frame/Config.h"
+#include "frame/data/Config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::Log::SetConsoleEnabled(false), true);

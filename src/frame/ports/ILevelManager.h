@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "frame/IManager.h"
-#include "frame/Json.h"
+#include "frame/data/Json.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/ClassRegistry.h"
-#include "frame/Json.h"
+#include "frame/data/Json.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "frame/AchievementManager.h"
+#include "frame/services/AchievementManager.h"
 
 #include <memory>
 

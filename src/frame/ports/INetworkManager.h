@@ -3,7 +3,7 @@
 // folder): the peer's role, readiness, and spawning. The session object
 // fills ServiceSlot<INetworkManager> when it starts.
 
-#include "frame/ServiceSlot.h"
+#include "frame/ports/ServiceSlot.h"
 
 namespace engine {
 class GameObject;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "frame/ServiceSlot.h"
+#include "frame/ports/ServiceSlot.h"
 
 namespace engine {
 class GameObject;

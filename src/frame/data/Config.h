@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frame/ConfigDefines.h"
+#include "frame/data/ConfigDefines.h"
 
 namespace game {
 

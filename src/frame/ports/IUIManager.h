@@ -17,8 +17,6 @@ public:
     virtual void CloseUIWindow(const std::string& key) = 0;
     // Whether a window is on the window stack (its top window exists).
     virtual bool HasTopUI() const = 0;
-    // Shows the saving tip when the interface has one.
-    virtual void ShowSavingTip() = 0;
     // The unlock tip for a key: the achievement tip when the achievement table
     // names it, else the codex tip; nothing when that tip object is missing.
     virtual void OpenUnlockManualTip(const std::string& key) = 0;

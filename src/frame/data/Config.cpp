@@ -1,4 +1,4 @@
-#include "frame/Config.h"
+#include "frame/data/Config.h"
 
 #include <cstring>
 

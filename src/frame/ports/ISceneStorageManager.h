@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "frame/Json.h"
-#include "frame/ServiceSlot.h"
+#include "frame/data/Json.h"
+#include "frame/ports/ServiceSlot.h"
 
 namespace game {
 

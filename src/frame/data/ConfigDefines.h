@@ -10,8 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "frame/AchievementType.h"
-#include "frame/GameTypes.h"
+#include "frame/data/AchievementType.h"
+#include "frame/data/GameTypes.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "frame/Base64.h"
+#include "frame/data/Base64.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frame/Json.h"
+#include "frame/data/Json.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "frame/BinaryJson.h"
+#include "frame/data/BinaryJson.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/Base64.h"
+#include "frame/data/Base64.h"
 
 namespace game::BinaryJson {
 namespace {

@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frame/Event.h"
+#include "frame/events/Event.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "frame/Json.h"
+#include "frame/data/Json.h"
 
 #include <cmath>
 #include <limits>

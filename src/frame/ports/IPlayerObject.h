@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/ICreature.h"
+#include "frame/ports/ICreature.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/GameTypes.h"
+#include "frame/data/GameTypes.h"
 
 namespace game {
 

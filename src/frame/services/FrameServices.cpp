@@ -4,9 +4,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
-#include "frame/BGMManager.h"
-#include "frame/CameraController.h"
-#include "frame/SFXManager.h"
+#include "frame/services/BGMManager.h"
+#include "frame/services/CameraController.h"
+#include "frame/services/SFXManager.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "frame/EventDispatcher.h"
+#include "frame/events/EventDispatcher.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/Json.h"
+#include "frame/data/Json.h"
 
 namespace game::BinaryJson {
 

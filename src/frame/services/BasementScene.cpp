@@ -1,4 +1,4 @@
-#include "frame/BasementScene.h"
+#include "frame/services/BasementScene.h"
 
 #include "engine/core/World.h"
 

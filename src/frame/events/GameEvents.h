@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "frame/Event.h"
-#include "frame/GameTypes.h"
-#include "frame/ICreature.h"
+#include "frame/events/Event.h"
+#include "frame/data/GameTypes.h"
+#include "frame/ports/ICreature.h"
 
 namespace game {
 

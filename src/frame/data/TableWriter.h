@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "frame/ConfigDefines.h"
+#include "frame/data/ConfigDefines.h"
 
 namespace game {
 

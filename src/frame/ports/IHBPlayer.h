@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "engine/core/ClassRegistry.h"
-#include "frame/GameTypes.h"
-#include "frame/IPlayerObject.h"
-#include "frame/Json.h"
+#include "frame/data/GameTypes.h"
+#include "frame/ports/IPlayerObject.h"
+#include "frame/data/Json.h"
 
 namespace engine {
 class GameObject;

@@ -1,10 +1,10 @@
-#include "frame/HalbrookPlayerPrefs.h"
+#include "frame/data/HalbrookPlayerPrefs.h"
 
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "frame/MultiPlatformFileIO.h"
+#include "frame/data/MultiPlatformFileIO.h"
 
 namespace game {
 namespace {

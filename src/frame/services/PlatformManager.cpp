@@ -1,4 +1,4 @@
-#include "frame/PlatformManager.h"
+#include "frame/services/PlatformManager.h"
 
 #include <memory>
 
