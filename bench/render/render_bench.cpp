@@ -1,11 +1,22 @@
 // Cost of drawing a frame offscreen: many looks of several shapes each, and
 // static text, which should cost a table look-up per line once rendered.
+//
+// The heavy room is a busy moment of a fight: 2,000 small bullets moving on
+// the fixed step, 60 enemies of several shapes, 200 wall tiles and 30 text
+// labels, seen through a 1280 by 720 camera. HeavyRoomPrepare is the CPU work
+// before any pixel is touched (culling, sorting, placing vertices, building
+// the batches); HeavyRoomFrame is the whole offscreen frame, rasterising
+// included.
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 
@@ -30,6 +41,100 @@ void BM_DrawLooks(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DrawLooks)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Flies straight on the fixed step, drawn interpolated, and wraps around the
+// room, as a shot moved by game code would.
+class Drift : public Component {
+public:
+    Vector2 velocity;
+    void Awake() override { transform().SetInterpolate(true); }
+    void FixedUpdate() override {
+        Vector3 p = transform().position() + Vector3{velocity.x, velocity.y, 0} * Time::fixedDeltaTime();
+        bool wrapped = p.x > 14 || p.x < -14 || p.y > 7.5f || p.y < -7.5f;
+        if (p.x > 14) p.x -= 28;
+        if (p.x < -14) p.x += 28;
+        if (p.y > 7.5f) p.y -= 15;
+        if (p.y < -7.5f) p.y += 15;
+        transform().SetPosition(p);
+        if (wrapped) transform().SnapInterpolation();
+    }
+};
+
+struct HeavyRoom {
+    World w{1};
+    WorldScope scope{w};
+
+    HeavyRoom() {
+        BuildPaths::UseDefaultResourcePaths();
+        w.CreateGameObject("cam")->AddComponent<Camera>()->orthographicSize = 8;
+        Random& rnd = w.random();
+        // Walls: the rim of a 28 by 15 room and rows of pillars inside.
+        int tiles = 0;
+        auto tile = [&](float x, float y) {
+            GameObject* go = w.CreateGameObject("tile");
+            go->transform().SetPosition({x, y, 0});
+            go->AddComponent<LookRenderer>("test/tile")->SetSortingLayerName("Floor");
+            ++tiles;
+        };
+        for (int x = -14; x <= 13; ++x) tile(float(x) + 0.5f, 7), tile(float(x) + 0.5f, -7);
+        for (int y = -6; y <= 6; ++y) tile(-13.5f, float(y)), tile(13.5f, float(y));
+        for (int i = 0; tiles < 200; ++i) tile(float(i % 20) - 9.5f, float((i / 20) % 5) * 2.4f - 4.8f);
+        const char* enemies[] = {"test/hero", "test/crate", "test/beacon", "test/gem", "test/ball"};
+        for (int i = 0; i < 60; ++i) {
+            GameObject* go = w.CreateGameObject("enemy");
+            go->transform().SetPosition({rnd.Range(-12.0f, 12.0f), rnd.Range(-6.0f, 6.0f), 0});
+            go->transform().SetLocalScale({0.6f, 0.6f, 1});
+            go->AddComponent<LookRenderer>(enemies[i % 5])->SetSortingOrder(i % 3);
+        }
+        for (int i = 0; i < 2000; ++i) {
+            GameObject* go = w.CreateGameObject("bullet");
+            go->transform().SetPosition({rnd.Range(-13.0f, 13.0f), rnd.Range(-6.5f, 6.5f), 0});
+            go->AddComponent<LookRenderer>("test/bullet")->SetSortingLayerName("Effect");
+            go->AddComponent<Drift>()->velocity = {rnd.Range(-8.0f, 8.0f), rnd.Range(-8.0f, 8.0f)};
+        }
+        for (int i = 0; i < 30; ++i) {
+            GameObject* go = w.CreateGameObject("label");
+            go->transform().SetPosition({rnd.Range(-12.0f, 12.0f), rnd.Range(-6.0f, 6.0f), 0});
+            TextStyle st;
+            st.size = 0.4f;
+            go->AddComponent<TextRenderer>("label " + std::to_string(i * 37), st)->SetSortingLayerName("Top");
+        }
+        w.Step(1.0 / 60);  // starts the drifts
+    }
+};
+
+void BM_HeavyRoomFrame(benchmark::State& state) {
+    HeavyRoom room;
+    auto target = RenderTarget::OpenOffscreen({1280, 720});
+    target->Draw(room.w);
+    for (auto _ : state) {
+        state.PauseTiming();
+        room.w.Step(1.0 / 60);
+        state.ResumeTiming();
+        target->Draw(room.w);
+    }
+}
+BENCHMARK(BM_HeavyRoomFrame)->Unit(benchmark::kMillisecond);
+
+// The frame collected but not sent: what the CPU does before rasterising.
+void BM_HeavyRoomPrepare(benchmark::State& state) {
+    HeavyRoom room;
+    auto target = RenderTarget::OpenOffscreen({1280, 720});
+    RenderSystem& rs = room.w.Singleton<RenderSystem>();
+    Canvas& canvas = target->canvas();
+    target->Draw(room.w);
+    for (auto _ : state) {
+        state.PauseTiming();
+        room.w.Step(1.0 / 60);
+        state.ResumeTiming();
+        rs.Prepare(&canvas);
+        canvas.Discard();
+    }
+    state.counters["triangles"] = canvas.stats().triangles;
+    state.counters["batches"] = canvas.stats().batches;
+    state.counters["culled"] = canvas.stats().culled;
+}
+BENCHMARK(BM_HeavyRoomPrepare)->Unit(benchmark::kMillisecond);
 
 void BM_StaticText(benchmark::State& state) {
     World w(1);

@@ -69,7 +69,8 @@ public:
         }
         PoseGun();
         if (player->GetButtonDown("Attack")) Shoot();
-        if (marker) marker->transform().SetPosition(p + Vector3(aim_ * 1.6f));
+        // Beside the hero as drawn, so the marker moves as smoothly as the hero does.
+        if (marker) marker->transform().SetPosition(transform().drawnPosition() + Vector3(aim_ * 1.6f));
     }
 
 private:

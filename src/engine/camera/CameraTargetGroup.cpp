@@ -37,7 +37,7 @@ Vector2 CameraTargetGroup::Center() const {
     float w = 0;
     for (const Member& m : members_)
         if (Counts(m)) {
-            sum += m.target->transform().position().xy() * m.weight;
+            sum += m.target->transform().drawnPosition().xy() * m.weight;
             w += m.weight;
         }
     return w > 0 ? sum / w : transform().position().xy();
@@ -47,7 +47,7 @@ Vector2 CameraTargetGroup::HalfExtents(Vector2 c) const {
     Vector2 h;
     for (const Member& m : members_)
         if (Counts(m)) {
-            Vector2 p = m.target->transform().position().xy();
+            Vector2 p = m.target->transform().drawnPosition().xy();
             float r = std::max(m.radius, 0.0f);
             h.x = std::max(h.x, std::fabs(p.x - c.x) + r);
             h.y = std::max(h.y, std::fabs(p.y - c.y) + r);

@@ -1,7 +1,9 @@
 #pragma once
 // A group of targets the camera frames: each a scene object with a weight
 // (how much it pulls the centre) and a radius (room kept around it). Targets
-// that are gone, inactive or of weight 0 count for nothing.
+// that are gone, inactive or of weight 0 count for nothing. Members are read
+// at their drawn positions, so the camera frames what the player sees and
+// moves as smoothly as interpolated targets do.
 
 #include <vector>
 
@@ -28,7 +30,7 @@ public:
 
     // Whether any member counts now.
     bool HasTargets() const;
-    // The weighted mean of the counting members' positions.
+    // The weighted mean of the counting members' (drawn) positions.
     Vector2 Center() const;
     // Half the width and height of the box around the centre that holds
     // every counting member's circle.

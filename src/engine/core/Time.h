@@ -21,6 +21,13 @@ struct TimeState {
     uint64_t fixedStepCount = 0;
     bool inFixedStep = false;
     double fixedAccumulator = 0;
+
+    // How far the frame is from the last fixed step toward the next, 0 to 1;
+    // drawing places objects moved on the fixed step by it.
+    float fixedStepFraction() const {
+        double f = fixedDeltaTime > 0 ? fixedAccumulator / fixedDeltaTime : 0;
+        return float(f < 0 ? 0 : (f > 1 ? 1 : f));
+    }
 };
 
 // The current world's time (see World::Current); zeros when there is none.

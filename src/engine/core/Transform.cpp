@@ -15,16 +15,19 @@ void Transform::MarkDirty() {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
+    WillMove();
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
+    WillMove();
     localRotation_ = q.normalized();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+    WillMove();
     localScale_ = s;
     MarkDirty();
 }
@@ -82,6 +85,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) parent_->children_.push_back(this);
     else owner_.scene_ = oldScene;  // an unparented object stays in its scene
 
+    if (smooth_) smooth_->step = 0;  // the old local pose meant another parent
     dirty_ = false;  // MarkDirty below must reach the whole subtree
     MarkDirty();
     if (worldPositionStays) {
@@ -99,6 +103,68 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     owner_.world().OnParentChanged(owner_);
     return true;
+}
+
+// --- drawn pose ---------------------------------------------------------------
+
+namespace {
+
+// Shortest-way blend of two rotations; steps are short, so a normalised
+// straight blend is as good as a spherical one.
+Quaternion Blend(Quaternion a, Quaternion b, float t) {
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    float s = dot < 0 ? -1.0f : 1.0f;
+    return Quaternion{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
+                      a.w + (s * b.w - a.w) * t}
+        .normalized();
+}
+
+}  // namespace
+
+void Transform::SetInterpolate(bool on) {
+    if (on == interpolate()) return;
+    smooth_ = on ? std::make_unique<Smoothing>() : nullptr;
+}
+
+void Transform::SnapInterpolation() {
+    if (!smooth_) return;
+    const TimeState& t = owner_.world().time();
+    smooth_->step = 0;
+    if (t.inFixedStep) smooth_->held = t.fixedStepCount;
+}
+
+void Transform::RecordStart() {
+    const TimeState& t = owner_.world().time();
+    Smoothing& s = *smooth_;
+    if (!t.inFixedStep) {
+        s.step = 0;
+        return;
+    }
+    if (s.step == t.fixedStepCount || s.held == t.fixedStepCount) return;
+    s.position = localPosition_;
+    s.rotation = localRotation_;
+    s.scale = localScale_;
+    s.step = t.fixedStepCount;
+}
+
+bool Transform::Sliding() const {
+    return smooth_ && smooth_->step != 0 && smooth_->step == owner_.world().time().fixedStepCount;
+}
+
+Affine Transform::drawnLocalToWorldMatrix() const {
+    bool sliding = false;
+    for (const Transform* t = this; t && !sliding; t = t->parent_) sliding = t->Sliding();
+    if (!sliding) return localToWorldMatrix();
+    Affine local;
+    if (Sliding()) {
+        float f = owner_.world().time().fixedStepFraction();
+        const Smoothing& s = *smooth_;
+        local = Affine::TRS(Vector3::Lerp(s.position, localPosition_, f), Blend(s.rotation, localRotation_, f),
+                            Vector3::Lerp(s.scale, localScale_, f));
+    } else {
+        local = Affine::TRS(localPosition_, localRotation_, localScale_);
+    }
+    return parent_ ? parent_->drawnLocalToWorldMatrix() * local : local;
 }
 
 Transform& Transform::root() {

@@ -1,7 +1,17 @@
 #pragma once
 // Position, rotation and scale of a GameObject, local to its parent, and the
 // parent/child tree. World values are derived on demand and cached.
+//
+// Drawn pose: an object moved on the fixed step can be drawn between its
+// poses before and after the last step, by how far the frame has gone toward
+// the next one (SetInterpolate), so its motion looks even at any frame rate.
+// Only drawing (and the camera framing what is drawn) reads the drawn pose;
+// physics, queries and game rules read the real one. A move made outside the
+// fixed step is a teleport and is drawn at once, as is one followed by
+// SnapInterpolation. Children follow their parent's drawn pose.
 
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -67,9 +77,36 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
 
+    // --- drawn pose ----------------------------------------------------------
+    bool interpolate() const { return smooth_ != nullptr; }
+    void SetInterpolate(bool on);
+    // Draws the object where it is now, not slid there from its pose before
+    // this fixed step (a teleport made inside FixedUpdate).
+    void SnapInterpolation();
+    // Local to world as drawn this frame; the real matrix for objects that did
+    // not move in the last fixed step and whose parents did not either.
+    Affine drawnLocalToWorldMatrix() const;
+    Vector3 drawnPosition() const { return drawnLocalToWorldMatrix().t; }
+
 private:
     friend class World;
     void MarkDirty();
+    // Before every change of the local pose: keeps the pose the last fixed
+    // step started from, or marks a change outside the step as a teleport.
+    void WillMove() {
+        if (smooth_) RecordStart();
+    }
+    void RecordStart();
+    // Moved by the latest fixed step, so drawn between two poses.
+    bool Sliding() const;
+
+    struct Smoothing {
+        Vector3 position;  // local pose before the step that moved it
+        Quaternion rotation;
+        Vector3 scale{1, 1, 1};
+        uint64_t step = 0;  // that step's number; 0: drawn where it is
+        uint64_t held = 0;  // snapped during this step: its later moves are not smoothed
+    };
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -79,6 +116,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     mutable Affine world_;
     mutable bool dirty_ = true;
+    std::unique_ptr<Smoothing> smooth_;  // only on interpolated objects
 };
 
 }  // namespace engine

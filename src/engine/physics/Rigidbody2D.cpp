@@ -23,7 +23,10 @@ Rigidbody2D::~Rigidbody2D() {
     if (physics_) physics_->DestroyBody(*this);
 }
 
-void Rigidbody2D::OnEnable() { world().Singleton<PhysicsWorld2D>().EnableBody(*this); }
+void Rigidbody2D::OnEnable() {
+    transform().SetInterpolate(true);  // bodies move on the fixed step; drawing smooths it
+    world().Singleton<PhysicsWorld2D>().EnableBody(*this);
+}
 
 void Rigidbody2D::OnDisable() {
     if (physics_) physics_->DisableBody(*this);

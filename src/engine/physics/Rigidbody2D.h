@@ -14,7 +14,9 @@
 // code is carried to its new place before the step (a teleport), and the
 // body's motion is written back to the object after it. A body whose
 // rotation is frozen never turns its object; flips made through the object's
-// rotation are kept either way.
+// rotation are kept either way. The object is drawn interpolated between
+// steps (see Transform::SetInterpolate); after a teleport made inside the
+// fixed step, call transform().SnapInterpolation().
 //
 // The body lives while the component is enabled on an active object; when it
 // is disabled its contacts end (exits are sent) and its velocity is cleared,

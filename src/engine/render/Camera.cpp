@@ -21,14 +21,14 @@ float Camera::pointsPerUnit() const {
 Transform2D Camera::WorldToScreen() const {
     Vector2 screen = world().Singleton<RenderSystem>().screenSize();
     float k = screen.y / (2.0f * viewHalfHeight());
-    Vector3 c = transform().position();
+    Vector3 c = transform().drawnPosition();
     return {k, 0, 0, -k, screen.x * 0.5f - c.x * k, screen.y * 0.5f + c.y * k};
 }
 
 Rect Camera::viewRect() const {
     Vector2 screen = world().Singleton<RenderSystem>().screenSize();
     float h = viewHalfHeight(), w = h * screen.x / std::max(screen.y, 1.0f);
-    Vector3 c = transform().position();
+    Vector3 c = transform().drawnPosition();
     return {c.x - w, c.y - h, 2 * w, 2 * h};
 }
 

@@ -2,6 +2,8 @@
 // An orthographic 2D camera. The view is centred on the camera's position;
 // orthographicSize is half the visible height in world units, divided by
 // zoom. Screen points: origin top left, y down (as the mouse reports them).
+// The view follows the camera's drawn pose, so a camera carried by an
+// interpolated object moves as smoothly as what it shows.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -9,46 +9,139 @@ namespace {
 
 Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+SDL_Color Bytes(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+bool Translucent(const SDL_Vertex* v, const int* tri) {
+    return v[tri[0]].color.a < 255 || v[tri[1]].color.a < 255 || v[tri[2]].color.a < 255;
+}
+
 }  // namespace
+
+void PackedMesh::Pack(const Mesh& m) {
+    vertices.clear();
+    indices.assign(m.indices.begin(), m.indices.end());
+    runs.clear();
+    boundsMin = boundsMax = m.vertices.empty() ? Vector2{} : m.vertices[0].position;
+    for (const MeshVertex& v : m.vertices) {
+        vertices.push_back(
+            SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, Bytes(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
+        boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y)};
+        boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y)};
+    }
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        bool blend = Translucent(vertices.data(), &indices[i]);
+        if (runs.empty() || runs.back().blend != blend) runs.push_back({int(i), blend});
+        runs.back().endIndex = int(i) + 3;
+    }
+}
 
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer), text_(std::make_unique<TextCache>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::Clear(Color c) {
-    vertices_.clear();
-    indices_.clear();
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderClear(renderer_);
+    Discard();
+    stats_ = {};
+    clear_ = c;
+    clearPending_ = true;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    size_ = {float(w), float(h)};
+}
+
+Canvas::Batch& Canvas::BatchFor(SDL_Texture* texture, bool blend, int base) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend) {
+        batches_.push_back({texture, blend, base, base, int(indices_.size())});
+        ++stats_.batches;
+    }
+    return batches_.back();
 }
 
 void Canvas::Draw(const Mesh& mesh, const Transform2D& toPixels, SDL_Texture* texture) {
     if (mesh.indices.empty()) return;
-    if (texture != batchTexture_) {
-        Flush();
-        batchTexture_ = texture;
-    }
     int base = int(vertices_.size());
     for (const MeshVertex& v : mesh.vertices) {
         Vector2 p = toPixels.Apply(v.position);
-        vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y},
-                                       SDL_Color{Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
-                                       SDL_FPoint{v.uv.x, v.uv.y}});
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, Bytes(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
     }
-    for (int i : mesh.indices) indices_.push_back(base + i);
+    int end = int(vertices_.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const int* tri = &mesh.indices[i];
+        // Textures (text) carry their own transparency.
+        bool blend = texture || Translucent(vertices_.data() + base, tri);
+        Batch& b = BatchFor(texture, blend, base);
+        b.endVertex = end;
+        int shift = base - b.firstVertex;
+        indices_.insert(indices_.end(), {tri[0] + shift, tri[1] + shift, tri[2] + shift});
+    }
+    stats_.triangles += int(mesh.indices.size() / 3);
+}
+
+void Canvas::Draw(const PackedMesh& mesh, const Transform2D& toPixels) {
+    if (mesh.empty()) return;
+    // The bounds' corners in pixels: a mesh wholly off the target is not sent.
+    Vector2 lo = mesh.boundsMin, hi = mesh.boundsMax;
+    Vector2 c[4] = {toPixels.Apply(lo), toPixels.Apply({hi.x, lo.y}), toPixels.Apply(hi), toPixels.Apply({lo.x, hi.y})};
+    float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    if (x1 < 0 || y1 < 0 || x0 > size_.x || y0 > size_.y) {
+        ++stats_.culled;
+        return;
+    }
+    int base = int(vertices_.size());
+    vertices_.resize(vertices_.size() + mesh.vertices.size());
+    SDL_Vertex* out = vertices_.data() + base;
+    const Transform2D& t = toPixels;
+    for (const SDL_Vertex& v : mesh.vertices) {
+        *out = v;
+        out->position = {t.a * v.position.x + t.c * v.position.y + t.tx,
+                         t.b * v.position.x + t.d * v.position.y + t.ty};
+        ++out;
+    }
+    int end = int(vertices_.size());
+    int from = 0;
+    for (const PackedMesh::Run& r : mesh.runs) {
+        Batch& b = BatchFor(nullptr, r.blend, base);
+        b.endVertex = end;
+        int shift = base - b.firstVertex;
+        size_t at = indices_.size();
+        indices_.resize(at + size_t(r.endIndex - from));
+        int* dst = indices_.data() + at;
+        for (int i = from; i < r.endIndex; ++i) *dst++ = mesh.indices[size_t(i)] + shift;
+        from = r.endIndex;
+    }
+    stats_.triangles += int(mesh.indices.size() / 3);
+}
+
+void Canvas::Send(const Batch& b, int endIndex) {
+    int count = endIndex - b.firstIndex;
+    if (count <= 0) return;
+    // Geometry without a texture blends by the renderer's draw mode.
+    if (!b.texture) SDL_SetRenderDrawBlendMode(renderer_, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (SDL_RenderGeometry(renderer_, b.texture, vertices_.data() + b.firstVertex, b.endVertex - b.firstVertex,
+                           indices_.data() + b.firstIndex, count) != 0) {
+        // A driver without geometry support says so once, not every frame.
+        if (!geometryFailed_) Log::Error("Can't draw shapes: {}", SDL_GetError());
+        geometryFailed_ = true;
+    }
 }
 
 void Canvas::Flush() {
-    if (!indices_.empty()) {
-        if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
-                               int(indices_.size())) != 0) {
-            // A driver without geometry support says so once, not every frame.
-            if (!geometryFailed_) Log::Error("Can't draw shapes: {}", SDL_GetError());
-            geometryFailed_ = true;
-        }
+    if (clearPending_) {
+        SDL_SetRenderDrawColor(renderer_, Byte(clear_.r), Byte(clear_.g), Byte(clear_.b), Byte(clear_.a));
+        SDL_RenderClear(renderer_);
+        clearPending_ = false;
     }
+    for (size_t i = 0; i < batches_.size(); ++i)
+        Send(batches_[i], i + 1 < batches_.size() ? batches_[i + 1].firstIndex : int(indices_.size()));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Discard();
+}
+
+void Canvas::Discard() {
     vertices_.clear();
     indices_.clear();
+    batches_.clear();
 }
 
 }  // namespace engine

@@ -100,7 +100,8 @@ std::vector<Renderer*> RenderSystem::DrawOrder(RenderSpace space) {
             continue;
         }
         if (r->space() != space || !r->isActiveAndEnabled()) continue;
-        list.push_back({SortingLayerIndex(r->sortingLayerName()), r->sortingOrder(), r->insertion_, r});
+        if (r->layerIndex_ < 0) r->layerIndex_ = SortingLayerIndex(r->sortingLayerName());
+        list.push_back({r->layerIndex_, r->sortingOrder(), r->insertion_, r});
     }
     if (holes)
         renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), [](const Ref<Renderer>& x) { return !x; }),
@@ -121,7 +122,7 @@ Color RenderSystem::clearColor() const {
     return cam ? cam->backgroundColor : Color{0.09f, 0.10f, 0.13f, 1};
 }
 
-void RenderSystem::Render(Canvas* canvas) {
+void RenderSystem::Prepare(Canvas* canvas) {
     WorldScope scope(world_);
     if (canvas) canvas->Clear(clearColor());
     Transform2D toPixels = Transform2D::Scale({pixelRatio_, pixelRatio_});
@@ -131,6 +132,10 @@ void RenderSystem::Render(Canvas* canvas) {
     }
     DrawContext ui(canvas, RenderSpace::Screen, toPixels, pixelRatio_);
     for (Renderer* r : DrawOrder(RenderSpace::Screen)) r->Draw(ui);
+}
+
+void RenderSystem::Render(Canvas* canvas) {
+    Prepare(canvas);
     if (canvas) {
         canvas->Flush();
         canvas->EndFrame();

@@ -50,6 +50,9 @@ public:
     // Draws the frame: world space through the main camera, then screen
     // space. Without a canvas, nothing is drawn.
     void Render(Canvas* canvas);
+    // The first half of Render: the frame collected into the canvas (order,
+    // culling, vertices, batches) but not yet sent to be rasterised.
+    void Prepare(Canvas* canvas);
     Color clearColor() const;
 
     // Used by Renderer and Camera as they are enabled and disabled.

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/render/Canvas.h"
@@ -9,10 +10,14 @@
 namespace engine {
 
 Transform2D DrawContext::ToPixels(const Transform& t) const {
-    return view_ * Transform2D::FromAffine(t.localToWorldMatrix());
+    return view_ * Transform2D::FromAffine(t.drawnLocalToWorldMatrix());
 }
 
 void DrawContext::DrawMesh(const Mesh& mesh, const Transform2D& toPixels) {
+    if (canvas_) canvas_->Draw(mesh, toPixels);
+}
+
+void DrawContext::DrawMesh(const PackedMesh& mesh, const Transform2D& toPixels) {
     if (canvas_) canvas_->Draw(mesh, toPixels);
 }
 
@@ -84,6 +89,7 @@ bool LookRenderer::SetLook(std::string_view name) {
     World* w = World::Current();
     look_ = w ? w->Singleton<LookLibrary>().Find(name) : nullptr;
     poses_.assign(look_ ? look_->shapes.size() : 0, ShapePose{});
+    meshLook_ = nullptr;
     return look_ != nullptr;
 }
 
@@ -92,6 +98,7 @@ void LookRenderer::SetLook(std::shared_ptr<const Look> look) {
     lookName_ = look_ ? look_->name : std::string();
     resolved_ = true;
     poses_.assign(look_ ? look_->shapes.size() : 0, ShapePose{});
+    meshLook_ = nullptr;  // a new look may reuse the old one's address
 }
 
 const Look* LookRenderer::look() {
@@ -114,22 +121,35 @@ std::string LookRenderer::label() {
     return l && l->label ? l->label->text : std::string();
 }
 
-void LookRenderer::Draw(DrawContext& ctx) {
-    const Look* l = look();
-    if (!l) return;
-    Transform2D toPixels = ctx.ToPixels(transform());
-    float ppu = toPixels.MeanScale();
+void LookRenderer::BuildMesh(const Look& l, float ppu) {
     Mesh mesh;
-    for (size_t i = 0; i < l->shapes.size(); ++i) {
+    for (size_t i = 0; i < l.shapes.size(); ++i) {
         const ShapePose& p = poses_[i];
         if (!p.visible) continue;
-        const Shape& s = l->shapes[i];
+        const Shape& s = l.shapes[i];
         Transform2D place = Transform2D::TRS(p.offset, p.rotation, p.scale);
         // The pose scales and turns the shape about its own centre.
         Transform2D about = Transform2D::Translate(s.offset) * place * Transform2D::Translate(-s.offset);
         Tessellate::AppendShape(s, about, color() * p.tint, ppu, mesh);
     }
-    ctx.DrawMesh(mesh, toPixels);
+    mesh_.Pack(mesh);
+    meshLook_ = &l;
+    meshPoses_ = poses_;
+    meshColor_ = color();
+    meshPixelsPerUnit_ = ppu;
+}
+
+void LookRenderer::Draw(DrawContext& ctx) {
+    const Look* l = look();
+    if (!l || !ctx.drawing()) return;
+    Transform2D toPixels = ctx.ToPixels(transform());
+    float ppu = toPixels.MeanScale();
+    // The level of detail follows the drawn size; float noise of a turning
+    // object must not make the shapes anew every frame.
+    bool fits = meshLook_ == l && meshColor_ == color() &&
+                std::fabs(ppu - meshPixelsPerUnit_) <= meshPixelsPerUnit_ * 1e-4f && meshPoses_ == poses_;
+    if (!fits) BuildMesh(*l, ppu);
+    ctx.DrawMesh(mesh_, toPixels);
     std::string text = label();
     if (!text.empty() && l->label) {
         TextStyle st;

@@ -22,13 +22,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Look.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Text.h"
 
 namespace engine {
 
-class Canvas;
 class Transform;
 
 enum class RenderSpace { World, Screen };
@@ -41,14 +41,17 @@ public:
         : canvas_(canvas), space_(space), view_(view), pixelsPerUnit_(pixelsPerUnit) {}
 
     RenderSpace space() const { return space_; }
+    // False without a render target: renderers may skip their preparations.
+    bool drawing() const { return canvas_ != nullptr; }
     // World (or screen point) coordinates to pixels of the target.
     const Transform2D& view() const { return view_; }
     // Pixels per world unit (per point in screen space).
     float pixelsPerUnit() const { return pixelsPerUnit_; }
-    // An object's local coordinates to pixels.
+    // An object's local coordinates to pixels, at its drawn pose.
     Transform2D ToPixels(const Transform& t) const;
 
     void DrawMesh(const Mesh& mesh, const Transform2D& toPixels);
+    void DrawMesh(const PackedMesh& mesh, const Transform2D& toPixels);
     void DrawShape(const Shape& shape, const Transform2D& toPixels, Color tint = Color::white());
     void DrawLine(const std::vector<Vector2>& points, float width, Color color, const Transform2D& toPixels,
                   bool closed = false);
@@ -69,7 +72,10 @@ public:
 
     const std::string& sortingLayerName() const { return sortingLayerName_; }
     // Unknown names draw in "Default" (and are logged once).
-    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+    void SetSortingLayerName(std::string name) {
+        sortingLayerName_ = std::move(name);
+        layerIndex_ = -1;
+    }
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     RenderSpace space() const { return space_; }
@@ -103,9 +109,12 @@ private:
     RenderSpace space_ = RenderSpace::World;
     Color color_ = Color::white();
     uint64_t insertion_ = 0;  // set when first enabled
+    int layerIndex_ = -1;     // the sorting layer's place, found on first draw
 };
 
-// Draws a look: its shapes in order, then its label.
+// Draws a look: its shapes in order, then its label. The shapes' triangles
+// are kept from frame to frame and only moved with the object; they are made
+// anew when a pose, the look, the colour or the drawn size changes.
 class LookRenderer : public Renderer {
 public:
     // Set by animations and code on top of a shape's authored values.
@@ -115,6 +124,7 @@ public:
         Vector2 scale{1, 1};  // multiplies
         Color tint = Color::white();
         bool visible = true;
+        bool operator==(const ShapePose&) const = default;
     };
 
     LookRenderer() = default;
@@ -140,12 +150,22 @@ public:
     void Draw(DrawContext& ctx) override;
 
 private:
+    // Makes the shapes' triangles for this look, pose, colour and level of detail.
+    void BuildMesh(const Look& l, float pixelsPerUnit);
+
     std::shared_ptr<const Look> look_;
     std::string lookName_;
     bool resolved_ = false;
     std::vector<ShapePose> poses_;  // one per shape
     std::string label_;
     bool labelSet_ = false;
+
+    // What the kept triangles were made from.
+    PackedMesh mesh_;
+    const Look* meshLook_ = nullptr;
+    std::vector<ShapePose> meshPoses_;
+    Color meshColor_;
+    float meshPixelsPerUnit_ = 0;
 };
 
 // A piece of text in world or screen space.

@@ -99,6 +99,26 @@ TEST_F(CameraRigTest, TargetsThatLeaveStopCountingAndDampingEases) {
     EXPECT_NEAR(CameraAt().x, 12, 1e-2);
 }
 
+// Moves its object on the fixed step, drawn interpolated, as bodies are.
+struct Runner : Component {
+    void Awake() override { transform().SetInterpolate(true); }
+    void FixedUpdate() override { transform().Translate({0.3f, 0, 0}); }
+};
+
+TEST_F(CameraRigTest, ACameraFollowingAnInterpolatedTargetKeepsItStillOnScreen) {
+    Transform* t = Target({0, 0});
+    t->gameObject().AddComponent<Runner>();
+    group->AddMember(t, 1, 1);
+    Frames(2);
+    for (int frame = 0; frame < 8; ++frame) {
+        Frames(1);
+        // Framed where it is drawn, not where its last step left it.
+        EXPECT_NEAR(CameraAt().x, t->drawnPosition().x, 1e-4) << frame;
+        Vector2 onScreen = camera->WorldToScreenPoint(t->drawnPosition());
+        EXPECT_NEAR(onScreen.x, 640, 1e-2) << frame;
+    }
+}
+
 TEST_F(CameraRigTest, HigherShotTakesOverWithABlendEvenWhilePaused) {
     group->AddMember(Target({0, 0}), 1, 1);
     Frames(1);

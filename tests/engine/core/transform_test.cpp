@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "engine/core/World.h"
 #include "support/TestSupport.h"
 
@@ -58,6 +61,74 @@ TEST_F(TransformTest, FindByPath) {
     world.CreateGameObject("c", b);
     ASSERT_NE(a->transform().Find("b/c"), nullptr);
     EXPECT_EQ(a->transform().Find("b/x"), nullptr);
+}
+
+// Moves one unit along x on every fixed step, or jumps when told to.
+struct Stepper : Component {
+    std::optional<Vector3> jumpTo;
+    void FixedUpdate() override {
+        if (jumpTo) {
+            transform().SetPosition(*jumpTo);
+            transform().SnapInterpolation();
+            jumpTo.reset();
+            return;
+        }
+        transform().Translate({1, 0, 0});
+    }
+};
+
+TEST(InterpolationTest, MotionOnTheFixedStepIsDrawnEvenlyAtAnyFrameRate) {
+    for (double dt : {1.0 / 30, 1.0 / 60, 1.0 / 144}) {
+        World w(1);
+        WorldScope scope(w);
+        Transform& t = w.CreateGameObject("mover")->transform();
+        t.SetInterpolate(true);
+        t.gameObject().AddComponent<Stepper>();
+        w.RunFrames(3, dt);
+        float last = t.drawnPosition().x;
+        const float perFrame = float(dt / w.time().fixedDeltaTime);  // units per frame at one unit per step
+        for (int frame = 0; frame < 30; ++frame) {
+            w.Step(dt);
+            float drawn = t.drawnPosition().x;
+            EXPECT_NEAR(drawn - last, perFrame, 1e-3f) << "dt " << dt << " frame " << frame;
+            // The real pose only ever moves by whole steps, and drawing is a step behind it.
+            EXPECT_EQ(t.position().x, std::round(t.position().x));
+            EXPECT_LE(drawn, t.position().x);
+            EXPECT_GE(drawn, t.position().x - 1);
+            last = drawn;
+        }
+    }
+}
+
+TEST_F(TransformTest, TeleportsAreDrawnAtOnceAndChildrenFollowTheDrawnPose) {
+    Transform& t = world.CreateGameObject("mover")->transform();
+    t.SetInterpolate(true);
+    auto* stepper = t.gameObject().AddComponent<Stepper>();
+    Transform& child = world.CreateGameObject("child", &t.gameObject())->transform();
+    child.SetLocalPosition({0, 1, 0});
+    Frames(4, 1.0 / 50 * 0.5);  // half a step per frame: drawn half a unit behind, every other frame
+    Frames(1, 1.0 / 50 * 0.5);
+    ASSERT_GT(t.position().x - t.drawnPosition().x, 0.25f);
+    ExpectNear(child.drawnPosition(), t.drawnPosition() + Vector3{0, 1, 0});
+    ExpectNear(child.position(), t.position() + Vector3{0, 1, 0});
+
+    // Placed by code outside the fixed step: drawn there at once, then smooth from there.
+    t.SetPosition({50, 0, 0});
+    ExpectNear(t.drawnPosition(), {50, 0, 0});
+    Frames(1, 1.0 / 50 * 0.5);
+    EXPECT_GE(t.drawnPosition().x, 50);
+    EXPECT_LE(t.drawnPosition().x, t.position().x);
+
+    // Placed inside the fixed step and snapped: no slide across the jump either.
+    stepper->jumpTo = Vector3{-20, 0, 0};
+    Frames(2, 1.0 / 50 * 0.5);
+    ExpectNear(t.position(), {-20, 0, 0});
+    ExpectNear(t.drawnPosition(), {-20, 0, 0});
+
+    // Objects that do not interpolate are drawn where they are.
+    t.SetInterpolate(false);
+    Frames(1, 1.0 / 50 * 0.5);
+    ExpectNear(t.drawnPosition(), t.position());
 }
 
 TEST(MathTest, EulerRoundTripAndPlanarAngle) {

@@ -1,6 +1,8 @@
 // Contact calls: which, in what order, to whom, and what ends them.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "engine/physics/Effector2D.h"
 #include "physics_fixture.h"
 
@@ -199,6 +201,30 @@ TEST_F(PhysicsTest, BodiesComeAndGoWithTheirComponentAndCopiesGetTheirOwn) {
     EXPECT_NEAR(copy->transform().position().y, 0.1f, 1e-4f);
     EXPECT_EQ(Physics2D::OverlapPoint({5, 0.1f}), copy->GetComponent<CircleCollider2D>());
     EXPECT_EQ(Physics2D::OverlapPoint({0.1f, 0}), nullptr);
+}
+
+TEST_F(PhysicsTest, ABodyIsDrawnMovingEvenlyWhileItsPoseMovesByWholeSteps) {
+    GameObject* ball = Object("ball", {0, 0});
+    Rigidbody2D* rb = Body(ball);
+    Circle(ball, 0.5f);
+    rb->SetVelocity({6, 0});  // 0.12 per fixed step, 0.1 per frame at 60 frames a second
+    Frames(3);
+    float last = ball->transform().drawnPosition().x;
+    for (int frame = 0; frame < 12; ++frame) {
+        float before = ball->transform().position().x;
+        Frames(1);
+        float moved = ball->transform().position().x - before;
+        EXPECT_TRUE(std::fabs(moved) < 1e-5f || std::fabs(moved - 0.12f) < 1e-4f) << moved;
+        EXPECT_NEAR(ball->transform().drawnPosition().x - last, 0.1f, 1e-4f) << "frame " << frame;
+        last = ball->transform().drawnPosition().x;
+    }
+    // Queries see the real pose, not the drawn one.
+    EXPECT_EQ(Physics2D::OverlapPoint({ball->transform().position().x + 0.45f, 0}), ball->GetComponent<CircleCollider2D>());
+
+    // Moved by code between steps: drawn at its new place at once.
+    rb->MovePosition({-5, 2});
+    EXPECT_NEAR(ball->transform().drawnPosition().x, -5, 1e-5f);
+    EXPECT_NEAR(ball->transform().drawnPosition().y, 2, 1e-5f);
 }
 
 TEST_F(PhysicsTest, ALayerChangeTakesEffectAtTheNextStep) {

@@ -134,6 +134,81 @@ TEST_F(DrawTest, ShapesAreMovedTintedAndHiddenByName) {
     EXPECT_TRUE(Near(At(100, 50), Color::black()));
 }
 
+TEST_F(DrawTest, KeptShapesAreMadeAnewWhenPoseColourLookOrSizeChange) {
+    LookRenderer* r = Box("red", {0, 0});
+    EXPECT_TRUE(Near(At(100, 50), Color::red()));
+    EXPECT_TRUE(Near(At(100, 50), Color::red()));  // drawn again from what was kept
+
+    r->Pose("body")->offset = {5, 0};  // posed after it was drawn: now spans x 3 to 7
+    EXPECT_TRUE(Near(At(100, 50), Color::black()));
+    EXPECT_TRUE(Near(At(150, 50), Color::red()));
+    r->SetColor({1, 1, 1, 0.5f});
+    EXPECT_NEAR(At(150, 50).r, 0.5f, 0.03f);
+    r->SetColor(Color::white());
+    r->SetLook("blue");  // a new look starts from its own pose
+    EXPECT_TRUE(Near(At(100, 50), Color::blue()));
+
+    // The level of detail follows the drawn size.
+    Look ring;
+    ring.name = "ring";
+    ring.shapes.resize(1);
+    ring.shapes[0].kind = ShapeKind::Circle;
+    ring.shapes[0].radius = 1;
+    world.Singleton<LookLibrary>().Add(ring);
+    r->SetLook("ring");
+    At(0, 0);
+    int coarse = target->canvas().stats().triangles;
+    camera->zoom = 4;
+    At(0, 0);
+    EXPECT_GT(target->canvas().stats().triangles, 2 * coarse);
+}
+
+TEST_F(DrawTest, OneBatchPerRunOfTheSameTextureAndBlendingInDrawOrder) {
+    Box("red", {-6, 0}, 0);
+    LookRenderer* middle = Box("blue", {0, 0}, 1);
+    Box("red", {6, 0}, 2);
+    At(0, 0);
+    EXPECT_EQ(target->canvas().stats().batches, 1);
+
+    // A see-through look between two opaque ones splits the run, keeping the order.
+    middle->SetAlpha(0.5f);
+    middle->transform().SetPosition({-5, 0, 0});  // over the left box's right half
+    Color over = At(100 - 45, 50);
+    EXPECT_EQ(target->canvas().stats().batches, 3);
+    EXPECT_NEAR(over.r, 0.5f, 0.03f);
+    EXPECT_NEAR(over.b, 0.5f, 0.03f);
+}
+
+TEST_F(DrawTest, LooksOffTheTargetAreSkippedAndThoseOnItsEdgeDrawn) {
+    Box("red", {30, 0});
+    Box("blue", {0, -12});
+    Box("red", {-10, 0});  // half in view at the left edge
+    EXPECT_TRUE(Near(At(3, 50), Color::red()));
+    EXPECT_EQ(target->canvas().stats().culled, 2);
+    camera->transform().SetPosition({30, 0, -10});
+    EXPECT_TRUE(Near(At(100, 50), Color::red()));
+    EXPECT_EQ(target->canvas().stats().culled, 2);
+}
+
+// Two units along x on every fixed step.
+struct Slider : Component {
+    void Awake() override { transform().SetInterpolate(true); }
+    void FixedUpdate() override { transform().Translate({2, 0, 0}); }
+};
+
+TEST_F(DrawTest, InterpolatedObjectsAreDrawnAtTheirDrawnPose) {
+    LookRenderer* blue = Box("blue", {-6, 0});
+    blue->gameObject().AddComponent<Slider>();
+    Frames(5, 0.01);  // half a step per frame: drawn one unit behind the real pose
+    Transform& t = blue->transform();
+    ASSERT_NEAR(t.position().x - t.drawnPosition().x, 1, 1e-3);
+    int realX = 100 + int(t.position().x * 10);
+    EXPECT_TRUE(Near(At(realX - 15, 50), Color::blue()));
+    EXPECT_TRUE(Near(At(realX + 5, 50), Color::black()));
+    t.SetPosition({-6, 0, 0});  // a teleport is drawn at once
+    EXPECT_TRUE(Near(At(40 + 5, 50), Color::blue()));
+}
+
 TEST_F(DrawTest, AlphaFadesAndScreenSpaceDrawsOnTop) {
     LookRenderer* red = Box("red", {0, 0}, 1000, "UI");
     red->SetAlpha(0.5f);
