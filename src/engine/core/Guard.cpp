@@ -34,11 +34,11 @@ World* Culprit::world() const {
 
 void FailureLog::Write(const Key& k, const Tally& t, uint64_t repeats) const {
     const auto& [what, who, message] = k;
-    std::string line = fmt::format("[{}] {} failed", world_, what);
+    std::string line = fmt::format("{} failed", what);
     if (repeats) line += fmt::format(" {} more time{}", repeats, repeats == 1 ? "" : "s");
     if (!who.empty()) line += " in " + who;
     if (t.hasMessage) line += ": " + message;
-    Log::Write(LogLevel::Error, line);
+    Log::WriteIn(world_, LogLevel::Error, line);
 }
 
 void FailureLog::Report(std::string_view what, const Culprit& who, const char* message, uint64_t frame) {

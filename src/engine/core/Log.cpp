@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
 
@@ -37,11 +39,17 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+    World* w = World::Current();
+    WriteIn(w ? std::string_view(w->name()) : std::string_view(), level, text);
+}
+
+void Log::WriteIn(std::string_view world, LogLevel level, std::string_view text) {
     LogState& s = State();
-    for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+    std::string line = world.empty() ? std::string(text) : fmt::format("[{}] {}", world, text);
+    for (LogCapture* c : s.captures) c->lines_.push_back({level, line});
     // A captured line is the test's to check: the expected errors of a
     // passing test stay off the console.
-    if (s.consoleEnabled && s.captures.empty()) s.console->log(ToSpd(level), "{}", text);
+    if (s.consoleEnabled && s.captures.empty()) s.console->log(ToSpd(level), "{}", line);
 }
 
 void Log::SetConsoleLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }

@@ -19,7 +19,10 @@ struct LogLine {
 };
 
 namespace Log {
+// Every line names the world that speaks ("[host] ..."), the current one
+// unless given; lines logged with no world current carry no name.
 void Write(LogLevel level, std::string_view text);
+void WriteIn(std::string_view world, LogLevel level, std::string_view text);
 
 template <class... A>
 void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
@@ -51,7 +54,7 @@ public:
     void Clear() { lines_.clear(); }
 
 private:
-    friend void Log::Write(LogLevel, std::string_view);
+    friend void Log::WriteIn(std::string_view, LogLevel, std::string_view);
     std::vector<LogLine> lines_;
 };
 
