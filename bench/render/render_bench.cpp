@@ -6,7 +6,9 @@
 // labels, seen through a 1280 by 720 camera. HeavyRoomPrepare is the CPU work
 // before any pixel is touched (culling, sorting, placing vertices, building
 // the batches); HeavyRoomFrame is the whole offscreen frame, rasterising
-// included.
+// included. For small shapes the software renderer pays mostly per
+// triangle, not per pixel, so the bullet look is a plain circle: an outline
+// would triple its triangles.
 
 #include <benchmark/benchmark.h>
 
