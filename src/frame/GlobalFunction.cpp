@@ -97,7 +97,8 @@ std::optional<engine::Vector3> GlobalFunction::FindSafePos(engine::Vector3 origi
                                                            float maxDistance) {
     // An infinite or not-a-number radius never halves down to 1 and an
     // infinite distance never runs out of rings: the search would not end.
-    if (!std::isfinite(radius) || radius < 0 || !std::isfinite(minDistance) || !std::isfinite(maxDistance)) {
+    // (A negative radius is fine: it is raised to the smallest one below.)
+    if (!std::isfinite(radius) || !std::isfinite(minDistance) || !std::isfinite(maxDistance)) {
         engine::Log::Error("FindSafePos refused radius {} and distances {} to {}; keeping the starting position",
                            radius, minDistance, maxDistance);
         return originPos;

@@ -115,7 +115,7 @@ TEST_F(SafeSpotTest, ARadiusOrDistanceThatCannotEndTheSearchIsRefusedAtOnce) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         float radius, minD, maxD;
-    } cases[] = {{inf, 0, 5}, {-inf, 0, 5}, {nan, 0, 5}, {-1, 0, 5}, {0.5f, 0, inf}, {0.5f, -inf, 5}, {0.5f, nan, 5}};
+    } cases[] = {{inf, 0, 5}, {-inf, 0, 5}, {nan, 0, 5}, {0.5f, 0, inf}, {0.5f, -inf, 5}, {0.5f, nan, 5}};
     const Vector3 start{1, 2, 3};
     for (const Case& c : cases) {
         tries = 0;
@@ -126,6 +126,10 @@ TEST_F(SafeSpotTest, ARadiusOrDistanceThatCannotEndTheSearchIsRefusedAtOnce) {
         EXPECT_EQ(tries, 0);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "FindSafePos"), 1) << c.radius << " " << c.minD << " " << c.maxD;
     }
+    // A negative radius searches as the smallest radius does, like any radius below it.
+    tries = 0;
+    EXPECT_FALSE(GlobalFunction::FindSafePos(start, -1, 0, 0.9f));
+    EXPECT_EQ(tries, 3 * 18);  // rings at 0, 0.3 and 0.6
     GlobalFunction::SetOutMapTest(previous);
 }
 
