@@ -23,6 +23,8 @@ add_library(halbrook_tweeny INTERFACE)
 target_include_directories(halbrook_tweeny SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR})
 
 find_file(HALBROOK_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
+# Chinese terms: the glyphs DejaVu lacks come from this font.
+find_file(HALBROOK_FALLBACK_FONT wqy-microhei.ttc PATHS /usr/share/fonts/truetype/wqy REQUIRED)
 
 if(HALBROOK_TESTS)
   find_package(GTest REQUIRED)

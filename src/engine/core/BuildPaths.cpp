@@ -9,6 +9,7 @@ namespace engine::BuildPaths {
 const char* ContentDir() { return HALBROOK_CONTENT_DIR; }
 const char* GeneratedDir() { return HALBROOK_GENERATED_DIR; }
 const char* FontFile() { return HALBROOK_FONT_FILE; }
+const char* FallbackFontFile() { return HALBROOK_FALLBACK_FONT_FILE; }
 
 void UseDefaultResourcePaths() {
     Resources::ClearSearchPaths();

@@ -37,40 +37,7 @@ void DrawContext::DrawLine(const std::vector<Vector2>& points, float width, Colo
 }
 
 void DrawContext::DrawText(std::string_view text, const TextStyle& style, const Transform2D& toPixels, Color tint) {
-    if (!canvas_ || text.empty() || style.size <= 0) return;
-    TextCache& cache = canvas_->text();
-    float pxPerUnit = toPixels.MeanScale();
-    if (pxPerUnit < 1e-4f) return;
-    int px = TextCache::ClampSize(style.size * pxPerUnit);
-    float unitsPerPx = 1.0f / pxPerUnit;
-    const std::vector<TextLine>& lines = cache.Layout(text, px, style.wrapWidth * pxPerUnit);
-    float step = float(px) * style.lineSpacing;
-    float blockW = 0;
-    for (const TextLine& l : lines) blockW = std::max(blockW, l.width);
-    float blockH = step * float(lines.size() - 1) + float(px);
-    // Layout runs in text pixels, y down; world space has y up.
-    float ySign = space_ == RenderSpace::World ? -1.0f : 1.0f;
-    Color c = style.color * tint;
-    float top = -style.pivot.y * blockH;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const TextCache::LineTexture* tex = cache.Line(lines[i].text, px);
-        if (!tex) continue;
-        float x = -style.pivot.x * blockW;
-        if (style.align == TextAlign::Center) x += (blockW - float(tex->width)) * 0.5f;
-        else if (style.align == TextAlign::Right) x += blockW - float(tex->width);
-        // Centre the texture (font height) on the line's box of px.
-        float y = top + step * float(i) + (float(px) - float(tex->height)) * 0.5f;
-        float x0 = x * unitsPerPx, x1 = (x + float(tex->width)) * unitsPerPx;
-        float y0 = ySign * y * unitsPerPx, y1 = ySign * (y + float(tex->height)) * unitsPerPx;
-        scratch_.Clear();
-        scratch_.AddVertex({x0, y0}, c, {0, 0});
-        scratch_.AddVertex({x1, y0}, c, {1, 0});
-        scratch_.AddVertex({x1, y1}, c, {1, 1});
-        scratch_.AddVertex({x0, y1}, c, {0, 1});
-        scratch_.AddTriangle(0, 1, 2);
-        scratch_.AddTriangle(0, 2, 3);
-        canvas_->Draw(scratch_, toPixels, tex->texture);
-    }
+    if (canvas_) canvas_->text().Draw(*canvas_, text, style, toPixels, tint, space_ == RenderSpace::World);
 }
 
 void Renderer::OnEnable() {

@@ -3,32 +3,18 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
+
+#include "engine/render/Canvas.h"
+#include "engine/render/RichText.h"
 
 namespace engine {
 namespace {
 
 constexpr uint64_t kKeepFrames = 300;
-
-// Length in bytes of the UTF-8 sequence starting with byte c (1 for stray bytes).
-size_t Utf8Len(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
-    return 1;
-}
-
-uint32_t CodePoint(std::string_view s, size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = std::min(Utf8Len(c), s.size() - i);
-    if (n == 1) return c;
-    uint32_t cp = c & (0xFF >> (n + 1));
-    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    return cp;
-}
 
 // Ideographic scripts break between any two characters.
 bool BreaksAnywhere(uint32_t cp) {
@@ -36,79 +22,105 @@ bool BreaksAnywhere(uint32_t cp) {
            (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
-// Pieces of a paragraph that may not be split further unless one alone is too wide.
-std::vector<std::string_view> Tokens(std::string_view p) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < p.size()) {
+size_t CharLength(std::string_view s, size_t i) {
+    return std::min(Utf8Length(static_cast<unsigned char>(s[i])), s.size() - i);
+}
+
+// Pieces [begin, end) of a paragraph that may not be split further unless
+// one alone is too wide: words, single spaces, single ideographs.
+std::vector<std::pair<size_t, size_t>> Tokens(std::string_view text, size_t from, size_t to) {
+    std::vector<std::pair<size_t, size_t>> out;
+    size_t i = from;
+    while (i < to) {
         size_t start = i;
-        size_t n = Utf8Len(static_cast<unsigned char>(p[i]));
-        uint32_t cp = CodePoint(p, i);
+        uint32_t cp = Utf8CodePoint(text, i);
         if (cp == ' ' || BreaksAnywhere(cp)) {
-            i += n;
+            i += CharLength(text, i);
         } else {
-            while (i < p.size()) {
-                uint32_t c = CodePoint(p, i);
+            while (i < to) {
+                uint32_t c = Utf8CodePoint(text, i);
                 if (c == ' ' || BreaksAnywhere(c)) break;
-                i += Utf8Len(static_cast<unsigned char>(p[i]));
+                i += CharLength(text, i);
             }
         }
-        out.push_back(p.substr(start, std::min(i, p.size()) - start));
-        i = std::min(i, p.size());
+        i = std::min(i, to);
+        out.emplace_back(start, i);
     }
     return out;
 }
 
-std::string_view TrimEndSpaces(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
+int CountCharacters(std::string_view s) {
+    int n = 0;
+    for (size_t i = 0; i < s.size(); i += CharLength(s, i))
+        if (s[i] != '\n') ++n;
+    return n;
+}
+
+// The first `count` characters of a run (runs hold no line breaks).
+std::string_view FirstCharacters(std::string_view s, int count) {
+    size_t i = 0;
+    for (; i < s.size() && count > 0; --count) i += CharLength(s, i);
+    return s.substr(0, i);
 }
 
 }  // namespace
 
-std::vector<TextLine> WrapText(std::string_view text, float maxWidth,
-                               const std::function<float(std::string_view)>& measure) {
+std::vector<TextLine> WrapTextRanges(std::string_view text, float maxWidth,
+                                     const std::function<float(size_t, size_t)>& measure) {
     std::vector<TextLine> lines;
-    std::string cur;
+    // The line in progress is always the stretch [curB, curE), and it ends
+    // where the next token starts.
+    size_t curB = 0, curE = 0;
+    auto trimEnd = [&](size_t b, size_t e) {
+        while (e > b && text[e - 1] == ' ') --e;
+        return e;
+    };
     auto flush = [&] {
-        std::string_view done = TrimEndSpaces(cur);
-        lines.push_back({std::string(done), measure(done)});
-        cur.clear();
+        size_t e = trimEnd(curB, curE);
+        lines.push_back({{}, measure(curB, e), curB, e});
     };
     size_t pos = 0;
     while (true) {
         size_t nl = text.find('\n', pos);
-        std::string_view para = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        size_t paraEnd = nl == std::string_view::npos ? text.size() : nl;
+        curB = curE = pos;
         if (maxWidth <= 0) {
-            cur = std::string(para);
+            curE = paraEnd;
         } else {
             bool wrapped = false;
-            for (std::string_view tok : Tokens(para)) {
-                if (wrapped && cur.empty() && tok == " ") continue;  // no spaces at the start of a wrapped line
-                std::string trial = cur + std::string(tok);
-                if (measure(TrimEndSpaces(trial)) <= maxWidth) {
-                    cur = std::move(trial);
+            for (auto [tb, te] : Tokens(text, pos, paraEnd)) {
+                bool space = te - tb == 1 && text[tb] == ' ';
+                if (wrapped && curB == curE && space) {  // no spaces at the start of a wrapped line
+                    curB = curE = te;
                     continue;
                 }
-                if (!TrimEndSpaces(cur).empty()) {
+                if (measure(curB, trimEnd(curB, te)) <= maxWidth) {
+                    curE = te;
+                    continue;
+                }
+                if (trimEnd(curB, curE) > curB) {
                     flush();
                     wrapped = true;
-                    if (tok == " ") continue;
-                    if (measure(tok) <= maxWidth) {
-                        cur = std::string(tok);
+                    curB = curE = tb;
+                    if (space) {
+                        curB = curE = te;
+                        continue;
+                    }
+                    if (measure(tb, te) <= maxWidth) {
+                        curE = te;
                         continue;
                     }
                 }
                 // One token wider than a line: split it between characters.
-                for (size_t i = 0; i < tok.size();) {
-                    size_t n = std::min(Utf8Len(static_cast<unsigned char>(tok[i])), tok.size() - i);
-                    std::string next = cur + std::string(tok.substr(i, n));
-                    if (!TrimEndSpaces(cur).empty() && measure(next) > maxWidth) {
+                for (size_t i = tb; i < te;) {
+                    size_t n = std::min(CharLength(text, i), te - i);
+                    if (trimEnd(curB, curE) > curB && measure(curB, i + n) > maxWidth) {
                         flush();
                         wrapped = true;
+                        curB = curE = i;
                         continue;
                     }
-                    cur = std::move(next);
+                    curE = i + n;
                     i += n;
                 }
             }
@@ -120,38 +132,63 @@ std::vector<TextLine> WrapText(std::string_view text, float maxWidth,
     return lines;
 }
 
+std::vector<TextLine> WrapText(std::string_view text, float maxWidth,
+                               const std::function<float(std::string_view)>& measure) {
+    auto lines = WrapTextRanges(text, maxWidth, [&](size_t b, size_t e) { return measure(text.substr(b, e - b)); });
+    for (TextLine& l : lines) l.text = std::string(text.substr(l.begin, l.end - l.begin));
+    return lines;
+}
+
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     if (TTF_Init() == 0) ttfStarted_ = true;
     else Log::Warning("No text: {}", TTF_GetError());
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, v] : lines_)
+    for (auto& [k, v] : textures_)
         if (v.texture) SDL_DestroyTexture(v.texture);
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
 }
 
-int TextCache::ClampSize(float pixels) { return std::clamp(int(pixels + 0.5f), 4, 256); }
+int TextCache::ClampSize(float pixels) {
+    if (!(pixels == pixels)) return 4;  // NaN
+    return std::clamp(int(std::min(pixels, 1e6f) + 0.5f), 4, 256);
+}
 
 bool TextCache::fontLoaded() { return Font(24) != nullptr; }
 
-TTF_Font* TextCache::Font(int pixelSize) {
-    if (!ttfStarted_ || fontFailed_) return nullptr;
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+TTF_Font* TextCache::Font(int pixelSize, int font) {
+    font = font == 1 ? 1 : 0;
+    if (!ttfStarted_ || fontFailed_[font]) return nullptr;
+    if (auto it = fonts_.find({font, pixelSize}); it != fonts_.end()) return it->second;
+    const char* file = font == 0 ? BuildPaths::FontFile() : BuildPaths::FallbackFontFile();
     // The font's point size at 72 dpi is its pixel size; its line height is a bit more.
-    TTF_Font* f = TTF_OpenFont(BuildPaths::FontFile(), std::max(1, pixelSize * 100 / 117));
+    TTF_Font* f = TTF_OpenFont(file, std::max(1, pixelSize * 100 / 117));
     if (!f) {
-        Log::Error("Can't open the font {}: {}", BuildPaths::FontFile(), TTF_GetError());
-        fontFailed_ = true;
+        if (font == 0) Log::Error("Can't open the font {}: {}", file, TTF_GetError());
+        else Log::Warning("Can't open the fallback font {} ({}): characters the main font lacks show as boxes", file,
+                          TTF_GetError());
+        fontFailed_[font] = true;
         return nullptr;
     }
-    fonts_[pixelSize] = f;
+    fonts_[{font, pixelSize}] = f;
     return f;
 }
 
-float TextCache::Measure(std::string_view text, int pixelSize) {
-    TTF_Font* f = Font(pixelSize);
+int TextCache::FontFor(uint32_t cp) {
+    if (auto it = fontOf_.find(cp); it != fontOf_.end()) return it->second;
+    int which = 0;
+    TTF_Font* main = Font(24, 0);
+    if (main && !TTF_GlyphIsProvided32(main, cp)) {
+        TTF_Font* fallback = Font(24, 1);
+        if (fallback && TTF_GlyphIsProvided32(fallback, cp)) which = 1;
+    }
+    return fontOf_[cp] = which;
+}
+
+float TextCache::MeasureRun(std::string_view text, int pixelSize, int font) {
+    TTF_Font* f = Font(pixelSize, font);
     if (!f || text.empty()) return 0;
     int w = 0, h = 0;
     std::string s(text);
@@ -159,14 +196,29 @@ float TextCache::Measure(std::string_view text, int pixelSize) {
     return float(w);
 }
 
-const TextCache::LineTexture* TextCache::Line(std::string_view text, int pixelSize) {
+float TextCache::Measure(std::string_view text, int pixelSize) {
+    float w = 0;
+    size_t start = 0;
+    int font = -1;
+    for (size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+        uint32_t cp = Utf8CodePoint(text, i);
+        int f = cp == ' ' && font >= 0 ? font : FontFor(cp);
+        if (f != font && i > start) w += MeasureRun(text.substr(start, i - start), pixelSize, font);
+        if (f != font) start = i;
+        font = f;
+    }
+    if (font >= 0) w += MeasureRun(text.substr(start), pixelSize, font);
+    return w;
+}
+
+const TextCache::LineTexture* TextCache::Texture(std::string_view text, int pixelSize, int font) {
     if (text.empty()) return nullptr;
-    std::string key = std::to_string(pixelSize) + '\x1f' + std::string(text);
-    if (auto it = lines_.find(key); it != lines_.end()) {
+    std::string key = std::to_string(font) + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::string(text);
+    if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* f = Font(pixelSize);
+    TTF_Font* f = Font(pixelSize, font);
     if (!f) return nullptr;
     std::string s(text);
     SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
@@ -179,28 +231,190 @@ const TextCache::LineTexture* TextCache::Line(std::string_view text, int pixelSi
     SDL_FreeSurface(surf);
     if (!lt.texture) return nullptr;
     SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
-    return &(lines_[key] = lt);
+    return &(textures_[key] = lt);
 }
 
-const std::vector<TextLine>& TextCache::Layout(std::string_view text, int pixelSize, float wrapPixels) {
-    std::string key = std::to_string(pixelSize) + '\x1f' + std::to_string(int(wrapPixels)) + '\x1f' + std::string(text);
+TextLayout TextCache::Build(std::string_view source, const TextStyle& style, float ppu, float scale) {
+    TextLayout out;
+    out.scale = scale;
+    out.px = ClampSize(style.size * ppu * scale);
+    RichText rich = ParseRichText(source, style.size, style.richText);
+    const std::string& text = rich.text;
+
+    // Stretches of one size, colour and font.
+    struct Segment {
+        size_t begin, end;
+        int px, font;
+        std::optional<Color> color;
+    };
+    std::vector<Segment> segs;
+    for (const RichSpan& span : rich.spans) {
+        int px = ClampSize(span.size * ppu * scale);
+        for (size_t i = span.begin; i < span.end; i += CharLength(text, i)) {
+            uint32_t cp = Utf8CodePoint(text, i);
+            size_t n = std::min(CharLength(text, i), span.end - i);
+            Segment* last = segs.empty() ? nullptr : &segs.back();
+            bool same = last && last->end == i && last->px == px && last->color == span.color;
+            // Spaces stay in the run they are in: both fonts have them.
+            int font = same && cp == ' ' ? last->font : FontFor(cp);
+            if (same && last->font == font) last->end = i + n;
+            else segs.push_back({i, i + n, px, font, span.color});
+        }
+    }
+    auto firstSegmentAfter = [&](size_t b) {
+        return std::upper_bound(segs.begin(), segs.end(), b, [](size_t x, const Segment& s) { return x < s.end; });
+    };
+    auto measure = [&](size_t b, size_t e) {
+        float w = 0;
+        for (auto it = firstSegmentAfter(b); it != segs.end() && it->begin < e; ++it) {
+            size_t sb = std::max(b, it->begin), se = std::min(e, it->end);
+            w += MeasureRun(std::string_view(text).substr(sb, se - sb), it->px, it->font);
+        }
+        return w;
+    };
+    std::vector<TextLine> lines = WrapTextRanges(text, style.wrapWidth * ppu, measure);
+
+    // Visible characters before a byte, counted forwards as lines go on.
+    size_t countedTo = 0;
+    int counted = 0;
+    auto charactersBefore = [&](size_t b) {
+        counted += CountCharacters(std::string_view(text).substr(countedTo, b - countedTo));
+        countedTo = b;
+        return counted;
+    };
+
+    float top = 0;
+    for (const TextLine& line : lines) {
+        TextLayoutLine ll;
+        ll.top = top;
+        int bigPx = 0, bigFont = 0;
+        for (auto it = firstSegmentAfter(line.begin); it != segs.end() && it->begin < line.end; ++it) {
+            size_t sb = std::max(line.begin, it->begin), se = std::min(line.end, it->end);
+            if (se <= sb) continue;
+            TextRun run;
+            run.text = text.substr(sb, se - sb);
+            run.font = it->font;
+            run.px = it->px;
+            run.color = it->color;
+            run.x = ll.width;
+            run.width = MeasureRun(run.text, run.px, run.font);
+            run.firstCharacter = charactersBefore(sb);
+            run.characters = CountCharacters(run.text);
+            ll.width += run.width;
+            if (run.px > bigPx) bigPx = run.px, bigFont = run.font;
+            ll.runs.push_back(std::move(run));
+        }
+        if (bigPx == 0) {  // an empty line is as high as the text around it
+            auto it = firstSegmentAfter(line.begin);
+            if (it == segs.end() && !segs.empty()) --it;
+            bigPx = it != segs.end() ? it->px : out.px;
+        }
+        ll.height = float(bigPx);
+        TTF_Font* f = Font(bigPx, bigFont);
+        float fontH = f ? float(TTF_FontHeight(f)) : ll.height, ascent = f ? float(TTF_FontAscent(f)) : ll.height;
+        ll.baseline = top + (ll.height - fontH) * 0.5f + ascent;
+        top += ll.height * style.lineSpacing;
+        out.width = std::max(out.width, ll.width);
+        out.height = ll.top + ll.height;
+        out.lines.push_back(std::move(ll));
+    }
+    out.characters = charactersBefore(text.size());
+    return out;
+}
+
+const TextLayout& TextCache::Layout(std::string_view text, const TextStyle& style, float ppu) {
+    char head[160];
+    std::snprintf(head, sizeof head, "%.4g|%.4g|%.4g|%.4g|%.4g|%.4g|%d%d\x1f", double(style.size * ppu),
+                  double(ppu), double(style.wrapWidth * ppu), double(style.boxHeight * ppu),
+                  double(style.minSize * ppu), double(style.lineSpacing), int(style.richText), int(style.bestFit));
+    std::string key = head;
+    key.append(text);
     auto it = layouts_.find(key);
     if (it == layouts_.end()) {
         LayoutEntry e;
-        e.lines = WrapText(text, wrapPixels, [&](std::string_view s) { return Measure(s, pixelSize); });
+        float full = style.size * ppu;
+        e.layout = Build(text, style, ppu, 1);
+        if (style.bestFit && full > 0) {
+            float wrapPx = style.wrapWidth * ppu, boxPx = style.boxHeight * ppu;
+            auto fits = [&](const TextLayout& l) {
+                return (wrapPx <= 0 || l.width <= wrapPx + 0.5f) && (boxPx <= 0 || l.height <= boxPx + 0.5f);
+            };
+            if (!fits(e.layout)) {
+                // The largest whole pixel size that fits, by halving the range;
+                // the smallest allowed when nothing does.
+                int hi = e.layout.px - 1, lo = std::min(ClampSize(style.minSize * ppu), hi);
+                e.layout = Build(text, style, ppu, float(lo) / full);
+                for (int a = lo + 1, b = hi; a <= b && fits(e.layout);) {
+                    int m = (a + b) / 2;
+                    TextLayout l = Build(text, style, ppu, float(m) / full);
+                    if (fits(l)) {
+                        e.layout = std::move(l);
+                        a = m + 1;
+                    } else {
+                        b = m - 1;
+                    }
+                }
+            }
+        }
         it = layouts_.emplace(std::move(key), std::move(e)).first;
     }
     it->second.lastUsed = frame_;
-    return it->second.lines;
+    return it->second.layout;
+}
+
+Vector2 TextCache::MeasureBlock(std::string_view text, const TextStyle& style, float ppu) {
+    if (text.empty() || style.size <= 0 || ppu < 1e-4f) return {};
+    const TextLayout& l = Layout(text, style, ppu);
+    return {l.width / ppu, l.height / ppu};
+}
+
+void TextCache::Draw(Canvas& canvas, std::string_view text, const TextStyle& style, const Transform2D& toPixels,
+                     Color tint, bool yUp) {
+    if (text.empty() || style.size <= 0) return;
+    float ppu = toPixels.MeanScale();
+    if (ppu < 1e-4f) return;
+    const TextLayout& layout = Layout(text, style, ppu);
+    const float unitsPerPx = 1.0f / ppu, ySign = yUp ? -1.0f : 1.0f;
+    const float left = -style.pivot.x * layout.width, top = -style.pivot.y * layout.height;
+    const int limit = style.visibleCharacters;
+    for (const TextLayoutLine& line : layout.lines) {
+        float x = left;
+        if (style.align == TextAlign::Center) x += (layout.width - line.width) * 0.5f;
+        else if (style.align == TextAlign::Right) x += layout.width - line.width;
+        for (const TextRun& run : line.runs) {
+            if (limit >= 0 && run.firstCharacter >= limit) return;
+            const LineTexture* tex = Texture(run.text, run.px, run.font);
+            TTF_Font* f = Font(run.px, run.font);
+            if (!tex || !f) continue;
+            float w = float(tex->width), u = 1;
+            if (limit >= 0 && run.firstCharacter + run.characters > limit) {
+                // Part of the run shows: its texture is cut after the last shown character.
+                w = MeasureRun(FirstCharacters(run.text, limit - run.firstCharacter), run.px, run.font);
+                u = tex->width > 0 ? std::min(1.0f, w / float(tex->width)) : 0;
+            }
+            float y = top + line.baseline - float(TTF_FontAscent(f));
+            float x0 = (x + run.x) * unitsPerPx, x1 = (x + run.x + w) * unitsPerPx;
+            float y0 = ySign * y * unitsPerPx, y1 = ySign * (y + float(tex->height)) * unitsPerPx;
+            Color c = (run.color ? *run.color : style.color) * tint;
+            scratch_.Clear();
+            scratch_.AddVertex({x0, y0}, c, {0, 0});
+            scratch_.AddVertex({x1, y0}, c, {u, 0});
+            scratch_.AddVertex({x1, y1}, c, {u, 1});
+            scratch_.AddVertex({x0, y1}, c, {0, 1});
+            scratch_.AddTriangle(0, 1, 2);
+            scratch_.AddTriangle(0, 2, 3);
+            canvas.Draw(scratch_, toPixels, tex->texture);
+        }
+    }
 }
 
 void TextCache::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    for (auto it = lines_.begin(); it != lines_.end();) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
-            it = lines_.erase(it);
+            it = textures_.erase(it);
         } else {
             ++it;
         }

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RichText.h"
 #include "engine/render/Text.h"
 #include "support/TestSupport.h"
 
@@ -43,12 +44,103 @@ TEST(WrapTextTest, IdeographsBreakBetweenAnyTwoCharacters) {
     EXPECT_FLOAT_EQ(lines[0].width, 20);
 }
 
-class TextDrawTest : public testing_support::WorldTest {};
+TEST(RichTextTest, TagsStyleSpansAndAreNoCharacters) {
+    RichText r = ParseRichText("a<size=20>b<size=150%>c</size><size=-5>d</size></size><color=red>e</color>f", 10);
+    EXPECT_EQ(r.text, "abcdef");
+    struct Want {
+        const char* text;
+        float size;
+        bool coloured;
+    };
+    const Want want[] = {{"a", 10, false}, {"b", 20, false}, {"c", 30, false},
+                         {"d", 15, false}, {"e", 10, true},  {"f", 10, false}};
+    ASSERT_EQ(r.spans.size(), std::size(want));
+    for (size_t i = 0; i < r.spans.size(); ++i) {
+        const RichSpan& s = r.spans[i];
+        EXPECT_EQ(r.text.substr(s.begin, s.end - s.begin), want[i].text);
+        EXPECT_FLOAT_EQ(s.size, want[i].size) << want[i].text;
+        EXPECT_EQ(s.color.has_value(), want[i].coloured) << want[i].text;
+    }
+    EXPECT_EQ(*r.spans[4].color, Color::red());
+
+    Color c;
+    ASSERT_EQ(ParseRichText("<color=#10203040>x", 1).spans.size(), 1u);
+    c = *ParseRichText("<color=#10203040>x", 1).spans[0].color;
+    EXPECT_NEAR(c.a, 64 / 255.0f, 1e-6);
+    EXPECT_TRUE(ParseRichText("<COLOR=\"Yellow\">x", 1).spans[0].color.has_value());
+    // A size never goes below nothing (the "-140" of the timer's hundredths on a small text).
+    EXPECT_EQ(ParseRichText("<size=-140>x", 24).spans[0].size, 0);
+    // Without tags the text is as typed.
+    EXPECT_EQ(ParseRichText("<color=red>x", 1, false).text, "<color=red>x");
+}
+
+TEST(RichTextTest, WhatIsNotOneOfOurTagsStaysText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a < b > c", "a < b > c"},
+        {"<b>bold</b>", "<b>bold</b>"},
+        {"<size=big>x", "<size=big>x"},
+        {"<color=mauve>x</color>", "<color=mauve>x"},
+        {"1 <2", "1 <2"},
+        {"</size></color>x<size=3", "x<size=3"},
+        {"<<size=3>>", "<>"},
+        {"", ""},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(StripRichText(in), out) << in;
+}
+
+TEST(RichTextTest, VisibleCharactersSkipTagsAndLineBreaks) {
+    EXPECT_EQ(CountVisibleCharacters("<color=#FFD215>金色</color> card\n2"), 8);
+    EXPECT_EQ(CountVisibleCharacters("<size=24></size>"), 0);
+    EXPECT_EQ(FirstVisibleCharacters("<color=red>ab</color>cd", 1), "<color=red>a");
+    EXPECT_EQ(FirstVisibleCharacters("<color=red>ab</color>cd", 3), "<color=red>ab</color>c");
+    EXPECT_EQ(FirstVisibleCharacters("你好<size=2>世界", 3), "你好<size=2>世");
+    EXPECT_EQ(FirstVisibleCharacters("ab\ncd", 2), "ab\n");
+    EXPECT_EQ(FirstVisibleCharacters("abc", 9), "abc");
+    EXPECT_EQ(FirstVisibleCharacters("abc", 0), "");
+}
+
+class TextDrawTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        target = RenderTarget::OpenOffscreen({400, 120});
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(text().fontLoaded());
+    }
+    TextCache& text() { return target->canvas().text(); }
+    // A screen-space text with its top left corner at (10, 10).
+    TextRenderer* Put(const char* s, float size = 40) {
+        GameObject* go = world.CreateGameObject("text");
+        go->transform().SetPosition({10, 10});
+        TextStyle st;
+        st.size = size;
+        st.pivot = {0, 0};
+        st.align = TextAlign::Left;
+        auto* t = go->AddComponent<TextRenderer>(s, st);
+        t->SetSpace(RenderSpace::Screen);
+        return t;
+    }
+    // The inked pixels of the frame, one bit each, row by row.
+    std::vector<bool> Ink() {
+        target->Draw(world);
+        std::vector<bool> ink;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 400; ++x) {
+                Color c = target->PixelAt(x, y);
+                ink.push_back(std::max({c.r, c.g, c.b}) > 0.5f);
+            }
+        return ink;
+    }
+    // The rightmost inked column, -1 for none.
+    int RightEdge(const std::vector<bool>& ink) {
+        int right = -1;
+        for (size_t i = 0; i < ink.size(); ++i)
+            if (ink[i]) right = std::max(right, int(i % 400));
+        return right;
+    }
+    std::unique_ptr<RenderTarget> target;
+};
 
 TEST_F(TextDrawTest, StaticTextIsRenderedOnceAndReused) {
-    auto target = RenderTarget::OpenOffscreen({200, 100});
-    ASSERT_TRUE(target);
-    ASSERT_TRUE(target->canvas().text().fontLoaded());
     GameObject* go = world.CreateGameObject("t");
     go->transform().SetPosition({100, 50});
     TextStyle st;
@@ -70,6 +162,109 @@ TEST_F(TextDrawTest, StaticTextIsRenderedOnceAndReused) {
     text->SetText("Hi\nthere");  // a new line gets its own texture, the old one stays cached
     target->Draw(world);
     EXPECT_EQ(target->canvas().text().textureCount(), 2u);
+}
+
+TEST_F(TextDrawTest, TagsAreKeptOutOfMeasurement) {
+    TextStyle st;
+    st.size = 30;
+    st.wrapWidth = 150;
+    const char* plain = "Gold card: two shots\nper pull";
+    const char* tagged = "<color=#FFD215>Gold</color> card: <color=red>two</color> shots\nper <color=white>pull";
+    Vector2 a = text().MeasureBlock(plain, st, 1), b = text().MeasureBlock(tagged, st, 1);
+    EXPECT_GT(a.x, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(text().Layout(tagged, st, 1).lines.size(), text().Layout(plain, st, 1).lines.size());
+    // Shown as typed, the tags take room.
+    st.richText = false;
+    EXPECT_GT(text().MeasureBlock(tagged, st, 1).y, a.y);
+
+    // A larger run makes its line taller and wider; the baseline is shared.
+    st.richText = true;
+    st.wrapWidth = 0;
+    const TextLayout& mixed = text().Layout("ab<size=200%>cd</size>ef", st, 1);
+    ASSERT_EQ(mixed.lines.size(), 1u);
+    EXPECT_EQ(mixed.lines[0].height, 60);
+    ASSERT_EQ(mixed.lines[0].runs.size(), 3u);
+    EXPECT_EQ(mixed.lines[0].runs[1].px, 60);
+    EXPECT_GT(mixed.width, text().MeasureBlock("abcdef", st, 1).x);
+}
+
+TEST_F(TextDrawTest, ChineseIsDrawnFromTheFallbackFont) {
+    EXPECT_EQ(text().FontFor(U'A'), 0);
+    EXPECT_EQ(text().FontFor(U'你'), 1);
+    EXPECT_EQ(text().FontFor(U'，'), 1);
+    // One line, split into runs where the font changes.
+    TextStyle st;
+    st.size = 40;
+    const TextLayout& l = text().Layout("Go 前进", st, 1);
+    ASSERT_EQ(l.lines[0].runs.size(), 2u);
+    EXPECT_EQ(l.lines[0].runs[0].text, "Go ");
+    EXPECT_EQ(l.lines[0].runs[1].text, "前进");
+    EXPECT_EQ(l.lines[0].runs[1].font, 1);
+
+    // Missing glyphs would all be the same box: real ones differ, and have ink.
+    auto* t = Put("你");
+    std::vector<bool> ni = Ink();
+    t->SetText("好");
+    std::vector<bool> hao = Ink();
+    t->SetText("\uE000");  // a private-use character no font has: the box
+    std::vector<bool> box = Ink();
+    EXPECT_GT(std::count(ni.begin(), ni.end(), true), 60);
+    EXPECT_NE(ni, hao);
+    EXPECT_NE(ni, box);
+    EXPECT_NE(hao, box);
+}
+
+TEST_F(TextDrawTest, VisibleCharactersDrawTheFirstOnesOnly) {
+    auto* t = Put("<color=red>MM</color>MM");
+    int full = RightEdge(Ink());
+    t->style().visibleCharacters = 2;
+    int half = RightEdge(Ink());
+    EXPECT_GT(half, 10);
+    EXPECT_NEAR(half - 10, (full - 10) / 2, 4);
+    // The shown pair is the red one.
+    bool red = false, other = false;
+    for (int x = 10; x <= half; ++x)
+        for (int y = 10; y < 60; ++y) {
+            Color c = target->PixelAt(x, y);
+            red = red || c.r > 0.8f;
+            other = other || c.g > 0.3f;
+        }
+    EXPECT_TRUE(red);
+    EXPECT_FALSE(other);
+    t->style().visibleCharacters = 0;
+    EXPECT_EQ(RightEdge(Ink()), -1);
+    // A cut inside one run shows its start only.
+    t->SetText("MMMM");
+    t->style().visibleCharacters = 3;
+    EXPECT_NEAR(RightEdge(Ink()) - 10, (full - 10) * 3 / 4, 4);
+}
+
+TEST_F(TextDrawTest, BestFitTakesTheLargestSizeThatFitsTheBox) {
+    TextStyle st;
+    st.size = 40;
+    st.wrapWidth = 200;
+    st.boxHeight = 60;
+    st.bestFit = true;
+    const char* s = "A sentence long enough to need wrapping";
+    const TextLayout& fit = text().Layout(s, st, 1);
+    EXPECT_LT(fit.px, 40);
+    EXPECT_LE(fit.height, 60.5f);
+    EXPECT_LE(fit.width, 200.5f);
+    // One pixel more would not fit.
+    TextStyle bigger = st;
+    bigger.bestFit = false;
+    bigger.size = float(fit.px + 1);
+    const TextLayout& over = text().Layout(s, bigger, 1);
+    EXPECT_TRUE(over.height > 60.5f || over.width > 200.5f);
+    // A short text keeps its own size; the smallest size holds when nothing fits.
+    EXPECT_EQ(text().Layout("Hi", st, 1).px, 40);
+    st.minSize = 30;
+    EXPECT_EQ(text().Layout(s, st, 1).px, 30);
+    // Size tags shrink with the text.
+    st.minSize = 0;
+    const TextLayout& tagged = text().Layout("<size=40>A sentence</size> long enough to need wrapping", st, 1);
+    EXPECT_EQ(tagged.lines[0].runs[0].px, tagged.px);
 }
 
 }  // namespace
