@@ -269,4 +269,13 @@ void AnimationState::Apply(std::vector<std::pair<std::string, ShapePose>>& poses
     }
 }
 
+void AnimationState::ApplyBones(std::vector<ShapePose>& poses) const {
+    poses.assign(data_ ? data_->bones().size() : 0, ShapePose{});
+    for (const Track& t : tracks_) {
+        if (!t.current || !t.current->animation_) continue;
+        float time = t.current->animationTime();
+        for (const auto& [bone, timeline] : t.current->animation_->bones) timeline.Apply(time, poses[size_t(bone)]);
+    }
+}
+
 }  // namespace engine

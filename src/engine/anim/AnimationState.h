@@ -98,6 +98,9 @@ public:
     // Poses every shape the data names: setup pose, then each track in order
     // overriding what its animation keys.
     void Apply(std::vector<std::pair<std::string, ShapePose>>& poses) const;
+    // The same for the bones, one pose per bone of the data: how far each
+    // stands from its setup place.
+    void ApplyBones(std::vector<ShapePose>& poses) const;
 
     // Raised for every entry of every track.
     Signal<TrackEntry&> start, complete, end;

@@ -1,5 +1,5 @@
 // The names of skeletal animation content: skeletons ("test/beacon") and
-// their animations ("test/beacon:pulse").
+// their animations ("test/beacon:pulse"), and the looks that slots show.
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/ContentRefs.h"
@@ -17,6 +17,17 @@ ContentRefs::KindRegistration animations("animation", [](std::string_view name) 
     if (colon == std::string_view::npos) return false;
     auto data = SkeletonData::Load(name.substr(0, colon));
     return data && data->FindAnimation(name.substr(colon + 1)) != nullptr;
+});
+
+ContentRefs::ScannerRegistration slotLooks("skeleton slot attachments", [](std::vector<ContentRef>& out) {
+    for (const std::string& name : Resources::ListJson("anim")) {
+        auto bytes = Resources::LoadBytes("anim/" + name);
+        auto data = bytes ? SkeletonData::Parse(*bytes, "anim/" + name) : nullptr;
+        if (!data) continue;  // the skeleton check reports it
+        for (const SlotData& slot : data->slots())
+            if (!slot.attachment.empty())
+                out.push_back({"look", slot.attachment, "anim/" + name + ".json slot '" + slot.name + "'"});
+    }
 });
 
 }  // namespace

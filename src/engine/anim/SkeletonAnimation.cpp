@@ -1,6 +1,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -14,6 +15,7 @@ class AnimationSystem {
 public:
     explicit AnimationSystem(World& w) {
         w.AddHook(FramePhase::AfterUpdate, [this, &w] { Step(w.time().deltaTime); });
+        w.AddHook(FramePhase::LateUpdate, [this] { Refresh(); });
     }
     void Add(SkeletonAnimation* s) { skeletons_.emplace_back(s); }
 
@@ -32,10 +34,30 @@ private:
             skeletons_.erase(std::remove_if(skeletons_.begin(), skeletons_.end(), [](const auto& r) { return !r; }),
                              skeletons_.end());
     }
+    // Code may place overridden bones in LateUpdate: their shapes follow in this frame.
+    void Refresh() {
+        for (const auto& r : skeletons_)
+            if (SkeletonAnimation* s = r.get(); s && s->isActiveAndEnabled() && s->hasOverriddenBones())
+                s->RefreshOverrides();
+    }
     std::vector<Ref<SkeletonAnimation>> skeletons_;
 };
 
 }  // namespace
+
+void DecomposeTRS(const Transform2D& m, Vector2& position, float& degrees, Vector2& scale) {
+    position = {m.tx, m.ty};
+    float det = m.a * m.d - m.b * m.c;
+    float sx = std::hypot(m.a, m.b);
+    if (sx < 1e-12f) {
+        degrees = 0;
+        scale = {0, std::hypot(m.c, m.d)};
+        return;
+    }
+    if (det < 0) sx = -sx;
+    degrees = std::atan2(m.b / sx, m.a / sx) * Mathf::Rad2Deg;
+    scale = {sx, det / sx};
+}
 
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& o)
     : Component(o),
@@ -45,7 +67,11 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& o)
       initialLoop(o.initialLoop),
       freeze(o.freeze),
       skeletonScale(o.skeletonScale),
-      data_(o.data_) {}  // `look` is found again on the copy
+      boneRootName(o.boneRootName),
+      overriddenBones(o.overriddenBones),
+      data_(o.data_),
+      color_(o.color_),
+      materialOverride_(o.materialOverride_) {}  // `look` and the bone objects are found again on the copy
 
 void SkeletonAnimation::Awake() {
     world().Singleton<AnimationSystem>().Add(this);
@@ -63,6 +89,7 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     skin_.clear();
     if (data_ && !initialSkin.empty() && data_->FindSkin(initialSkin)) skin_ = initialSkin;
     if (!initialAnimation.empty()) state_->SetAnimation(0, initialAnimation, initialLoop);
+    BuildBones();
     ApplyPose();
 }
 
@@ -84,7 +111,28 @@ bool SkeletonAnimation::SetSkin(std::string_view name) {
 void SkeletonAnimation::SetToSetupPose() {
     for (auto& [_, pose] : poses_) pose = ShapePose{};
     ApplySkin();
+    bonePoses_.assign(bones_.size(), ShapePose{});
+    PoseBones();
+    for (size_t i = 0; data_ && i < slots_.size(); ++i) {
+        slots_[i].attachment = data_->slots()[i].attachment;
+        slots_[i].color = data_->slots()[i].color;
+    }
     PoseLook();
+    PoseSlots();
+}
+
+void SkeletonAnimation::SetBonesToSetupPose() {
+    bonePoses_.assign(bones_.size(), ShapePose{});
+    PoseBones();
+    PoseLook();
+}
+
+void SkeletonAnimation::SetSlotsToSetupPose() {
+    for (size_t i = 0; data_ && i < slots_.size(); ++i) {
+        slots_[i].attachment = data_->slots()[i].attachment;
+        slots_[i].color = data_->slots()[i].color;
+    }
+    PoseSlots();
 }
 
 void SkeletonAnimation::Advance(float dt) {
@@ -96,8 +144,23 @@ void SkeletonAnimation::Advance(float dt) {
 void SkeletonAnimation::ApplyPose() {
     if (!state_) return;
     state_->Apply(poses_);
+    state_->ApplyBones(bonePoses_);
     ApplySkin();
+    PoseBones();
     PoseLook();
+    PoseSlots();
+}
+
+void SkeletonAnimation::RefreshOverrides() {
+    if (!state_) return;
+    PoseBones();
+    PoseLook();
+}
+
+bool SkeletonAnimation::hasOverriddenBones() const {
+    for (const auto& b : bones_)
+        if (b && b->mode == SkeletonBone::Mode::Override) return true;
+    return false;
 }
 
 void SkeletonAnimation::ApplySkin() {
@@ -111,12 +174,104 @@ void SkeletonAnimation::ApplySkin() {
     }
 }
 
+LookRenderer* SkeletonAnimation::Look() {
+    if (LookRenderer* r = look.get()) return r;
+    LookRenderer* r = GetComponent<LookRenderer>();
+    // The first look below the object, leaving out the bones (their slots draw looks too).
+    for (size_t i = 0; !r && i < transform().childCount(); ++i) {
+        GameObject& child = transform().GetChild(i)->gameObject();
+        if (&child != boneRoot_.get()) r = child.GetComponentInChildren<LookRenderer>(true);
+    }
+    if (r) look = MakeRef(r);
+    return r;
+}
+
+void SkeletonAnimation::BuildBones() {
+    if (data_.get() == bonesBuiltFor_ && (boneRoot_ || !data_ || data_->bones().empty())) return;
+    bonesBuiltFor_ = data_.get();
+    bones_.clear();
+    slots_.clear();
+    boneSetup_.clear();
+    boneNow_.clear();
+    if (!data_ || data_->bones().empty()) return;
+    World& w = world();
+    GameObject* holder = boneRoot_.get();
+    if (!holder) {
+        Transform* t = transform().Find(boneRootName);
+        holder = t ? &t->gameObject() : w.CreateGameObject(boneRootName, &gameObject());
+        boneRoot_ = MakeRef(holder);
+    }
+    const auto& bones = data_->bones();
+    for (const BoneData& b : bones) {
+        GameObject* parent = b.parent < 0 ? holder : &bones_[size_t(b.parent)]->gameObject();
+        Transform* found = parent->transform().Find(b.name);
+        GameObject* go = found ? &found->gameObject() : w.CreateGameObject(b.name, parent);
+        SkeletonBone* bone = go->GetComponent<SkeletonBone>();
+        if (!bone) {
+            bone = go->AddComponent<SkeletonBone>();
+            bone->boneName = b.name;
+            if (std::find(overriddenBones.begin(), overriddenBones.end(), b.name) != overriddenBones.end())
+                bone->mode = SkeletonBone::Mode::Override;
+        }
+        bone->skeleton_ = MakeRef(this);
+        bones_.push_back(MakeRef(bone));
+        // Overridden bones start at their setup place too.
+        Vector3 lp = go->transform().localPosition();
+        go->transform().SetLocalPosition({b.position.x, b.position.y, lp.z});
+        go->transform().SetLocalRotation(Quaternion::Euler(0, 0, b.rotation));
+        go->transform().SetLocalScale({b.scale.x, b.scale.y, 1});
+        Transform2D local = Transform2D::TRS(b.position, b.rotation, b.scale);
+        boneSetup_.push_back(b.parent < 0 ? local : boneSetup_[size_t(b.parent)] * local);
+    }
+    boneNow_ = boneSetup_;
+    bonePoses_.assign(bones.size(), ShapePose{});
+    for (const SlotData& sd : data_->slots()) {
+        GameObject& bone = bones_[size_t(sd.bone)]->gameObject();
+        Transform* found = bone.transform().Find(sd.name);
+        GameObject* go = found ? &found->gameObject() : w.CreateGameObject(sd.name, &bone);
+        LookRenderer* r = go->GetComponent<LookRenderer>();
+        if (!r) r = go->AddComponent<LookRenderer>();
+        slots_.push_back({MakeRef(go), MakeRef(r), sd.attachment, sd.color});
+    }
+}
+
+void SkeletonAnimation::PoseBones() {
+    if (bones_.empty() || !data_) return;
+    const auto& data = data_->bones();
+    for (size_t i = 0; i < bones_.size() && i < data.size(); ++i) {
+        const BoneData& b = data[i];
+        const ShapePose& p = i < bonePoses_.size() ? bonePoses_[i] : ShapePose{};
+        Vector2 pos = b.position + p.offset, scale = Vector2::Scale(b.scale, p.scale);
+        float rot = b.rotation + p.rotation;
+        if (SkeletonBone* bone = bones_[i].get()) {
+            Transform& t = bone->transform();
+            bool over = bone->mode == SkeletonBone::Mode::Override;
+            Vector3 lp = t.localPosition(), ls = t.localScale();
+            if (over && bone->overridePosition) pos = {lp.x, lp.y};
+            else if (lp.x != pos.x || lp.y != pos.y) t.SetLocalPosition({pos.x, pos.y, lp.z});
+            if (over && bone->overrideRotation) {
+                rot = t.localEulerAngles().z;
+            } else {
+                Quaternion q = Quaternion::Euler(0, 0, rot);
+                if (!(t.localRotation() == q)) t.SetLocalRotation(q);
+            }
+            if (over && bone->overrideScale) scale = {ls.x, ls.y};
+            else if (ls.x != scale.x || ls.y != scale.y) t.SetLocalScale({scale.x, scale.y, ls.z});
+        }
+        Transform2D local = Transform2D::TRS(pos, rot, scale);
+        boneNow_[i] = b.parent < 0 ? local : boneNow_[size_t(b.parent)] * local;
+    }
+    if (GameObject* holder = boneRoot_.get()) {
+        Vector3 want{skeletonScale.x, skeletonScale.y, 1};
+        if (!(holder->transform().localScale() == want)) holder->transform().SetLocalScale(want);
+    }
+}
+
 void SkeletonAnimation::PoseLook() {
-    LookRenderer* r = look.get();
-    if (!r) r = GetComponentInChildren<LookRenderer>(true);  // the object itself first
+    LookRenderer* r = Look();
     if (!r) return;
-    look = MakeRef(r);
-    const Look* l = r->look();
+    ApplyMaterial(*r, materialOverride_);
+    const engine::Look* l = r->look();
     if (!l) return;
     const Vector2 f = skeletonScale;
     const bool mirrored = f.x * f.y < 0;
@@ -126,21 +281,173 @@ void SkeletonAnimation::PoseLook() {
         if (!out) continue;
         const ShapePose* p = FindPose(shape.name);
         ShapePose in = p ? *p : ShapePose{};
-        // The look scales and turns a pose about the shape's own place; the
-        // skeleton's scale acts about the object's origin, so fold it in.
         Vector2 o = shape.offset;
-        out->offset = Vector2::Scale(f, o + in.offset) - o;
-        out->rotation = mirrored ? -in.rotation : in.rotation;
-        out->scale = Vector2::Scale(f, in.scale);
-        out->tint = in.tint;
+        int bone = data_ ? data_->BoneOfShape(shape.name) : -1;
+        if (bone >= 0 && size_t(bone) < boneNow_.size()) {
+            // The bone's move from its setup place carries the shape along,
+            // about the object's origin; the look then applies the pose about
+            // the shape's own place.
+            Transform2D carried = Transform2D::Scale(f) * boneNow_[size_t(bone)] * boneSetup_[size_t(bone)].Inverse();
+            Transform2D m = Transform2D::Translate(-o) * carried * Transform2D::Translate(o) *
+                            Transform2D::TRS(in.offset, in.rotation, in.scale);
+            DecomposeTRS(m, out->offset, out->rotation, out->scale);
+        } else {
+            // The look scales and turns a pose about the shape's own place; the
+            // skeleton's scale acts about the object's origin, so fold it in.
+            out->offset = Vector2::Scale(f, o + in.offset) - o;
+            out->rotation = mirrored ? -in.rotation : in.rotation;
+            out->scale = Vector2::Scale(f, in.scale);
+        }
+        out->tint = in.tint * color_;
         out->visible = in.visible;
     }
+}
+
+void SkeletonAnimation::PoseSlots() {
+    if (slots_.empty()) return;
+    LookRenderer* main = Look();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        LookRenderer* r = s.renderer.get();
+        if (!r) continue;
+        if (s.attachment.empty()) {
+            r->SetEnabled(false);
+            continue;
+        }
+        if (r->lookName() != s.attachment) r->SetLook(s.attachment);
+        r->SetEnabled(true);
+        r->SetColor(color_ * s.color);
+        if (main) {
+            if (r->sortingLayerName() != main->sortingLayerName()) r->SetSortingLayerName(main->sortingLayerName());
+            r->SetSortingOrder(main->sortingOrder() + data_->slots()[i].order);
+        } else {
+            r->SetSortingOrder(data_->slots()[i].order);
+        }
+        ApplyMaterial(*r, SlotMaterial(data_->slots()[i].name));
+    }
+}
+
+void SkeletonAnimation::ApplyMaterial(LookRenderer& /*r*/, const std::string& /*material*/) {
+    // Renderers take no material yet: the names wait here until they do.
+}
+
+int SkeletonAnimation::SlotIndex(std::string_view name, bool log) const {
+    int i = data_ ? data_->FindSlot(name) : -1;
+    if (i >= 0 && size_t(i) < slots_.size()) return i;
+    if (log) Log::Warning("Skeleton '{}' has no slot '{}'", data_ ? data_->name() : dataName, name);
+    return -1;
+}
+
+bool SkeletonAnimation::SetAttachment(std::string_view slot, std::string_view lookName) {
+    Initialize();
+    int i = SlotIndex(slot, true);
+    if (i < 0) return false;
+    Slot* s = &slots_[size_t(i)];
+    if (lookName.empty()) return ClearAttachment(slot);
+    if (!world().Singleton<LookLibrary>().Find(lookName)) {
+        Log::Warning("Skeleton '{}': no look '{}' for slot '{}'; the slot is emptied", data_->name(), lookName, slot);
+        s->attachment.clear();
+        PoseSlots();
+        return false;
+    }
+    s->attachment = std::string(lookName);
+    PoseSlots();
+    return true;
+}
+
+bool SkeletonAnimation::ClearAttachment(std::string_view slot) {
+    Initialize();
+    int i = SlotIndex(slot, true);
+    if (i < 0) return false;
+    Slot* s = &slots_[size_t(i)];
+    s->attachment.clear();
+    PoseSlots();
+    return true;
+}
+
+std::string SkeletonAnimation::attachment(std::string_view slot) const {
+    int i = SlotIndex(slot, false);
+    return i >= 0 ? slots_[size_t(i)].attachment : std::string();
+}
+
+bool SkeletonAnimation::SetSlotColor(std::string_view slot, Color c) {
+    Initialize();
+    int i = SlotIndex(slot, true);
+    if (i < 0) return false;
+    Slot* s = &slots_[size_t(i)];
+    s->color = c;
+    PoseSlots();
+    return true;
+}
+
+GameObject* SkeletonAnimation::FindSlotObject(std::string_view slot) {
+    Initialize();
+    int i = SlotIndex(slot, false);
+    return i >= 0 ? slots_[size_t(i)].object.get() : nullptr;
+}
+
+LookRenderer* SkeletonAnimation::FindSlotRenderer(std::string_view slot) {
+    Initialize();
+    int i = SlotIndex(slot, false);
+    return i >= 0 ? slots_[size_t(i)].renderer.get() : nullptr;
+}
+
+void SkeletonAnimation::SetColor(Color c) {
+    color_ = c;
+    PoseLook();
+    PoseSlots();
+}
+
+void SkeletonAnimation::SetMaterialOverride(std::string material) {
+    materialOverride_ = std::move(material);
+    PoseLook();
+    PoseSlots();
+}
+
+const std::string& SkeletonAnimation::SlotMaterial(std::string_view slot) const {
+    static const std::string none;
+    if (!materialOverride_.empty()) return materialOverride_;
+    int i = data_ ? data_->FindSlot(slot) : -1;
+    return i >= 0 ? data_->slots()[size_t(i)].material : none;
+}
+
+Transform* SkeletonAnimation::FindBone(std::string_view nameOrPath) {
+    Initialize();
+    if (!data_ || !boneRoot_) return nullptr;
+    if (nameOrPath.find('/') != std::string_view::npos) return boneRoot_->transform().Find(nameOrPath);
+    int i = data_->FindBone(nameOrPath);
+    SkeletonBone* b = i >= 0 && size_t(i) < bones_.size() ? bones_[size_t(i)].get() : nullptr;
+    return b ? &b->transform() : nullptr;
+}
+
+SkeletonBone* SkeletonAnimation::FindBoneComponent(std::string_view nameOrPath) {
+    Transform* t = FindBone(nameOrPath);
+    return t ? t->gameObject().GetComponent<SkeletonBone>() : nullptr;
+}
+
+void SkeletonAnimation::CollectRenderers(std::vector<LookRenderer*>& out) {
+    if (LookRenderer* r = Look(); r && r->isActiveAndEnabled()) out.push_back(r);
+    for (const Slot& s : slots_)
+        if (LookRenderer* r = s.renderer.get(); r && !s.attachment.empty() && r->isActiveAndEnabled()) out.push_back(r);
 }
 
 const ShapePose* SkeletonAnimation::FindPose(std::string_view shape) const {
     for (const auto& [name, pose] : poses_)
         if (name == shape) return &pose;
     return nullptr;
+}
+
+void BoneFollower::LateUpdate() {
+    SkeletonAnimation* s = skeleton.get();
+    Transform* b = s ? s->FindBone(bone) : nullptr;
+    if (!b) return;
+    const Affine& m = b->localToWorldMatrix();
+    transform().SetPosition({m.t.x, m.t.y, transform().position().z});
+    if (followRotation) {
+        // The bone's x axis as drawn, mirror included.
+        Vector3 x = m.Direction({1, 0, 0});
+        transform().SetRotation(Quaternion::Euler(0, 0, std::atan2(x.y, x.x) * Mathf::Rad2Deg));
+    }
 }
 
 }  // namespace engine

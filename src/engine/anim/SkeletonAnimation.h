@@ -9,6 +9,22 @@
 // the one on the object, else the first in its children. The skeleton owns
 // the poses of that look's named shapes (it sets them all each frame, to the
 // setup pose where no animation keys them); unnamed shapes are left alone.
+// The look is taken to sit at the skeleton's origin.
+//
+// Bones: when the data has bones, each is a child object (with a
+// SkeletonBone) under one holder object named `boneRootName`, in the bones'
+// own hierarchy, so "Bones/root/MAIN_CTRL/AimPivot" is a path under the
+// skeleton's object. The holder carries the skeleton's scale (a mirror), so
+// whatever is parented to a bone (a weapon) follows it, mirrored with it.
+// The skeleton places every following bone each frame; an overridden bone is
+// placed by code and the skeleton reads it back, for the bones below it and
+// the shapes bound to it. Bone objects that already exist at their path (a
+// copy of a skeleton, new data of the same bones) are used again.
+//
+// Slots: each is a child object of its bone, named after the slot, with a
+// LookRenderer for its attachment, drawn in the look's sorting layer.
+//
+// Colour: a skeleton-wide colour multiplies every shape and slot.
 
 #include <memory>
 #include <string>
@@ -19,9 +35,38 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+class SkeletonAnimation;
+
+// Position, rotation (degrees) and scale of a 2D matrix, read as
+// translate * rotate * scale; a mirror shows as a negative x scale. Exact
+// for matrices without skew (uniform scales, mirrors).
+void DecomposeTRS(const Transform2D& m, Vector2& position, float& degrees, Vector2& scale);
+
+// A bone's object. Following, the skeleton places it from the animation
+// every frame; overridden, code places it (the parts flagged) and the
+// skeleton takes that place for the bones below it and the bound shapes.
+class SkeletonBone : public Component {
+public:
+    enum class Mode { Follow, Override };
+
+    std::string boneName;
+    Mode mode = Mode::Follow;
+    bool overridePosition = true;
+    bool overrideRotation = true;
+    bool overrideScale = true;
+
+    // The skeleton that made the bone; null until it did.
+    SkeletonAnimation* skeleton() const { return skeleton_.get(); }
+
+private:
+    friend class SkeletonAnimation;
+    Ref<SkeletonAnimation> skeleton_;
+};
 
 class SkeletonAnimation : public Component {
 public:
@@ -45,6 +90,10 @@ public:
     Vector2 skeletonScale{1, 1};
     // The look it poses; found on the object or its children when unset.
     Ref<LookRenderer> look;
+    // The name of the child object that holds the bone objects.
+    std::string boneRootName = "Bones";
+    // Bones that start overridden (placed by code), by name.
+    std::vector<std::string> overriddenBones;
 
     // Reads the data and makes the state, once (Awake does it). With new
     // data (or `overwrite`) the state starts over.
@@ -59,8 +108,11 @@ public:
     bool SetSkin(std::string_view name);
     const std::string& skin() const { return skin_; }
 
-    // Every shape back to where the look places it, now.
+    // Every shape and bone back to its setup place, every slot to its setup
+    // attachment and colour, now.
     void SetToSetupPose();
+    void SetBonesToSetupPose();
+    void SetSlotsToSetupPose();
     // Moves the animation state on by dt seconds and poses the shapes.
     void Advance(float dt);
     // Poses the shapes from the state as it stands.
@@ -69,17 +121,95 @@ public:
     // The pose of a named shape, nothing if no animation or skin names it.
     const ShapePose* FindPose(std::string_view shape) const;
 
+    // --- bones -------------------------------------------------------------
+    // A bone's object by name ("AimPivot") or by path from the root bone
+    // ("root/MAIN_CTRL/AimPivot"); null when the data has no such bone.
+    Transform* FindBone(std::string_view nameOrPath);
+    SkeletonBone* FindBoneComponent(std::string_view nameOrPath);
+    // The holder of the bone objects; null without bones.
+    GameObject* boneRoot() const { return boneRoot_.get(); }
+
+    // --- slots -------------------------------------------------------------
+    // Shows the look in the slot; false (logged) for a slot the data lacks or
+    // a look that does not exist (the slot is then empty).
+    bool SetAttachment(std::string_view slot, std::string_view lookName);
+    // Empties the slot; false (logged) for a slot the data lacks.
+    bool ClearAttachment(std::string_view slot);
+    // The look in the slot; empty when there is none or no such slot.
+    std::string attachment(std::string_view slot) const;
+    bool SetSlotColor(std::string_view slot, Color c);
+    // The slot's object and renderer; null for a slot the data lacks.
+    GameObject* FindSlotObject(std::string_view slot);
+    LookRenderer* FindSlotRenderer(std::string_view slot);
+
+    // --- colour ------------------------------------------------------------
+    Color color() const { return color_; }
+    void SetColor(Color c);
+
+    // --- materials ---------------------------------------------------------
+    // One material for the look and every slot in place of their own; empty
+    // for none. The names are kept here and handed to each renderer as it is
+    // posed (see ApplyMaterial).
+    void SetMaterialOverride(std::string material);
+    const std::string& materialOverride() const { return materialOverride_; }
+    // What a slot is drawn with: the override, else the slot's own material.
+    const std::string& SlotMaterial(std::string_view slot) const;
+
+    // The renderers that draw the skeleton now: its look and every slot
+    // showing an attachment (the after-image trail copies them).
+    void CollectRenderers(std::vector<LookRenderer*>& out);
+
     void Awake() override;
     void OnDestroy() override;
 
+    // Poses again from the bones as they stand (after code moved overridden
+    // ones late in the frame); the world does it after LateUpdate.
+    void RefreshOverrides();
+    bool hasOverriddenBones() const;
+
 private:
+    struct Slot {
+        Ref<GameObject> object;
+        Ref<LookRenderer> renderer;
+        std::string attachment;
+        Color color = Color::white();
+    };
+
     void ApplySkin();
     void PoseLook();
+    void BuildBones();
+    void PoseBones();
+    void PoseSlots();
+    LookRenderer* Look();
+    int SlotIndex(std::string_view name, bool log) const;
+    // Where renderers take their material; wired once renderers have materials.
+    void ApplyMaterial(LookRenderer& r, const std::string& material);
 
     std::shared_ptr<const SkeletonData> data_;
     std::unique_ptr<AnimationState> state_;
     std::string skin_;
     std::vector<std::pair<std::string, ShapePose>> poses_;
+    Color color_ = Color::white();
+    std::string materialOverride_;
+
+    // Bones, by data index: their objects, animated offsets, places in the
+    // skeleton's space now and at the setup pose.
+    Ref<GameObject> boneRoot_;
+    const SkeletonData* bonesBuiltFor_ = nullptr;
+    std::vector<Ref<SkeletonBone>> bones_;
+    std::vector<ShapePose> bonePoses_;
+    std::vector<Transform2D> boneNow_, boneSetup_;
+    std::vector<Slot> slots_;
+};
+
+// Keeps its object on a skeleton's bone while enabled (position, and the
+// rotation when `followRotation`), without being its child.
+class BoneFollower : public Component {
+public:
+    Ref<SkeletonAnimation> skeleton;
+    std::string bone;  // name or path
+    bool followRotation = true;
+    void LateUpdate() override;
 };
 
 }  // namespace engine

@@ -36,6 +36,11 @@ struct ParseError {
 
 [[noreturn]] void Bad(std::string what) { throw ParseError{std::move(what)}; }
 
+Vector2 ReadVector(const json& v, const std::string& where) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Bad(where + " is [x, y]");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
 Color ReadColor(const json& v, const std::string& where) {
     Color c;
     if (!v.is_string() || !Color::FromHex(v.get<std::string>().c_str(), c)) Bad(where + ": a colour is \"#RRGGBB\" or \"#RRGGBBAA\"");
@@ -67,6 +72,19 @@ std::vector<Keyframe<N>> ReadKeys(const json& j, const std::string& where) {
     return keys;
 }
 
+ShapeTimeline ReadTimeline(const json& tl, const std::string& where) {
+    if (!tl.is_object()) Bad(where + " must be an object");
+    ShapeTimeline t;
+    for (auto p = tl.begin(); p != tl.end(); ++p) {
+        if (p.key() == "move") t.move = ReadKeys<2>(p.value(), where + " move");
+        else if (p.key() == "rotate") t.rotate = ReadKeys<1>(p.value(), where + " rotate");
+        else if (p.key() == "scale") t.scale = ReadKeys<2>(p.value(), where + " scale");
+        else if (p.key() == "tint") t.tint = ReadKeys<4, true>(p.value(), where + " tint");
+        else Bad(where + ": unknown property '" + p.key() + "'");
+    }
+    return t;
+}
+
 }  // namespace
 
 void ShapeTimeline::Apply(float t, ShapePose& pose) const {
@@ -83,6 +101,30 @@ void ShapeTimeline::Apply(float t, ShapePose& pose) const {
         auto k = Sample(tint, t);
         pose.tint = {k.v[0], k.v[1], k.v[2], k.v[3]};
     }
+}
+
+int SkeletonData::FindBone(std::string_view name) const {
+    for (size_t i = 0; i < bones_.size(); ++i)
+        if (bones_[i].name == name) return int(i);
+    return -1;
+}
+
+int SkeletonData::FindSlot(std::string_view name) const {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].name == name) return int(i);
+    return -1;
+}
+
+int SkeletonData::BoneOfShape(std::string_view shape) const {
+    auto it = boundShapes_.find(shape);
+    return it == boundShapes_.end() ? -1 : it->second;
+}
+
+std::string SkeletonData::BonePath(int bone) const {
+    if (bone < 0 || size_t(bone) >= bones_.size()) return {};
+    std::string path = bones_[size_t(bone)].name;
+    for (int p = bones_[size_t(bone)].parent; p >= 0; p = bones_[size_t(p)].parent) path = bones_[size_t(p)].name + "/" + path;
+    return path;
 }
 
 const Animation* SkeletonData::FindAnimation(std::string_view name) const {
@@ -102,6 +144,72 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
         json doc = json::parse(text.begin(), text.end());
         if (!doc.is_object()) Bad("the file is not a JSON object");
         std::set<std::string> shapes;
+        if (doc.contains("bones")) {
+            const json& bones = doc["bones"];
+            if (!bones.is_array()) Bad("'bones' must be a list");
+            for (const json& b : bones) {
+                if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || b["name"].get<std::string>().empty())
+                    Bad("a bone needs a name");
+                BoneData bone;
+                bone.name = b["name"].get<std::string>();
+                std::string where = "bone '" + bone.name + "'";
+                if (bone.name.find('/') != std::string::npos) Bad(where + ": a name has no '/'");
+                if (data->FindBone(bone.name) >= 0) Bad(where + " is listed twice");
+                if (b.contains("parent")) {
+                    if (!b["parent"].is_string()) Bad(where + ": the parent is a bone's name");
+                    bone.parent = data->FindBone(b["parent"].get<std::string>());
+                    if (bone.parent < 0)
+                        Bad(where + ": parent '" + b["parent"].get<std::string>() + "' is not a bone listed before it");
+                }
+                if (b.contains("position")) bone.position = ReadVector(b["position"], where + " position");
+                if (b.contains("scale")) bone.scale = ReadVector(b["scale"], where + " scale");
+                if (b.contains("rotation")) {
+                    if (!b["rotation"].is_number()) Bad(where + ": the rotation is a number of degrees");
+                    bone.rotation = b["rotation"].get<float>();
+                }
+                data->bones_.push_back(std::move(bone));
+            }
+        }
+        auto boneNamed = [&](const json& v, const std::string& where) {
+            int i = v.is_string() ? data->FindBone(v.get<std::string>()) : -1;
+            if (i < 0) Bad(where + ": no bone " + v.dump());
+            return i;
+        };
+        if (doc.contains("slots")) {
+            const json& slots = doc["slots"];
+            if (!slots.is_array()) Bad("'slots' must be a list");
+            for (const json& s : slots) {
+                if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("bone"))
+                    Bad("a slot needs a name and a bone");
+                SlotData slot;
+                slot.name = s["name"].get<std::string>();
+                std::string where = "slot '" + slot.name + "'";
+                if (data->FindSlot(slot.name) >= 0) Bad(where + " is listed twice");
+                slot.bone = boneNamed(s["bone"], where);
+                if (s.contains("attachment") && !s["attachment"].is_null()) {
+                    if (!s["attachment"].is_string()) Bad(where + ": the attachment is a look's name");
+                    slot.attachment = s["attachment"].get<std::string>();
+                }
+                if (s.contains("color")) slot.color = ReadColor(s["color"], where);
+                if (s.contains("order")) {
+                    if (!s["order"].is_number_integer()) Bad(where + ": the order is a whole number");
+                    slot.order = s["order"].get<int>();
+                }
+                if (s.contains("material")) {
+                    if (!s["material"].is_string()) Bad(where + ": the material is a name");
+                    slot.material = s["material"].get<std::string>();
+                }
+                data->slots_.push_back(std::move(slot));
+            }
+        }
+        if (doc.contains("bind")) {
+            const json& bind = doc["bind"];
+            if (!bind.is_object()) Bad("'bind' must be an object of shape names to bone names");
+            for (auto it = bind.begin(); it != bind.end(); ++it) {
+                data->boundShapes_[it.key()] = boneNamed(it.value(), "bound shape '" + it.key() + "'");
+                shapes.insert(it.key());
+            }
+        }
         if (doc.contains("animations")) {
             const json& anims = doc["animations"];
             if (!anims.is_object()) Bad("'animations' must be an object");
@@ -135,18 +243,19 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
                     if (!a["shapes"].is_object()) Bad(where + ": 'shapes' must be an object");
                     for (auto s = a["shapes"].begin(); s != a["shapes"].end(); ++s) {
                         std::string sw = where + " shape '" + s.key() + "'";
-                        const json& tl = s.value();
-                        if (!tl.is_object()) Bad(sw + " must be an object");
-                        ShapeTimeline t;
-                        for (auto p = tl.begin(); p != tl.end(); ++p) {
-                            if (p.key() == "move") t.move = ReadKeys<2>(p.value(), sw + " move");
-                            else if (p.key() == "rotate") t.rotate = ReadKeys<1>(p.value(), sw + " rotate");
-                            else if (p.key() == "scale") t.scale = ReadKeys<2>(p.value(), sw + " scale");
-                            else if (p.key() == "tint") t.tint = ReadKeys<4, true>(p.value(), sw + " tint");
-                            else Bad(sw + ": unknown property '" + p.key() + "'");
-                        }
+                        ShapeTimeline t = ReadTimeline(s.value(), sw);
                         anim.shapes.emplace(s.key(), std::move(t));
                         shapes.insert(s.key());
+                    }
+                }
+                if (a.contains("bones")) {
+                    if (!a["bones"].is_object()) Bad(where + ": 'bones' must be an object");
+                    for (auto b = a["bones"].begin(); b != a["bones"].end(); ++b) {
+                        std::string bw = where + " bone '" + b.key() + "'";
+                        int bone = boneNamed(json(b.key()), bw);
+                        ShapeTimeline t = ReadTimeline(b.value(), bw);
+                        if (!t.tint.empty()) Bad(bw + ": bones have no tint");
+                        anim.bones.emplace_back(bone, std::move(t));
                     }
                 }
                 data->animations_.emplace(anim.name, std::move(anim));

@@ -12,6 +12,23 @@
 //
 // Keys are [time, values...]; values between keys are linear, before the
 // first key the first value holds and after the last the last one.
+//
+// Bones, slots and shapes bound to bones (all optional):
+//
+//   "bones": [ { "name": "root" },
+//              { "name": "MAIN_CTRL", "parent": "root", "position": [0, 0.5] },
+//              { "name": "AimPivot", "parent": "MAIN_CTRL", "position": [0.1, 0.2], "rotation": 0, "scale": [1, 1] },
+//              { "name": "OneHand", "parent": "AimPivot", "position": [0.35, 0] } ],
+//   "slots": [ { "name": "glasses", "bone": "Mask", "attachment": "test/glasses", "color": "#FFFFFF", "order": 1 } ],
+//   "bind": { "head": "Mask", "arm": "AimPivot" },
+//   "animations": { "walk": { "duration": 0.6, "bones": { "MAIN_CTRL": { "move": [[0, 0, 0], [0.3, 0, 0.05], [0.6, 0, 0]] } } } }
+//
+// A bone sits at its position, rotation and scale in its parent's space (a
+// parent is listed before its children); animations move, turn and scale it
+// from there, as they do shapes. A slot draws a look (its attachment, which
+// code may change or clear) at its bone, `order` in front of the skeleton's
+// own look. A bound shape of the look moves with its bone: at the setup pose
+// it is where the look places it.
 
 #include <map>
 #include <memory>
@@ -62,6 +79,25 @@ struct Animation {
     float duration = 0;
     std::vector<AnimationEvent> events;  // by time
     std::map<std::string, ShapeTimeline, std::less<>> shapes;
+    std::vector<std::pair<int, ShapeTimeline>> bones;  // by bone index; no tint
+};
+
+struct BoneData {
+    std::string name;
+    int parent = -1;  // an earlier bone's index; -1 for a root bone
+    Vector2 position;
+    float rotation = 0;  // degrees, counter-clockwise
+    Vector2 scale{1, 1};
+};
+
+struct SlotData {
+    std::string name;
+    int bone = 0;
+    std::string attachment;  // the look shown at the setup pose; empty for none
+    Color color = Color::white();
+    int order = 1;  // sorting order added to the skeleton's look's
+    // The material the slot's look is drawn with; empty for the look's own.
+    std::string material;
 };
 
 struct SkinShape {
@@ -86,14 +122,28 @@ public:
     const Skin* FindSkin(std::string_view name) const;
     const std::map<std::string, Animation, std::less<>>& animations() const { return animations_; }
     const std::map<std::string, Skin, std::less<>>& skins() const { return skins_; }
-    // Every shape an animation or a skin names.
+    // Every shape an animation or a skin names, or that is bound to a bone.
     const std::vector<std::string>& shapes() const { return shapes_; }
+
+    // Parents before children.
+    const std::vector<BoneData>& bones() const { return bones_; }
+    const std::vector<SlotData>& slots() const { return slots_; }
+    // Indices, -1 when missing.
+    int FindBone(std::string_view name) const;
+    int FindSlot(std::string_view name) const;
+    // The bone a shape of the look moves with, -1 for none.
+    int BoneOfShape(std::string_view shape) const;
+    // The names from the root bone down to this one: "root/MAIN_CTRL/AimPivot".
+    std::string BonePath(int bone) const;
 
 private:
     std::string name_;
     std::map<std::string, Animation, std::less<>> animations_;
     std::map<std::string, Skin, std::less<>> skins_;
     std::vector<std::string> shapes_;
+    std::vector<BoneData> bones_;
+    std::vector<SlotData> slots_;
+    std::map<std::string, int, std::less<>> boundShapes_;
 };
 
 }  // namespace engine
