@@ -49,6 +49,7 @@ void AfterImageTrail::Emit() {
         auto* copy = piece->AddComponent<LookRenderer>(*src);  // the look with its pose
         copy->SetSortingOrder(src->sortingOrder() - 1);         // behind what it copies
         copy->SetColor(src->color() * color);
+        copy->SetLabel("");  // a name over the head is not part of the body
         image->pieces_.emplace_back(MakeRef(copy), copy->color());
     }
     images_.erase(std::remove_if(images_.begin(), images_.end(), [](const Ref<GameObject>& r) { return !r || r->IsDestroyPending(); }),

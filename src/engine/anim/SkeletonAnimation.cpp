@@ -95,6 +95,7 @@ void SkeletonAnimation::Initialize(bool overwrite) {
 
 void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
     data_ = std::move(data);
+    bonesBuiltFor_ = nullptr;  // new data: its bones are looked up again, even at an old address
     Initialize(true);
 }
 

@@ -3,7 +3,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
@@ -323,11 +322,16 @@ TextLayout TextCache::Build(std::string_view source, const TextStyle& style, flo
 }
 
 const TextLayout& TextCache::Layout(std::string_view text, const TextStyle& style, float ppu) {
-    char head[160];
-    std::snprintf(head, sizeof head, "%.4g|%.4g|%.4g|%.4g|%.4g|%.4g|%d%d\x1f", double(style.size * ppu),
-                  double(ppu), double(style.wrapWidth * ppu), double(style.boxHeight * ppu),
-                  double(style.minSize * ppu), double(style.lineSpacing), int(style.richText), int(style.bestFit));
-    std::string key = head;
+    // Laid out for the whole pixel size the text is drawn at: under a slow
+    // zoom or a scale tween it keeps its layout until that size changes.
+    if (style.size > 0) ppu = float(ClampSize(style.size * ppu)) / style.size;
+    // Everything the layout depends on, as raw bytes ahead of the text.
+    const float params[] = {style.size, ppu, style.wrapWidth, style.boxHeight, style.minSize, style.lineSpacing};
+    std::string key;
+    key.reserve(sizeof params + 2 + text.size());
+    key.append(reinterpret_cast<const char*>(params), sizeof params);
+    key.push_back(char(style.richText));
+    key.push_back(char(style.bestFit));
     key.append(text);
     auto it = layouts_.find(key);
     if (it == layouts_.end()) {

@@ -107,7 +107,8 @@ public:
     const LineTexture* Texture(std::string_view text, int pixelSize, int font = 0);
     // Width in pixels of plain text, each character in the font that has it.
     float Measure(std::string_view text, int pixelSize);
-    // The text laid out for drawing at `pixelsPerUnit` (style sizes are units).
+    // The text laid out for drawing at `pixelsPerUnit` (style sizes are
+    // units), made for the whole pixel size nearest `size`.
     const TextLayout& Layout(std::string_view text, const TextStyle& style, float pixelsPerUnit);
     // Size of the laid-out block in the style's units.
     Vector2 MeasureBlock(std::string_view text, const TextStyle& style, float pixelsPerUnit);
