@@ -12,6 +12,7 @@
 // brackets, and a tag whose value cannot be read, stays in the text as typed;
 // closing tags with nothing open, and tags left open at the end, are fine.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
