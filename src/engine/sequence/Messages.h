@@ -33,6 +33,10 @@ bool TakesText(std::string_view method);
 // is logged as an error.
 int Send(GameObject& target, std::string_view method, bool requireReceiver = true);
 int Send(GameObject& target, std::string_view method, std::string_view text, bool requireReceiver = true);
+// A quoted text would otherwise pass as the bool above.
+inline int Send(GameObject& target, std::string_view method, const char* text, bool requireReceiver = true) {
+    return Send(target, method, std::string_view(text), requireReceiver);
+}
 }  // namespace Messages
 
 template <class T>
