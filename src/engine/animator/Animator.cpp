@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentCache.h"
@@ -157,7 +156,8 @@ struct ControllerReader {
         }
         curve.width = int(channels.size());
         for (auto& keys : channels)
-            curve.numbers.emplace_back(std::move(keys), smooth ? Curve::Interpolation::Smooth : Curve::Interpolation::Linear);
+            curve.numbers.emplace_back(std::move(keys),
+                                       smooth ? Curve::Interpolation::Smooth : Curve::Interpolation::Linear);
         return curve;
     }
 
@@ -169,7 +169,8 @@ struct ControllerReader {
         clip->loop = Flag(j, "loop", false, where);
         float end = 0;
         if (j.contains("frames")) {
-            if (!j["frames"].is_array() || j["frames"].empty()) Refuse(where + ": 'frames' is a list of {\"look\", \"time\"}");
+            if (!j["frames"].is_array() || j["frames"].empty())
+                Refuse(where + ": 'frames' is a list of {\"look\", \"time\"}");
             ClipCurve frames;
             frames.path = PathIndex("");
             frames.property = AnimatedProperty::Look;
@@ -254,7 +255,9 @@ struct ControllerReader {
                     ++modes;
                 }
             if (modes != 1 || j.size() != 2)
-                Refuse(where + ": an int condition is {\"int\": name, and one of \"equals\", \"notEqual\", \"greater\", \"less\"}");
+                Refuse(where +
+                       ": an int condition is {\"int\": name, and one of \"equals\", \"notEqual\", \"greater\", "
+                       "\"less\"}");
         } else {
             Refuse(where + ": a condition names a \"trigger\", \"bool\" or \"int\"");
         }
@@ -270,10 +273,14 @@ struct ControllerReader {
                 using K = AnimatorController::ParamKind;
                 const json& v = it.value();
                 K kind;
-                if (v == "Trigger") kind = K::Trigger;
-                else if (v == "Bool") kind = K::Bool;
-                else if (v == "Int") kind = K::Int;
-                else Refuse("parameter '" + it.key() + "' is \"Trigger\", \"Bool\" or \"Int\"");
+                if (v == "Trigger")
+                    kind = K::Trigger;
+                else if (v == "Bool")
+                    kind = K::Bool;
+                else if (v == "Int")
+                    kind = K::Int;
+                else
+                    Refuse("parameter '" + it.key() + "' is \"Trigger\", \"Bool\" or \"Int\"");
                 c.params_.push_back({it.key(), kind});
             }
         }
@@ -370,7 +377,10 @@ int AnimatorController::FindParameter(std::string_view name) const {
 // --- the component -----------------------------------------------------------
 
 Animator::Animator(const Animator& o)
-    : Component(o), controllerName(o.controllerName), speed(o.speed), unscaledTime(o.unscaledTime),
+    : Component(o),
+      controllerName(o.controllerName),
+      speed(o.speed),
+      unscaledTime(o.unscaledTime),
       controller_(o.controller_) {}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
@@ -523,7 +533,7 @@ void Animator::CallEvents(float from, float to) {
         for (const ClipEvent& e : clip.events) {
             if (e.time < lo || (e.time == lo && !withLo) || e.time > hi) continue;
             Messages::Send(gameObject(), e.method, e.text);
-            if (entries_ != entry || !controller_) return false;
+            if (entries_ != entry) return false;
         }
         return true;
     };
@@ -544,6 +554,9 @@ void Animator::CallEvents(float from, float to) {
 
 void Animator::Advance(float dt) {
     if (!controller_ || current_.state < 0) return;
+    // A called method may give the animator another controller; this one
+    // stays alive until the step is done with it.
+    const std::shared_ptr<const AnimatorController> keep = controller_;
     const AnimatorState& state = controller_->states()[size_t(current_.state)];
     float step = std::max(dt, 0.0f) * speed;
     float from = current_.time;
@@ -555,7 +568,7 @@ void Animator::Advance(float dt) {
     }
     uint64_t entry = entries_;
     CallEvents(from, current_.time);
-    if (entries_ != entry || !controller_) return;  // a method moved it on and set its pose
+    if (entries_ != entry) return;  // a method moved it on and set its pose
     current_.fresh = false;
     if (fadeFrom_.state < 0)
         for (int i = 0; i < kMaxTransitionsPerFrame && TryTransition(); ++i) {
@@ -572,9 +585,12 @@ GameObject* Animator::Target(int path) {
     if (targets_[i]) return targets_[i].get();
     const std::string& p = controller_->paths()[i];
     GameObject* go = nullptr;
-    if (p.empty()) go = &gameObject();
-    else if (Transform* t = transform().Find(p)) go = &t->gameObject();
-    if (go) targets_[i] = MakeRef(go);
+    if (p.empty())
+        go = &gameObject();
+    else if (Transform* t = transform().Find(p))
+        go = &t->gameObject();
+    if (go)
+        targets_[i] = MakeRef(go);
     else if (!looked_[i])
         Log::Warning("Animator '{}' on '{}' finds no child '{}'", controller_->name(), gameObject().name(), p);
     looked_[i] = 1;
@@ -655,20 +671,30 @@ void Animator::ApplyCurve(const ClipCurve& c, float time, const ClipCurve* blend
 
 void Animator::ApplyPose() {
     if (!controller_ || current_.state < 0) return;
+    // Switching an object on or off runs its components' hooks, which may
+    // move this animator on; the rest of the old pose is then not set.
+    const std::shared_ptr<const AnimatorController> keep = controller_;
+    const uint64_t entry = entries_;
     const AnimationClip& clip = *controller_->states()[size_t(current_.state)].clip;
     const float t = ClipTime(clip, current_.time);
     if (fadeFrom_.state < 0) {
-        for (const ClipCurve& c : clip.curves) ApplyCurve(c, t, nullptr, 0, 1);
+        for (const ClipCurve& c : clip.curves) {
+            ApplyCurve(c, t, nullptr, 0, 1);
+            if (entries_ != entry) return;
+        }
         return;
     }
     const AnimationClip& old = *controller_->states()[size_t(fadeFrom_.state)].clip;
     const float ot = ClipTime(old, fadeFrom_.time);
     const float w = fadeLength_ > 0 ? Mathf::Clamp01(fadeTime_ / fadeLength_) : 1.0f;
-    for (const ClipCurve& c : old.curves)
+    for (const ClipCurve& c : old.curves) {
         if (!Match(clip, c)) ApplyCurve(c, ot, nullptr, 0, 1);
+        if (entries_ != entry) return;
+    }
     for (const ClipCurve& c : clip.curves) {
         const ClipCurve* from = c.width > 0 ? Match(old, c) : nullptr;
         ApplyCurve(c, t, from, ot, w);
+        if (entries_ != entry) return;
     }
 }
 

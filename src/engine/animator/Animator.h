@@ -20,7 +20,8 @@
 //           { "path": "",    "property": "look",     "keys": [[0, "chest/closed"], [0.25, "chest/open"]] } ],
 //         "events": [ { "time": 0.05, "method": "PlaySound", "text": "ChestOpen" },
 //                     { "time": 0.4, "method": "DropLoot" } ] },
-//       "walk": { "loop": true, "frames": [ { "look": "hero/walk1", "time": 0.1 }, { "look": "hero/walk2", "time": 0.1 } ] } },
+//       "walk": { "loop": true,
+//                 "frames": [ { "look": "hero/walk1", "time": 0.1 }, { "look": "hero/walk2", "time": 0.1 } ] } },
 //     "states": {
 //       "idle":      { "clip": { "frames": [ { "look": "chest/closed", "time": 1 } ] } },
 //       "opening":   { "clip": "opening", "speed": 1 },
@@ -231,8 +232,8 @@ private:
     Playing fadeFrom_;  // state -1 when not fading
     float fadeLength_ = 0;
     float fadeTime_ = 0;
-    uint64_t entries_ = 0;  // counts state entries, so an event that changes state stops the rest
-    std::vector<int> values_;  // one per parameter
+    uint64_t entries_ = 0;                  // counts state entries, so an event that changes state stops the rest
+    std::vector<int> values_;               // one per parameter
     std::vector<Ref<GameObject>> targets_;  // one per path, found on first use
     std::vector<char> looked_;              // a path was looked up (and warned about once)
 };

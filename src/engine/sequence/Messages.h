@@ -42,19 +42,20 @@ inline int Send(GameObject& target, std::string_view method, const char* text, b
 template <class T>
 struct MessageRegistration {
     MessageRegistration(std::string method, void (T::*fn)()) {
-        Messages::Register(std::move(method), [fn](Component& c, std::string_view) { return Call(c, [&](T& t) { (t.*fn)(); }); },
-                           false);
+        Messages::Register(
+            std::move(method), [fn](Component& c, std::string_view) { return Call(c, [&](T& t) { (t.*fn)(); }); },
+            false);
     }
     MessageRegistration(std::string method, void (T::*fn)(std::string_view)) {
-        Messages::Register(std::move(method),
-                           [fn](Component& c, std::string_view text) { return Call(c, [&](T& t) { (t.*fn)(text); }); }, true);
+        Messages::Register(
+            std::move(method),
+            [fn](Component& c, std::string_view text) { return Call(c, [&](T& t) { (t.*fn)(text); }); }, true);
     }
     MessageRegistration(std::string method, void (T::*fn)(const std::string&)) {
-        Messages::Register(std::move(method),
-                           [fn](Component& c, std::string_view text) {
-                               return Call(c, [&](T& t) { (t.*fn)(std::string(text)); });
-                           },
-                           true);
+        Messages::Register(
+            std::move(method),
+            [fn](Component& c, std::string_view text) { return Call(c, [&](T& t) { (t.*fn)(std::string(text)); }); },
+            true);
     }
 
 private:

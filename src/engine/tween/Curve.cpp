@@ -1,7 +1,6 @@
 #include "engine/tween/Curve.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -24,7 +23,8 @@ std::optional<Curve> Curve::Parse(const nlohmann::json& j, std::string& error) {
     Interpolation interp = Interpolation::Linear;
     if (j.contains("interpolation")) {
         const auto& i = j["interpolation"];
-        if (i == "Smooth") interp = Interpolation::Smooth;
+        if (i == "Smooth")
+            interp = Interpolation::Smooth;
         else if (i != "Linear") {
             error = "a curve's interpolation is \"Linear\" or \"Smooth\"";
             return std::nullopt;

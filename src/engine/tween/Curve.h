@@ -8,11 +8,10 @@
 // In data: { "interpolation": "Smooth", "keys": [[0, 12], [0.4, 3], [1, -8]] }
 // with keys [time, value] in time order; "interpolation" is optional (Linear).
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

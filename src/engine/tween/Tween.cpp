@@ -576,15 +576,18 @@ Tween Rotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
                     start->angles = tr->localEulerAngles();
                     Vector3 a = start->angles;
                     if (mode == RotateMode::Fast)
-                        start->turn = {Mathf::DeltaAngle(a.x, to.x), Mathf::DeltaAngle(a.y, to.y), Mathf::DeltaAngle(a.z, to.z)};
+                        start->turn = {Mathf::DeltaAngle(a.x, to.x), Mathf::DeltaAngle(a.y, to.y),
+                                       Mathf::DeltaAngle(a.z, to.z)};
                     else if (mode == RotateMode::FastBeyond360)
                         start->turn = to - a;
                     else
                         start->turn = to;
                 },
                 [=](float e, float) {
-                    if (mode == RotateMode::LocalAxisAdd) tr->SetLocalRotation(start->rotation * Quaternion::Euler(start->turn * e));
-                    else tr->SetLocalEulerAngles(start->angles + start->turn * e);
+                    if (mode == RotateMode::LocalAxisAdd)
+                        tr->SetLocalRotation(start->rotation * Quaternion::Euler(start->turn * e));
+                    else
+                        tr->SetLocalEulerAngles(start->angles + start->turn * e);
                 });
 }
 
@@ -681,7 +684,8 @@ Tween Reveal(std::string text, float duration, std::function<void(const std::str
 Tween Reveal(TextRenderer& r, std::string text, float duration) {
     Ref<TextRenderer> ref(&r);
     r.SetText("");
-    return Reveal(std::move(text), duration, [ref](const std::string& s) { if (ref) ref->SetText(s); }, &r.gameObject());
+    return Reveal(
+        std::move(text), duration, [ref](const std::string& s) { if (ref) ref->SetText(s); }, &r.gameObject());
 }
 
 Sequence NewSequence(GameObject* owner) {

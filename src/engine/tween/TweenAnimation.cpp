@@ -7,10 +7,24 @@
 namespace engine {
 
 TweenAnimation::TweenAnimation(const TweenAnimation& o)
-    : Component(o), kind(o.kind), target(o.target), delay(o.delay), duration(o.duration), ease(o.ease),
-      loops(o.loops), loopType(o.loopType), playOnEnable(o.playOnEnable), unscaledTime(o.unscaledTime),
-      relative(o.relative), endValue(o.endValue), endAlpha(o.endAlpha), endColor(o.endColor), vibrato(o.vibrato),
-      elasticity(o.elasticity), randomness(o.randomness), fadeOut(o.fadeOut) {}
+    : Component(o),
+      kind(o.kind),
+      target(o.target),
+      delay(o.delay),
+      duration(o.duration),
+      ease(o.ease),
+      loops(o.loops),
+      loopType(o.loopType),
+      playOnEnable(o.playOnEnable),
+      unscaledTime(o.unscaledTime),
+      relative(o.relative),
+      endValue(o.endValue),
+      endAlpha(o.endAlpha),
+      endColor(o.endColor),
+      vibrato(o.vibrato),
+      elasticity(o.elasticity),
+      randomness(o.randomness),
+      fadeOut(o.fadeOut) {}
 
 TweenAnimation::~TweenAnimation() { tween_.Kill(); }
 
@@ -53,13 +67,17 @@ bool TweenAnimation::Make() {
 }
 
 void TweenAnimation::Play() {
-    if (!tween_.state()) Make();
-    else tween_.Play();
+    if (!tween_.state())
+        Make();
+    else
+        tween_.Play();
 }
 
 void TweenAnimation::Restart() {
-    if (!tween_.state()) Make();
-    else tween_.Restart();
+    if (!tween_.state())
+        Make();
+    else
+        tween_.Restart();
 }
 
 void TweenAnimation::Rewind() { tween_.Rewind(); }
@@ -67,8 +85,10 @@ void TweenAnimation::Pause() { tween_.Pause(); }
 void TweenAnimation::Complete() { tween_.Complete(); }
 
 void TweenAnimation::OnEnable() {
-    if (playOnEnable) Restart();
-    else if (pausedByDisable_) tween_.Play();
+    if (playOnEnable)
+        Restart();
+    else if (pausedByDisable_)
+        tween_.Play();
     pausedByDisable_ = false;
 }
 

@@ -1,6 +1,7 @@
+#include "engine/animator/Animator.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/animator/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/sequence/Messages.h"
@@ -226,6 +227,24 @@ TEST_F(AnimatorTest, AnEventThatChangesStateEndsTheFrameOfTheOldOne) {
     animator->Advance(0.5f);
     EXPECT_EQ(animator->currentState(), "b");
     EXPECT_TRUE(chest->calls.empty());
+
+    // A method that gives the animator another controller, while the event's
+    // text still goes on to a second receiver: the old clip lives to the end.
+    struct Swapper : Component {
+        void Swap(std::string_view) {
+            GetComponent<Animator>()->SetController(AnimatorController::Parse(R"({"states": {"z": {}}})", "z"));
+        }
+    };
+    static MessageRegistration<Swapper> swap("AnimatorTestSwap", &Swapper::Swap);
+    static MessageRegistration<Chest> hear("AnimatorTestSwap", &Chest::Sound);
+    go->AddComponent<Swapper>();
+    auto* late = go->AddComponent<Chest>();  // hears it after the swap
+    animator->SetController(AnimatorController::Parse(R"({"states": {"a": {"clip": {"length": 1,
+        "events": [{"time": 0.1, "method": "AnimatorTestSwap", "text": "bye"}]}}}})",
+                                                      "swap"));
+    animator->Advance(0.5f);
+    EXPECT_EQ(animator->currentState(), "z");
+    EXPECT_EQ(late->calls, (std::vector<std::string>{"sound:bye"}));
 }
 
 TEST_F(AnimatorTest, EnablingStartsOverAndUnknownNamesAreLogged) {
@@ -281,7 +300,8 @@ TEST(AnimatorControllerTest, BadFilesAreRefusedWithTheReason) {
          "a key is [time, x, y] or [time, x, y, z]"},
         {R"({"states": {"a": {"clip": {"curves": [{"property": "alpha", "keys": [[1, 1], [0, 0]]}]}}}})",
          "keys must be in time order"},
-        {R"({"states": {"a": {"clip": {"curves": [{"property": "color", "keys": [[0, "red"]]}]}}}})", "a key is [time, \"#RRGGBB\"]"},
+        {R"({"states": {"a": {"clip": {"curves": [{"property": "color", "keys": [[0, "red"]]}]}}}})",
+         "a key is [time, \"#RRGGBB\"]"},
         {R"({"states": {"a": {"clip": {"lenght": 1}}}})", "has no 'lenght'"},
         {R"({"states": {"a": {}}, "defaultState": "b"})", "the default state 'b' does not exist"},
         {R"({"states": {}})", "'states' must name at least one state"},

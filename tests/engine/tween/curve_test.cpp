@@ -1,8 +1,8 @@
+#include "engine/tween/Curve.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
-#include "engine/tween/Curve.h"
 
 using namespace engine;
 
