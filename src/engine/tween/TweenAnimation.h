@@ -2,7 +2,8 @@
 // An authored tween on an object: what it tweens, on which object, its
 // delay, duration, ease and loops. It plays each time it is enabled
 // (playOnEnable) or when called; Restart replays it from the values it read
-// when it first started. Disabling pauses it.
+// when it first started. Disabling pauses it. The settings are read when the
+// tween is first made (its first play), so set them before it is enabled.
 
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
@@ -15,7 +16,7 @@ public:
         Move,           // world position to endValue
         LocalMove,      // local position to endValue
         Scale,          // local scale to endValue
-        Rotate,         // local angles to endValue (degrees, the shortest way)
+        Rotate,         // local angles to endValue (degrees, the shortest way), or by it when relative
         Fade,           // the target's renderer alpha to endAlpha
         Color,          // the target's renderer colour to endColor
         PunchPosition,  // punches by endValue
