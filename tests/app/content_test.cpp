@@ -1,4 +1,4 @@
-// Every behaviour tree, skeleton, effect and sequence in content/ loads, with
+// Every behaviour tree, skeleton, effect, animator and sequence in content/ loads, with
 // every library of the game linked, so that the task classes and track kinds
 // the files name are all registered, as they are in the game.
 
@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "engine/anim/SkeletonData.h"
+#include "engine/animator/Animator.h"
 #include "engine/bt/BehaviorTree.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/ContentRefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/fx/SpriteAnimator.h"
 #include "engine/sequence/SequencePlayer.h"
 
 namespace {
@@ -30,22 +30,22 @@ int CheckFolder(const std::string& folder, const std::function<bool(const std::s
     return n;
 }
 
-TEST(Content, EveryTreeSkeletonEffectAndSequenceFileLoads) {
+TEST(Content, EveryTreeSkeletonEffectAnimatorAndSequenceFileLoads) {
     engine::BuildPaths::UseDefaultResourcePaths();
     CheckFolder("bt", [](const std::string& p, const std::string& t) { return engine::bt::BehaviorTree::Validate(t, p); });
     int skeletons = CheckFolder("anim", [](const std::string& p, const std::string& t) {
         return engine::SkeletonData::Parse(t, p) != nullptr;
     });
-    int animators = CheckFolder("fx/animators", [](const std::string& p, const std::string& t) {
+    int animators = CheckFolder("animator", [](const std::string& p, const std::string& t) {
         return engine::AnimatorController::Parse(t, p) != nullptr;
     });
     int effects = CheckFolder("fx", [](const std::string& p, const std::string& t) {
-        if (p.rfind("fx/animators/", 0) == 0) return true;  // checked above
         return engine::ParticleSettings::Parse(t, p).has_value();
     });
     CheckFolder("sequence", [](const std::string& p, const std::string& t) { return engine::SequencePlayer::Validate(t, p); });
     EXPECT_GE(skeletons, 1);
-    EXPECT_GE(effects - animators, 1);
+    EXPECT_GE(effects, 1);
+    EXPECT_GE(animators, 1);
 }
 
 // Every name that content points at (looks, sounds, terms, templates, task

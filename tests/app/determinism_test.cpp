@@ -87,7 +87,7 @@ uint64_t RunTestScene(int frames) {
 TEST(Determinism, TheTestSceneRunsTheSameWayEveryTime) {
     uint64_t first = RunTestScene(600);
     EXPECT_EQ(first, RunTestScene(600)) << "two runs of one seed differ";
-    EXPECT_EQ(first, 0x3f5fca25c8371102ull) << std::hex << "recorded value changed: 0x" << first;
+    EXPECT_EQ(first, 0xfcc92809244ae74eull) << std::hex << "recorded value changed: 0x" << first;
 }
 
 // A body the host moves on its fixed step shows on the guest at the same pose.

@@ -1,5 +1,5 @@
 #pragma once
-// Content assets (animations, sprite animators, sequences, ...) read by name
+// Content assets (animations, animators, sequences, ...) read by name
 // from one folder of content/ and parsed once per world. A file that is
 // missing or refused is remembered as nothing, so it is logged only once.
 

@@ -9,17 +9,34 @@
 namespace engine::Messages {
 
 namespace {
-std::multimap<std::string, std::function<bool(Component&)>, std::less<>>& Table() {
-    static std::multimap<std::string, std::function<bool(Component&)>, std::less<>> t;
+struct Entry {
+    std::function<bool(Component&, std::string_view)> call;
+    bool takesText = false;
+};
+std::multimap<std::string, Entry, std::less<>>& Table() {
+    static std::multimap<std::string, Entry, std::less<>> t;
     return t;
 }
 }  // namespace
 
-void Register(std::string method, std::function<bool(Component&)> call) { Table().emplace(std::move(method), std::move(call)); }
+void Register(std::string method, std::function<bool(Component&, std::string_view)> call, bool takesText) {
+    Table().emplace(std::move(method), Entry{std::move(call), takesText});
+}
 
 bool IsRegistered(std::string_view method) { return Table().find(method) != Table().end(); }
 
+bool TakesText(std::string_view method) {
+    auto [from, to] = Table().equal_range(method);
+    for (auto it = from; it != to; ++it)
+        if (it->second.takesText) return true;
+    return false;
+}
+
 int Send(GameObject& target, std::string_view method, bool requireReceiver) {
+    return Send(target, method, std::string_view(), requireReceiver);
+}
+
+int Send(GameObject& target, std::string_view method, std::string_view text, bool requireReceiver) {
     auto [from, to] = Table().equal_range(method);
     int reached = 0;
     // A receiver may add components; walk the ones there now.
@@ -27,7 +44,7 @@ int Send(GameObject& target, std::string_view method, bool requireReceiver) {
     for (const auto& c : target.components()) components.push_back(c.get());
     for (Component* c : components)
         for (auto it = from; it != to; ++it)
-            if (it->second(*c)) {
+            if (it->second.call(*c, text)) {
                 ++reached;
                 break;
             }

@@ -14,6 +14,7 @@ SequencePlayer::SequencePlayer(const SequencePlayer& o)
     : Component(o),
       sequenceName(o.sequenceName),
       playOnAwake(o.playOnAwake),
+      playOnEnable(o.playOnEnable),
       unscaledTime(o.unscaledTime),
       asset_(o.asset_),
       wrap_(o.wrap_) {}
@@ -226,6 +227,10 @@ Object* SequencePlayer::ResolveReference(std::string_view name) const {
 void SequencePlayer::Awake() {
     if (!asset_ && !sequenceName.empty()) Load();
     if (playOnAwake) Play();
+}
+
+void SequencePlayer::OnEnable() {
+    if (playOnEnable && !playing_) Play();
 }
 
 void SequencePlayer::OnDisable() { Stop(); }

@@ -36,6 +36,8 @@ public:
 
     std::string sequenceName;
     bool playOnAwake = false;
+    // Plays from the start each time the component is enabled (disabling stops it).
+    bool playOnEnable = false;
     bool unscaledTime = false;
 
     bool Load();
@@ -78,6 +80,7 @@ public:
     Signal<> stopped;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 

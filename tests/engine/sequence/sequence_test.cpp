@@ -147,6 +147,25 @@ TEST_F(SequenceTest, EndOfSequenceStopsHoldsOrLoops) {
     EXPECT_EQ(Calls().size(), 1u);
 }
 
+TEST_F(SequenceTest, PlayOnEnableStartsOverEachTimeItIsEnabled) {
+    GameObject* director = world.CreateGameObject("Director");
+    director->SetActive(false);
+    auto* p = director->AddComponent<SequencePlayer>();
+    EXPECT_TRUE(p->LoadFromText(kTwoClips, "test"));
+    p->playOnEnable = true;
+    director->SetActive(true);
+    EXPECT_TRUE(p->isPlaying());
+    Frames(30, 1.0f / 60);
+    EXPECT_NEAR(p->time(), 0.5, 0.02);
+    director->SetActive(false);
+    EXPECT_FALSE(p->isPlaying());
+    Calls();
+    director->SetActive(true);
+    EXPECT_TRUE(p->isPlaying());
+    EXPECT_EQ(p->time(), 0);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"start a", "frame a=1 b=0 @none"}));
+}
+
 TEST_F(SequenceTest, BindingsByNameByCodeAndReferences) {
     GameObject* holder = world.CreateGameObject("Stage");
     GameObject* door = world.CreateGameObject("Door", holder);
@@ -218,10 +237,13 @@ struct Door : Component {
 };
 struct Lamp : Component {
     int lit = 0;
+    std::string colour;
     void Open() { ++lit; }
+    void Tint(std::string_view c) { colour = c; }
 };
 MessageRegistration<Door> regDoorOpen("Open", &Door::Open);
 MessageRegistration<Lamp> regLampOpen("Open", &Lamp::Open);
+MessageRegistration<Lamp> regLampTint("Tint", &Lamp::Tint);
 
 TEST_F(SequenceTest, MessagesReachRegisteredMethodsOnly) {
     GameObject* go = world.CreateGameObject("Door");
@@ -235,6 +257,14 @@ TEST_F(SequenceTest, MessagesReachRegisteredMethodsOnly) {
     EXPECT_TRUE(log.Contains("SendMessage Close has no receiver on 'Door'"));
     EXPECT_EQ(Messages::Send(*go, "Close", false), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+
+    // A method may take a text; one that does not ignores it.
+    EXPECT_TRUE(Messages::TakesText("Tint"));
+    EXPECT_FALSE(Messages::TakesText("Open"));
+    EXPECT_EQ(Messages::Send(*go, "Tint", "amber"), 1);
+    EXPECT_EQ(lamp->colour, "amber");
+    EXPECT_EQ(Messages::Send(*go, "Open", "ignored"), 2);
+    EXPECT_EQ(door->opened, 2);
 }
 
 }  // namespace

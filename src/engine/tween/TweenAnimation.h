@@ -1,0 +1,69 @@
+#pragma once
+// An authored tween on an object: what it tweens, on which object, its
+// delay, duration, ease and loops. It plays each time it is enabled
+// (playOnEnable) or when called; Restart replays it from the values it read
+// when it first started. Disabling pauses it. The settings are read when the
+// tween is first made (its first play), so set them before it is enabled.
+
+#include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class TweenAnimation : public Component {
+public:
+    enum class Kind {
+        Move,           // world position to endValue
+        LocalMove,      // local position to endValue
+        Scale,          // local scale to endValue
+        Rotate,         // local angles to endValue (degrees, the shortest way), or by it when relative
+        Fade,           // the target's renderer alpha to endAlpha
+        Color,          // the target's renderer colour to endColor
+        PunchPosition,  // punches by endValue
+        PunchScale,
+        PunchRotation,
+        ShakePosition,  // shakes with the strength endValue
+        ShakeScale,
+        ShakeRotation,
+    };
+
+    TweenAnimation() = default;
+    TweenAnimation(const TweenAnimation& o);
+    ~TweenAnimation() override;
+
+    Kind kind = Kind::Scale;
+    Ref<GameObject> target;  // none: this object
+    float delay = 0;
+    float duration = 1;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;  // -1 forever
+    LoopType loopType = LoopType::Restart;
+    bool playOnEnable = true;
+    bool unscaledTime = false;
+    bool relative = false;  // moves, scales and turns by endValue from where they start
+    Vector3 endValue;
+    float endAlpha = 0;
+    engine::Color endColor = engine::Color::white();
+    int vibrato = 10;
+    float elasticity = 1;
+    float randomness = 90;
+    bool fadeOut = true;
+
+    // Plays it (made on the first call) or goes on after a pause.
+    void Play();
+    void Restart();
+    void Rewind();
+    void Pause();
+    void Complete();
+    const Tween& tween() const { return tween_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool Make();
+    Tween tween_;
+    bool pausedByDisable_ = false;
+};
+
+}  // namespace engine
