@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/tween/TextReveal.h"
+#include "engine/render/RichText.h"
 
 namespace engine {
 
@@ -665,19 +665,19 @@ Tween Reveal(std::string text, float duration, std::function<void(const std::str
         std::function<void(const std::string&)> setter;
     };
     auto ty = std::make_shared<Typing>();
-    ty->count = TextReveal::VisibleCount(text);
+    ty->count = size_t(CountVisibleCharacters(text));
     ty->text = std::move(text);
     ty->setter = std::move(setter);
     return Make(owner, duration,
                 [=] {
                     ty->shown = 0;
-                    if (ty->setter) ty->setter(std::string(TextReveal::VisiblePrefix(ty->text, 0)));
+                    if (ty->setter) ty->setter(FirstVisibleCharacters(ty->text, 0));
                 },
                 [=](float e, float) {
                     size_t n = size_t(std::lround(double(ty->count) * Mathf::Clamp01(e)));
                     if (n == ty->shown) return;  // only when another character shows
                     ty->shown = n;
-                    if (ty->setter) ty->setter(std::string(TextReveal::VisiblePrefix(ty->text, n)));
+                    if (ty->setter) ty->setter(FirstVisibleCharacters(ty->text, int(n)));
                 });
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/tween/TextReveal.h"
+#include "engine/render/RichText.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenAnimation.h"
 #include "support/TestSupport.h"
@@ -290,14 +290,14 @@ TEST_F(TweenTest, CountsEndOnTheirValueAndRoundOnTheWay) {
 
 TEST_F(TweenTest, ARevealTypesCharactersAndKeepsTagsWhole) {
     std::vector<std::string> shown;
-    const std::string text = "<color=#F00>Hi</color> 世界";
+    const std::string text = "<color=#FF0000>Hi</color> 世界";
     Tweens::Reveal(text, 1.0f, [&](const std::string& s) { shown.push_back(s); }).SetEase(Ease::Linear);
     Step(11);
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown.front(), "<color=#F00>");  // nothing visible yet
+    EXPECT_EQ(shown.front(), "");  // nothing visible yet
     EXPECT_EQ(shown.back(), text);
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "<color=#F00>Hi</color>"), shown.end());
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "<color=#F00>Hi</color> 世"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "<color=#FF0000>Hi</color>"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "<color=#FF0000>Hi</color> 世"), shown.end());
     EXPECT_EQ(shown.size(), 6u);  // once per character count: 0 to 5
 
     TextRenderer* r = Obj()->AddComponent<TextRenderer>("old");
@@ -309,26 +309,28 @@ TEST_F(TweenTest, ARevealTypesCharactersAndKeepsTagsWhole) {
     EXPECT_EQ(r->text(), "abcd");
 }
 
+// The reveal counts characters as the text renderer draws them: its own
+// tags are no characters, anything else between angle brackets is.
 TEST(TextRevealTest, TagsAreNotCharacters) {
     struct Case {
         const char* text;
-        size_t count;
-        size_t prefixOf;
+        int count;
+        int prefixOf;
         const char* prefix;
     };
     const Case cases[] = {
         {"plain", 5, 2, "pl"},
         {"<size=120%>big</size>!", 4, 3, "<size=120%>big</size>"},
-        {"<b><color=#FF0000>a</color></b>b", 2, 1, "<b><color=#FF0000>a</color></b>"},
+        {"<color=#FF0000>a</color>b", 2, 1, "<color=#FF0000>a</color>"},
         {"3 < 4 and 5 > 1", 15, 3, "3 <"},
-        {"<unclosed", 9, 1, "<"},
-        {"中文<i>字</i>", 3, 2, "中文<i>"},
+        {"<b>x</b>", 8, 3, "<b>"},
+        {"中文<color=red>字</color>", 3, 2, "中文<color=red>"},
         {"", 0, 3, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TextReveal::VisibleCount(c.text), c.count) << c.text;
-        EXPECT_EQ(TextReveal::VisiblePrefix(c.text, c.prefixOf), c.prefix) << c.text;
-        EXPECT_EQ(TextReveal::VisiblePrefix(c.text, 99), c.text) << c.text;
+        EXPECT_EQ(CountVisibleCharacters(c.text), c.count) << c.text;
+        EXPECT_EQ(FirstVisibleCharacters(c.text, c.prefixOf), c.prefix) << c.text;
+        EXPECT_EQ(FirstVisibleCharacters(c.text, 99), c.text) << c.text;
     }
 }
 
