@@ -49,7 +49,7 @@ ContentRefs::KindRegistration classes("class", [](std::string_view name) {
 
 std::string FieldInfo::Describe() const {
     if (!list) return KindText(*this);
-    return "a list of " + KindText(*this) + " values";
+    return "a list, each " + KindText(*this);
 }
 
 ComponentClass& ComponentClass::Declare(std::string name, const std::type_info& type, bool (*is)(const Component&),

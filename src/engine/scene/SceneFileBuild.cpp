@@ -51,20 +51,8 @@ struct Build {
             auto it = paths.find(path.substr(0, cut));
             if (it == paths.end()) continue;
             GameObject* go = it->second.get();
-            std::string_view rest = path.substr(cut + 1);
-            while (go && !rest.empty()) {
-                size_t slash = rest.find('/');
-                std::string_view part = rest.substr(0, slash);
-                GameObject* next = nullptr;
-                for (Transform* c : go->transform().children())
-                    if (c->gameObject().name() == part) {
-                        next = &c->gameObject();
-                        break;
-                    }
-                go = next;
-                rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-            }
-            return go;
+            Transform* below = go ? go->transform().Find(path.substr(cut + 1)) : nullptr;
+            return below ? &below->gameObject() : nullptr;
         }
         return nullptr;
     }

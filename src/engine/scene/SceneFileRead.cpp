@@ -230,6 +230,9 @@ struct FileReader {
             o.name = name->get<std::string>();
         auto tmpl = j.find("template");
         if (tmpl != j.end() && tmpl->is_string()) o.templateName = tmpl->get<std::string>();
+        // A template's root is named after the template; an object placed
+        // from a template, after that one.
+        if (o.name.empty() && role == Role::TemplateRoot) o.name = defaultName;
         if (o.name.empty() && !o.templateName.empty())
             o.name = o.templateName.substr(o.templateName.rfind('/') + 1);
         if (o.name.empty()) o.name = defaultName;
