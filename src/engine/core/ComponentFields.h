@@ -250,11 +250,7 @@ public:
     ComponentFields& Ref(std::string name, M m) {
         using Target = std::conditional_t<std::is_void_v<T>, typename fields_detail::RefMember<M>::Target, T>;
         static_assert(!std::is_void_v<Target>, "name the referenced type: .Ref<T>(name, setter)");
-        FieldInfo f = Info(std::move(name), FieldKind::Reference, false, {});
-        f.target = ComponentClass::NameOf(typeid(Target));
-        f.check = [](const FieldValue& v, const ObjectLookup& find, std::string& why) {
-            return fields_detail::Check<Target>(v, false, find, why);
-        };
+        FieldInfo f = RefInfo<Target>(std::move(name), false);
         f.set = [m](Component& comp, const FieldValue& v, const ObjectLookup& find) {
             Target* t = fields_detail::Resolve<Target>(find, v.text);
             if constexpr (std::is_member_object_pointer_v<M>) static_cast<C&>(comp).*m = engine::Ref<Target>(t);
@@ -268,11 +264,7 @@ public:
     ComponentFields& RefList(std::string name, M m) {
         using Target = std::conditional_t<std::is_void_v<T>, typename fields_detail::RefMember<M>::Target, T>;
         static_assert(!std::is_void_v<Target>, "name the referenced type: .RefList<T>(name, setter)");
-        FieldInfo f = Info(std::move(name), FieldKind::Reference, true, {});
-        f.target = ComponentClass::NameOf(typeid(Target));
-        f.check = [](const FieldValue& v, const ObjectLookup& find, std::string& why) {
-            return fields_detail::Check<Target>(v, true, find, why);
-        };
+        FieldInfo f = RefInfo<Target>(std::move(name), true);
         f.set = [m](Component& comp, const FieldValue& v, const ObjectLookup& find) {
             std::vector<Target*> targets;
             for (const FieldValue& item : v.items)
@@ -302,6 +294,15 @@ private:
         f.kind = kind;
         f.list = list;
         f.nameKind = std::move(nameKind);
+        return f;
+    }
+    template <class Target>
+    FieldInfo RefInfo(std::string name, bool list) {
+        FieldInfo f = Info(std::move(name), FieldKind::Reference, list, {});
+        f.target = ComponentClass::NameOf(typeid(Target));
+        f.check = [list](const FieldValue& v, const ObjectLookup& find, std::string& why) {
+            return fields_detail::Check<Target>(v, list, find, why);
+        };
         return f;
     }
     template <class F>

@@ -441,15 +441,26 @@ struct FileReader {
     }
 };
 
+namespace {
+
+// The file's JSON, or nothing (logged) when it is no JSON object.
+json Parse(std::string_view text, const std::string& source) {
+    json j = json::parse(text, nullptr, false, true);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("{}: not a JSON object", source);
+        return json();
+    }
+    return j;
+}
+
+}  // namespace
+
 std::shared_ptr<const SceneFile> SceneFile::ReadScene(std::string_view text, std::string source,
                                                       std::vector<ContentRef>* refs) {
     auto file = std::make_shared<SceneFile>();
     file->source_ = std::move(source);
-    json j = json::parse(text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("{}: not a JSON object", file->source_);
-        return nullptr;
-    }
+    json j = Parse(text, file->source_);
+    if (j.is_null()) return nullptr;
     FileReader reader{*file, refs};
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -474,11 +485,8 @@ std::shared_ptr<const SceneFile> SceneFile::ReadTemplate(std::string_view text, 
                                                          std::vector<ContentRef>* refs) {
     auto file = std::make_shared<SceneFile>();
     file->source_ = std::move(source);
-    json j = json::parse(text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("{}: not a JSON object", file->source_);
-        return nullptr;
-    }
+    json j = Parse(text, file->source_);
+    if (j.is_null()) return nullptr;
     FileReader reader{*file, refs};
     auto root = reader.ReadObject(j, "", Role::TemplateRoot, rootName);
     if (root) file->objects_.push_back(std::move(*root));
