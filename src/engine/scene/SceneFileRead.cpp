@@ -112,6 +112,8 @@ struct FileReader {
     std::vector<ContentRef>* refs;
     bool objectFailed = false;  // the object being read has an error
 
+    static void SetSource(SceneFile& f, std::string source) { f.source_ = std::move(source); }
+
     void Error(const std::string& path, const std::string& what) {
         Log::Error("{}: {}: {}", file.source_, path, what);
         objectFailed = true;
@@ -443,24 +445,25 @@ struct FileReader {
 
 namespace {
 
-// The file's JSON, or nothing (logged) when it is no JSON object.
-json Parse(std::string_view text, const std::string& source) {
-    json j = json::parse(text, nullptr, false, true);
+// A new file read into `j`; nullptr (logged) when the text is no JSON object.
+std::shared_ptr<SceneFile> Open(std::string_view text, std::string source, json& j) {
+    j = json::parse(text, nullptr, false, true);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("{}: not a JSON object", source);
-        return json();
+        return nullptr;
     }
-    return j;
+    auto file = std::make_shared<SceneFile>();
+    FileReader::SetSource(*file, std::move(source));
+    return file;
 }
 
 }  // namespace
 
 std::shared_ptr<const SceneFile> SceneFile::ReadScene(std::string_view text, std::string source,
                                                       std::vector<ContentRef>* refs) {
-    auto file = std::make_shared<SceneFile>();
-    file->source_ = std::move(source);
-    json j = Parse(text, file->source_);
-    if (j.is_null()) return nullptr;
+    json j;
+    std::shared_ptr<SceneFile> file = Open(text, std::move(source), j);
+    if (!file) return nullptr;
     FileReader reader{*file, refs};
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -483,10 +486,9 @@ std::shared_ptr<const SceneFile> SceneFile::ReadScene(std::string_view text, std
 
 std::shared_ptr<const SceneFile> SceneFile::ReadTemplate(std::string_view text, std::string source, std::string rootName,
                                                          std::vector<ContentRef>* refs) {
-    auto file = std::make_shared<SceneFile>();
-    file->source_ = std::move(source);
-    json j = Parse(text, file->source_);
-    if (j.is_null()) return nullptr;
+    json j;
+    std::shared_ptr<SceneFile> file = Open(text, std::move(source), j);
+    if (!file) return nullptr;
     FileReader reader{*file, refs};
     auto root = reader.ReadObject(j, "", Role::TemplateRoot, rootName);
     if (root) file->objects_.push_back(std::move(*root));
