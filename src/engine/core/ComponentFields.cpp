@@ -116,7 +116,7 @@ const ComponentClass* ComponentClass::Of(const std::type_info& type) {
 }
 
 std::string ComponentClass::NameOf(const std::type_info& type) {
-    if (&type == &typeid(GameObject) || type == typeid(GameObject)) return "GameObject";
+    if (type == typeid(GameObject)) return "GameObject";
     if (const ComponentClass* c = Of(type)) return c->name_;
     return TypeName(type);
 }
