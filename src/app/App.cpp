@@ -112,8 +112,18 @@ int RunApp(const AppOptions& opts) {
             engine::Log::Error("Content: {} missing name(s), see above", missing);
     }
 
-    if (world.scenes().Exists(kFirstScene)) world.scenes().LoadScene(kFirstScene);
-    else if (world.scenes().Exists(kTestScene)) world.scenes().LoadScene(kTestScene);
+    if (!opts.scene.empty()) {
+        if (!world.scenes().Exists(opts.scene)) {
+            engine::Log::Error("No scene named '{}' (neither content/scenes/**/{}.json nor one made in code)", opts.scene,
+                               opts.scene);
+            return 1;
+        }
+        world.scenes().LoadScene(opts.scene);
+    } else if (world.scenes().Exists(kFirstScene)) {
+        world.scenes().LoadScene(kFirstScene);
+    } else if (world.scenes().Exists(kTestScene)) {
+        world.scenes().LoadScene(kTestScene);
+    }
     {
         // The first request builds the manager set; its host object ticks
         // the managers every frame from then on.

@@ -13,6 +13,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::string dataDir;             // empty: the user's data folder
     std::string screenshot;          // write the last frame drawn to this PNG file
+    std::string scene;               // open this scene instead of the first one
 };
 
 // The user's data folder: $XDG_DATA_HOME/halbrook, else ~/.local/share/halbrook.

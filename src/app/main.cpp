@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", opts.dataDir, "Folder for settings, progress and the saved run");
     cli.add_option("--screenshot", opts.screenshot, "Write the last frame drawn as a PNG to FILE (with --frames)")
         ->type_name("FILE");
+    cli.add_option("--scene", opts.scene, "Open the scene NAME (a scene file or one made in code) instead of the first scene")
+        ->type_name("NAME");
     CLI11_PARSE(cli, argc, argv);
     if (*seedOpt) opts.seed = seed;
     return app::RunApp(opts);

@@ -13,6 +13,7 @@
 #include "engine/core/ContentRefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/sequence/SequencePlayer.h"
 
@@ -48,6 +49,38 @@ TEST(Content, EveryTreeSkeletonEffectAnimatorAndSequenceFileLoads) {
     EXPECT_GE(animators, 1);
 }
 
+// Every scene file builds and every template file makes its object, with
+// nothing refused or missing on the way.
+TEST(Content, EverySceneAndTemplateFileBuildsWithoutAnError) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    engine::LogCapture logs;
+    int scenes = 0, templates = 0;
+    for (const std::string& name : engine::Resources::ListJson("scenes")) {
+        SCOPED_TRACE(name);
+        engine::World w(1);
+        engine::WorldScope scope(w);
+        std::string sceneName = name.substr(name.rfind('/') + 1);
+        ASSERT_TRUE(w.scenes().Exists(sceneName));
+        w.scenes().LoadScene(sceneName);
+        w.Step(1.0 / 60);
+        EXPECT_EQ(w.scenes().GetActiveScene().name, sceneName);
+        ++scenes;
+    }
+    for (const std::string& name : engine::Resources::ListJson("templates")) {
+        SCOPED_TRACE(name);
+        engine::World w(1);
+        engine::WorldScope scope(w);
+        const engine::Template* t = w.FindTemplate(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NE(w.Instantiate(*t), nullptr);
+        ++templates;
+    }
+    for (const engine::LogLine& line : logs.lines())
+        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
+    EXPECT_GE(scenes, 1);
+    EXPECT_GE(templates, 1);
+}
+
 // Every name that content points at (looks, sounds, terms, templates, task
 // classes, animations, table prefabs, ...) exists.
 TEST(Content, EveryNameThatDataPointsAtExists) {
@@ -68,12 +101,18 @@ TEST(Content, MissingNamesAreReportedWithTheirPlace) {
         {"animation", "test/beacon:pulse", "g"}, {"animation", "test/beacon:no_such", "h"},
         {"task", "Sequence", "i"},            {"task", "NoSuchTask", "j"},
         {"no such kind", "x", "k"},
+        {"class", "LookRenderer", "l"},       {"class", "NoSuchClass", "m"},
+        {"class", "Renderer", "n"},  // abstract: never made by name
+        {"scene", "DataTestScene", "o"},      {"scene", "EngineTestScene", "p"},
+        {"scene", "NoSuchScene", "q"},
+        {"template", "test/Crate", "r"},      {"template", "Crate", "s"},
+        {"template", "NoSuchTemplate", "t"},
     };
     engine::LogCapture logs;
     std::vector<engine::ContentRef> missing = engine::ContentRefs::Missing(refs);
     std::string where;
     for (const auto& r : missing) where += r.where;
-    EXPECT_EQ(where, "bdfhjk");
+    EXPECT_EQ(where, "bdfhjkmnqt");
 }
 
 }  // namespace

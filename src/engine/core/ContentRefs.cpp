@@ -23,7 +23,7 @@ Registry& Get() {
 // Templates are the core's own kind: a world's own, then the global ones.
 KindRegistration templates("template", [](std::string_view name) {
     if (World* w = World::Current()) return w->FindTemplate(name) != nullptr;
-    return TemplateRegistry::Global().Find(name) != nullptr;
+    return TemplateRegistry::FindShared(name) != nullptr;
 });
 
 }  // namespace

@@ -67,18 +67,23 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
-    friend class World;
-    friend class Transform;
-    GameObject(World& w, std::string name);
-
+    // Copies a component for World::Instantiate; nullptr when it can't be copied.
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
-    Component* Attach(std::unique_ptr<Component> c, Cloner cloner);
     template <class T>
     static std::unique_ptr<Component> CloneAs(const Component& c) {
         if constexpr (std::is_copy_constructible_v<T>) return std::make_unique<T>(static_cast<const T&>(c));
         else return nullptr;
     }
+    // Attaches a component made elsewhere (by class name, see ComponentFields)
+    // as AddComponent does; `cloner` copies it when the object is copied.
+    Component* AttachComponent(std::unique_ptr<Component> c, Cloner cloner) { return Attach(std::move(c), cloner); }
+
+private:
+    friend class World;
+    friend class Transform;
+    GameObject(World& w, std::string name);
+
+    Component* Attach(std::unique_ptr<Component> c, Cloner cloner);
 
     World& world_;
     Transform transform_;

@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -10,15 +12,30 @@ std::map<std::string, SceneBuilder, std::less<>>& SceneManager::Globals() {
     return g;
 }
 
+SceneManager::Finder& SceneManager::TheFinder() {
+    static Finder f;
+    return f;
+}
+
 void SceneManager::RegisterGlobal(std::string name, SceneBuilder builder) { Globals()[std::move(name)] = std::move(builder); }
+
+void SceneManager::SetFinder(Finder f) { TheFinder() = std::move(f); }
+
+const SceneBuilder* SceneManager::FindGlobal(std::string_view name) {
+    auto& g = Globals();
+    if (auto it = g.find(name); it != g.end()) return &it->second;
+    if (!TheFinder() || !TheFinder()(name)) return nullptr;
+    auto it = g.find(name);
+    return it == g.end() ? nullptr : &it->second;
+}
+
+bool SceneManager::ExistsGlobal(std::string_view name) { return FindGlobal(name) != nullptr; }
 
 void SceneManager::Register(std::string name, SceneBuilder builder) { local_[std::move(name)] = std::move(builder); }
 
 const SceneBuilder* SceneManager::FindBuilder(std::string_view name) const {
     if (auto it = local_.find(name); it != local_.end()) return &it->second;
-    auto& g = Globals();
-    if (auto it = g.find(name); it != g.end()) return &it->second;
-    return nullptr;
+    return FindGlobal(name);
 }
 
 bool SceneManager::Exists(std::string_view name) const { return FindBuilder(name) != nullptr; }
@@ -38,6 +55,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 
 void SceneManager::CompletePendingLoad() {
     if (!pending_ || world_.time().frameCount <= requestFrame_) return;
+    // Ready: what a file needed was read when the scene was asked for.
+    pending_->progress = std::max(pending_->progress, 0.9f);
+    if (!pending_->allowSceneActivation) return;
     auto op = std::move(pending_);
     pending_.reset();
     const SceneBuilder* builder = FindBuilder(op->sceneName);

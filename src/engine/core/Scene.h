@@ -1,8 +1,10 @@
 #pragma once
-// Scenes: named builders that fill the world with a scene's objects. Loading
-// is asynchronous as the game expects: it completes at the start of the next
-// frame, destroys the previous scene's objects (except those kept across
-// scene loads) and then raises sceneLoaded.
+// Scenes: named builders that fill the world with a scene's objects, made in
+// code or read from content/scenes (see engine/scene/SceneFile.h). Loading is
+// asynchronous as the game expects: it is ready at the start of the next
+// frame and then, unless held back, destroys the previous scene's objects
+// (except those kept across scene loads), builds the new one and raises
+// sceneLoaded.
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +33,12 @@ using SceneBuilder = std::function<void(World&, const Scene&)>;
 // Progress of one scene load; isDone turns true when the scene has loaded.
 struct AsyncOperation {
     bool isDone = false;
+    // 0.9 once the scene is ready to activate, 1 when it has.
     float progress = 0;
+    // False holds a ready scene back: progress stays at 0.9 and the old scene
+    // stays until this turns true; the scene then activates at the start of
+    // the next frame.
+    bool allowSceneActivation = true;
     std::string sceneName;
     Signal<> completed;
 };
@@ -59,6 +66,12 @@ public:
 
     // Builders registered by the game's code, seen by every world.
     static void RegisterGlobal(std::string name, SceneBuilder builder);
+    // Whether a global builder exists (or a finder makes one) for the name.
+    static bool ExistsGlobal(std::string_view name);
+    // Called for a name no builder answers to; may register a global builder
+    // for it (scene files do) and tells whether it did.
+    using Finder = std::function<bool(std::string_view name)>;
+    static void SetFinder(Finder f);
 
     // Called by the world at the start of a frame.
     void CompletePendingLoad();
@@ -67,7 +80,9 @@ public:
 
 private:
     const SceneBuilder* FindBuilder(std::string_view name) const;
+    static const SceneBuilder* FindGlobal(std::string_view name);
     static std::map<std::string, SceneBuilder, std::less<>>& Globals();
+    static Finder& TheFinder();
 
     World& world_;
     std::map<std::string, SceneBuilder, std::less<>> local_;

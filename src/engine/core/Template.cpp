@@ -89,13 +89,27 @@ TemplateRegistry& TemplateRegistry::Global() {
     return g;
 }
 
+namespace {
+TemplateRegistry::Finder& TheFinder() {
+    static TemplateRegistry::Finder f;
+    return f;
+}
+}  // namespace
+
+void TemplateRegistry::SetFinder(Finder f) { TheFinder() = std::move(f); }
+
+const Template* TemplateRegistry::FindShared(std::string_view nameOrPath) {
+    if (const Template* t = Global().Find(nameOrPath)) return t;
+    return TheFinder() ? TheFinder()(nameOrPath) : nullptr;
+}
+
 TemplateRegistration::TemplateRegistration(std::string path, std::function<void(GameObject&)> build) {
     TemplateRegistry::Global().Register(std::move(path), std::move(build));
 }
 
 const Template* Resources::Load(std::string_view nameOrPath) {
     World* w = World::Current();
-    const Template* t = w ? w->FindTemplate(nameOrPath) : TemplateRegistry::Global().Find(nameOrPath);
+    const Template* t = w ? w->FindTemplate(nameOrPath) : TemplateRegistry::FindShared(nameOrPath);
     if (!t) Log::Error("No template named '{}'", nameOrPath);
     return t;
 }

@@ -37,6 +37,13 @@ public:
 
     // Templates registered by the game's own code at load time, seen by every world.
     static TemplateRegistry& Global();
+    // The global registry's template, else one that a finder makes (template
+    // files in content/templates register themselves on first use).
+    static const Template* FindShared(std::string_view nameOrPath);
+    // Called for a name no registry holds; may register a template in the
+    // global registry and return it.
+    using Finder = std::function<const Template*(std::string_view nameOrPath)>;
+    static void SetFinder(Finder f);
 
 private:
     std::map<std::string, std::unique_ptr<Template>, std::less<>> byPath_;

@@ -222,6 +222,10 @@ void World::Destroy(Component* c) {
     destroyComponents_.emplace_back(c);
 }
 
+void World::Discard(GameObject* go) {
+    if (go) DestroyNow(*go);
+}
+
 void World::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
     GameObject& root = go->transform_.root().gameObject();
@@ -346,7 +350,7 @@ std::vector<GameObject*> World::RootObjects(int scene) const {
 
 const Template* World::FindTemplate(std::string_view nameOrPath) const {
     if (const Template* t = templates_.Find(nameOrPath)) return t;
-    return TemplateRegistry::Global().Find(nameOrPath);
+    return TemplateRegistry::FindShared(nameOrPath);
 }
 
 RoutineHandle World::StartPersistentRoutine(Routine r) {

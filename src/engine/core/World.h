@@ -70,6 +70,10 @@ public:
     // Takes effect at the end of the frame; destroying twice does nothing.
     void Destroy(GameObject* go);
     void Destroy(Component* c);
+    // Frees an object and its tree at once. For builders (scene and template
+    // files) that refuse what they were making: called before the build
+    // ends, nothing of it has woken, so no hook of it runs.
+    void Discard(GameObject* go);
     // Keeps the object's root across scene loads.
     void DontDestroyOnLoad(GameObject* go);
     // Moves a root object back into the active scene.

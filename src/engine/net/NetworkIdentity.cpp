@@ -56,18 +56,48 @@ void NetworkIdentity::ResetNetworkState() {
     observers_.clear();
 }
 
-void NetworkIdentity::AssignSceneIds(World& world, const Scene& scene) {
-    uint64_t base = 0xcbf29ce484222325ull;
-    for (unsigned char c : scene.name) {
-        base ^= c;
-        base *= 0x100000001b3ull;
+namespace {
+
+uint64_t Fnv1a(std::string_view s, uint64_t h = 0xcbf29ce484222325ull) {
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 0x100000001b3ull;
     }
-    uint64_t index = 0;
+    return h;
+}
+
+// "Room/Door" for the first object of that name under its parent, "Room/Door#2"
+// for the second, so that every object of a scene has a path of its own.
+std::string UniquePath(const GameObject& go) {
+    std::string out;
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const std::string& name = t->gameObject().name();
+        int same = 1;
+        if (const Transform* p = t->parent()) {
+            for (const Transform* sib : p->children()) {
+                if (sib == t) break;
+                if (sib->gameObject().name() == name) ++same;
+            }
+        } else {
+            for (const GameObject* root : go.world().RootObjects(go.scene())) {
+                if (&root->transform() == t) break;
+                if (root->name() == name) ++same;
+            }
+        }
+        std::string part = same > 1 ? name + "#" + std::to_string(same) : name;
+        out = out.empty() ? part : part + "/" + out;
+    }
+    return out;
+}
+
+}  // namespace
+
+void NetworkIdentity::AssignSceneIds(World& world, const Scene& scene) {
     for (NetworkIdentity* id : world.FindObjectsOfType<NetworkIdentity>(true)) {
         if (id->gameObject().scene() != scene.handle || id->netId_ != 0 || id->sceneId_ != 0) continue;
-        // Both peers build a scene's objects in the same order, so the n-th
-        // networked object of a scene has the same id everywhere.
-        uint64_t h = base ^ (++index * 0x9e3779b97f4a7c15ull);
+        // The scene's name and the object's place in it: the same on every
+        // peer that builds the scene, whatever order its objects were made in.
+        uint64_t h = Fnv1a(UniquePath(id->gameObject()), Fnv1a("/", Fnv1a(scene.name)));
         id->sceneId_ = h ? h : 1;
     }
 }

@@ -72,7 +72,9 @@ public:
     void RefreshBehaviours() { behavioursKnown_ = false; }
 
     // Gives the networked objects that a scene has just built their scene
-    // ids (the same on every peer that builds the scene).
+    // ids: a hash of the scene's name and the object's path (with "#2" and
+    // so on for later objects of the same name), the same on every peer that
+    // builds the scene.
     static void AssignSceneIds(World& world, const Scene& scene);
 
     void Awake() override;

@@ -87,7 +87,7 @@ void PathFinder::Scan() {
             Vector3 c = graph_.NodeCenter({x, y});
             bool ok = !walk || walk->HasTileAt(c);
             for (auto& b : blocking_)
-                if (ok && b && b->HasTileAt(c)) ok = false;
+                if (ok && b && b->IsSolidAt(c)) ok = false;
             if (ok && obstacleMask && !physics.OverlapCircleAll(c.xy(), agentRadius, obstacles).empty()) ok = false;
             graph_.SetWalkable(x, y, ok);
         }

@@ -5,7 +5,7 @@
 // The grid covers the walkable tile map's tiles (its cell bounds, at its cell
 // size unless nodeSize is set) or explicit bounds. A node is walkable when:
 //   - the walkable tile map, if any, has a tile under the node's centre,
-//   - no blocking tile map has one there,
+//   - no blocking tile map has a solid tile there,
 //   - no collider on the obstacle layers (triggers too) overlaps a circle of
 //     agentRadius around the centre.
 // The grid is scanned on the first request and again on every Scan() (the

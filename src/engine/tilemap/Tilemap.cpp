@@ -51,6 +51,31 @@ int Tilemap::GetTile(Vector3Int cell) const {
     return tiles_[size_t(cell.y - store_.yMin) * size_t(store_.width()) + size_t(cell.x - store_.xMin)];
 }
 
+bool Tilemap::IsSolid(Vector3Int cell) const {
+    int tile = GetTile(cell);
+    if (tile == 0) return false;
+    const TileInfo* info = GetTileInfo(tile);
+    return !info || info->solid;
+}
+
+void Tilemap::SetTileInfo(int tile, TileInfo info) {
+    if (tile <= 0) return;
+    for (auto& [t, i] : infos_)
+        if (t == tile) {
+            i = std::move(info);
+            Changed();
+            return;
+        }
+    infos_.emplace_back(tile, std::move(info));
+    Changed();
+}
+
+const TileInfo* Tilemap::GetTileInfo(int tile) const {
+    for (auto& [t, i] : infos_)
+        if (t == tile) return &i;
+    return nullptr;
+}
+
 void Tilemap::ClearAllTiles() {
     tiles_.clear();
     store_ = {};

@@ -1,8 +1,9 @@
 #pragma once
 // A grid of tiles on an object: cell (x, y) covers the object-local box from
 // (x, y) × cellSize to (x + 1, y + 1) × cellSize, so the object's position is
-// the corner of cell (0, 0). A tile is a positive number (what it shows is the
-// drawing layer's business); 0 is no tile. Cells use Vector3Int with z unused.
+// the corner of cell (0, 0). A tile is a positive number; 0 is no tile. What a
+// tile shows and whether it is solid come from its TileInfo (a tile without
+// one is solid and shows nothing). Cells use Vector3Int with z unused.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,13 @@ struct CellBounds {
     bool Contains(int x, int y) const { return x >= xMin && x < xMax && y >= yMin && y < yMax; }
 };
 
+// What one tile number stands for: the look drawn in its cells and whether
+// it is a wall (TilemapCollider2D outlines solid tiles only).
+struct TileInfo {
+    std::string look;
+    bool solid = true;
+};
+
 class Tilemap : public Component {
 public:
     Vector2 cellSize() const { return cellSize_; }
@@ -31,6 +39,13 @@ public:
     void SetTile(Vector3Int cell, int tile);
     int GetTile(Vector3Int cell) const;
     bool HasTile(Vector3Int cell) const { return GetTile(cell) != 0; }
+    // A tile is there and it is solid.
+    bool IsSolid(Vector3Int cell) const;
+    bool IsSolidAt(Vector3 world) const { return IsSolid(WorldToCell(world)); }
+
+    void SetTileInfo(int tile, TileInfo info);
+    // nullptr for a tile without one.
+    const TileInfo* GetTileInfo(int tile) const;
     // Whether a tile lies under a world point (z ignored).
     bool HasTileAt(Vector3 world) const { return HasTile(WorldToCell(world)); }
     void ClearAllTiles();
@@ -60,6 +75,7 @@ private:
     Vector2 cellSize_{1, 1};
     CellBounds store_;       // the cells held in tiles_, tiles or not
     std::vector<int> tiles_;  // row by row from store_.yMin
+    std::vector<std::pair<int, TileInfo>> infos_;
     int count_ = 0;
     uint64_t version_ = 0;
 };

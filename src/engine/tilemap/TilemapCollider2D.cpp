@@ -21,7 +21,7 @@ int Turn(Vector2Int d1, Vector2Int d2) {
 }  // namespace
 
 std::vector<std::vector<Vector2>> TilemapCollider2D::Outlines(const Tilemap& map) {
-    // Every tile side that faces an empty cell, directed with the tile on its
+    // Every solid tile side that faces a cell without one, directed with the tile on its
     // left; chained, these run counter-clockwise around tiles.
     std::vector<Edge> edges;
     std::unordered_map<Vector2Int, std::vector<size_t>> from;
@@ -32,11 +32,11 @@ std::vector<std::vector<Vector2>> TilemapCollider2D::Outlines(const Tilemap& map
     };
     for (int y = b.yMin; y < b.yMax; ++y)
         for (int x = b.xMin; x < b.xMax; ++x) {
-            if (!map.HasTile({x, y, 0})) continue;
-            if (!map.HasTile({x, y - 1, 0})) add({x, y}, {x + 1, y});
-            if (!map.HasTile({x + 1, y, 0})) add({x + 1, y}, {x + 1, y + 1});
-            if (!map.HasTile({x, y + 1, 0})) add({x + 1, y + 1}, {x, y + 1});
-            if (!map.HasTile({x - 1, y, 0})) add({x, y + 1}, {x, y});
+            if (!map.IsSolid({x, y, 0})) continue;
+            if (!map.IsSolid({x, y - 1, 0})) add({x, y}, {x + 1, y});
+            if (!map.IsSolid({x + 1, y, 0})) add({x + 1, y}, {x + 1, y + 1});
+            if (!map.IsSolid({x, y + 1, 0})) add({x + 1, y + 1}, {x, y + 1});
+            if (!map.IsSolid({x - 1, y, 0})) add({x, y + 1}, {x, y});
         }
 
     std::vector<std::vector<Vector2>> loops;

@@ -1,7 +1,7 @@
 #pragma once
-// Walls from the tiles of the Tilemap on the same object: every region of
-// touching tiles becomes closed chain outlines around it (holes get their
-// own), solid from outside, so bodies slide along walls without catching on
+// Walls from the solid tiles of the Tilemap on the same object: every region
+// of touching solid tiles becomes closed chain outlines around it (holes get
+// their own), solid from outside, so bodies slide along walls without catching on
 // tile seams. Rebuilt when the tiles change (at the next fixed step or query).
 
 #include <vector>
@@ -18,7 +18,7 @@ public:
     // Called by the tile map when its tiles change.
     void TilesChanged() { ShapeChanged(); }
 
-    // The outlines of the tiles of `map` in its object's local space:
+    // The outlines of the solid tiles of `map` in its object's local space:
     // counter-clockwise around tiles, clockwise around holes.
     static std::vector<std::vector<Vector2>> Outlines(const Tilemap& map);
 };

@@ -58,6 +58,35 @@ TEST_F(SceneTest, LoadCompletesOnALaterFrameAndKeepsPersistentObjects) {
     EXPECT_FALSE(k);
 }
 
+// The start-up holds the next scene back while its logos fade: the load gets
+// ready (0.9) and waits there, the old scene staying, until it is let go.
+TEST_F(SceneTest, HeldActivationWaitsAtNinetyPercentUntilAllowed) {
+    world.scenes().LoadScene("Hub");
+    world.Step(0.016);
+    auto op = world.scenes().LoadSceneAsync("Room");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    int completed = 0;
+    op->completed.Connect([&] { ++completed; });
+    for (int i = 0; i < 5; ++i) world.Step(0.016);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_TRUE(world.scenes().IsLoading());
+    EXPECT_EQ(world.scenes().GetActiveScene().name, "Hub");
+    EXPECT_NE(world.Find("hubThing"), nullptr);
+    EXPECT_EQ(world.Find("roomThing"), nullptr);
+
+    op->allowSceneActivation = true;  // during a frame: the scene comes at the start of the next
+    EXPECT_FALSE(op->isDone);
+    world.Step(0.016);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(world.scenes().GetActiveScene().name, "Room");
+    EXPECT_EQ(world.Find("hubThing"), nullptr);
+    EXPECT_NE(world.Find("roomThing"), nullptr);
+}
+
 TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingChanges) {
     LogCapture cap;
     EXPECT_EQ(world.scenes().LoadSceneAsync("Nowhere"), nullptr);

@@ -1,0 +1,33 @@
+// The fields that scene and template files set on effects.
+
+#include "engine/core/ComponentFields.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/SpriteAnimator.h"
+
+namespace engine {
+namespace {
+
+const auto particles = ComponentFields<ParticleSystem>("ParticleSystem")
+    .Inherits<Renderer>()
+    .Name("effect", [](ParticleSystem& p, const std::string& name) {
+        p.settings = ParticleSettings::Load(name).value_or(ParticleSettings{});
+    }, "effect")
+    .Bool("playOnAwake", &ParticleSystem::playOnAwake)
+    .Bool("unscaledTime", &ParticleSystem::unscaledTime);
+
+const auto line = ComponentFields<LineRenderer>("LineRenderer")
+    .Inherits<Renderer>()
+    .Float("width", &LineRenderer::width)
+    .Color("lineColor", &LineRenderer::lineColor)
+    .Bool("useWorldSpace", &LineRenderer::useWorldSpace)
+    .Bool("loop", &LineRenderer::loop)
+    .List<Vector3>("points", &LineRenderer::SetPositions);
+
+const auto animator = ComponentFields<SpriteAnimator>("SpriteAnimator")
+    .Name("controller", &SpriteAnimator::controllerName, "animator")
+    .Float("speed", &SpriteAnimator::speed)
+    .Bool("unscaledTime", &SpriteAnimator::unscaledTime);
+
+}  // namespace
+}  // namespace engine

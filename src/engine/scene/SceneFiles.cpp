@@ -1,0 +1,92 @@
+// Scene and template files as scenes and templates by name, and their names
+// in the content check.
+
+#include <set>
+
+#include "engine/core/ContentRefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+namespace {
+
+std::string LastPart(std::string_view path) { return std::string(path.substr(path.rfind('/') + 1)); }
+
+// The file below `folder` for a name: its path there, or the one file of that
+// name in any sub-folder. "" when there is none.
+std::string FileFor(const std::string& folder, std::string_view name) {
+    if (name.empty()) return {};
+    if (Resources::FindFile(folder + "/" + std::string(name) + ".json")) return std::string(name);
+    if (name.find('/') != std::string_view::npos) return {};
+    std::string found;
+    for (const std::string& file : Resources::ListJson(folder)) {
+        if (LastPart(file) != name) continue;
+        if (!found.empty()) {
+            Log::Warning("{}/{}.json and {}/{}.json share the name '{}': the first is used", folder, found, folder, file, name);
+            break;
+        }
+        found = file;
+    }
+    return found;
+}
+
+// Files once refused are not read again: their errors were logged once.
+std::set<std::string>& Refused() {
+    static std::set<std::string> r;
+    return r;
+}
+
+const Template* FindTemplateFile(std::string_view nameOrPath) {
+    std::string path = FileFor("templates", nameOrPath);
+    if (path.empty()) return nullptr;
+    if (const Template* t = TemplateRegistry::Global().Find(path)) return t;
+    std::string source = "templates/" + path + ".json";
+    if (Refused().count(source)) return nullptr;
+    auto text = Resources::LoadBytes(source);
+    const Template* t = text ? SceneFile::RegisterTemplate(TemplateRegistry::Global(), path, *text, source) : nullptr;
+    if (!t) Refused().insert(source);
+    return t;
+}
+
+bool FindSceneFile(std::string_view name) {
+    std::string path = FileFor("scenes", name);
+    if (path.empty()) return false;
+    std::string source = "scenes/" + path + ".json";
+    if (Refused().count(source)) return false;
+    auto text = Resources::LoadBytes(source);
+    std::shared_ptr<const SceneFile> file = text ? SceneFile::ReadScene(*text, source) : nullptr;
+    if (!file) {
+        Refused().insert(source);
+        return false;
+    }
+    SceneManager::RegisterGlobal(std::string(name), SceneFile::Builder(std::move(file)));
+    return true;
+}
+
+struct Finders {
+    Finders() {
+        TemplateRegistry::SetFinder(&FindTemplateFile);
+        SceneManager::SetFinder(&FindSceneFile);
+    }
+} finders;
+
+ContentRefs::KindRegistration scenes("scene", [](std::string_view name) { return SceneManager::ExistsGlobal(name); });
+
+ContentRefs::KindRegistration palettes("palette", [](std::string_view name) {
+    return Resources::FindFile("tiles/" + std::string(name) + ".json").has_value();
+});
+
+// Every name a scene or template file points at: templates, component
+// classes, looks, terms and the other names its fields hold.
+ContentRefs::ScannerRegistration sceneFiles("scene and template files", [](std::vector<ContentRef>& out) {
+    for (const std::string& name : Resources::ListJson("scenes"))
+        if (auto text = Resources::LoadBytes("scenes/" + name + ".json"))
+            SceneFile::ReadScene(*text, "scenes/" + name + ".json", &out);
+    for (const std::string& name : Resources::ListJson("templates"))
+        if (auto text = Resources::LoadBytes("templates/" + name + ".json"))
+            SceneFile::ReadTemplate(*text, "templates/" + name + ".json", LastPart(name), &out);
+});
+
+}  // namespace
+}  // namespace engine
