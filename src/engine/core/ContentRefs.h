@@ -7,8 +7,8 @@
 // test walks them all, so a renamed look or a typo in a table shows at once.
 //
 //   static engine::ContentRefs::KindRegistration look("look", [](std::string_view n) { ... });
-//   static engine::ContentRefs::ScannerRegistration frames("sprite animator frames", [](auto& out) {
-//       out.push_back({"look", frameLook, "fx/animators/door.json state open"});
+//   static engine::ContentRefs::ScannerRegistration frames("animator clip looks", [](auto& out) {
+//       out.push_back({"look", clipLook, "animator/door.json clip open"});
 //   });
 
 #include <functional>

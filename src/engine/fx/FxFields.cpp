@@ -3,7 +3,6 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/fx/SpriteAnimator.h"
 
 namespace engine {
 namespace {
@@ -23,11 +22,6 @@ const auto line = ComponentFields<LineRenderer>("LineRenderer")
     .Bool("useWorldSpace", &LineRenderer::useWorldSpace)
     .Bool("loop", &LineRenderer::loop)
     .List<Vector3>("points", &LineRenderer::SetPositions);
-
-const auto animator = ComponentFields<SpriteAnimator>("SpriteAnimator")
-    .Name("controller", &SpriteAnimator::controllerName, "animator")
-    .Float("speed", &SpriteAnimator::speed)
-    .Bool("unscaledTime", &SpriteAnimator::unscaledTime);
 
 }  // namespace
 }  // namespace engine
