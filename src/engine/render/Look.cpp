@@ -207,7 +207,10 @@ std::optional<Look> ParseLook(std::string_view text, std::string name, std::stri
                 look.label = label;
             }
         }
-        if (ok && j.contains("picture")) ok = ReadPicture(j["picture"], look.picture.emplace(), err);
+        if (ok && j.contains("picture") && !ReadPicture(j["picture"], look.picture.emplace(), err)) {
+            err = "picture: " + err;
+            ok = false;
+        }
     }
     if (!ok) {
         if (error) *error = err;
