@@ -8,6 +8,8 @@
 // Work on the geometry of the look's shapes in look space, before a
 // material is applied; renderers keep the result.
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
@@ -15,8 +17,8 @@ namespace engine {
 
 struct Look;
 
-enum class LookDrawMode { Simple, Sliced, Tiled, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class LookDrawMode : uint8_t { Simple, Sliced, Tiled, Filled };
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
 
 struct LookLayout {
     LookDrawMode mode = LookDrawMode::Simple;

@@ -110,8 +110,10 @@ std::vector<Renderer*> RenderSystem::DrawOrder(RenderSpace space) {
         }
         if (r->space() != space || !r->isActiveAndEnabled()) continue;
         if (r->layerIndex_ < 0) r->layerIndex_ = SortingLayerIndex(r->sortingLayerName());
-        // The real pose's depth: it costs nothing for objects that did not move.
-        list.push_back({r->layerIndex_, r->sortingOrder(), r->transform().position().z, r->insertion_, r});
+        // The real pose's depth; a root object's needs no matrix (moving shots are roots).
+        const Transform& t = r->transform();
+        float z = t.parent() ? t.position().z : t.localPosition().z;
+        list.push_back({r->layerIndex_, r->sortingOrder(), z, r->insertion_, r});
     }
     if (holes)
         renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), [](const Ref<Renderer>& x) { return !x; }),

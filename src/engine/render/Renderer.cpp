@@ -134,6 +134,11 @@ void Renderer::OnDisable() {
     OnRendererDisable();
 }
 
+// A copy draws the same look and pose and makes its own triangles.
+LookRenderer::LookRenderer(const LookRenderer& o)
+    : Renderer(o), look_(o.look_), lookName_(o.lookName_), resolved_(o.resolved_), labelSet_(o.labelSet_),
+      poses_(o.poses_), label_(o.label_), layout_(o.layout_) {}
+
 bool LookRenderer::SetLook(std::string_view name) {
     lookName_ = std::string(name);
     resolved_ = true;
@@ -186,12 +191,12 @@ std::vector<PlacedShape> LookRenderer::Placed(const Look& l) const {
     return out;
 }
 
-void LookRenderer::BuildGeometry(const Look& l, float ppu, bool contours) {
-    Materials::BuildGeometry(Placed(l), ppu, contours, geometry_);
-    ApplyLayout(l, layout_, geometry_);
+void LookRenderer::BuildGeometry(const Look& l, float ppu, bool contours, ShapeGeometry& out) {
+    Materials::BuildGeometry(Placed(l), ppu, contours, out);
+    ApplyLayout(l, layout_, out);
     geomLook_ = &l;
     geomPoses_ = poses_;
-    geomLayout_ = layout_;
+    layoutChanged_ = false;
     geomPixelsPerUnit_ = ppu;
     geomContours_ = contours;
     meshStale_ = true;
@@ -203,15 +208,26 @@ void LookRenderer::Draw(DrawContext& ctx) {
     Transform2D toPixels = ctx.ToPixels(transform());
     float ppu = toPixels.MeanScale();
     if (materialUse_.Update(sharedMaterial().get())) meshStale_ = true;
-    bool glow = materialUse_.effects.glow;
+    bool glow = materialUse_.glow;
     // The level of detail follows the drawn size; float noise of a turning
     // object must not make the shapes anew every frame.
     bool fits = geomLook_ == l && std::fabs(ppu - geomPixelsPerUnit_) <= geomPixelsPerUnit_ * 1e-4f &&
-                geomPoses_ == poses_ && geomLayout_ == layout_ && (geomContours_ || !glow);
-    if (!fits) BuildGeometry(*l, ppu, glow);
+                geomPoses_ == poses_ && !layoutChanged_ && (geomContours_ || !glow);
+    bool recolour = meshStale_ || meshColor_ != color();
+    if (fits && recolour && !geometry_) {
+        // Re-coloured once: likely again (fades, flashes), so the shapes' triangles stay from now on.
+        keepGeometry_ = true;
+        fits = false;
+    }
+    ShapeGeometry scratch;
+    if (!fits) {
+        if (keepGeometry_ && !geometry_) geometry_ = std::make_unique<ShapeGeometry>();
+        BuildGeometry(*l, ppu, glow, keepGeometry_ ? *geometry_ : scratch);
+    }
     if (meshStale_ || meshColor_ != color()) {
         Mesh out;
-        Materials::Apply(geometry_, materialUse_.effects, color(), out);
+        Materials::Apply(geometry_ ? *geometry_ : scratch, MaterialEffects::Resolve(sharedMaterial().get()), color(),
+                         out);
         mesh_.Pack(out);
         meshColor_ = color();
         meshStale_ = false;

@@ -154,22 +154,24 @@ private:
 // The part of a material a renderer has drawn with, so that it knows what a
 // change of the material means: re-colouring kept triangles, or (when a glow
 // appears) keeping the outlines it follows as well.
+// Small, as every renderer keeps one and checks it every frame; the effects
+// themselves are resolved again when the triangles are re-coloured.
 struct MaterialUse {
-    uint64_t stamp = 0;  // of the material resolved; 0: the default
-    MaterialEffects effects;
+    uint64_t stamp = 0;  // of the material last seen; 0: the default
+    bool glow = false;   // whether it draws a glow
 
-    // True when the material changed since last resolved.
+    // True when the material changed since last seen.
     bool Update(const Material* m) {
         uint64_t s = m ? m->stamp() : 0;
-        if (s == stamp && resolved) return false;
+        if (s == stamp && seen) return false;
         stamp = s;
-        resolved = true;
-        effects = MaterialEffects::Resolve(m);
+        seen = true;
+        glow = MaterialEffects::Resolve(m).glow;
         return true;
     }
 
 private:
-    bool resolved = false;
+    bool seen = false;
 };
 
 // Draws a look: its shapes in order, then its label, laid out as its layout
@@ -177,7 +179,8 @@ private:
 // shapes' triangles are kept from frame to frame and only moved with the
 // object: they are tessellated anew when a pose, the look, the layout or the
 // drawn size changes, and only re-coloured when the colour or the material
-// changes.
+// changes (after the first such change, which keeps the shapes' triangles
+// from then on).
 class LookRenderer : public Renderer {
 public:
     // Set by animations and code on top of a shape's authored values.
@@ -192,7 +195,7 @@ public:
 
     LookRenderer() = default;
     explicit LookRenderer(std::string lookName) : lookName_(std::move(lookName)) {}
-    LookRenderer(const LookRenderer&) = default;
+    LookRenderer(const LookRenderer& o);
 
     // From the current world's LookLibrary; false (and nothing drawn) when missing.
     bool SetLook(std::string_view name);
@@ -212,10 +215,13 @@ public:
 
     // How the look is laid into a drawn size; the default draws it as authored.
     const LookLayout& layout() const { return layout_; }
-    void SetLayout(const LookLayout& l) { layout_ = l; }
-    void SetDrawMode(LookDrawMode mode) { layout_.mode = mode; }
-    void SetSize(Vector2 size) { layout_.size = size; }
-    void SetFillAmount(float amount) { layout_.fillAmount = Mathf::Clamp01(amount); }
+    void SetLayout(const LookLayout& l) {
+        layoutChanged_ = layoutChanged_ || !(l == layout_);
+        layout_ = l;
+    }
+    void SetDrawMode(LookDrawMode mode) { SetLayout(With(&LookLayout::mode, mode)); }
+    void SetSize(Vector2 size) { SetLayout(With(&LookLayout::size, size)); }
+    void SetFillAmount(float amount) { SetLayout(With(&LookLayout::fillAmount, Mathf::Clamp01(amount))); }
     float fillAmount() const { return layout_.fillAmount; }
 
     // The shapes as posed (or the laid-out rectangle), label left out.
@@ -225,29 +231,39 @@ public:
 private:
     // The look's shapes at their poses, as the tessellation takes them.
     std::vector<PlacedShape> Placed(const Look& l) const;
+    template <class V>
+    LookLayout With(V LookLayout::*member, V value) const {
+        LookLayout l = layout_;
+        l.*member = value;
+        return l;
+    }
     // Tessellates the shapes for this look, pose, layout and level of detail.
-    void BuildGeometry(const Look& l, float pixelsPerUnit, bool contours);
+    void BuildGeometry(const Look& l, float pixelsPerUnit, bool contours, ShapeGeometry& out);
 
+    // Read every frame: kept together, so a frame touches few cache lines of
+    // each of thousands of renderers.
     std::shared_ptr<const Look> look_;
     std::string lookName_;
     bool resolved_ = false;
+    bool labelSet_ = false;
+    bool geomContours_ = false;  // the kept triangles follow outlines for a glow
+    bool meshStale_ = true;
+    bool layoutChanged_ = false;
     std::vector<ShapePose> poses_;  // one per shape
     std::string label_;
-    bool labelSet_ = false;
-    LookLayout layout_;
-
-    // What the kept geometry was made from.
-    ShapeGeometry geometry_;
+    // What the kept triangles were made from.
+    PackedMesh mesh_;
     const Look* geomLook_ = nullptr;
     std::vector<ShapePose> geomPoses_;
-    LookLayout geomLayout_;
     float geomPixelsPerUnit_ = 0;
-    bool geomContours_ = false;
-    // What the kept triangles were coloured with.
-    PackedMesh mesh_;
-    MaterialUse materialUse_;
     Color meshColor_;
-    bool meshStale_ = true;
+    MaterialUse materialUse_;
+
+    LookLayout layout_;
+    // The shapes' triangles before the material, kept for re-colouring once
+    // the renderer has been re-coloured (most looks never are).
+    bool keepGeometry_ = false;
+    std::unique_ptr<ShapeGeometry> geometry_;
 };
 
 // A piece of text in world or screen space.

@@ -86,7 +86,7 @@ void TilemapRenderer::Draw(DrawContext& ctx) {
     if (paletteChanged_ || map != builtMap_ || map->version() != builtVersion_ || !detailFits) Build(*map, ppu);
     if (materialUse_.Update(sharedMaterial().get())) meshStale_ = true;
     if (meshStale_ || meshColor_ != color()) {
-        MaterialEffects fx = materialUse_.effects;
+        MaterialEffects fx = MaterialEffects::Resolve(sharedMaterial().get());
         fx.glow = false;
         Mesh out;
         for (Chunk& c : chunks_) {
