@@ -221,7 +221,13 @@ void AppendShape(const Shape& s, const Transform2D& toLocal, Color tint, float p
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
         }
         int base = int(out.vertices.size());
-        if (s.kind == ShapeKind::Polygon) {
+        if (s.kind == ShapeKind::Box && s.gradient != GradientKind::Radial) {
+            // Two triangles: a straight gradient is linear across them, and
+            // the software rasteriser pays per triangle.
+            for (size_t i = 0; i < 4; ++i) out.AddVertex(moved[i], GradientAt(s, pts[i], lo, hi) * tint);
+            out.AddTriangle(base, base + 1, base + 2);
+            out.AddTriangle(base, base + 2, base + 3);
+        } else if (s.kind == ShapeKind::Polygon) {
             for (size_t i = 0; i < pts.size(); ++i) out.AddVertex(moved[i], GradientAt(s, pts[i], lo, hi) * tint);
             for (int i : Triangulate(pts)) out.indices.push_back(base + i);
         } else {
