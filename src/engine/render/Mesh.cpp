@@ -68,6 +68,27 @@ Color GradientAt(const Shape& s, Vector2 p, Vector2 lo, Vector2 hi) {
 
 }  // namespace
 
+namespace {
+
+void PushDistinct(VertexPolygon& p, const MeshVertex& v) {
+    if (p.empty() || (p.back().position - v.position).sqrMagnitude() > 1e-14f) p.push_back(v);
+}
+
+// Drops a polygon without area: a cut through a corner leaves slivers of
+// repeated points, and the software rasteriser takes runs of triangles for
+// rectangles, which such slivers can spoil.
+void Settle(VertexPolygon& p) {
+    if (p.size() > 1 && (p.front().position - p.back().position).sqrMagnitude() <= 1e-14f) p.pop_back();
+    float area = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        Vector2 a = p[i].position, b = p[(i + 1) % p.size()].position;
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (p.size() < 3 || std::fabs(area) < 1e-12f) p.clear();
+}
+
+}  // namespace
+
 void Cut(const VertexPolygon& in, const CutLine& line, VertexPolygon* below, VertexPolygon* above) {
     if (below) below->clear();
     if (above) above->clear();
@@ -77,20 +98,20 @@ void Cut(const VertexPolygon& in, const CutLine& line, VertexPolygon* below, Ver
         const MeshVertex& b = in[(i + 1) % n];
         float da = line.At(a), db = line.At(b);
         if (da <= 0) {
-            if (below) below->push_back(a);
+            if (below) PushDistinct(*below, a);
         } else if (above) {
-            above->push_back(a);
+            PushDistinct(*above, a);
         }
         if ((da <= 0) != (db <= 0)) {
             float t = da / (da - db);
             MeshVertex m{a.position + (b.position - a.position) * t, Color::Lerp(a.color, b.color, t),
                          a.uv + (b.uv - a.uv) * t};
-            if (below) below->push_back(m);
-            if (above) above->push_back(m);
+            if (below) PushDistinct(*below, m);
+            if (above) PushDistinct(*above, m);
         }
     }
-    if (below && below->size() < 3) below->clear();
-    if (above && above->size() < 3) above->clear();
+    if (below) Settle(*below);
+    if (above) Settle(*above);
 }
 
 void AppendFan(const VertexPolygon& poly, Mesh& out) {

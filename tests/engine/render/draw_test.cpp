@@ -235,6 +235,54 @@ TEST_F(DrawTest, SharedMaterialsShowOnEveryUserAndOwnCopiesOnOne) {
     EXPECT_TRUE(Near(At(150 + 13, 50), Color::black()));
 }
 
+TEST_F(DrawTest, FilledAndSlicedLooksDrawWhatTheyCoverWithoutGaps) {
+    // A circle filled radially to 0.7 from the top, clockwise: everything but
+    // the 108 degrees left of the top. Cuts through the fan's corners once
+    // left slivers that made the rasteriser drop a neighbouring triangle.
+    auto big = RenderTarget::OpenOffscreen({200, 200});
+    Look coin;
+    coin.name = "coin";
+    coin.shapes.resize(1);
+    coin.shapes[0].kind = ShapeKind::Circle;
+    coin.shapes[0].radius = 0.3f;
+    world.Singleton<LookLibrary>().Add(coin);
+    GameObject* go = world.CreateGameObject("coin");
+    go->transform().SetLocalScale({12, 12, 1});  // 72 pixels across the radius
+    auto* r = go->AddComponent<LookRenderer>("coin");
+    LookLayout fill;
+    fill.mode = LookDrawMode::Filled;
+    fill.fillMethod = FillMethod::Radial360;
+    fill.fillOrigin = 2;
+    fill.fillAmount = 0.7f;
+    r->SetLayout(fill);
+    big->Draw(world);
+    for (int deg = -180; deg < 180; deg += 2) {
+        if (deg > 88 && deg < 92) continue;  // on the cut
+        if (deg > -164 && deg < -160) continue;
+        float a = float(deg) * Mathf::Deg2Rad;
+        Color c = big->PixelAt(100 + int(60 * std::cos(a)), 100 - int(60 * std::sin(a)));
+        bool filled = deg <= 90 && deg >= -162;
+        EXPECT_EQ(c.r > 0.5f, filled) << "at " << deg << " degrees";
+    }
+    // Sliced to three times its width, the look keeps its borders.
+    world.Destroy(go);
+    Frames(1);
+    Look bar = BoxLook("bar", Color::red(), {2, 1});
+    bar.picture = LookPicture{{200, 100}, {0.5f, 0.5f}, 100, {50, 0, 50, 0}};
+    Shape cap = bar.shapes[0];
+    cap.size = {0.5f, 1};
+    cap.offset = {-0.75f, 0};
+    cap.fill = Color::green();
+    bar.shapes.push_back(cap);
+    world.Singleton<LookLibrary>().Add(bar);
+    LookRenderer* b = Box("bar", {0, 0});
+    b->SetDrawMode(LookDrawMode::Sliced);
+    b->SetSize({6, 1});
+    EXPECT_TRUE(Near(At(100 - 28, 50), Color::green()));  // the cap: x -3 to -2.5
+    EXPECT_TRUE(Near(At(100 - 23, 50), Color::red()));
+    EXPECT_TRUE(Near(At(100 + 28, 50), Color::red()));
+}
+
 TEST_F(DrawTest, UnknownLayerDrawsInDefaultAndIsLoggedOnce) {
     LogCapture log;
     LookRenderer* blue = Box("blue", {0, 0}, 5, "NoSuchLayer");
