@@ -11,10 +11,6 @@ namespace {
 // Most copies a tiled look makes; beyond it the tiles are too small to see.
 constexpr int kMaxTiles = 4096;
 
-// Level of detail for extents: fine enough that a circle's is within a
-// thousandth of its radius.
-constexpr float kExtentPixelsPerUnit = 400;
-
 // Cuts every triangle in two along the line, so a map that differs on both
 // sides bends no triangle.
 void Split(Mesh& m, const CutLine& line) {

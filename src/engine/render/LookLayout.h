@@ -39,6 +39,10 @@ struct LookLayout {
     }
 };
 
+// Level of detail for extents and bounds: fine enough that a circle's box is
+// within a thousandth of its radius.
+inline constexpr float kExtentPixelsPerUnit = 400;
+
 // The rectangle the look covers at its native size, in look units, with the
 // look's origin at its pivot: the picture's when it has one, else the
 // extent of its shapes.

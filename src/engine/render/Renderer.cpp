@@ -119,9 +119,6 @@ std::vector<Vector2> Corners(const Rect& r) {
     return {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
 }
 
-// Fine enough that a circle's box is within a thousandth of its radius.
-constexpr float kBoundsPixelsPerUnit = 400;
-
 }  // namespace
 
 void Renderer::OnEnable() {
@@ -250,7 +247,7 @@ Bounds LookRenderer::bounds() {
     float margin = 0;
     for (const PlacedShape& p : Placed(*l)) {
         const Shape& s = *p.shape;
-        std::vector<Vector2> outline = Tessellate::PlacedOutline(s, p.place, kBoundsPixelsPerUnit);
+        std::vector<Vector2> outline = Tessellate::PlacedOutline(s, p.place, kExtentPixelsPerUnit);
         points.insert(points.end(), outline.begin(), outline.end());
         float width = s.kind == ShapeKind::Line ? s.lineWidth : s.outlineWidth;
         margin = std::max(margin, 0.5f * width * (p.place * Transform2D::TRS(s.offset, s.rotation, s.scale)).MeanScale());

@@ -13,26 +13,23 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "support/DrawSupport.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
 
 namespace {
 
-Look BoxLook(const char* name, Color c, Vector2 size) {
+using testing_support::BoxLook;
+using testing_support::Near;
+
+Look CircleLook(const char* name, float radius) {
     Look l;
     l.name = name;
-    Shape s;
-    s.name = "body";
-    s.kind = ShapeKind::Box;
-    s.size = size;
-    s.fill = c;
-    l.shapes.push_back(s);
+    l.shapes.resize(1);
+    l.shapes[0].kind = ShapeKind::Circle;
+    l.shapes[0].radius = radius;
     return l;
-}
-
-bool Near(Color a, Color b) {
-    return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
 }
 
 class DrawTest : public testing_support::WorldTest {
@@ -240,12 +237,7 @@ TEST_F(DrawTest, FilledAndSlicedLooksDrawWhatTheyCoverWithoutGaps) {
     // the 108 degrees left of the top. Cuts through the fan's corners once
     // left slivers that made the rasteriser drop a neighbouring triangle.
     auto big = RenderTarget::OpenOffscreen({200, 200});
-    Look coin;
-    coin.name = "coin";
-    coin.shapes.resize(1);
-    coin.shapes[0].kind = ShapeKind::Circle;
-    coin.shapes[0].radius = 0.3f;
-    world.Singleton<LookLibrary>().Add(coin);
+    world.Singleton<LookLibrary>().Add(CircleLook("coin", 0.3f));
     GameObject* go = world.CreateGameObject("coin");
     go->transform().SetLocalScale({12, 12, 1});  // 72 pixels across the radius
     auto* r = go->AddComponent<LookRenderer>("coin");
@@ -345,12 +337,7 @@ TEST_F(DrawTest, KeptShapesAreMadeAnewWhenPoseColourLookOrSizeChange) {
     EXPECT_TRUE(Near(At(100, 50), Color::blue()));
 
     // The level of detail follows the drawn size.
-    Look ring;
-    ring.name = "ring";
-    ring.shapes.resize(1);
-    ring.shapes[0].kind = ShapeKind::Circle;
-    ring.shapes[0].radius = 1;
-    world.Singleton<LookLibrary>().Add(ring);
+    world.Singleton<LookLibrary>().Add(CircleLook("ring", 1));
     r->SetLook("ring");
     At(0, 0);
     int coarse = target->canvas().stats().triangles;

@@ -9,26 +9,16 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapRenderer.h"
+#include "support/DrawSupport.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
 
 namespace {
 
-Look Square(const char* name, Color c) {
-    Look l;
-    l.name = name;
-    Shape s;
-    s.kind = ShapeKind::Box;
-    s.size = {1, 1};
-    s.fill = c;
-    l.shapes.push_back(s);
-    return l;
-}
+using testing_support::Near;
 
-bool Near(Color a, Color b) {
-    return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
-}
+Look Square(const char* name, Color c) { return testing_support::BoxLook(name, c, {1, 1}); }
 
 class TilemapDrawTest : public testing_support::WorldTest {
 protected:
