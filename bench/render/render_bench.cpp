@@ -9,11 +9,18 @@
 // included. For small shapes the software renderer pays mostly per
 // triangle, not per pixel, so the bullet look is a plain circle: an outline
 // would triple its triangles.
+//
+// The tile room (argument 1) is the heavy room standing in a room of 40 by
+// 25 cells drawn by tile-map renderers, as a room scene draws it: a floor
+// layer under every cell and a wall layer (the rim and pillars) in place of
+// the 200 wall looks. TileRoomBuild is its first frame, when both layers'
+// triangles are made.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/World.h"
@@ -21,6 +28,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/tilemap/Tilemap.h"
+#include "engine/tilemap/TilemapRenderer.h"
 
 namespace {
 
@@ -62,16 +71,38 @@ public:
     }
 };
 
+// A tile layer of the 40 by 25 room, centred on the origin.
+void TileLayer(World& w, const char* name, const char* layer, const std::vector<std::string>& rows) {
+    GameObject* go = w.CreateGameObject(name);
+    go->transform().SetPosition({-20, -12.5f, 0});
+    auto* map = go->AddComponent<Tilemap>();
+    auto* r = go->AddComponent<TilemapRenderer>();
+    r->SetTileLook(1, "test/ground");
+    r->SetTileLook(2, "test/tile");
+    r->SetSortingLayerName(layer);
+    map->SetTilesFromRows(rows, {0, 0, 0}, [](char c) { return c == '.' ? 1 : c == '#' ? 2 : 0; });
+}
+
+void TileRoom(World& w) {
+    std::vector<std::string> floor(25, std::string(40, '.')), walls(25, std::string(40, ' '));
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (x == 0 || y == 0 || x == 39 || y == 24 || (x % 6 == 3 && y % 5 == 2)) walls[size_t(y)][size_t(x)] = '#';
+    TileLayer(w, "Floor", "Background", floor);
+    TileLayer(w, "Terrain", "Floor", walls);
+}
+
 struct HeavyRoom {
     World w{1};
     WorldScope scope{w};
 
-    HeavyRoom() {
+    explicit HeavyRoom(bool tileRoom = false) {
         BuildPaths::UseDefaultResourcePaths();
         w.CreateGameObject("cam")->AddComponent<Camera>()->orthographicSize = 8;
         Random& rnd = w.random();
         // Walls: the rim of a 28 by 15 room and rows of pillars inside.
-        int tiles = 0;
+        int tiles = tileRoom ? 200 : 0;
+        if (tileRoom) TileRoom(w);
         auto tile = [&](float x, float y) {
             GameObject* go = w.CreateGameObject("tile");
             go->transform().SetPosition({x, y, 0});
@@ -106,7 +137,7 @@ struct HeavyRoom {
 };
 
 void BM_HeavyRoomFrame(benchmark::State& state) {
-    HeavyRoom room;
+    HeavyRoom room(state.range(0) != 0);
     auto target = RenderTarget::OpenOffscreen({1280, 720});
     target->Draw(room.w);
     for (auto _ : state) {
@@ -116,11 +147,12 @@ void BM_HeavyRoomFrame(benchmark::State& state) {
         target->Draw(room.w);
     }
 }
-BENCHMARK(BM_HeavyRoomFrame)->Unit(benchmark::kMillisecond);
+// Argument 1: the tile room.
+BENCHMARK(BM_HeavyRoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The frame collected but not sent: what the CPU does before rasterising.
 void BM_HeavyRoomPrepare(benchmark::State& state) {
-    HeavyRoom room;
+    HeavyRoom room(state.range(0) != 0);
     auto target = RenderTarget::OpenOffscreen({1280, 720});
     RenderSystem& rs = room.w.Singleton<RenderSystem>();
     Canvas& canvas = target->canvas();
@@ -136,7 +168,30 @@ void BM_HeavyRoomPrepare(benchmark::State& state) {
     state.counters["batches"] = canvas.stats().batches;
     state.counters["culled"] = canvas.stats().culled;
 }
-BENCHMARK(BM_HeavyRoomPrepare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyRoomPrepare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_TileRoomBuild(benchmark::State& state) {
+    BuildPaths::UseDefaultResourcePaths();
+    auto target = RenderTarget::OpenOffscreen({1280, 720});
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            World w(1);
+            WorldScope scope(w);
+            w.CreateGameObject("cam")->AddComponent<Camera>()->orthographicSize = 8;
+            TileRoom(w);
+            RenderSystem& rs = w.Singleton<RenderSystem>();
+            w.Singleton<LookLibrary>().Find("test/ground");  // read before timing
+            w.Singleton<LookLibrary>().Find("test/tile");
+            state.ResumeTiming();
+            rs.Prepare(&target->canvas());
+            target->canvas().Discard();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TileRoomBuild)->Unit(benchmark::kMillisecond);
 
 void BM_StaticText(benchmark::State& state) {
     World w(1);

@@ -85,6 +85,8 @@ int RunApp(const AppOptions& opts) {
     }
     std::unique_ptr<engine::RenderTarget> target;
     if (!headless) {
+        // The window opens as the player last left it.
+        world.Singleton<engine::RenderSystem>().RestoreDisplay();
         target = engine::RenderTarget::OpenWindow("Halbrook", world.Singleton<engine::RenderSystem>().display());
         if (!target) {
             engine::Log::Info("Running headless instead");
@@ -147,6 +149,7 @@ int RunApp(const AppOptions& opts) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 input.HandleEvent(e);
+                target->HandleEvent(world, e);
                 if (e.type == SDL_QUIT) g_stopRequested = true;
                 if (e.type == SDL_KEYDOWN && !e.key.repeat &&
                     (e.key.keysym.sym == SDLK_F11 ||
@@ -178,6 +181,7 @@ int RunApp(const AppOptions& opts) {
         }
     }
     world.NotifyApplicationQuit();
+    if (windowed) world.Singleton<engine::RenderSystem>().StoreDisplay();
     engine::Log::Info("Halbrook: bye");
     return result;
 }

@@ -207,6 +207,17 @@ struct Rect {
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
+// An axis-aligned box in world space, as renderers report what they cover.
+struct Bounds {
+    Vector3 center;
+    Vector3 size;
+    constexpr bool operator==(const Bounds&) const = default;
+    Vector3 extents() const { return size * 0.5f; }
+    Vector3 min() const { return center - extents(); }
+    Vector3 max() const { return center + extents(); }
+    static Bounds MinMax(Vector3 lo, Vector3 hi) { return {(lo + hi) * 0.5f, hi - lo}; }
+};
+
 // Rotation, scale and translation of a transform in one 3x4 matrix.
 struct Affine {
     float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

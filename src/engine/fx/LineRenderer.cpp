@@ -24,7 +24,20 @@ void LineRenderer::Draw(DrawContext& ctx) {
     flat.reserve(points_.size());
     for (const Vector3& p : points_) flat.push_back(p.xy());
     Transform2D toPixels = useWorldSpace ? ctx.view() : ctx.ToPixels(transform());
-    ctx.DrawLine(flat, width, lineColor * color(), toPixels, loop);
+    ctx.DrawLine(flat, width, lineColor * color(), toPixels, loop, sharedMaterial().get());
+}
+
+Bounds LineRenderer::bounds() {
+    if (points_.empty()) return Renderer::bounds();
+    auto world = [&](Vector3 p) { return useWorldSpace ? p : transform().TransformPoint(p); };
+    Vector3 lo = world(points_[0]), hi = lo;
+    for (Vector3 q : points_) {
+        Vector3 p = world(q);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    float h = width * 0.5f;
+    return Bounds::MinMax({lo.x - h, lo.y - h, lo.z}, {hi.x + h, hi.y + h, hi.z});
 }
 
 }  // namespace engine

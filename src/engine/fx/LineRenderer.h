@@ -1,6 +1,7 @@
 #pragma once
 // A line through a list of points, of one width and colour, drawn in world
-// space (the points are world positions) or in the object's own space.
+// space (the points are world positions) or in the object's own space. Its
+// material's "_MainTex" pattern runs along the line (scrolling beams).
 
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     void SetPositions(const std::vector<Vector3>& points);
     const std::vector<Vector3>& positions() const { return points_; }
 
+    // The points, grown by half the width.
+    Bounds bounds() override;
     void Draw(DrawContext& ctx) override;
 
 private:

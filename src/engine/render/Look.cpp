@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/render/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -22,48 +23,9 @@ bool Flag(const json& j, const char* key, bool def) {
     return it != j.end() && it->is_boolean() ? it->get<bool>() : def;
 }
 
-// Every reader returns false with a reason; nothing here throws past ParseLook.
-bool ReadColor(const json& j, Color& out, std::string& err) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        if (Color::FromHex(s.c_str(), out)) return true;
-        err = "bad colour '" + s + "'";
-        return false;
-    }
-    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        float v[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) break;
-            v[i] = j[i].get<float>();
-        }
-        out = {v[0], v[1], v[2], v[3]};
-        return true;
-    }
-    err = "a colour is \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
-    return false;
-}
-
-bool ReadVec(const json& j, Vector2& out, std::string& err) {
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        out = {j[0].get<float>(), j[1].get<float>()};
-        return true;
-    }
-    if (j.is_number()) {  // one number: both axes
-        out = {j.get<float>(), j.get<float>()};
-        return true;
-    }
-    err = "a vector is [x, y]";
-    return false;
-}
-
-bool ReadFloat(const json& j, float& out, std::string& err) {
-    if (j.is_number()) {
-        out = j.get<float>();
-        return true;
-    }
-    err = "expected a number";
-    return false;
-}
+using json_read::ReadColor;
+using json_read::ReadFloat;
+using json_read::ReadVec;
 
 bool ReadShape(const json& j, Shape& s, std::string& err) {
     if (!j.is_object()) {
@@ -127,7 +89,85 @@ bool ReadShape(const json& j, Shape& s, std::string& err) {
     return true;
 }
 
+bool ReadPicture(const json& j, LookPicture& p, std::string& err) {
+    if (!j.is_object()) {
+        err = "a picture is { \"size\": [w, h], \"pivot\", \"pixelsPerUnit\", \"border\" }";
+        return false;
+    }
+    if ((j.contains("size") && !ReadVec(j["size"], p.size, err)) ||
+        (j.contains("pivot") && !ReadVec(j["pivot"], p.pivot, err)) ||
+        (j.contains("pixelsPerUnit") && !ReadFloat(j["pixelsPerUnit"], p.pixelsPerUnit, err)))
+        return false;
+    if (p.size.x <= 0 || p.size.y <= 0 || p.pixelsPerUnit <= 0) {
+        err = "a picture's size and pixels per unit are positive";
+        return false;
+    }
+    if (j.contains("border")) {
+        const json& b = j["border"];
+        if (!b.is_array() || b.size() != 4) {
+            err = "a border is [left, bottom, right, top] in pixels";
+            return false;
+        }
+        for (size_t i = 0; i < 4; ++i)
+            if (!ReadFloat(b[i], p.border[i], err) || p.border[i] < 0) {
+                err = "a border is [left, bottom, right, top] in pixels, none negative";
+                return false;
+            }
+        if (p.border[0] + p.border[2] > p.size.x || p.border[1] + p.border[3] > p.size.y) {
+            err = "the borders are wider than the picture";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+namespace json_read {
+
+bool ReadColor(const json& j, Color& out, std::string& err) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (Color::FromHex(s.c_str(), out)) return true;
+        err = "bad colour '" + s + "'";
+        return false;
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float v[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) break;
+            v[i] = j[i].get<float>();
+        }
+        out = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    err = "a colour is \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+    return false;
+}
+
+bool ReadVec(const json& j, Vector2& out, std::string& err) {
+    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+        out = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    }
+    if (j.is_number()) {  // one number: both axes
+        out = {j.get<float>(), j.get<float>()};
+        return true;
+    }
+    err = "a vector is [x, y]";
+    return false;
+}
+
+bool ReadFloat(const json& j, float& out, std::string& err) {
+    if (j.is_number()) {
+        out = j.get<float>();
+        return true;
+    }
+    err = "expected a number";
+    return false;
+}
+
+}  // namespace json_read
 
 int Look::IndexOf(std::string_view shapeName) const {
     for (size_t i = 0; i < shapes.size(); ++i)
@@ -167,6 +207,10 @@ std::optional<Look> ParseLook(std::string_view text, std::string name, std::stri
                 look.label = label;
             }
         }
+        if (ok && j.contains("picture") && !ReadPicture(j["picture"], look.picture.emplace(), err)) {
+            err = "picture: " + err;
+            ok = false;
+        }
     }
     if (!ok) {
         if (error) *error = err;
@@ -201,5 +245,45 @@ std::shared_ptr<const Look> LookLibrary::Add(Look look) {
 }
 
 std::vector<std::string> LookLibrary::AvailableNames() { return Resources::ListJson("looks"); }
+
+std::map<std::string, std::string, std::less<>> LookLibrary::ReadPictureTable(std::string* error) {
+    std::map<std::string, std::string, std::less<>> table;
+    auto bytes = Resources::LoadBytes("render/pictures");
+    if (!bytes) return table;  // no pictures: nothing to resolve
+    json j = json::parse(*bytes, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("pictures") || !j["pictures"].is_object()) {
+        if (error) *error = "render/pictures.json has no \"pictures\" object of path: look";
+        return table;
+    }
+    for (auto it = j["pictures"].begin(); it != j["pictures"].end(); ++it) {
+        if (it->is_string()) table.emplace(it.key(), it->get<std::string>());
+        else if (error) *error = "render/pictures.json: picture '" + it.key() + "' names no look";
+    }
+    return table;
+}
+
+void LookLibrary::LoadPictures() {
+    if (picturesLoaded_) return;
+    picturesLoaded_ = true;
+    std::string err;
+    pictures_ = ReadPictureTable(&err);
+    if (!err.empty()) Log::Error("{}", err);
+}
+
+std::string LookLibrary::PictureLook(std::string_view path) {
+    LoadPictures();
+    auto it = pictures_.find(path);
+    return it != pictures_.end() ? it->second : std::string();
+}
+
+std::shared_ptr<const Look> LookLibrary::FindPicture(std::string_view path) {
+    std::string name = PictureLook(path);
+    if (name.empty()) {
+        if (missingPictures_.emplace(std::string(path), true).second)
+            Log::Warning("No look for the picture '{}' in render/pictures.json", path);
+        return nullptr;
+    }
+    return Find(name);
+}
 
 }  // namespace engine

@@ -12,10 +12,21 @@
 //                 { "type": "circle", "radius": 0.3 },
 //                 { "type": "polygon", "points": [[0,0],[1,0],[0,1]] },
 //                 { "type": "line", "points": [[0,0],[1,1]], "width": 0.1, "closed": false } ],
-//     "label": { "text": "Shop", "size": 0.4, "color": "#FFFFFF", "offset": [0, 1] } }
+//     "label": { "text": "Shop", "size": 0.4, "color": "#FFFFFF", "offset": [0, 1] },
+//     "picture": { "size": [200, 40], "pivot": [0.5, 0.5], "pixelsPerUnit": 100, "border": [12, 8, 12, 8] } }
 // Sizes are world units; rotation is degrees counter-clockwise. A gradient
 // runs from "fill" to "to": bottom to top (vertical), left to right
 // (horizontal), or centre to rim (radial).
+//
+// "picture" says what the look is as a picture: its native size in pixels,
+// where the look's origin lies in it (pivot, fractions from the lower left),
+// how many pixels make a world unit, and its borders in pixels (left,
+// bottom, right, top), which keep their width when the look is drawn sliced
+// (see LookLayout.h). The shapes are authored to fill that rectangle. A look
+// without it covers the extent of its shapes, at 100 pixels per unit.
+//
+// The game names pictures by path ("Textures/…", "SpriteAtlas/…/name"); the
+// table content/render/pictures.json maps each path to the look drawn for it.
 
 #include <map>
 #include <memory>
@@ -60,10 +71,18 @@ struct LookLabel {
     Vector2 offset;
 };
 
+struct LookPicture {
+    Vector2 size{100, 100};     // pixels
+    Vector2 pivot{0.5f, 0.5f};  // the look's origin, as a fraction of the size from the lower left
+    float pixelsPerUnit = 100;
+    float border[4] = {0, 0, 0, 0};  // pixels: left, bottom, right, top
+};
+
 struct Look {
     std::string name;
     std::vector<Shape> shapes;  // drawn in this order, later on top
     std::optional<LookLabel> label;
+    std::optional<LookPicture> picture;
 
     // Index of the first shape of that name, or -1.
     int IndexOf(std::string_view shapeName) const;
@@ -84,9 +103,22 @@ public:
     // Every look file under the content folders' looks/ directory, by name.
     static std::vector<std::string> AvailableNames();
 
+    // The look drawn for a picture path of the game, through the picture
+    // table; nullptr (logged once per path) when the table has no such path.
+    std::shared_ptr<const Look> FindPicture(std::string_view path);
+    // The look name the table gives a picture path; empty when none.
+    std::string PictureLook(std::string_view path);
+    // The whole table (render/pictures.json), read once: path -> look name.
+    static std::map<std::string, std::string, std::less<>> ReadPictureTable(std::string* error = nullptr);
+
 private:
+    void LoadPictures();
+
     std::map<std::string, std::shared_ptr<const Look>, std::less<>> looks_;
     std::map<std::string, bool, std::less<>> missing_;
+    std::map<std::string, std::string, std::less<>> pictures_;
+    bool picturesLoaded_ = false;
+    std::map<std::string, bool, std::less<>> missingPictures_;
 };
 
 }  // namespace engine

@@ -68,6 +68,68 @@ Color GradientAt(const Shape& s, Vector2 p, Vector2 lo, Vector2 hi) {
 
 }  // namespace
 
+namespace {
+
+void PushDistinct(VertexPolygon& p, const MeshVertex& v) {
+    if (p.empty() || (p.back().position - v.position).sqrMagnitude() > 1e-14f) p.push_back(v);
+}
+
+// Drops a polygon without area: a cut through a corner leaves slivers of
+// repeated points, and the software rasteriser takes runs of triangles for
+// rectangles, which such slivers can spoil.
+void Settle(VertexPolygon& p) {
+    if (p.size() > 1 && (p.front().position - p.back().position).sqrMagnitude() <= 1e-14f) p.pop_back();
+    float area = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        Vector2 a = p[i].position, b = p[(i + 1) % p.size()].position;
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (p.size() < 3 || std::fabs(area) < 1e-12f) p.clear();
+}
+
+}  // namespace
+
+void Cut(const VertexPolygon& in, const CutLine& line, VertexPolygon* below, VertexPolygon* above) {
+    if (below) below->clear();
+    if (above) above->clear();
+    size_t n = in.size();
+    for (size_t i = 0; i < n; ++i) {
+        const MeshVertex& a = in[i];
+        const MeshVertex& b = in[(i + 1) % n];
+        float da = line.At(a), db = line.At(b);
+        if (da <= 0) {
+            if (below) PushDistinct(*below, a);
+        } else if (above) {
+            PushDistinct(*above, a);
+        }
+        if ((da <= 0) != (db <= 0)) {
+            float t = da / (da - db);
+            MeshVertex m{a.position + (b.position - a.position) * t, Color::Lerp(a.color, b.color, t),
+                         a.uv + (b.uv - a.uv) * t};
+            if (below) PushDistinct(*below, m);
+            if (above) PushDistinct(*above, m);
+        }
+    }
+    if (below) Settle(*below);
+    if (above) Settle(*above);
+}
+
+void AppendFan(const VertexPolygon& poly, Mesh& out) {
+    if (poly.size() < 3) return;
+    int base = int(out.vertices.size());
+    out.vertices.insert(out.vertices.end(), poly.begin(), poly.end());
+    for (int i = 1; i + 1 < int(poly.size()); ++i) out.AddTriangle(base, base + i, base + i + 1);
+}
+
+void Clip(const Mesh& in, const CutLine& line, Mesh& out) {
+    VertexPolygon tri(3), kept;
+    for (size_t i = 0; i + 2 < in.indices.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) tri[size_t(k)] = in.vertices[size_t(in.indices[i + size_t(k)])];
+        Cut(tri, line, &kept, nullptr);
+        AppendFan(kept, out);
+    }
+}
+
 std::vector<int> Triangulate(const std::vector<Vector2>& poly) {
     std::vector<int> out;
     size_t n = poly.size();
@@ -151,6 +213,13 @@ std::vector<Vector2> Outline(const Shape& s, float pixelsPerUnit) {
     return pts;
 }
 
+std::vector<Vector2> PlacedOutline(const Shape& s, const Transform2D& toLocal, float pixelsPerUnit) {
+    Transform2D t = toLocal * Transform2D::TRS(s.offset, s.rotation, s.scale);
+    std::vector<Vector2> pts = Outline(s, pixelsPerUnit * std::max(toLocal.MeanScale(), 1e-4f));
+    for (Vector2& p : pts) p = t.Apply(p);
+    return pts;
+}
+
 void AppendShape(const Shape& s, const Transform2D& toLocal, Color tint, float pixelsPerUnit, Mesh& out) {
     if (!s.visible) return;
     Transform2D t = toLocal * Transform2D::TRS(s.offset, s.rotation, s.scale);
@@ -165,6 +234,7 @@ void AppendShape(const Shape& s, const Transform2D& toLocal, Color tint, float p
         AppendStroke(moved, s.closed, s.lineWidth * widthScale, s.fill * tint, out);
         return;
     }
+    int first = int(out.vertices.size());
     if (s.filled) {
         Vector2 lo = pts[0], hi = pts[0];
         for (Vector2 p : pts) {
@@ -172,7 +242,13 @@ void AppendShape(const Shape& s, const Transform2D& toLocal, Color tint, float p
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
         }
         int base = int(out.vertices.size());
-        if (s.kind == ShapeKind::Polygon) {
+        if (s.kind == ShapeKind::Box && s.gradient != GradientKind::Radial) {
+            // Two triangles: a straight gradient is linear across them, and
+            // the software rasteriser pays per triangle.
+            for (size_t i = 0; i < 4; ++i) out.AddVertex(moved[i], GradientAt(s, pts[i], lo, hi) * tint);
+            out.AddTriangle(base, base + 1, base + 2);
+            out.AddTriangle(base, base + 2, base + 3);
+        } else if (s.kind == ShapeKind::Polygon) {
             for (size_t i = 0; i < pts.size(); ++i) out.AddVertex(moved[i], GradientAt(s, pts[i], lo, hi) * tint);
             for (int i : Triangulate(pts)) out.indices.push_back(base + i);
         } else {
@@ -184,6 +260,8 @@ void AppendShape(const Shape& s, const Transform2D& toLocal, Color tint, float p
         }
     }
     if (s.outlineWidth > 0) AppendStroke(moved, true, s.outlineWidth * widthScale, s.outline * tint, out);
+    // Patterns lie on areas in look space, the outline included.
+    for (size_t i = size_t(first); i < out.vertices.size(); ++i) out.vertices[i].uv = out.vertices[i].position;
 }
 
 void AppendStroke(const std::vector<Vector2>& input, bool closed, float width, Color color, Mesh& out) {
@@ -200,7 +278,9 @@ void AppendStroke(const std::vector<Vector2>& input, bool closed, float width, C
         return Vector2{-d.y, d.x};
     };
     int base = int(out.vertices.size());
+    float along = 0;
     for (size_t i = 0; i < n; ++i) {
+        if (i > 0) along += (p[i] - p[i - 1]).magnitude();
         bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
         Vector2 n1 = hasPrev ? normal(p[(i + n - 1) % n], p[i]) : Vector2{};
         Vector2 n2 = hasNext ? normal(p[i], p[(i + 1) % n]) : Vector2{};
@@ -214,8 +294,8 @@ void AppendStroke(const std::vector<Vector2>& input, bool closed, float width, C
         } else {
             m = hasPrev ? n1 : n2;
         }
-        out.AddVertex(p[i] + m * len, color);
-        out.AddVertex(p[i] - m * len, color);
+        out.AddVertex(p[i] + m * len, color, {along, 0});
+        out.AddVertex(p[i] - m * len, color, {along, 1});
     }
     size_t segs = closed ? n : n - 1;
     for (size_t i = 0; i < segs; ++i) {

@@ -57,7 +57,36 @@ struct Mesh {
     float Area() const;
 };
 
+// A convex polygon of mesh vertices, as cutting triangles gives them.
+using VertexPolygon = std::vector<MeshVertex>;
+
+// A straight cut through a mesh: the vertices where At(v) <= 0 lie below it.
+// It may run through positions (a slice of a picture) or through texture
+// coordinates (bands of a pattern), or through both.
+struct CutLine {
+    Vector2 onPosition;
+    Vector2 onUv;
+    float offset = 0;
+
+    float At(const MeshVertex& v) const {
+        return onPosition.x * v.position.x + onPosition.y * v.position.y + onUv.x * v.uv.x + onUv.y * v.uv.y - offset;
+    }
+    // Below: x <= c (or y <= c; u <= c; v <= c).
+    static CutLine X(float c) { return {{1, 0}, {}, c}; }
+    static CutLine Y(float c) { return {{0, 1}, {}, c}; }
+    static CutLine U(float c) { return {{}, {1, 0}, c}; }
+    static CutLine V(float c) { return {{}, {0, 1}, c}; }
+};
+
 namespace Tessellate {
+// Cuts a convex polygon in two; colours and texture coordinates are
+// interpolated where the cut crosses an edge. Either part may be null.
+void Cut(const VertexPolygon& in, const CutLine& line, VertexPolygon* below, VertexPolygon* above);
+// Appends a convex polygon as a fan of triangles.
+void AppendFan(const VertexPolygon& poly, Mesh& out);
+// Appends the part of `in` below the line.
+void Clip(const Mesh& in, const CutLine& line, Mesh& out);
+
 // Indices (into `poly`) of triangles covering a simple polygon, convex or
 // not, in either winding. Degenerate input gives what it can, never loops.
 std::vector<int> Triangulate(const std::vector<Vector2>& poly);
@@ -66,11 +95,18 @@ std::vector<int> Triangulate(const std::vector<Vector2>& poly);
 // rotation and scale), at a level of detail fit for `pixelsPerUnit`.
 std::vector<Vector2> Outline(const Shape& s, float pixelsPerUnit);
 
+// The outline of a shape at its place in the look (offset, rotation and
+// scale applied, then `toLocal`).
+std::vector<Vector2> PlacedOutline(const Shape& s, const Transform2D& toLocal, float pixelsPerUnit);
+
 // Appends the filled area and the outline of a shape, transformed by `toLocal`
-// (the shape's place in its look) and tinted.
+// (the shape's place in its look) and tinted. Texture coordinates are what
+// patterns run along: the point in look space for areas and outlines, the
+// distance along the line (and 0 or 1 across it) for lines.
 void AppendShape(const Shape& s, const Transform2D& toLocal, Color tint, float pixelsPerUnit, Mesh& out);
 
-// A polyline of the given width (miter joins, limited at sharp corners).
+// A polyline of the given width (miter joins, limited at sharp corners);
+// texture coordinates as for lines above.
 void AppendStroke(const std::vector<Vector2>& points, bool closed, float width, Color color, Mesh& out);
 }  // namespace Tessellate
 

@@ -3,6 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -29,7 +36,8 @@ void RenderSystem::LoadLayers() {
         if (layers_.empty()) Log::Warning("render/sorting_layers.json has no \"layers\" list; using the built-in layers");
     }
     // Without content (tests of other layers) the order still has the usual names.
-    if (layers_.empty()) layers_ = {"Background", "Floor", "Default", "Foreground", "Effect", "Top", "UI"};
+    if (layers_.empty())
+        layers_ = {"Background", "Floor", "Shadow", "Default", "Foreground", "Effect", "FX", "Top", "UI"};
     if (std::find(layers_.begin(), layers_.end(), "Default") == layers_.end()) layers_.insert(layers_.begin(), "Default");
     for (size_t i = 0; i < layers_.size(); ++i) layerIndex_[layers_[i]] = int(i);
 }
@@ -87,6 +95,7 @@ Camera* RenderSystem::mainCamera() const {
 std::vector<Renderer*> RenderSystem::DrawOrder(RenderSpace space) {
     struct Entry {
         int layer, order;
+        float z;
         uint64_t insertion;
         Renderer* r;
     };
@@ -101,7 +110,10 @@ std::vector<Renderer*> RenderSystem::DrawOrder(RenderSpace space) {
         }
         if (r->space() != space || !r->isActiveAndEnabled()) continue;
         if (r->layerIndex_ < 0) r->layerIndex_ = SortingLayerIndex(r->sortingLayerName());
-        list.push_back({r->layerIndex_, r->sortingOrder(), r->insertion_, r});
+        // The real pose's depth; a root object's needs no matrix (moving shots are roots).
+        const Transform& t = r->transform();
+        float z = t.parent() ? t.position().z : t.localPosition().z;
+        list.push_back({r->layerIndex_, r->sortingOrder(), z, r->insertion_, r});
     }
     if (holes)
         renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), [](const Ref<Renderer>& x) { return !x; }),
@@ -109,6 +121,7 @@ std::vector<Renderer*> RenderSystem::DrawOrder(RenderSpace space) {
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // farther first
         return a.insertion < b.insertion;
     });
     std::vector<Renderer*> out;
@@ -142,6 +155,95 @@ void RenderSystem::Render(Canvas* canvas) {
     }
 }
 
+std::vector<DisplayMode> RenderSystem::displayModes() const {
+    if (!displayModes_.empty()) return displayModes_;
+    return {{int(screenSize_.x), int(screenSize_.y), 60}};
+}
+
+void RenderSystem::SetDisplayModes(std::vector<DisplayMode> modes) {
+    std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
+        if (a.width != b.width) return a.width < b.width;
+        if (a.height != b.height) return a.height < b.height;
+        return a.refreshRate < b.refreshRate;
+    });
+    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    displayModes_ = std::move(modes);
+}
+
+TextCache& RenderSystem::textMetrics() {
+    // Without a renderer it makes no textures; fonts and layout work alone.
+    if (!textMetrics_) textMetrics_ = std::make_unique<TextCache>(nullptr);
+    return *textMetrics_;
+}
+
+namespace {
+
+// Written beside the target and renamed over it, so a crash mid-write
+// leaves the old file whole.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
+    if (!ok) why = std::strerror(errno);
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+// The smallest window the settings accept.
+constexpr int kMinWidth = 320, kMinHeight = 200;
+
+}  // namespace
+
+bool RenderSystem::RestoreDisplay() {
+    if (world_.dataPath().empty()) return false;
+    std::string path = world_.dataPath() + "/" + kDisplayFile;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;  // never stored: the defaults stand
+    std::stringstream text;
+    text << in.rdbuf();
+    auto j = nlohmann::json::parse(text.str(), nullptr, false);
+    auto whole = [&](const char* k) { return j.contains(k) && j[k].is_number_integer(); };
+    if (j.is_discarded() || !j.is_object() || !whole("width") || !whole("height") || !j.contains("fullScreen") ||
+        !j["fullScreen"].is_boolean()) {
+        Log::Warning("{} is not a display setting (width, height, fullScreen); the window keeps its defaults", path);
+        return false;
+    }
+    int w = j["width"].get<int>(), h = j["height"].get<int>();
+    if (w < kMinWidth || h < kMinHeight || w > 16384 || h > 16384) {
+        Log::Warning("{} holds a window of {} by {}; the window keeps its defaults", path, w, h);
+        return false;
+    }
+    display_.resolution = {w, h};
+    display_.fullScreen = j["fullScreen"].get<bool>();
+    ++display_.revision;
+    storedDisplay_ = text.str();
+    return true;
+}
+
+bool RenderSystem::StoreDisplay() {
+    if (world_.dataPath().empty()) return false;
+    nlohmann::json j = {{"width", display_.resolution.x},
+                        {"height", display_.resolution.y},
+                        {"fullScreen", display_.fullScreen}};
+    std::string path = world_.dataPath() + "/" + kDisplayFile, why, bytes = j.dump(2) + "\n";
+    if (bytes == storedDisplay_) return true;
+    if (ReplaceFile(path, bytes, why)) {
+        storedDisplay_ = std::move(bytes);
+        return true;
+    }
+    Log::Warning("Can't store the window size in {}: {}", path, why);
+    return false;
+}
+
 namespace Screen {
 namespace {
 RenderSystem* Current() {
@@ -162,7 +264,7 @@ void SetFullScreen(bool on) {
 }
 void SetResolution(int w, int h, bool full) {
     if (auto* r = Current()) {
-        r->display().resolution = {std::max(w, 320), std::max(h, 200)};
+        r->display().resolution = {std::max(w, kMinWidth), std::max(h, kMinHeight)};
         r->display().fullScreen = full;
         Changed(*r);
     }
@@ -181,6 +283,30 @@ void SetTargetFrameRate(int fps) {
         Changed(*r);
     }
 }
+std::vector<DisplayMode> resolutions() { return Current() ? Current()->displayModes() : std::vector<DisplayMode>{}; }
+DisplayMode currentResolution() {
+    RenderSystem* r = Current();
+    if (!r) return {};
+    int w = int(r->screenSize().x), h = int(r->screenSize().y), hz = 0;
+    for (const DisplayMode& m : r->displayModes())
+        if (m.width == w && m.height == h) hz = std::max(hz, m.refreshRate);
+    return {w, h, hz ? hz : 60};
+}
 }  // namespace Screen
+
+namespace Cursor {
+bool visible() {
+    World* w = World::Current();
+    return !w || w->Singleton<RenderSystem>().display().cursorVisible;
+}
+void SetVisible(bool on) {
+    World* w = World::Current();
+    if (!w) return;
+    DisplaySettings& d = w->Singleton<RenderSystem>().display();
+    if (d.cursorVisible == on) return;
+    d.cursorVisible = on;
+    ++d.revision;
+}
+}  // namespace Cursor
 
 }  // namespace engine

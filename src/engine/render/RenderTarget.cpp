@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -31,6 +33,13 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title,
     }
     t->appliedVSync_ = s.vSyncCount;
     t->appliedRevision_ = s.revision;
+    SDL_ShowCursor(s.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    t->appliedCursor_ = s.cursorVisible;
+    int display = std::max(SDL_GetWindowDisplayIndex(t->window_), 0);
+    for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display, i, &m) == 0) t->modes_.push_back({m.w, m.h, m.refresh_rate});
+    }
     t->canvas_ = std::make_unique<Canvas>(t->renderer_);
     return t;
 }
@@ -77,9 +86,14 @@ float RenderTarget::pixelRatio() const {
     return pts.y > 0 ? float(ph) / pts.y : 1.0f;
 }
 
-void RenderTarget::Apply(DisplaySettings& s) {
+void RenderTarget::Apply(RenderSystem& rs) {
+    DisplaySettings& s = rs.display();
     if (!window_ || s.revision == appliedRevision_) return;
     appliedRevision_ = s.revision;
+    if (s.cursorVisible != appliedCursor_) {
+        SDL_ShowCursor(s.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+        appliedCursor_ = s.cursorVisible;
+    }
     if (s.vSyncCount != appliedVSync_) {
         SDL_RenderSetVSync(renderer_, s.vSyncCount > 0 ? 1 : 0);
         appliedVSync_ = s.vSyncCount;
@@ -91,11 +105,27 @@ void RenderTarget::Apply(DisplaySettings& s) {
         SDL_GetWindowSize(window_, &w, &h);
         if (w != s.resolution.x || h != s.resolution.y) SDL_SetWindowSize(window_, s.resolution.x, s.resolution.y);
     }
+    rs.StoreDisplay();
+}
+
+void RenderTarget::HandleEvent(World& world, const SDL_Event& e) {
+    if (!window_ || e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_RESIZED) return;
+    if (e.window.windowID != SDL_GetWindowID(window_)) return;
+    DisplaySettings& s = world.Singleton<RenderSystem>().display();
+    // Full screen sizes the window to the desktop; that is not the window size to keep.
+    if (s.fullScreen || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    // Taken as applied already: a later change of another setting must not
+    // snap the window back to its old size.
+    s.resolution = {e.window.data1, e.window.data2};
 }
 
 void RenderTarget::Draw(World& world) {
     RenderSystem& rs = world.Singleton<RenderSystem>();
-    Apply(rs.display());
+    if (window_ && !modesReported_) {
+        rs.SetDisplayModes(modes_);
+        modesReported_ = true;
+    }
+    Apply(rs);
     rs.SetScreen(sizePoints(), pixelRatio());
     rs.Render(canvas_.get());
 }
@@ -105,10 +135,11 @@ void RenderTarget::Present() {
 }
 
 void RenderTarget::ToggleFullScreen(World& world) {
-    DisplaySettings& s = world.Singleton<RenderSystem>().display();
+    RenderSystem& rs = world.Singleton<RenderSystem>();
+    DisplaySettings& s = rs.display();
     s.fullScreen = !s.fullScreen;
     ++s.revision;
-    Apply(s);
+    Apply(rs);
 }
 
 Color RenderTarget::PixelAt(int x, int y) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Canvas.h"
@@ -36,6 +37,9 @@ public:
     // screen size to its RenderSystem and draws its frame (not yet shown).
     void Draw(World& world);
     void Present();
+    // Window events the target answers: a size the user gives the window
+    // becomes the stored window size.
+    void HandleEvent(World& world, const SDL_Event& e);
     // Writes the frame last drawn as a PNG; false (logged) on failure.
     bool SavePNG(const std::string& path);
     void ToggleFullScreen(World& world);
@@ -44,7 +48,7 @@ public:
 
 private:
     RenderTarget() = default;
-    void Apply(DisplaySettings& s);
+    void Apply(RenderSystem& rs);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -52,7 +56,10 @@ private:
     std::unique_ptr<Canvas> canvas_;
     int appliedRevision_ = -1;
     int appliedVSync_ = -1;
+    bool appliedCursor_ = true;
     bool videoStarted_ = false;
+    std::vector<DisplayMode> modes_;  // of the window's display, reported on the first draw
+    bool modesReported_ = false;
 };
 
 }  // namespace engine

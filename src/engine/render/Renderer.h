@@ -4,7 +4,9 @@
 // world-space renderers through the main camera first, then screen-space
 // ones (UI) on top. Within each space the order is: sorting layer (by its
 // place in content/render/sorting_layers.json), then sorting order (higher
-// in front), then the order in which renderers were first enabled.
+// in front), then depth (the camera sits at negative z looking towards +z,
+// so a larger world z is farther away and drawn first), then the order in
+// which renderers were first enabled.
 //
 // To draw something new (particles, lines, trails), derive from Renderer and
 // implement Draw with the DrawContext: it maps the object's transform to
@@ -24,6 +26,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Look.h"
+#include "engine/render/LookLayout.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Text.h"
 
@@ -53,8 +57,9 @@ public:
     void DrawMesh(const Mesh& mesh, const Transform2D& toPixels);
     void DrawMesh(const PackedMesh& mesh, const Transform2D& toPixels);
     void DrawShape(const Shape& shape, const Transform2D& toPixels, Color tint = Color::white());
+    // A line as a material shows it (its pattern runs along the line).
     void DrawLine(const std::vector<Vector2>& points, float width, Color color, const Transform2D& toPixels,
-                  bool closed = false);
+                  bool closed = false, const Material* material = nullptr);
     // Text with its pivot at the local origin; style sizes are in local units.
     void DrawText(std::string_view text, const TextStyle& style, const Transform2D& toPixels, Color tint = Color::white());
 
@@ -63,7 +68,7 @@ private:
     RenderSpace space_;
     Transform2D view_;
     float pixelsPerUnit_;
-    Mesh scratch_;
+    Mesh scratch_, scratch2_;
 };
 
 class Renderer : public Component {
@@ -86,6 +91,35 @@ public:
     float alpha() const { return color_.a; }
     void SetAlpha(float a) { color_.a = a; }
 
+    // --- material ------------------------------------------------------------
+    // The material as assigned, shared with every renderer that has it: a
+    // change shows on all of them. nullptr: the default, which changes nothing.
+    const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+    void SetSharedMaterial(std::shared_ptr<Material> m) {
+        material_ = std::move(m);
+        ownMaterial_ = false;
+    }
+    // This renderer's own material: on first use a copy of the shared one
+    // (or of the default), so changes to it show on this renderer only.
+    Material& material();
+    // Hands the renderer a material of its own (a copy kept from before).
+    void SetMaterial(std::shared_ptr<Material> m) {
+        material_ = std::move(m);
+        ownMaterial_ = material_ != nullptr;
+    }
+    // Swaps in a material of the world's MaterialLibrary, shared; false (and
+    // nothing changed) when there is none of that name.
+    bool SetMaterial(std::string_view name);
+    bool hasOwnMaterial() const { return ownMaterial_; }
+
+    // The box the renderer covers at its object's real pose: world units for
+    // world-space renderers, screen points for screen-space ones. Renderers
+    // that know no extent give an empty box at their position.
+    virtual Bounds bounds();
+    // The box around points of an object's local space, at its real pose
+    // (x and y; z is the object's), grown by `margin` local units all round.
+    static Bounds BoxAround(const Transform& t, const std::vector<Vector2>& localPoints, float margin = 0);
+
     // Called once per frame while the renderer is enabled on an active object.
     virtual void Draw(DrawContext& ctx) = 0;
 
@@ -95,9 +129,12 @@ public:
     uint64_t insertionIndex() const { return insertion_; }
 
 protected:
+    // A copy shares a shared material and gets its own copy of an own one.
     Renderer(const Renderer& o)
         : Component(o), sortingLayerName_(o.sortingLayerName_), sortingOrder_(o.sortingOrder_), space_(o.space_),
-          color_(o.color_) {}
+          color_(o.color_),
+          material_(o.ownMaterial_ && o.material_ ? std::make_shared<Material>(*o.material_) : o.material_),
+          ownMaterial_(o.ownMaterial_) {}
     // Hooks for derived renderers, in place of OnEnable / OnDisable.
     virtual void OnRendererEnable() {}
     virtual void OnRendererDisable() {}
@@ -108,13 +145,42 @@ private:
     int sortingOrder_ = 0;
     RenderSpace space_ = RenderSpace::World;
     Color color_ = Color::white();
+    std::shared_ptr<Material> material_;
+    bool ownMaterial_ = false;
     uint64_t insertion_ = 0;  // set when first enabled
     int layerIndex_ = -1;     // the sorting layer's place, found on first draw
 };
 
-// Draws a look: its shapes in order, then its label. The shapes' triangles
-// are kept from frame to frame and only moved with the object; they are made
-// anew when a pose, the look, the colour or the drawn size changes.
+// The part of a material a renderer has drawn with, so that it knows what a
+// change of the material means: re-colouring kept triangles, or (when a glow
+// appears) keeping the outlines it follows as well.
+// Small, as every renderer keeps one and checks it every frame; the effects
+// themselves are resolved again when the triangles are re-coloured.
+struct MaterialUse {
+    uint64_t stamp = 0;  // of the material last seen; 0: the default
+    bool glow = false;   // whether it draws a glow
+
+    // True when the material changed since last seen.
+    bool Update(const Material* m) {
+        uint64_t s = m ? m->stamp() : 0;
+        if (s == stamp && seen) return false;
+        stamp = s;
+        seen = true;
+        glow = MaterialEffects::Resolve(m).glow;
+        return true;
+    }
+
+private:
+    bool seen = false;
+};
+
+// Draws a look: its shapes in order, then its label, laid out as its layout
+// says (simple, sliced, tiled, filled) and shown through its material. The
+// shapes' triangles are kept from frame to frame and only moved with the
+// object: they are tessellated anew when a pose, the look, the layout or the
+// drawn size changes, and only re-coloured when the colour or the material
+// changes (after the first such change, which keeps the shapes' triangles
+// from then on).
 class LookRenderer : public Renderer {
 public:
     // Set by animations and code on top of a shape's authored values.
@@ -129,7 +195,7 @@ public:
 
     LookRenderer() = default;
     explicit LookRenderer(std::string lookName) : lookName_(std::move(lookName)) {}
-    LookRenderer(const LookRenderer&) = default;
+    LookRenderer(const LookRenderer& o);
 
     // From the current world's LookLibrary; false (and nothing drawn) when missing.
     bool SetLook(std::string_view name);
@@ -147,25 +213,57 @@ public:
     }
     std::string label();
 
+    // How the look is laid into a drawn size; the default draws it as authored.
+    const LookLayout& layout() const { return layout_; }
+    void SetLayout(const LookLayout& l) {
+        layoutChanged_ = layoutChanged_ || !(l == layout_);
+        layout_ = l;
+    }
+    void SetDrawMode(LookDrawMode mode) { SetLayout(With(&LookLayout::mode, mode)); }
+    void SetSize(Vector2 size) { SetLayout(With(&LookLayout::size, size)); }
+    void SetFillAmount(float amount) { SetLayout(With(&LookLayout::fillAmount, Mathf::Clamp01(amount))); }
+    float fillAmount() const { return layout_.fillAmount; }
+
+    // The shapes as posed (or the laid-out rectangle), label left out.
+    Bounds bounds() override;
     void Draw(DrawContext& ctx) override;
 
 private:
-    // Makes the shapes' triangles for this look, pose, colour and level of detail.
-    void BuildMesh(const Look& l, float pixelsPerUnit);
+    // The look's shapes at their poses, as the tessellation takes them.
+    std::vector<PlacedShape> Placed(const Look& l) const;
+    template <class V>
+    LookLayout With(V LookLayout::*member, V value) const {
+        LookLayout l = layout_;
+        l.*member = value;
+        return l;
+    }
+    // Tessellates the shapes for this look, pose, layout and level of detail.
+    void BuildGeometry(const Look& l, float pixelsPerUnit, bool contours, ShapeGeometry& out);
 
+    // Read every frame: kept together, so a frame touches few cache lines of
+    // each of thousands of renderers.
     std::shared_ptr<const Look> look_;
     std::string lookName_;
     bool resolved_ = false;
+    bool labelSet_ = false;
+    bool geomContours_ = false;  // the kept triangles follow outlines for a glow
+    bool meshStale_ = true;
+    bool layoutChanged_ = false;
     std::vector<ShapePose> poses_;  // one per shape
     std::string label_;
-    bool labelSet_ = false;
-
     // What the kept triangles were made from.
     PackedMesh mesh_;
-    const Look* meshLook_ = nullptr;
-    std::vector<ShapePose> meshPoses_;
+    const Look* geomLook_ = nullptr;
+    std::vector<ShapePose> geomPoses_;
+    float geomPixelsPerUnit_ = 0;
     Color meshColor_;
-    float meshPixelsPerUnit_ = 0;
+    MaterialUse materialUse_;
+
+    LookLayout layout_;
+    // The shapes' triangles before the material, kept for re-colouring once
+    // the renderer has been re-coloured (most looks never are).
+    bool keepGeometry_ = false;
+    std::unique_ptr<ShapeGeometry> geometry_;
 };
 
 // A piece of text in world or screen space.
@@ -179,6 +277,8 @@ public:
     void SetText(std::string t) { text_ = std::move(t); }
     TextStyle& style() { return style_; }
 
+    // The text block as measured by the font, at the object's pose.
+    Bounds bounds() override;
     void Draw(DrawContext& ctx) override;
 
 private:

@@ -42,4 +42,30 @@ TEST_F(LineTest, PointsWidthAndColourAreDrawn) {
     EXPECT_LT(target->PixelAt(100 + 20, 50 - 20).r, 0.1f);
 }
 
+TEST_F(LineTest, ABeamsPatternScrollsAlongItsLineAndItsBoundsCoverIt) {
+    auto target = RenderTarget::OpenOffscreen({200, 100});
+    world.CreateGameObject("cam")->AddComponent<Camera>()->backgroundColor = Color::black();
+    auto* line = world.CreateGameObject("Laser")->AddComponent<LineRenderer>();
+    line->width = 1;
+    line->SetPositions({{-8, 0}, {8, 0}});
+    // Black bands two units long, every four units from the start.
+    MaterialTexture bands;
+    bands.period = {4, 0};
+    bands.color = Color::black();
+    line->material().SetTexture("_MainTex", bands);
+    auto bright = [&](float x) {
+        target->Draw(world);
+        return target->PixelAt(100 + int(x * 10), 50).r > 0.5f;
+    };
+    EXPECT_FALSE(bright(-7));  // 1 unit in: a band
+    EXPECT_TRUE(bright(-5));   // 3 units in: a gap
+    line->material().SetTextureOffset("_MainTex", {2, 0});  // the beam's texture moves on
+    EXPECT_TRUE(bright(-7));
+    EXPECT_FALSE(bright(-5));
+
+    Bounds b = line->bounds();
+    EXPECT_NEAR(b.size.x, 17, 1e-4f);  // half the width beyond each end
+    EXPECT_NEAR(b.size.y, 1, 1e-4f);
+}
+
 }  // namespace

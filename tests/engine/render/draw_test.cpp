@@ -4,31 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlowOutline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "support/DrawSupport.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
 
 namespace {
 
-Look BoxLook(const char* name, Color c, Vector2 size) {
+using testing_support::BoxLook;
+using testing_support::Near;
+
+Look CircleLook(const char* name, float radius) {
     Look l;
     l.name = name;
-    Shape s;
-    s.name = "body";
-    s.kind = ShapeKind::Box;
-    s.size = size;
-    s.fill = c;
-    l.shapes.push_back(s);
+    l.shapes.resize(1);
+    l.shapes[0].kind = ShapeKind::Circle;
+    l.shapes[0].radius = radius;
     return l;
-}
-
-bool Near(Color a, Color b) {
-    return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
 }
 
 class DrawTest : public testing_support::WorldTest {
@@ -85,6 +86,193 @@ TEST_F(DrawTest, OrderIsLayerThenSortingOrderThenInsertion) {
     red->gameObject().SetActive(true);
     EXPECT_TRUE(Near(At(100, 50), Color::blue()));
     EXPECT_EQ(world.Singleton<RenderSystem>().DrawOrder(RenderSpace::World).back(), blue);
+}
+
+TEST_F(DrawTest, EqualLayerAndOrderDrawFartherFirstThenByInsertion) {
+    // The camera sits at negative z looking towards +z: larger z is farther.
+    ASSERT_LT(camera->transform().position().z, 1.0f);
+    LookRenderer* red = Box("red", {0, 0, 0});
+    LookRenderer* blue = Box("blue", {0, 0, 1});  // enabled later, but behind
+    EXPECT_TRUE(Near(At(100, 50), Color::red()));
+    blue->transform().SetPosition({0, 0, -1});
+    EXPECT_TRUE(Near(At(100, 50), Color::blue()));
+    blue->transform().SetPosition({0, 0, 0});  // same depth: the later one in front
+    EXPECT_TRUE(Near(At(100, 50), Color::blue()));
+    red->transform().SetPosition({0, 0, -2});
+    EXPECT_TRUE(Near(At(100, 50), Color::red()));
+    // Depth never overrides the sorting order.
+    blue->SetSortingOrder(1);
+    EXPECT_TRUE(Near(At(100, 50), Color::blue()));
+}
+
+TEST_F(DrawTest, MaterialsChangeThePixelsAsTheyShould) {
+    // A grey 4-unit box (pixels 80..120 by 30..70) over a line one unit wide
+    // from x -8 to 8 at y -3.5 (pixel row 85).
+    const Color grey{0.4f, 0.4f, 0.4f, 1};
+    Look look = BoxLook("grey", grey, {4, 4});
+    Shape line;
+    line.kind = ShapeKind::Line;
+    line.points = {{-8, -3.5f}, {8, -3.5f}};
+    line.lineWidth = 1;
+    line.fill = grey;
+    line.filled = false;
+    look.shapes.push_back(line);
+    world.Singleton<LookLibrary>().Add(look);
+    Material tinted("tinted");
+    tinted.SetColor("_Color", Color::red());
+    world.Singleton<MaterialLibrary>().Add(tinted);
+    // Black bands two units apart, lit over the first half of each period.
+    MaterialTexture bands;
+    bands.period = {2, 0};
+    bands.color = Color::black();
+
+    struct Case {
+        const char* what;
+        std::function<void(LookRenderer&)> set;
+        int x, y;
+        Color expect;
+    };
+    const Case cases[] = {
+        {"no material", nullptr, 100, 50, grey},
+        {"_Black adds", [](LookRenderer& r) { r.material().SetColor("_Black", {0.5f, 0, 0, 0}); }, 100, 50,
+         {0.9f, 0.4f, 0.4f, 1}},
+        {"_Black white flashes", [](LookRenderer& r) { r.material().SetColor("_Black", {1, 1, 1, 0}); }, 100, 50,
+         Color::white()},
+        {"_glimmer adds its colour",
+         [](LookRenderer& r) {
+             r.material().SetColor("_GlimmerColor", Color::green());
+             r.material().SetFloat("_glimmer", 0.5f);
+         },
+         100, 50, {0.4f, 0.9f, 0.4f, 1}},
+        {"no glow outside the box", nullptr, 123, 50, Color::black()},
+        {"glow outside the box",
+         [](LookRenderer& r) {
+             r.material().SetColor("_GlowColor", Color::green());
+             r.material().SetFloat("_GlowWidth", 1);
+         },
+         123, 50, {0, 0.89f, 0, 1}},
+        {"glow behind the box",
+         [](LookRenderer& r) {
+             r.material().SetColor("_GlowColor", Color::green());
+             r.material().SetFloat("_GlowWidth", 1);
+         },
+         118, 50, grey},
+        {"band on the box", [&](LookRenderer& r) { r.material().SetTexture("_MainTex", bands); }, 105, 50,
+         Color::black()},
+        {"gap between bands", [&](LookRenderer& r) { r.material().SetTexture("_MainTex", bands); }, 115, 50, grey},
+        {"offset moves the band away",
+         [&](LookRenderer& r) {
+             r.material().SetTexture("_MainTex", bands);
+             r.material().SetTextureOffset("_MainTex", {1, 0});
+         },
+         105, 50, grey},
+        {"offset moves the band in",
+         [&](LookRenderer& r) {
+             r.material().SetTexture("_MainTex", bands);
+             r.material().SetTextureOffset("_MainTex", {1, 0});
+         },
+         115, 50, Color::black()},
+        // Along the line from its start: x 0.5 is 8.5 units in, x 1.5 is 9.5.
+        {"band along the line", [&](LookRenderer& r) { r.material().SetTexture("_MainTex", bands); }, 105, 85,
+         Color::black()},
+        {"gap along the line", [&](LookRenderer& r) { r.material().SetTexture("_MainTex", bands); }, 115, 85, grey},
+        {"swap to a named material", [](LookRenderer& r) { EXPECT_TRUE(r.SetMaterial("tinted")); }, 100, 50,
+         {0.4f, 0, 0, 1}},
+        {"an unknown name swaps nothing",
+         [](LookRenderer& r) {
+             LogCapture log;
+             EXPECT_FALSE(r.SetMaterial("no/such/material"));
+         },
+         100, 50, grey},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = world.CreateGameObject(c.what);
+        auto* r = go->AddComponent<LookRenderer>("grey");
+        At(0, 0);  // drawn once before the change: kept triangles must follow it
+        if (c.set) c.set(*r);
+        Color got = At(c.x, c.y);
+        EXPECT_TRUE(Near(got, c.expect)) << c.what << ": " << got.r << " " << got.g << " " << got.b;
+        world.Destroy(go);
+        Frames(1);
+    }
+}
+
+TEST_F(DrawTest, SharedMaterialsShowOnEveryUserAndOwnCopiesOnOne) {
+    world.Singleton<LookLibrary>().Add(BoxLook("grey", {0.4f, 0.4f, 0.4f, 1}, {2, 2}));
+    auto shared = world.Singleton<MaterialLibrary>().Add(Material("flash"));
+    LookRenderer* a = Box("grey", {-5, 0});
+    LookRenderer* b = Box("grey", {5, 0});
+    a->SetSharedMaterial(shared);
+    b->SetSharedMaterial(shared);
+    EXPECT_TRUE(Near(At(50, 50), {0.4f, 0.4f, 0.4f, 1}));
+    shared->SetColor("_Black", {1, 1, 1, 0});
+    EXPECT_TRUE(Near(At(50, 50), Color::white()));
+    EXPECT_TRUE(Near(At(150, 50), Color::white()));
+
+    a->material().SetColor("_Black", Color::clear());  // a copy of its own from here on
+    EXPECT_TRUE(a->hasOwnMaterial());
+    EXPECT_TRUE(Near(At(50, 50), {0.4f, 0.4f, 0.4f, 1}));
+    EXPECT_TRUE(Near(At(150, 50), Color::white()));
+    EXPECT_EQ(shared->GetColor("_Black"), (Color{1, 1, 1, 0}));
+
+    // A copied object gets its own copy of an own material.
+    GameObject* copy = world.Instantiate(a->gameObject());
+    auto* c = copy->GetComponent<LookRenderer>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(&c->material(), &a->material());
+    c->material().SetColor("_Black", {1, 0, 0, 0});
+    EXPECT_EQ(a->material().GetColor("_Black"), Color::clear());
+
+    // A glow outline writes into its renderer's own material only.
+    b->gameObject().AddComponent<GlowOutline>()->SetWidth(1);
+    EXPECT_GT(At(150 + 13, 50).g, 0.5f);  // 0.3 units beyond the right box's edge
+    EXPECT_TRUE(Near(At(50 - 13, 50), Color::black()));
+    EXPECT_FLOAT_EQ(shared->GetFloat("_GlowWidth"), 0);
+    b->gameObject().GetComponent<GlowOutline>()->SetEnabled(false);
+    EXPECT_TRUE(Near(At(150 + 13, 50), Color::black()));
+}
+
+TEST_F(DrawTest, FilledAndSlicedLooksDrawWhatTheyCoverWithoutGaps) {
+    // A circle filled radially to 0.7 from the top, clockwise: everything but
+    // the 108 degrees left of the top. Cuts through the fan's corners once
+    // left slivers that made the rasteriser drop a neighbouring triangle.
+    auto big = RenderTarget::OpenOffscreen({200, 200});
+    world.Singleton<LookLibrary>().Add(CircleLook("coin", 0.3f));
+    GameObject* go = world.CreateGameObject("coin");
+    go->transform().SetLocalScale({12, 12, 1});  // 72 pixels across the radius
+    auto* r = go->AddComponent<LookRenderer>("coin");
+    LookLayout fill;
+    fill.mode = LookDrawMode::Filled;
+    fill.fillMethod = FillMethod::Radial360;
+    fill.fillOrigin = 2;
+    fill.fillAmount = 0.7f;
+    r->SetLayout(fill);
+    big->Draw(world);
+    for (int deg = -180; deg < 180; deg += 2) {
+        if (deg > 88 && deg < 92) continue;  // on the cut
+        if (deg > -164 && deg < -160) continue;
+        float a = float(deg) * Mathf::Deg2Rad;
+        Color c = big->PixelAt(100 + int(60 * std::cos(a)), 100 - int(60 * std::sin(a)));
+        bool filled = deg <= 90 && deg >= -162;
+        EXPECT_EQ(c.r > 0.5f, filled) << "at " << deg << " degrees";
+    }
+    // Sliced to three times its width, the look keeps its borders.
+    world.Destroy(go);
+    Frames(1);
+    Look bar = BoxLook("bar", Color::red(), {2, 1});
+    bar.picture = LookPicture{{200, 100}, {0.5f, 0.5f}, 100, {50, 0, 50, 0}};
+    Shape cap = bar.shapes[0];
+    cap.size = {0.5f, 1};
+    cap.offset = {-0.75f, 0};
+    cap.fill = Color::green();
+    bar.shapes.push_back(cap);
+    world.Singleton<LookLibrary>().Add(bar);
+    LookRenderer* b = Box("bar", {0, 0});
+    b->SetDrawMode(LookDrawMode::Sliced);
+    b->SetSize({6, 1});
+    EXPECT_TRUE(Near(At(100 - 28, 50), Color::green()));  // the cap: x -3 to -2.5
+    EXPECT_TRUE(Near(At(100 - 23, 50), Color::red()));
+    EXPECT_TRUE(Near(At(100 + 28, 50), Color::red()));
 }
 
 TEST_F(DrawTest, UnknownLayerDrawsInDefaultAndIsLoggedOnce) {
@@ -149,12 +337,7 @@ TEST_F(DrawTest, KeptShapesAreMadeAnewWhenPoseColourLookOrSizeChange) {
     EXPECT_TRUE(Near(At(100, 50), Color::blue()));
 
     // The level of detail follows the drawn size.
-    Look ring;
-    ring.name = "ring";
-    ring.shapes.resize(1);
-    ring.shapes[0].kind = ShapeKind::Circle;
-    ring.shapes[0].radius = 1;
-    world.Singleton<LookLibrary>().Add(ring);
+    world.Singleton<LookLibrary>().Add(CircleLook("ring", 1));
     r->SetLook("ring");
     At(0, 0);
     int coarse = target->canvas().stats().triangles;
@@ -263,6 +446,61 @@ TEST_F(DrawTest, DisplaySettingsRecordChanges) {
     EXPECT_EQ(Screen::vSyncCount(), 1);
     EXPECT_EQ(world.Singleton<RenderSystem>().display().revision, rev + 2);
     EXPECT_EQ(Screen::height(), 720);  // headless worlds keep a 1280 by 720 screen
+}
+
+}  // namespace
+
+namespace {
+
+class DisplayStoreTest : public testing_support::WorldTest {};
+
+TEST_F(DisplayStoreTest, TheWindowSizeAndFullScreenAreStoredAndRestored) {
+    RenderSystem& rs = world.Singleton<RenderSystem>();
+    EXPECT_FALSE(rs.RestoreDisplay());  // nothing stored yet: the defaults stand
+    EXPECT_EQ(rs.display().resolution, (Vector2Int{1280, 720}));
+    Screen::SetResolution(1600, 900, true);
+    ASSERT_TRUE(rs.StoreDisplay());
+
+    World next(1);
+    next.SetDataPath(dir.str());
+    RenderSystem& restored = next.Singleton<RenderSystem>();
+    int rev = restored.display().revision;
+    ASSERT_TRUE(restored.RestoreDisplay());
+    EXPECT_EQ(restored.display().resolution, (Vector2Int{1600, 900}));
+    EXPECT_TRUE(restored.display().fullScreen);
+    EXPECT_GT(restored.display().revision, rev);
+
+    // A broken or absurd file is logged and leaves the defaults.
+    const char* broken[] = {"{ not json", R"({"width": 1600, "height": 900})",
+                            R"({"width": 10, "height": 900, "fullScreen": false})"};
+    for (const char* text : broken) {
+        { std::ofstream(dir.path() / RenderSystem::kDisplayFile) << text; }
+        World w(1);
+        w.SetDataPath(dir.str());
+        LogCapture log;
+        EXPECT_FALSE(w.Singleton<RenderSystem>().RestoreDisplay()) << text;
+        EXPECT_EQ(w.Singleton<RenderSystem>().display().resolution, (Vector2Int{1280, 720})) << text;
+        EXPECT_EQ(log.Count(RenderSystem::kDisplayFile), 1) << text;
+    }
+}
+
+TEST_F(DisplayStoreTest, DisplayModesAreSortedBySizeThenRateAndTheCursorIsRemembered) {
+    RenderSystem& rs = world.Singleton<RenderSystem>();
+    // Headless: the screen itself.
+    ASSERT_EQ(Screen::resolutions().size(), 1u);
+    EXPECT_EQ(Screen::resolutions()[0], (DisplayMode{1280, 720, 60}));
+    rs.SetDisplayModes({{1920, 1080, 60}, {1280, 720, 144}, {1920, 1080, 144}, {1280, 720, 60}, {1920, 1080, 60}});
+    std::vector<DisplayMode> want = {{1280, 720, 60}, {1280, 720, 144}, {1920, 1080, 60}, {1920, 1080, 144}};
+    EXPECT_EQ(Screen::resolutions(), want);
+    EXPECT_EQ(Screen::currentResolution(), (DisplayMode{1280, 720, 144}));
+
+    EXPECT_TRUE(Cursor::visible());
+    int rev = rs.display().revision;
+    Cursor::SetVisible(false);
+    EXPECT_FALSE(Cursor::visible());
+    EXPECT_EQ(rs.display().revision, rev + 1);  // the window applies it on its next frame
+    Cursor::SetVisible(false);
+    EXPECT_EQ(rs.display().revision, rev + 1);
 }
 
 }  // namespace
