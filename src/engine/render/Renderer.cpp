@@ -225,15 +225,10 @@ Bounds LookRenderer::bounds() {
 Bounds TextRenderer::bounds() {
     if (text_.empty() || style_.size <= 0) return Renderer::bounds();
     // Measured at a size the font renders well, then scaled to the style's.
-    constexpr int kPixels = 64;
-    float pxPerUnit = float(kPixels) / style_.size;
+    constexpr float kPixels = 64;
     TextCache& cache = world().Singleton<RenderSystem>().textMetrics();
-    const std::vector<TextLine>& lines = cache.Layout(text_, kPixels, style_.wrapWidth * pxPerUnit);
-    float w = 0;
-    for (const TextLine& l : lines) w = std::max(w, l.width);
-    float h = float(kPixels) * style_.lineSpacing * float(lines.size() - 1) + float(kPixels);
-    w /= pxPerUnit;
-    h /= pxPerUnit;
+    Vector2 size = cache.MeasureBlock(text_, style_, kPixels / style_.size);
+    float w = size.x, h = size.y;
     float x0 = -style_.pivot.x * w;
     // World space has y up; screen space y down.
     float top = space() == RenderSpace::World ? style_.pivot.y * h : -style_.pivot.y * h;
