@@ -1,4 +1,5 @@
-// The persistent service objects the manager host starts, and their templates.
+// The persistent service objects the manager host starts, and the templates
+// made in code (the sound players' templates are files in content/templates).
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -16,6 +17,7 @@ struct FrameServiceRefs {
     engine::Ref<BGMManager> bgm;
     engine::Ref<SFXManager> sfx;
     engine::Ref<CameraController> mainCamera;
+    bool bgmQuitting = false;
 };
 
 FrameServiceRefs* Refs() {
@@ -34,8 +36,6 @@ T* MakePersistent(const char* templateName) {
     return go->GetComponent<T>();
 }
 
-engine::TemplateRegistration bgmTemplate("BGMManager", [](engine::GameObject& go) { go.AddComponent<BGMManager>(); });
-engine::TemplateRegistration sfxTemplate("SFXManager", [](engine::GameObject& go) { go.AddComponent<SFXManager>(); });
 engine::TemplateRegistration cameraTemplate("CameraController",
                                             [](engine::GameObject& go) { go.AddComponent<CameraController>(); });
 // Filled by their own subsystems: the object pool and the network session.
@@ -46,17 +46,27 @@ engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::Game
 
 BGMManager* BGMManager::SharedInstance() {
     FrameServiceRefs* r = Refs();
-    if (!r) return nullptr;
+    if (!r || r->bgmQuitting) return nullptr;
     if (!r->bgm) r->bgm = engine::MakeRef(MakePersistent<BGMManager>("BGMManager"));
     return r->bgm.get();
 }
 
-void BGMManager::Stop() {}
+bool BGMManager::applicationIsQuitting() {
+    FrameServiceRefs* r = Refs();
+    return r && r->bgmQuitting;
+}
+
+void BGMManager::SetApplicationIsQuitting() {
+    if (FrameServiceRefs* r = Refs()) r->bgmQuitting = true;
+}
 
 SFXManager* SFXManager::SharedInstance() {
     FrameServiceRefs* r = Refs();
     if (!r) return nullptr;
-    if (!r->sfx) r->sfx = engine::MakeRef(MakePersistent<SFXManager>("SFXManager"));
+    if (!r->sfx) {
+        r->sfx = engine::MakeRef(MakePersistent<SFXManager>("SFXManager"));
+        if (SFXManager* m = r->sfx.get()) m->Init();
+    }
     return r->sfx.get();
 }
 
