@@ -76,7 +76,7 @@ int RunApp(const AppOptions& opts) {
     uint64_t seed = opts.seed ? *opts.seed : (uint64_t(std::random_device{}()) << 32 | std::random_device{}());
     engine::World world(seed, "game");
     world.SetDataPath(dataDir);
-    engine::Log::Info("Halbrook: seed {}, data folder {}", seed, dataDir);
+    engine::Log::Info("Halbrook {}: seed {}, data folder {}", engine::BuildPaths::Version(), seed, dataDir);
 
     bool headless = opts.headless;
     if (!headless && !HasDisplay()) {

@@ -1,10 +1,14 @@
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 #include "app/App.h"
+#include "engine/core/BuildPaths.h"
 
 int main(int argc, char** argv) {
     app::AppOptions opts;
-    CLI::App cli{"Halbrook: a 2D action game of roguelike runs, for one or two players."};
+    CLI::App cli{std::string("Halbrook ") + engine::BuildPaths::Version() +
+                 ": a 2D action game of roguelike runs, for one or two players."};
     cli.add_flag("--headless", opts.headless, "Run without a window or sound");
     cli.add_option("--frames", opts.frames, "Run this many frames, then exit (0: no limit)")->check(CLI::NonNegativeNumber);
     uint64_t seed = 0;

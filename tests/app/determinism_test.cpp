@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/TestScene.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
@@ -47,7 +48,7 @@ struct Fnv {
     }
 };
 
-uint64_t RunTestScene(int frames) {
+uint64_t RunTestScene(int frames, bool* chestOpened = nullptr) {
     engine::BuildPaths::UseDefaultResourcePaths();
     engine::World w(20261227, "game");
     engine::WorldScope scope(w);
@@ -56,13 +57,20 @@ uint64_t RunTestScene(int frames) {
     input.GetPlayer(0)->AddController(pad, true);
     w.scenes().LoadScene("EngineTestScene");
     for (int f = 0; f < frames; ++f) {
-        // Round and round, firing now and then: the hero meets the walls, the ball and the crate.
+        // Round and round, firing now and then and pressing Use: the hero
+        // meets the walls, the ball and the crate, and opens the chest it
+        // starts beside, which throws out its loot at random.
         float a = float(f) * 0.021f;
         pad.SetAxis(engine::JoystickElement::LeftStickX, std::cos(a));
         pad.SetAxis(engine::JoystickElement::LeftStickY, std::sin(a * 1.3f));
         pad.SetAxis(engine::JoystickElement::RightStickX, std::sin(a));
         pad.SetButton(engine::JoystickElement::RightShoulder, f % 40 < 3);
+        pad.SetButton(engine::JoystickElement::X, f % 10 == 0);
         w.Step(1.0 / 60.0);
+    }
+    if (chestOpened) {
+        engine::GameObject* chest = w.Find("Chest");
+        *chestOpened = chest && chest->GetComponent<app::TestChest>()->opened();
     }
     Fnv hash;
     std::vector<engine::GameObject*> roots = w.RootObjects(engine::World::kPersistentScene);
@@ -85,9 +93,11 @@ uint64_t RunTestScene(int frames) {
 }
 
 TEST(Determinism, TheTestSceneRunsTheSameWayEveryTime) {
-    uint64_t first = RunTestScene(600);
+    bool opened = false;
+    uint64_t first = RunTestScene(600, &opened);
+    EXPECT_TRUE(opened) << "the run no longer opens the chest";
     EXPECT_EQ(first, RunTestScene(600)) << "two runs of one seed differ";
-    EXPECT_EQ(first, 0xfcc92809244ae74eull) << std::hex << "recorded value changed: 0x" << first;
+    EXPECT_EQ(first, 0x697b0814c606677eull) << std::hex << "recorded value changed: 0x" << first;
 }
 
 // A body the host moves on its fixed step shows on the guest at the same pose.

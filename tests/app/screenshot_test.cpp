@@ -1,17 +1,19 @@
-// The play binary's --screenshot, headless: the engine test scene is drawn
-// offscreen and its known shapes are found by colour where the camera puts
-// them (orthographic size 5 on 1280 by 720: 72 pixels per unit, the origin at
-// the centre).
+// The play binary's --screenshot, headless: the engine test scene
+// (content/scenes/test/EngineTestScene.json) is drawn offscreen and its
+// known shapes are found by colour where the camera puts them (orthographic
+// size 5 on 1280 by 720: 72 pixels per unit, the origin at the centre).
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -133,6 +135,64 @@ TEST(AppScreenshot, HeadlessFrameShowsTheTestSceneShapes) {
             if (p.r > 200 && p.g > 200 && p.b > 200) ++bright;
         }
     EXPECT_GT(bright, 100) << "the title text";
+    SDL_FreeSurface(img);
+}
+
+// The data scene's own forms: the tile layers, the gun the hero's hand bone
+// carries, the chest glowing beside the hero and the title in Chinese.
+TEST(AppScreenshot, TheTileMapTheBoneCarriedGunAndTheChineseTitleShow) {
+    testing_support::TempDir dir;
+    SDL_Surface* img = Shoot(dir, 3);
+    ASSERT_NE(img, nullptr);
+
+    // Walls round the room and across its middle, on a floor of tiles with
+    // their edges drawn.
+    const Rgb wall{0x4A, 0x52, 0x5E}, floor{0x2E, 0x34, 0x3D};
+    EXPECT_TRUE(Near(PixelAt(img, Px(0.5f), Py(3.9f)), wall)) << "top wall " << PixelAt(img, Px(0.5f), Py(3.9f));
+    EXPECT_TRUE(Near(PixelAt(img, Px(-7.5f), Py(-1.5f)), wall)) << "left wall";
+    EXPECT_TRUE(Near(PixelAt(img, Px(-1.5f), Py(0.3f)), wall)) << "middle wall " << PixelAt(img, Px(-1.5f), Py(0.3f));
+    EXPECT_TRUE(Near(PixelAt(img, Px(-6.5f), Py(-0.9f)), floor)) << "floor tile " << PixelAt(img, Px(-6.5f), Py(-0.9f));
+    int darkest = 255;
+    for (int x = Px(-6) - 3; x <= Px(-6) + 3; ++x) darkest = std::min(darkest, PixelAt(img, x, Py(-0.9f)).r);
+    EXPECT_LT(darkest, floor.r - 5) << "the edge between two floor tiles";
+
+    // The gun hangs on the OneHand bone, in front of the hero aiming right:
+    // its steel body and orange muzzle, which the hero's own look lacks.
+    EXPECT_TRUE(Near(PixelAt(img, Px(0.75f), Py(-1.55f)), {0xA0, 0xB2, 0xD6}, 14))
+        << "gun body " << PixelAt(img, Px(0.75f), Py(-1.55f));
+    EXPECT_TRUE(Near(PixelAt(img, Px(0.97f), Py(-1.55f)), {0xFF, 0x9A, 0x40}, 14))
+        << "gun muzzle " << PixelAt(img, Px(0.97f), Py(-1.55f));
+
+    // The hero starts near the chest: its glow shows just above its lid.
+    Rgb glow = PixelAt(img, Px(-2.2f), Py(-1.75f));
+    EXPECT_TRUE(glow.r > 200 && glow.g > 170 && glow.b < 170) << "chest glow " << glow;
+
+    // The Chinese title right of the English one, in gold. Its Chinese part
+    // (after the widest gap, the space after "Halbrook") must be real glyphs:
+    // a missing glyph is an empty box, whose rows cross at most two strokes.
+    auto gold = [&](int x, int y) {
+        Rgb p = PixelAt(img, x, y);
+        return p.r > 180 && p.g > 160 && p.b > 90 && p.b < 215;
+    };
+    std::vector<int> columns;
+    for (int x = 290; x < 700; ++x)
+        for (int y = 16; y < 56; ++y)
+            if (gold(x, y)) {
+                columns.push_back(x);
+                break;
+            }
+    ASSERT_GT(columns.size(), 40u) << "no Chinese title";
+    int from = columns.front(), gap = 0;
+    for (size_t i = 1; i < columns.size(); ++i)
+        if (columns[i] - columns[i - 1] > gap) gap = columns[i] - columns[i - 1], from = columns[i];
+    int to = columns.back(), strokes = 0;
+    for (int y = 16; y < 56; ++y) {
+        int runs = 0;
+        for (int x = from; x <= to; ++x) runs += gold(x, y) && !gold(x - 1, y);
+        strokes = std::max(strokes, runs);
+    }
+    EXPECT_GT(to - from, 60) << "four Chinese characters";
+    EXPECT_GT(strokes, 8) << "the Chinese characters are boxes";
     SDL_FreeSurface(img);
 }
 

@@ -71,7 +71,12 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& o)
       overriddenBones(o.overriddenBones),
       data_(o.data_),
       color_(o.color_),
-      materialOverride_(o.materialOverride_) {}  // `look` and the bone objects are found again on the copy
+      materialOverride_(o.materialOverride_),
+      // The copied look draws with the override too; what it had before goes with it.
+      lookOverridden_(o.lookOverridden_),
+      lookMaterial_(o.lookMaterialOwn_ && o.lookMaterial_ ? std::make_shared<Material>(*o.lookMaterial_)
+                                                          : o.lookMaterial_),
+      lookMaterialOwn_(o.lookMaterialOwn_) {}  // `look` and the bone objects are found again on the copy
 
 void SkeletonAnimation::Awake() {
     world().Singleton<AnimationSystem>().Add(this);
@@ -210,10 +215,11 @@ void SkeletonAnimation::BuildBones() {
         SkeletonBone* bone = go->GetComponent<SkeletonBone>();
         if (!bone) {
             bone = go->AddComponent<SkeletonBone>();
-            bone->boneName = b.name;
             if (std::find(overriddenBones.begin(), overriddenBones.end(), b.name) != overriddenBones.end())
                 bone->mode = SkeletonBone::Mode::Override;
         }
+        // A bone written in a scene file is named by its place.
+        if (bone->boneName.empty()) bone->boneName = b.name;
         bone->skeleton_ = MakeRef(this);
         bones_.push_back(MakeRef(bone));
         // Overridden bones start at their setup place too.
@@ -271,7 +277,7 @@ void SkeletonAnimation::PoseBones() {
 void SkeletonAnimation::PoseLook() {
     LookRenderer* r = Look();
     if (!r) return;
-    ApplyMaterial(*r, materialOverride_);
+    ApplyLookMaterial(*r);
     const engine::Look* l = r->look();
     if (!l) return;
     const Vector2 f = skeletonScale;
@@ -328,8 +334,28 @@ void SkeletonAnimation::PoseSlots() {
     }
 }
 
-void SkeletonAnimation::ApplyMaterial(LookRenderer& /*r*/, const std::string& /*material*/) {
-    // Renderers take no material yet: the names wait here until they do.
+void SkeletonAnimation::ApplyMaterial(LookRenderer& r, const std::string& material) {
+    const Material* now = r.sharedMaterial().get();
+    if (material.empty() ? !now : now && now->name() == material) return;
+    if (material.empty()) r.SetSharedMaterial(nullptr);
+    else if (!r.SetMaterial(material)) r.SetSharedMaterial(nullptr);  // the library logs the missing name once
+}
+
+void SkeletonAnimation::ApplyLookMaterial(LookRenderer& r) {
+    if (materialOverride_.empty()) {
+        if (!lookOverridden_) return;
+        lookOverridden_ = false;
+        if (lookMaterialOwn_) r.SetMaterial(std::move(lookMaterial_));
+        else r.SetSharedMaterial(std::move(lookMaterial_));
+        lookMaterial_.reset();
+        return;
+    }
+    if (!lookOverridden_) {
+        lookOverridden_ = true;
+        lookMaterial_ = r.sharedMaterial();
+        lookMaterialOwn_ = r.hasOwnMaterial();
+    }
+    ApplyMaterial(r, materialOverride_);
 }
 
 int SkeletonAnimation::SlotIndex(std::string_view name, bool log) const {

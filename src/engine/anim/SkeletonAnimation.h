@@ -147,9 +147,10 @@ public:
     void SetColor(Color c);
 
     // --- materials ---------------------------------------------------------
-    // One material for the look and every slot in place of their own; empty
-    // for none. The names are kept here and handed to each renderer as it is
-    // posed (see ApplyMaterial).
+    // One material of the world's MaterialLibrary for the look and every
+    // slot in place of their own (a hurt flash); empty for none, which gives
+    // the look back the material it had before. Slots otherwise draw with
+    // their data's material, else the default.
     void SetMaterialOverride(std::string material);
     const std::string& materialOverride() const { return materialOverride_; }
     // What a slot is drawn with: the override, else the slot's own material.
@@ -182,8 +183,10 @@ private:
     void PoseSlots();
     LookRenderer* Look();
     int SlotIndex(std::string_view name, bool log) const;
-    // Where renderers take their material; wired once renderers have materials.
+    // Swaps in the named shared material (none: the default) when the
+    // renderer draws with another; kept materials cost a comparison.
     void ApplyMaterial(LookRenderer& r, const std::string& material);
+    void ApplyLookMaterial(LookRenderer& r);
 
     std::shared_ptr<const SkeletonData> data_;
     std::unique_ptr<AnimationState> state_;
@@ -191,6 +194,10 @@ private:
     std::vector<std::pair<std::string, ShapePose>> poses_;
     Color color_ = Color::white();
     std::string materialOverride_;
+    // The look's own material while an override stands in for it.
+    bool lookOverridden_ = false;
+    std::shared_ptr<Material> lookMaterial_;
+    bool lookMaterialOwn_ = false;
 
     // Bones, by data index: their objects, animated offsets, places in the
     // skeleton's space now and at the setup pose.

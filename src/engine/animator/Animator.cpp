@@ -29,10 +29,11 @@ struct Bad {
 
 [[noreturn]] void Refuse(std::string what) { throw Bad{std::move(what)}; }
 
-// Refuses keys the reader does not know, so a typo is not silently ignored.
+// Refuses keys the reader does not know, so a typo is not silently ignored;
+// a "comment" is for people and allowed anywhere, as in other content files.
 void OnlyKeys(const json& j, std::initializer_list<const char*> keys, const std::string& where) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
+        bool known = it.key() == "comment";
         for (const char* k : keys) known = known || it.key() == k;
         if (!known) Refuse(where + " has no '" + it.key() + "'");
     }

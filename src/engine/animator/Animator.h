@@ -60,7 +60,7 @@
 // (value true when left out), { "int": name, "equals"|"notEqual"|"greater"|
 // "less": n }. An unknown parameter, state, property or method, a method
 // given a text it does not take, an event outside its clip and any unknown key
-// refuse the whole file, logged with the reason.
+// (a "comment" is allowed anywhere) refuse the whole file, logged with the reason.
 //
 // Every enable starts over from the default state with every parameter
 // cleared, as a pooled object expects; Update moves it on by the frame's time.

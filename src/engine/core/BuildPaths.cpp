@@ -6,6 +6,7 @@
 
 namespace engine::BuildPaths {
 
+const char* Version() { return HALBROOK_VERSION; }
 const char* ContentDir() { return HALBROOK_CONTENT_DIR; }
 const char* GeneratedDir() { return HALBROOK_GENERATED_DIR; }
 const char* FontFile() { return HALBROOK_FONT_FILE; }

@@ -1,8 +1,11 @@
 #pragma once
 // Where this build finds its data: the checked-in content/ folder, the files
-// generated at build time (the packed table file) and the fonts.
+// generated at build time (the packed table file) and the fonts; and the
+// version it is.
 
 namespace engine::BuildPaths {
+// The project's version as the menus show it after a "v": "0.1.0".
+const char* Version();
 const char* ContentDir();
 const char* GeneratedDir();
 const char* FontFile();

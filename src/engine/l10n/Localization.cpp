@@ -123,9 +123,18 @@ bool Localization::TryGetTranslation(std::string_view term, std::string& out) {
     return true;
 }
 
-std::string Localization::GetTranslation(std::string_view term) {
-    std::string out;
-    if (TryGetTranslation(term, out)) return out;
+std::string Localization::GetTranslation(std::string_view term) { return GetTranslation(term, currentLanguage()); }
+
+std::string Localization::GetTranslation(std::string_view term, std::string_view language) {
+    Load();
+    std::string found = FindLanguage(language, true, true);
+    if (found.empty()) {
+        if (reported_.insert("language:" + std::string(language)).second)
+            Log::Warning("Localisation: no language '{}'; showing '{}' in {}", language, term, current_);
+        found = current_;
+    }
+    const auto* t = Terms(found);
+    if (auto it = t->find(term); it != t->end()) return it->second;
     const auto* en = Terms(kFallbackLanguage);
     if (auto it = en->find(term); it != en->end()) return it->second;
     if (reported_.insert(std::string(term)).second) Log::Warning("Localisation: missing term '{}'", term);
@@ -161,6 +170,13 @@ namespace L10n {
 std::string Term(std::string_view term) {
     World* w = World::Current();
     return w ? w->Singleton<Localization>().GetTranslation(term) : std::string(term);
+}
+
+std::string Term(std::string_view term, std::string_view language) {
+    World* w = World::Current();
+    if (!w) return std::string(term);
+    auto& l10n = w->Singleton<Localization>();
+    return language.empty() ? l10n.GetTranslation(term) : l10n.GetTranslation(term, language);
 }
 }  // namespace L10n
 

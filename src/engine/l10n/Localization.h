@@ -48,6 +48,10 @@ public:
     Signal<> languageChanged;
 
     std::string GetTranslation(std::string_view term);
+    // The term in a language other than the current one (a name FindLanguage
+    // knows), falling back to English, then to the term; an unknown language
+    // is logged and gives the current language's text.
+    std::string GetTranslation(std::string_view term, std::string_view language);
     // Only the current language's own text; false when it has none.
     bool TryGetTranslation(std::string_view term, std::string& out);
 
@@ -72,6 +76,8 @@ private:
 // The current world's translation of a term (the term itself without a world).
 namespace L10n {
 std::string Term(std::string_view term);
+// In that language; the current one when `language` is empty.
+std::string Term(std::string_view term, std::string_view language);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/l10n/Localization.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/RenderSystem.h"
 
@@ -234,6 +235,16 @@ Bounds TextRenderer::bounds() {
     float top = space() == RenderSpace::World ? style_.pivot.y * h : -style_.pivot.y * h;
     float bottom = space() == RenderSpace::World ? top - h : top + h;
     return BoxAround(transform(), Corners({x0, std::min(top, bottom), w, h}), 0);
+}
+
+void TextRenderer::SetTerm(std::string term) {
+    term_ = std::move(term);
+    text_ = L10n::Term(term_, termLanguage_);
+}
+
+void TextRenderer::SetTermLanguage(std::string language) {
+    termLanguage_ = std::move(language);
+    if (!term_.empty()) text_ = L10n::Term(term_, termLanguage_);
 }
 
 void TextRenderer::Draw(DrawContext& ctx) { ctx.DrawText(text_, style_, ctx.ToPixels(transform()), color()); }

@@ -277,6 +277,13 @@ public:
     void SetText(std::string t) { text_ = std::move(t); }
     TextStyle& style() { return style_; }
 
+    // Shows a term's translation, in the term's language when one is set
+    // ("Chinese": a title shown in both), else in the current one; read as
+    // either is set.
+    void SetTerm(std::string term);
+    void SetTermLanguage(std::string language);
+    const std::string& term() const { return term_; }
+
     // The text block as measured by the font, at the object's pose.
     Bounds bounds() override;
     void Draw(DrawContext& ctx) override;
@@ -284,6 +291,7 @@ public:
 private:
     std::string text_;
     TextStyle style_;
+    std::string term_, termLanguage_;
 };
 
 }  // namespace engine

@@ -9,12 +9,10 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
+#include "engine/tilemap/TilemapRenderer.h"
 
 namespace engine {
 namespace {
-
-// Draws tile layers when the program has it, with the layer's sorting.
-constexpr const char* kTileRendererClass = "TilemapRenderer";
 
 // A templates chain deeper than this starts from itself somewhere.
 constexpr int kMaxTemplateDepth = 16;
@@ -156,23 +154,12 @@ struct Build {
             if (!go.GetComponent<TilemapCollider2D>()) go.AddComponent<TilemapCollider2D>();
             if (go.layer() == 0) go.SetLayer(Layers::NameToLayer("Terrain"));
         }
-        const ComponentClass* drawer = ComponentClass::Find(kTileRendererClass);
-        if (!drawer || !drawer->creatable()) return;
-        Component* r = nullptr;
-        for (auto& existing : go.components())
-            if (drawer->Is(*existing)) r = existing.get();
-        if (!r) r = drawer->AddTo(go);
-        FieldValue v;
-        if (layer.sortingLayer)
-            if (const FieldInfo* f = drawer->FindField("sortingLayer")) {
-                v.text = *layer.sortingLayer;
-                f->set(*r, v, {});
-            }
-        if (layer.sortingOrder)
-            if (const FieldInfo* f = drawer->FindField("sortingOrder")) {
-                v.number = *layer.sortingOrder;
-                f->set(*r, v, {});
-            }
+        // Drawn with the palette's looks, in the layer's place of the drawing order.
+        auto* drawer = go.GetComponent<TilemapRenderer>();
+        if (!drawer) drawer = go.AddComponent<TilemapRenderer>();
+        for (auto& [ch, info] : layer.palette) drawer->SetTileLook(int(static_cast<unsigned char>(ch)), info.look);
+        if (layer.sortingLayer) drawer->SetSortingLayerName(*layer.sortingLayer);
+        if (layer.sortingOrder) drawer->SetSortingOrder(*layer.sortingOrder);
     }
 
     // The tiles' path finder walks the walkable layer and keeps off solid tiles.

@@ -4,6 +4,7 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
+#include "engine/tilemap/TilemapRenderer.h"
 
 namespace engine {
 namespace {
@@ -11,6 +12,10 @@ namespace {
 const auto tilemap = ComponentFields<Tilemap>("Tilemap").Vec2("cellSize", &Tilemap::SetCellSize);
 
 const auto tilemapCollider = ComponentFields<TilemapCollider2D>("TilemapCollider2D").Inherits<Collider2D>();
+
+// A tile layer of a scene file gets one drawing its palette's looks; the
+// file may set its colour or material as on any renderer.
+const auto tilemapRenderer = ComponentFields<TilemapRenderer>("TilemapRenderer").Inherits<Renderer>();
 
 }  // namespace
 }  // namespace engine

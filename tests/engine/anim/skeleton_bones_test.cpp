@@ -220,6 +220,44 @@ TEST_F(SkeletonDrawTest, TheSkeletonsColourTintsShapesAndSlots) {
     EXPECT_TRUE(Near(At(mask), Color::green()));
 }
 
+// A hurt flash: the override swaps the look's and the slots' materials for
+// the world's shared one, and clearing it gives the look its own back.
+TEST_F(SkeletonDrawTest, MaterialOverrideSwapsTheLookAndSlotsMaterialsAndGivesThemBack) {
+    SkeletonAnimation* sk = Creature({-3, -2, 0});
+    const Vector2 body{-3, -2}, mask{-3, 0.5f};
+    Material flash("test/flash");
+    flash.SetColor("_Black", Color::white());
+    auto shared = world.Singleton<MaterialLibrary>().Add(flash);
+    LookRenderer* look = sk->GetComponent<LookRenderer>();
+    LookRenderer* glasses = sk->FindSlotRenderer("glasses");
+    ASSERT_TRUE(glasses);
+    look->material().SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});  // the look's own, grey
+    auto own = look->sharedMaterial();
+    EXPECT_TRUE(Near(At(body), {0.5f, 0.5f, 0.5f, 1}));
+
+    sk->SetMaterialOverride("test/flash");
+    EXPECT_EQ(look->sharedMaterial(), shared);
+    EXPECT_EQ(glasses->sharedMaterial(), shared);
+    sk->Advance(0.1f);
+    EXPECT_TRUE(Near(At(body), Color::white()));
+    EXPECT_TRUE(Near(At(mask), Color::white()));  // green, plus white
+
+    sk->SetMaterialOverride("");
+    EXPECT_EQ(look->sharedMaterial(), own);
+    EXPECT_TRUE(look->hasOwnMaterial());
+    EXPECT_EQ(glasses->sharedMaterial(), nullptr);
+    EXPECT_TRUE(Near(At(body), {0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_TRUE(Near(At(mask), Color::green()));
+
+    // A material that does not exist draws with the default, and says so.
+    LogCapture log;
+    sk->SetMaterialOverride("test/no_such_material");
+    EXPECT_EQ(look->sharedMaterial(), nullptr);
+    EXPECT_FALSE(log.lines().empty());
+    sk->SetMaterialOverride("");
+    EXPECT_EQ(look->sharedMaterial(), own);
+}
+
 TEST_F(SkeletonDrawTest, TrailLeavesFadingCopiesBehind) {
     SkeletonAnimation* sk = Creature({-6, -2, 0});
     auto* trail = sk->gameObject().AddComponent<AfterImageTrail>();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "engine/core/BuildPaths.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -123,6 +126,11 @@ TEST(ResourcesTest, RefusesPathsOutsideTheSearchFolders) {
     EXPECT_FALSE(Resources::LoadBytes("/etc/passwd"));
     EXPECT_EQ(cap.Count(LogLevel::Error, "Refused"), 2);
     Resources::ClearSearchPaths();
+}
+
+// The menus show "v" and this: the project's version from the build.
+TEST(BuildPathsTest, TheVersionIsTheProjectsDottedNumbers) {
+    EXPECT_TRUE(std::regex_match(BuildPaths::Version(), std::regex(R"(\d+\.\d+\.\d+)"))) << BuildPaths::Version();
 }
 
 }  // namespace

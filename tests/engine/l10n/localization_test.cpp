@@ -51,6 +51,20 @@ TEST_F(LocalizationTest, TranslationFallsBackToEnglishThenToTheTermLoggingOnce) 
     EXPECT_EQ(log.Count("no_such_term"), 1);
 }
 
+// A title shown in Chinese beside the English one, whatever the current language.
+TEST_F(LocalizationTest, ATermInAGivenLanguageFallsBackAsTheCurrentOneDoes) {
+    EXPECT_EQ(l10n().GetTranslation("test_scene_title", "Chinese"), "Halbrook 引擎测试");
+    EXPECT_EQ(L10n::Term("test_scene_title", "Chinese (PRC)"), "Halbrook 引擎测试");
+    EXPECT_EQ(L10n::Term("test_scene_title", ""), "Halbrook engine test");
+    EXPECT_EQ(l10n().GetTranslation("test_scene_hint", "Chinese (Traditional)").rfind("Move:", 0), 0u);
+    EXPECT_EQ(l10n().currentLanguage(), "English");
+
+    LogCapture log;
+    EXPECT_EQ(l10n().GetTranslation("test_scene_title", "Klingon"), "Halbrook engine test");
+    EXPECT_EQ(l10n().GetTranslation("test_scene_hint", "Klingon").rfind("Move:", 0), 0u);
+    EXPECT_EQ(log.Count("Klingon"), 1);
+}
+
 TEST_F(LocalizationTest, LanguagesMatchWithOrWithoutTheirRegion) {
     struct Case {
         const char* asked;

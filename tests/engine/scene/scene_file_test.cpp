@@ -17,6 +17,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
+#include "engine/tilemap/TilemapRenderer.h"
 #include "support/TestSupport.h"
 #include "support/TwoPeers.h"
 
@@ -210,8 +211,9 @@ TEST_F(SceneFileTest, TileLayersBecomeTilesWallsAndAPathFinder) {
         "position": [10, 20],
         "palette": { ".": "test/floor_tile", "#": { "look": "test/tile", "solid": true }, "o": "test/gem", "-": null },
         "layers": [
-          { "name": "Terrain", "walkable": true, "rows": [".......", ".......", ".......", ".......", "......."] },
-          { "name": "Walls", "rows": ["o--#   ", "   #   ", "   #   ", "   #   ", "       "] }
+          { "name": "Terrain", "walkable": true, "sortingLayer": "Floor",
+            "rows": [".......", ".......", ".......", ".......", "......."] },
+          { "name": "Walls", "order": 3, "rows": ["o--#   ", "   #   ", "   #   ", "   #   ", "       "] }
         ]
       } })");
 
@@ -228,6 +230,18 @@ TEST_F(SceneFileTest, TileLayersBecomeTilesWallsAndAPathFinder) {
     EXPECT_EQ(map->GetTileInfo('#')->look, "test/tile");
     EXPECT_FALSE(map->GetTileInfo('o')->solid);
     EXPECT_TRUE(map->HasTileAt({13.5f, 21.5f, 0}));
+
+    // Each layer draws its tiles' looks, in its place of the drawing order.
+    auto* drawn = walls->GetComponent<TilemapRenderer>();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->tileLook('#'), "test/tile");
+    EXPECT_EQ(drawn->tileLook('o'), "test/gem");
+    EXPECT_EQ(drawn->tileLook('.'), "");  // not on this layer
+    EXPECT_EQ(drawn->sortingOrder(), 3);
+    auto* floor = At(world, "Grid/Terrain")->GetComponent<TilemapRenderer>();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->tileLook('.'), "test/floor_tile");
+    EXPECT_EQ(floor->sortingLayerName(), "Floor");
 
     // The stone is no wall: one outline, around the four wall tiles.
     ASSERT_NE(walls->GetComponent<TilemapCollider2D>(), nullptr);

@@ -1,0 +1,45 @@
+// The fields that scene files set on the app's own components, and the
+// methods their animators' events call.
+
+#include "app/TestScene.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/camera/CameraShot.h"
+#include "engine/core/ComponentFields.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/sequence/Messages.h"
+
+namespace app {
+namespace {
+
+const auto hero = engine::ComponentFields<TestHero>("TestHero")
+    .Float("speed", &TestHero::speed)
+    .Ref("marker", &TestHero::marker)
+    .Ref("gun", &TestHero::gun)
+    .Ref("skeleton", &TestHero::skeleton);
+
+const auto anchor = engine::ComponentFields<BottomAnchor>("BottomAnchor").Float("margin", &BottomAnchor::margin);
+
+const auto shaker = engine::ComponentFields<TestShaker>("TestShaker")
+    .Ref("shot", &TestShaker::shot)
+    .Float("first", &TestShaker::first)
+    .Float("every", &TestShaker::every);
+
+const auto music = engine::ComponentFields<TestMusic>("TestMusic")
+    .Name("music", &TestMusic::music, "sound")
+    .Float("volume", &TestMusic::volume)
+    .Float("fade", &TestMusic::fade);
+
+const auto proximity = engine::ComponentFields<TestProximity>("TestProximity")
+    .Ref("target", &TestProximity::target)
+    .Float("radius", &TestProximity::radius);
+
+const auto chest = engine::ComponentFields<TestChest>("TestChest")
+    .Template("loot", &TestChest::loot)
+    .Int("lootCount", &TestChest::lootCount)
+    .Ref("sparks", &TestChest::sparks);
+
+const engine::MessageRegistration<TestChest> dropLoot("DropLoot", &TestChest::DropLoot);
+const engine::MessageRegistration<TestChest> playSound("PlaySound", &TestChest::PlaySound);
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,115 @@
+#pragma once
+// The parts of "EngineTestScene" (content/scenes/test/EngineTestScene.json)
+// that are the app's own: the scene shows the engine layers at work, and the
+// app opens it while the game registers no "Splash" scene. The screenshot
+// test checks its shapes by colour at known places, so keep the file in step
+// with tests/app/screenshot_test.cpp. Their fields are in AppFields.cpp.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class CameraShot;
+class ParticleSystem;
+class SkeletonAnimation;
+}  // namespace engine
+
+namespace app {
+
+// The hero: a physics body driven by input player 0, which the walls, the
+// ball, the crate and the chest stop. It aims with the mouse (keyboard and
+// mouse players) or the right stick (controller players) by turning its
+// skeleton's AimPivot bone (overridden, so the animation leaves it to the
+// hero), which carries whatever hangs on the bones below it, and faces the
+// way it aims by mirroring the skeleton.
+class TestHero : public engine::Component {
+public:
+    float speed = 5;
+    // Kept beside the hero where it aims.
+    engine::Ref<engine::GameObject> marker;
+    // Kicks back when firing.
+    engine::Ref<engine::GameObject> gun;
+    // The one on the object when unset.
+    engine::Ref<engine::SkeletonAnimation> skeleton;
+
+    engine::Vector2 aim() const { return aim_; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void Aim();
+    void Shoot();
+
+    engine::Vector2 aim_{1, 0};
+};
+
+// Keeps a screen-space object a fixed distance above the bottom middle of the screen.
+class BottomAnchor : public engine::Component {
+public:
+    float margin = 16;
+    void LateUpdate() override;
+};
+
+// Shakes the camera's shot for a moment, first after `first` seconds, then
+// every `every` seconds (the screenshot test looks at 1.25 s).
+class TestShaker : public engine::Component {
+public:
+    engine::Ref<engine::CameraShot> shot;
+    float first = 1;
+    float every = 4;
+
+    void Update() override;
+
+private:
+    float next_ = -1;
+};
+
+// Starts the scene's music as the scene wakes.
+class TestMusic : public engine::Component {
+public:
+    std::string music;
+    float volume = 0;  // decibels of the music group
+    float fade = 0;    // seconds
+    void Awake() override;
+};
+
+// Lights the GlowOutline on its object while `target` is within `radius`:
+// usable things glow when the hero is near.
+class TestProximity : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> target;
+    float radius = 2;
+
+    bool near() const { return near_; }
+    void Update() override;
+
+private:
+    bool near_ = false;
+};
+
+// A chest: "Interaction" (E, or X on a controller) opens it while its
+// TestProximity says the hero is near. Opening sets the animator's "open"
+// trigger; the clip's events call DropLoot and PlaySound by name.
+class TestChest : public engine::Component {
+public:
+    std::string loot;  // the template thrown out
+    int lootCount = 5;
+    engine::Ref<engine::ParticleSystem> sparks;
+
+    bool opened() const { return opened_; }
+    void Open();
+    // Called by the open clip's events.
+    void DropLoot();
+    void PlaySound(std::string_view clip);
+
+    void Update() override;
+
+private:
+    bool opened_ = false;
+};
+
+}  // namespace app
