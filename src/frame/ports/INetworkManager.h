@@ -42,6 +42,13 @@ inline bool IsNetworkServer() {
     return n && n->IsServerActive();
 }
 
+// A client without a server: the peer that joined. Without a session a peer
+// is no guest: it takes the host's path, having nobody to wait for.
+inline bool IsNetworkGuest() {
+    const INetworkManager* n = INetworkManager::Instance();
+    return n && !n->IsServerActive() && n->IsClientActive();
+}
+
 // Un-spawns a networked object, on the host only: the guest's copy goes
 // when the host's word arrives. Pooled and self-ending objects call it as
 // they are deactivated or destroyed.
