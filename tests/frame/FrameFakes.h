@@ -37,11 +37,13 @@ struct ScopedManagerClass {
 struct Network : engine::Component, INetworkManager {
     bool server = true, client = true, ready = true, singlePlayer = true;
     std::vector<std::pair<engine::GameObject*, int>> spawned;
+    std::vector<std::string> unspawned;  // the objects' names
     bool IsServerActive() const override { return server; }
     bool IsClientActive() const override { return client; }
     bool IsClientsReady() const override { return ready; }
     bool IsSinglePlayer() const override { return singlePlayer; }
     void Spawn(engine::GameObject* go, int con) override { spawned.emplace_back(go, con); }
+    void UnSpawn(engine::GameObject* go) override { unspawned.push_back(go->name()); }
 };
 
 // Records the calls sent through it by name.

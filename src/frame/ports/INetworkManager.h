@@ -29,6 +29,9 @@ public:
     virtual bool IsSinglePlayer() const = 0;
     // Spawns the object on every peer, owned by the connection.
     virtual void Spawn(engine::GameObject* go, int connectionId) = 0;
+    // Host: takes the object off the network on every peer; the host keeps
+    // its own (a pooled object is reused), the guests drop their copies.
+    virtual void UnSpawn(engine::GameObject* go) = 0;
 
     static INetworkManager* Instance() { return ServiceSlot<INetworkManager>::Get(); }
 };
@@ -38,6 +41,18 @@ inline bool IsNetworkServer() {
     const INetworkManager* n = INetworkManager::Instance();
     return n && n->IsServerActive();
 }
+
+// A client without a server: the peer that joined. Without a session a peer
+// is no guest: it takes the host's path, having nobody to wait for.
+inline bool IsNetworkGuest() {
+    const INetworkManager* n = INetworkManager::Instance();
+    return n && !n->IsServerActive() && n->IsClientActive();
+}
+
+// Un-spawns a networked object, on the host only: the guest's copy goes
+// when the host's word arrives. Pooled and self-ending objects call it as
+// they are deactivated or destroyed.
+void UnSpawnOnHost(engine::GameObject& go);
 
 // Every connection is ready; without a session there is nobody to wait for.
 inline bool IsClientsReady() {
