@@ -1,7 +1,9 @@
 #pragma once
 // What the frame asks of the network session (KTNetworkManager, in the net
-// folder): the peer's role, readiness, and spawning. The session object
+// folder): the peer's role, readiness, spawning and scene changes. The session object
 // fills ServiceSlot<INetworkManager> when it starts.
+
+#include <string>
 
 #include "frame/ports/ServiceSlot.h"
 
@@ -29,6 +31,9 @@ public:
     virtual bool IsSinglePlayer() const = 0;
     // Spawns the object on every peer, owned by the connection.
     virtual void Spawn(engine::GameObject* go, int connectionId) = 0;
+    // Host: every peer loads the scene; each connection is ready again once
+    // it has.
+    virtual void ServerChangeScene(const std::string& sceneName) = 0;
 
     static INetworkManager* Instance() { return ServiceSlot<INetworkManager>::Get(); }
 };
@@ -37,6 +42,13 @@ public:
 inline bool IsNetworkServer() {
     const INetworkManager* n = INetworkManager::Instance();
     return n && n->IsServerActive();
+}
+
+// A guest: a client without a server. A peer without a session is none, and
+// does what the host does (there is nobody to follow).
+inline bool IsGuest() {
+    const INetworkManager* n = INetworkManager::Instance();
+    return n && n->IsClientActive() && !n->IsServerActive();
 }
 
 // Every connection is ready; without a session there is nobody to wait for.
