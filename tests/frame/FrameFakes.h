@@ -40,6 +40,7 @@ struct Network : engine::Component, INetworkManager {
     bool server = true, client = true, ready = true, singlePlayer = true;
     std::vector<std::pair<engine::GameObject*, int>> spawned;
     std::vector<std::string> sceneChanges;
+    std::vector<std::string> unspawned;  // the objects' names
     bool IsServerActive() const override { return server; }
     bool IsClientActive() const override { return client; }
     bool IsClientsReady() const override { return ready; }
@@ -49,6 +50,7 @@ struct Network : engine::Component, INetworkManager {
         sceneChanges.push_back(scene);
         world().scenes().LoadScene(scene);
     }
+    void UnSpawn(engine::GameObject* go) override { unspawned.push_back(go->name()); }
 };
 
 // Records the calls sent through it by name.

@@ -34,6 +34,9 @@ public:
     // Host: every peer loads the scene; each connection is ready again once
     // it has.
     virtual void ServerChangeScene(const std::string& sceneName) = 0;
+    // Host: takes the object off the network on every peer; the host keeps
+    // its own (a pooled object is reused), the guests drop their copies.
+    virtual void UnSpawn(engine::GameObject* go) = 0;
 
     static INetworkManager* Instance() { return ServiceSlot<INetworkManager>::Get(); }
 };
@@ -50,6 +53,11 @@ inline bool IsGuest() {
     const INetworkManager* n = INetworkManager::Instance();
     return n && n->IsClientActive() && !n->IsServerActive();
 }
+
+// Un-spawns a networked object, on the host only: the guest's copy goes
+// when the host's word arrives. Pooled and self-ending objects call it as
+// they are deactivated or destroyed.
+void UnSpawnOnHost(engine::GameObject& go);
 
 // Every connection is ready; without a session there is nobody to wait for.
 inline bool IsClientsReady() {

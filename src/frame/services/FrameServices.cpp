@@ -38,8 +38,7 @@ engine::TemplateRegistration bgmTemplate("BGMManager", [](engine::GameObject& go
 engine::TemplateRegistration sfxTemplate("SFXManager", [](engine::GameObject& go) { go.AddComponent<SFXManager>(); });
 engine::TemplateRegistration cameraTemplate("CameraController",
                                             [](engine::GameObject& go) { go.AddComponent<CameraController>(); });
-// Filled by their own subsystems: the object pool and the network session.
-engine::TemplateRegistration poolTemplate("PoolManager", [](engine::GameObject&) {});
+// Filled by the network session.
 engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::GameObject&) {});
 
 }  // namespace
