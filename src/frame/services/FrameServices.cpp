@@ -5,7 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "frame/services/BGMManager.h"
-#include "frame/services/CameraController.h"
+#include "frame/camera/CameraController.h"
 #include "frame/services/SFXManager.h"
 
 namespace game {
@@ -36,8 +36,6 @@ T* MakePersistent(const char* templateName) {
 
 engine::TemplateRegistration bgmTemplate("BGMManager", [](engine::GameObject& go) { go.AddComponent<BGMManager>(); });
 engine::TemplateRegistration sfxTemplate("SFXManager", [](engine::GameObject& go) { go.AddComponent<SFXManager>(); });
-engine::TemplateRegistration cameraTemplate("CameraController",
-                                            [](engine::GameObject& go) { go.AddComponent<CameraController>(); });
 // Filled by the network session.
 engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::GameObject&) {});
 

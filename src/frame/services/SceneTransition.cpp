@@ -106,9 +106,7 @@ void SceneTransition::OnSceneLoaded(const engine::Scene&, engine::LoadSceneMode)
 void SceneTransition::SetPlayersHurtable(bool hurtable) {
     LogicManager* logic = GameManager::GetManager<LogicManager>();
     if (!logic) return;
-    for (const auto& slot : logic->GetPlayers()) {
-        IPlayerObject* p = slot ? slot->Creature() : nullptr;
-        if (!p) continue;
+    for (IPlayerObject* p : logic->GetPlayerCreatures()) {
         if (hurtable) p->SetCanBeHurt(kFadeInKey);
         else p->SetCanNotBeHurt(kFadeInKey);
     }
