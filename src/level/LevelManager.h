@@ -14,6 +14,8 @@ public:
     void GenerateBasementMap() override;
     void WaitResetGame() override;
     RoomNode* CurrentRoom() const override;
+    LevelCategory LevelType() const override;
+    std::optional<RoomCategory> CurrentRoomCategory() const override;
     Json Serialize() const override;
     std::unique_ptr<ILevelManager> Deserialize(const Json& json) const override;
     void LoadData(ILevelManager& detached) override;

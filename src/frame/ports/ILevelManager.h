@@ -4,8 +4,10 @@
 // GameManager::GetManager<ILevelManager>().
 
 #include <memory>
+#include <optional>
 
 #include "frame/IManager.h"
+#include "frame/data/GameTypes.h"
 #include "frame/data/Json.h"
 
 namespace game {
@@ -21,6 +23,10 @@ public:
     virtual void WaitResetGame() = 0;
     // The room the players are in, or nothing.
     virtual RoomNode* CurrentRoom() const = 0;
+    // The theme of the current level map; Basement when there is no map (the hub).
+    virtual LevelCategory LevelType() const = 0;
+    // The category of the room the players are in; nothing without a room.
+    virtual std::optional<RoomCategory> CurrentRoomCategory() const = 0;
 
     // The member "LevelManager" of the saved run.
     virtual Json Serialize() const = 0;
