@@ -47,11 +47,11 @@ inline bool IsNetworkServer() {
     return n && n->IsServerActive();
 }
 
-// A guest: a client without a server. A peer without a session is none, and
-// does what the host does (there is nobody to follow).
-inline bool IsGuest() {
+// A client without a server: the peer that joined. Without a session a peer
+// is no guest: it takes the host's path, having nobody to wait for.
+inline bool IsNetworkGuest() {
     const INetworkManager* n = INetworkManager::Instance();
-    return n && n->IsClientActive() && !n->IsServerActive();
+    return n && !n->IsServerActive() && n->IsClientActive();
 }
 
 // Un-spawns a networked object, on the host only: the guest's copy goes

@@ -115,7 +115,7 @@ void SceneTransition::SetPlayersHurtable(bool hurtable) {
 engine::Routine SceneTransition::FadeIn() {
     // A guest's fade-in comes with the host's RpcFadeIn; a peer without a
     // session has nobody to follow and fades in as the host does.
-    if (IsGuest()) co_return;
+    if (IsNetworkGuest()) co_return;
     SetPlayersHurtable(false);
     while (!IsClientsReady()) co_await engine::NextFrame();
     if (IClientManager* c = HostClient()) c->RpcFadeIn();
