@@ -272,5 +272,16 @@ TEST_F(CameraTest, TheFollowCameraSitsAtTheCameraScaledOneAtSizeEight) {
     }
 }
 
+TEST_F(CameraTest, WeatherEffectsHideWhenMadeAndFollowTheSetting) {
+    engine::GameObject* rain = world.CreateGameObject("rain");
+    rain->AddComponent<WeatherController>();
+    EXPECT_FALSE(rain->activeSelf());
+    EXPECT_EQ(rain->tag(), "Weather");
+    WeatherController::UpdateActive(true);
+    EXPECT_TRUE(rain->activeSelf());
+    WeatherController::UpdateActive(false);
+    EXPECT_FALSE(rain->activeSelf());
+}
+
 }  // namespace
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "engine/camera/CameraShot.h"
 #include "engine/core/BuildPaths.h"
+#include "engine/core/Template.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/render/Look.h"
 #include "engine/render/Renderer.h"
@@ -16,6 +17,7 @@
 #include "frame/camera/ShakeCamera.h"
 #include "frame/feedback/HitParticle.h"
 #include "frame/feedback/HitShake.h"
+#include "frame/feedback/HurtFlashFX.h"
 #include "frame/pool/PoolManager.h"
 #include "support/DrawSupport.h"
 #include "support/TestSupport.h"
@@ -149,6 +151,25 @@ TEST_F(HitTest, AHitEffectShowsAtTheHitPointOrAtTheObjectForTheZeroPoint) {
     }
     hit->hitParticle.clear();
     EXPECT_EQ(hit->Feedback({}), nullptr);  // without an effect only the sound plays
+}
+
+TEST_F(HitTest, TheHurtFlashPulsesEachTimeItIsShownAndThenHides) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    const engine::Template* t = engine::Resources::Load("UI/HurtFlashFX");
+    ASSERT_NE(t, nullptr);
+    engine::GameObject* overlay = world.Instantiate(*t);
+    auto* fx = overlay->GetComponent<HurtFlashFX>();
+    ASSERT_TRUE(fx && fx->flash);
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        overlay->SetActive(true);
+        Frames(5);  // 0.083 s: about the peak
+        EXPECT_GT(fx->flash->alpha(), 0.15f);
+        EXPECT_LE(fx->flash->alpha(), 0.2f + 1e-6f);
+        Frames(6);
+        EXPECT_NEAR(fx->flash->alpha(), 0, 1e-6);
+        EXPECT_FALSE(overlay->activeSelf());
+    }
 }
 
 // Each feedback takes one effect from the pool, so the active effects count it.

@@ -17,6 +17,7 @@
 #include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
+#include "frame/services/EmptyBehaviour.h"
 #include "frame/services/SceneTransition.h"
 #include "support/DrawSupport.h"
 #include "support/TestSupport.h"
@@ -151,6 +152,23 @@ TEST_F(FadeTest, WithoutASessionThePeerLoadsTheSceneAndFadesIn) {
     fade->LoadScene("Next");
     ExpectAlphas(Alphas(22), FullFade());
     EXPECT_EQ(world.scenes().GetActiveScene().name, "Next");
+    EXPECT_FALSE(fade->IsFading());
+}
+
+// The guest's ramps, which its connection object runs on the host's word:
+// out from where the cover stands (at once when already black), in from black.
+TEST_F(FadeTest, TheGuestRampsStepATenthAFrame) {
+    engine::GameObject* carrier = world.CreateGameObject("connection");
+    auto* c = carrier->AddComponent<EmptyBehaviour>();
+    fade->SetAlpha(0.5f);
+    c->StartRoutine(fade->GuestFadeOut());
+    EXPECT_TRUE(fade->IsFading());
+    ExpectAlphas(Alphas(6), {0.6f, 0.7f, 0.8f, 0.9f, 1, 1});
+    EXPECT_TRUE(fade->IsFading());
+    EXPECT_FALSE(c->StartRoutine(fade->GuestFadeOut()).IsRunning());  // already black: ends at once
+
+    c->StartRoutine(fade->GuestFadeIn());
+    ExpectAlphas(Alphas(10), {0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0});
     EXPECT_FALSE(fade->IsFading());
 }
 
