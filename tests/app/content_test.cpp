@@ -41,6 +41,12 @@ int CheckFolder(const std::string& folder, const std::function<bool(const std::s
     return n;
 }
 
+// No warning and no error was logged.
+void ExpectNothingButInformation(const engine::LogCapture& logs) {
+    for (const engine::LogLine& line : logs.lines())
+        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
+}
+
 TEST(Content, EveryTreeSkeletonEffectAnimatorAndSequenceFileLoads) {
     engine::BuildPaths::UseDefaultResourcePaths();
     CheckFolder("bt", [](const std::string& p, const std::string& t) { return engine::bt::BehaviorTree::Validate(t, p); });
@@ -85,8 +91,7 @@ TEST(Content, EverySceneAndTemplateFileBuildsWithoutAnError) {
         EXPECT_NE(w.Instantiate(*t), nullptr);
         ++templates;
     }
-    for (const engine::LogLine& line : logs.lines())
-        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
+    ExpectNothingButInformation(logs);
     EXPECT_GE(scenes, 1);
     EXPECT_GE(templates, 1);
 }
@@ -173,8 +178,7 @@ TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
         EXPECT_LT(peak, 1.0f);  // the synthesiser clamps: 1 means it clipped
         EXPECT_GT(peak, 0.2f);
     }
-    for (const engine::LogLine& line : logs.lines())
-        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
+    ExpectNothingButInformation(logs);
 }
 
 // The camera rig's template: its three shots with their size limits, the
@@ -206,8 +210,7 @@ TEST(Content, TheCameraRigHasItsShotsProfilesAndBothBossSequences) {
         EXPECT_TRUE(director->HasTrack(track)) << director->sequenceName;
         EXPECT_GT(director->duration(), 1);
     }
-    for (const engine::LogLine& line : logs.lines())
-        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
+    ExpectNothingButInformation(logs);
 }
 
 }  // namespace
