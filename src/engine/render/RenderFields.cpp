@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlowOutline.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenFill.h"
 
 namespace engine {
 namespace {
@@ -68,6 +69,8 @@ const auto glow = ComponentFields<GlowOutline>("GlowOutline")
     .Color("color", &GlowOutline::SetColor)
     .Float("brightness", &GlowOutline::SetBrightness)
     .Float("width", &GlowOutline::SetWidth);
+
+const auto screenFill = ComponentFields<ScreenFill>("ScreenFill");
 
 const auto camera = ComponentFields<Camera>("Camera")
     .Float("orthographicSize", &Camera::orthographicSize)

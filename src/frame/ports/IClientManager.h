@@ -16,6 +16,7 @@ class GameObject;
 namespace game {
 
 class IHBPlayer;
+class IPlayerObject;
 
 class IClientManager {
 public:
@@ -34,6 +35,16 @@ public:
     virtual void RpcDontDestroyOnLoad(engine::GameObject* go) = 0;
     virtual void RpcSpawnWarning(const std::string& key, engine::Vector3 pos, engine::Quaternion rot,
                                  float maxDistance, float fixedDistance) = 0;
+    // The scene fade on the host: the guest runs the same cover ramps
+    // (out, covered, in), and every peer closes the rooms' loot holders
+    // once the screen is black.
+    virtual void RpcFadeOut() = 0;
+    virtual void RpcFadeOutEnd() = 0;
+    virtual void RpcFadeIn() = 0;
+    virtual void RpcCloseAllLootObject() = 0;
+
+    // This connection's player creature, or nothing before it has one.
+    virtual IPlayerObject* player() const = 0;
 
     // The guest's copy of the slot list follows these.
     virtual void AddHBPlayer(IHBPlayer& slot) = 0;

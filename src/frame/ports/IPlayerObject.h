@@ -23,6 +23,10 @@ public:
     virtual std::string CurrentWeaponKeyName() const = 0;
     // Shows or hides the player's own interface on every peer.
     virtual void UIShow(bool isShow) = 0;
+    // The game time of the player's last death; 0 if it has not died.
+    virtual float DeadTime() const = 0;
+    // The player cannot be hurt for that many seconds from now.
+    virtual void CanNotBeHurtDuration(float duration) = 0;
 };
 
 }  // namespace game

@@ -1,12 +1,13 @@
 // The persistent service objects the manager host starts, and the templates
-// made in code (the sound players' templates are files in content/templates).
+// made in code (the sound players and the camera rig are template files in
+// content/templates).
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "frame/camera/CameraController.h"
 #include "frame/services/BGMManager.h"
-#include "frame/services/CameraController.h"
 #include "frame/services/SFXManager.h"
 
 namespace game {
@@ -36,8 +37,6 @@ T* MakePersistent(const char* templateName) {
     return go->GetComponent<T>();
 }
 
-engine::TemplateRegistration cameraTemplate("CameraController",
-                                            [](engine::GameObject& go) { go.AddComponent<CameraController>(); });
 // Filled by the network session.
 engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::GameObject&) {});
 
