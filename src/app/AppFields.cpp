@@ -3,7 +3,6 @@
 
 #include "app/TestScene.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/camera/CameraShot.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/sequence/Messages.h"
@@ -20,14 +19,8 @@ const auto hero = engine::ComponentFields<TestHero>("TestHero")
 const auto anchor = engine::ComponentFields<BottomAnchor>("BottomAnchor").Float("margin", &BottomAnchor::margin);
 
 const auto shaker = engine::ComponentFields<TestShaker>("TestShaker")
-    .Ref("shot", &TestShaker::shot)
     .Float("first", &TestShaker::first)
     .Float("every", &TestShaker::every);
-
-const auto music = engine::ComponentFields<TestMusic>("TestMusic")
-    .Name("music", &TestMusic::music, "sound")
-    .Float("volume", &TestMusic::volume)
-    .Float("fade", &TestMusic::fade);
 
 const auto proximity = engine::ComponentFields<TestProximity>("TestProximity")
     .Ref("target", &TestProximity::target)

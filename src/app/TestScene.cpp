@@ -6,7 +6,6 @@
 #include "engine/animator/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/camera/CameraShot.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
@@ -16,6 +15,10 @@
 #include "engine/render/GlowOutline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
+#include "frame/camera/CameraController.h"
+#include "frame/camera/ShakeCamera.h"
+#include "frame/pool/PoolManager.h"
+#include "frame/services/SceneTransition.h"
 
 namespace app {
 
@@ -35,6 +38,12 @@ void TestHero::Start() {
         player->SetMapsEnabled(true, 0, engine::ControllerType::Keyboard);
         player->SetMapsEnabled(true, 0, engine::ControllerType::Mouse);
     }
+    // As a player joins the camera's targets.
+    if (auto* cam = game::CameraController::Main()) cam->AddTarget(&transform(), 1, 4);
+}
+
+void TestHero::OnDestroy() {
+    if (auto* cam = game::CameraController::Main()) cam->RemoveTarget(&transform());
 }
 
 void TestHero::Update() {
@@ -58,6 +67,7 @@ void TestHero::Update() {
     }
     Aim();
     if (player->GetButtonDown("Attack")) Shoot();
+    UseServices(*player);
     // Beside the hero as drawn, so the marker moves as smoothly as the hero does.
     if (marker) marker->transform().SetPosition(transform().drawnPosition() + Vector3(aim_ * 1.6f));
 }
@@ -86,21 +96,26 @@ void TestHero::Shoot() {
     }
 }
 
+void TestHero::UseServices(engine::InputPlayer& player) {
+    if (player.GetButtonDown("MainSkill")) {
+        // The smoke goes back to its pool by itself when it has played.
+        if (auto* pool = game::PoolManager::SharedInstance())
+            if (engine::GameObject* smoke = pool->GetEntity("FX_SmokeS")) smoke->transform().SetPosition(transform().position());
+    }
+    if (player.GetButtonDown("MinorSkill")) game::ShakeCamera::StartShake(game::ShakeAmplitude::Strong);
+    if (player.GetButtonDown("Prepair"))
+        if (auto* fade = game::SceneTransition::Instance()) fade->LoadScene(world().scenes().GetActiveScene().name);
+}
+
 void BottomAnchor::LateUpdate() {
     transform().SetPosition({engine::Screen::width() * 0.5f, engine::Screen::height() - margin, 0});
 }
 
 void TestShaker::Update() {
     if (next_ < 0) next_ = first;
-    if (!shot || engine::Time::time() < next_) return;
-    shot->Shake(0.3f, 8, 0.6f);
+    if (engine::Time::time() < next_) return;
+    game::ShakeCamera::StartShake(game::ShakeAmplitude::Strong);
     next_ += every;
-}
-
-void TestMusic::Awake() {
-    auto& audio = world().Singleton<engine::AudioSystem>();
-    audio.SetFloat("Music", "VOLUME", volume);
-    audio.PlayMusic(audio.clips().Find(music), fade);
 }
 
 void TestProximity::Update() {

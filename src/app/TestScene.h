@@ -12,7 +12,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
-class CameraShot;
+class InputPlayer;
 class ParticleSystem;
 class SkeletonAnimation;
 }  // namespace engine
@@ -20,7 +20,7 @@ class SkeletonAnimation;
 namespace app {
 
 // The hero: a physics body driven by input player 0, which the walls, the
-// ball, the crate and the chest stop. It aims with the mouse (keyboard and
+// ball, the crate and the chest stop, framed by the game's camera rig. It aims with the mouse (keyboard and
 // mouse players) or the right stick (controller players) by turning its
 // skeleton's AimPivot bone (overridden, so the animation leaves it to the
 // hero), which carries whatever hangs on the bones below it, and faces the
@@ -39,10 +39,14 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Aim();
     void Shoot();
+    // The frame's services at work: a pooled puff of smoke, a strong camera
+    // shake, and the scene loaded again through the fade.
+    void UseServices(engine::InputPlayer& player);
 
     engine::Vector2 aim_{1, 0};
 };
@@ -54,11 +58,11 @@ public:
     void LateUpdate() override;
 };
 
-// Shakes the camera's shot for a moment, first after `first` seconds, then
-// every `every` seconds (the screenshot test looks at 1.25 s).
+// Shakes the camera strongly through the game's shake controller, first
+// after `first` seconds, then every `every` seconds (the screenshot test
+// looks during the first).
 class TestShaker : public engine::Component {
 public:
-    engine::Ref<engine::CameraShot> shot;
     float first = 1;
     float every = 4;
 
@@ -66,15 +70,6 @@ public:
 
 private:
     float next_ = -1;
-};
-
-// Starts the scene's music as the scene wakes.
-class TestMusic : public engine::Component {
-public:
-    std::string music;
-    float volume = 0;  // decibels of the music group
-    float fade = 0;    // seconds
-    void Awake() override;
 };
 
 // Lights the GlowOutline on its object while `target` is within `radius`:

@@ -20,6 +20,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkTransform.h"
+#include "frame/GameManager.h"
 #include "support/TwoPeers.h"
 
 namespace {
@@ -56,6 +57,7 @@ uint64_t RunTestScene(int frames, bool* chestOpened = nullptr) {
     engine::Controller& pad = input.AddVirtualController();
     input.GetPlayer(0)->AddController(pad, true);
     w.scenes().LoadScene("EngineTestScene");
+    game::GameManager::Managers();  // as the game does: the camera rig, music and pool are the frame's
     for (int f = 0; f < frames; ++f) {
         // Round and round, firing now and then and pressing Use: the hero
         // meets the walls, the ball and the crate, and opens the chest it
@@ -97,7 +99,7 @@ TEST(Determinism, TheTestSceneRunsTheSameWayEveryTime) {
     uint64_t first = RunTestScene(600, &opened);
     EXPECT_TRUE(opened) << "the run no longer opens the chest";
     EXPECT_EQ(first, RunTestScene(600)) << "two runs of one seed differ";
-    EXPECT_EQ(first, 0x697b0814c606677eull) << std::hex << "recorded value changed: 0x" << first;
+    EXPECT_EQ(first, 0x37b2e5cffbef11f6ull) << std::hex << "recorded value changed: 0x" << first;
 }
 
 // A body the host moves on its fixed step shows on the guest at the same pose.

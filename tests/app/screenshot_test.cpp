@@ -1,7 +1,9 @@
 // The play binary's --screenshot, headless: the engine test scene
 // (content/scenes/test/EngineTestScene.json) is drawn offscreen and its
-// known shapes are found by colour where the camera puts them (orthographic
-// size 5 on 1280 by 720: 72 pixels per unit, the origin at the centre).
+// known shapes are found by colour where the camera puts them. The game's
+// camera rig frames the hero (at (0, -1.5), radius 4: orthographic size 16/3
+// on 1280 by 720, 67.5 pixels a unit) and its resting noise moves the view by
+// a few pixels, which the ball, resting at (-4, 1.5), measures in each picture.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -42,9 +44,12 @@ bool Near(Rgb a, Rgb b, int tol = 6) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-// World point of the test scene to image pixel.
-int Px(float x) { return int(640 + x * 72); }
-int Py(float y) { return int(360 - y * 72); }
+constexpr float kPixelsPerUnit = 67.5f;
+constexpr float kCentreY = -1.5f;
+
+// World point of the test scene to image pixel, for a view at rest.
+int Px(float x) { return int(std::lround(640 + x * kPixelsPerUnit)); }
+int Py(float y) { return int(std::lround(360 - (y - kCentreY) * kPixelsPerUnit)); }
 
 // Runs the binary headless for `frames` frames and loads its screenshot.
 SDL_Surface* Shoot(const testing_support::TempDir& dir, int frames) {
@@ -70,41 +75,57 @@ Vector2f RedCentroid(SDL_Surface* img) {
     return n ? Vector2f{float(sx / n), float(sy / n)} : Vector2f{-1, -1};
 }
 
+// A picture's view: world points to pixels, the camera's drift measured by the ball.
+struct View {
+    SDL_Surface* img = nullptr;
+    float dx = 0, dy = 0;
+    explicit View(SDL_Surface* s) : img(s) {
+        Vector2f ball = RedCentroid(s);
+        dx = ball.x - float(Px(-4));
+        dy = ball.y - float(Py(1.5f));
+    }
+    int X(float x) const { return int(std::lround(float(Px(x)) + dx)); }
+    int Y(float y) const { return int(std::lround(float(Py(y)) + dy)); }
+    Rgb At(float x, float y) const { return PixelAt(img, X(x), Y(y)); }
+    float drift() const { return std::hypot(dx, dy); }
+};
+
 TEST(AppScreenshot, BeaconAnimatesSparksBurstAndTheCameraShakes) {
     testing_support::TempDir dir;
     SDL_Surface* start = Shoot(dir, 3);
-    SDL_Surface* peak = Shoot(dir, 36);  // 0.6 s: the beacon holds its raised pink light
-    SDL_Surface* shaking = Shoot(dir, 75);  // 1.25 s: the camera shakes from 1 s to 1.6 s
-    ASSERT_TRUE(start && peak && shaking);
+    SDL_Surface* peak = Shoot(dir, 36);     // 0.6 s: the beacon holds its raised pink light
+    ASSERT_TRUE(start && peak);
+    View s(start), p(peak);
 
     // The beacon's light (skeleton animation): green at rest, raised and pink at its peak.
-    EXPECT_TRUE(Near(PixelAt(start, Px(-5.5f), Py(-2.7f)), {0x40, 0xFF, 0x80}, 10))
-        << "green light at rest " << PixelAt(start, Px(-5.5f), Py(-2.7f));
-    EXPECT_TRUE(Near(PixelAt(peak, Px(-5.5f), Py(-2.1f)), {0xFF, 0x40, 0xC0}, 10))
-        << "pink light raised " << PixelAt(peak, Px(-5.5f), Py(-2.1f));
-    EXPECT_FALSE(Near(PixelAt(peak, Px(-5.5f), Py(-2.7f)), {0x40, 0xFF, 0x80}, 40)) << "the light left its rest";
+    EXPECT_TRUE(Near(s.At(-5.5f, -2.7f), {0x40, 0xFF, 0x80}, 10)) << "green light at rest " << s.At(-5.5f, -2.7f);
+    EXPECT_TRUE(Near(p.At(-5.5f, -2.1f), {0xFF, 0x40, 0xC0}, 10)) << "pink light raised " << p.At(-5.5f, -2.1f);
+    EXPECT_FALSE(Near(p.At(-5.5f, -2.7f), {0x40, 0xFF, 0x80}, 40)) << "the light left its rest";
 
     // The sparks: a yellow blob at the fountain, then a ring of orange sparks around it.
-    EXPECT_TRUE(Near(PixelAt(start, Px(5.5f), Py(-3)), {0xFF, 0xD0, 0x40}, 14))
-        << "burst at the fountain " << PixelAt(start, Px(5.5f), Py(-3));
-    Rgb centre = PixelAt(peak, Px(5.5f), Py(-3));
-    EXPECT_LT(centre.r, 120) << "the sparks flew off";
+    EXPECT_TRUE(Near(s.At(5.5f, -3), {0xFF, 0xD0, 0x40}, 14)) << "burst at the fountain " << s.At(5.5f, -3);
+    EXPECT_LT(p.At(5.5f, -3).r, 120) << "the sparks flew off";
     int sparks = 0;
-    for (int y = Py(-3) - 120; y < Py(-3) + 120; ++y)
-        for (int x = Px(5.5f) - 120; x < Px(5.5f) + 120; ++x) {
-            Rgb p = PixelAt(peak, x, y);
-            if (p.r > 170 && p.g > 60 && p.g < 215 && p.b < 130) ++sparks;
+    for (int y = p.Y(-3) - 120; y < p.Y(-3) + 120; ++y)
+        for (int x = p.X(5.5f) - 120; x < p.X(5.5f) + 120; ++x) {
+            Rgb c = PixelAt(peak, x, y);
+            if (c.r > 170 && c.g > 60 && c.g < 215 && c.b < 130) ++sparks;
         }
     EXPECT_GT(sparks, 200) << "sparks around the fountain";
 
-    // The shake moves the whole view: the ball is off its place while shaking only.
-    Vector2f rest = RedCentroid(start), moved = RedCentroid(shaking);
-    EXPECT_NEAR(rest.x, Px(-4), 1.5);
-    EXPECT_NEAR(rest.y, Py(1.5f), 1.5);
-    EXPECT_GT(std::hypot(moved.x - rest.x, moved.y - rest.y), 3.0) << "camera shake";
+    // At rest the view only drifts with the rig's slow resting noise; the
+    // strong shake from 1 s to 1.4 s throws it much further, quickly.
+    EXPECT_LT(std::max(s.drift(), p.drift()), 6.0f);
+    float shaken = 0;
+    for (int frame : {64, 68, 72, 76, 80}) {
+        SDL_Surface* img = Shoot(dir, frame);
+        ASSERT_TRUE(img);
+        shaken = std::max(shaken, View(img).drift());
+        SDL_FreeSurface(img);
+    }
+    EXPECT_GT(shaken, 10.0f) << "camera shake";
     SDL_FreeSurface(start);
     SDL_FreeSurface(peak);
-    SDL_FreeSurface(shaking);
 }
 
 TEST(AppScreenshot, HeadlessFrameShowsTheTestSceneShapes) {
@@ -119,12 +140,13 @@ TEST(AppScreenshot, HeadlessFrameShowsTheTestSceneShapes) {
     EXPECT_EQ(img->w, 1280);
     EXPECT_EQ(img->h, 720);
 
-    EXPECT_TRUE(Near(PixelAt(img, 5, 5), {23, 26, 33})) << "background outside the floor";
-    EXPECT_TRUE(Near(PixelAt(img, Px(-4), Py(1.5f)), {0xE0, 0x30, 0x30})) << "red circle at (-4, 1.5)";
-    EXPECT_TRUE(Near(PixelAt(img, Px(4), Py(1.2f)), {0x30, 0x60, 0xE0})) << "blue rounded box at (4, 1.5)";
-    EXPECT_TRUE(Near(PixelAt(img, Px(4), Py(1.95f)), {0x18, 0x38, 0xA0})) << "its band, drawn over it";
+    View v(img);
+    EXPECT_TRUE(Near(PixelAt(img, 5, 710), {23, 26, 33})) << "background outside the room";
+    EXPECT_TRUE(Near(v.At(-4, 1.5f), {0xE0, 0x30, 0x30})) << "red circle at (-4, 1.5)";
+    EXPECT_TRUE(Near(v.At(4, 1.2f), {0x30, 0x60, 0xE0})) << "blue rounded box at (4, 1.5)";
+    EXPECT_TRUE(Near(v.At(4, 1.95f), {0x18, 0x38, 0xA0})) << "its band, drawn over it";
     // The circle's white outline lies on its radius of 0.8.
-    Rgb rim = PixelAt(img, Px(-4 + 0.8f), Py(1.5f));
+    Rgb rim = v.At(-4 + 0.78f, 1.5f);
     EXPECT_GT(rim.r + rim.g + rim.b, 600) << "outline of the circle";
 
     // Screen-space title at the top left: some near-white text pixels.
@@ -145,26 +167,25 @@ TEST(AppScreenshot, TheTileMapTheBoneCarriedGunAndTheChineseTitleShow) {
     SDL_Surface* img = Shoot(dir, 3);
     ASSERT_NE(img, nullptr);
 
+    View v(img);
     // Walls round the room and across its middle, on a floor of tiles with
     // their edges drawn.
     const Rgb wall{0x4A, 0x52, 0x5E}, floor{0x2E, 0x34, 0x3D};
-    EXPECT_TRUE(Near(PixelAt(img, Px(0.5f), Py(3.9f)), wall)) << "top wall " << PixelAt(img, Px(0.5f), Py(3.9f));
-    EXPECT_TRUE(Near(PixelAt(img, Px(-7.5f), Py(-1.5f)), wall)) << "left wall";
-    EXPECT_TRUE(Near(PixelAt(img, Px(-1.5f), Py(0.3f)), wall)) << "middle wall " << PixelAt(img, Px(-1.5f), Py(0.3f));
-    EXPECT_TRUE(Near(PixelAt(img, Px(-6.5f), Py(-0.9f)), floor)) << "floor tile " << PixelAt(img, Px(-6.5f), Py(-0.9f));
+    EXPECT_TRUE(Near(v.At(0.5f, -3.9f), wall)) << "bottom wall " << v.At(0.5f, -3.9f);
+    EXPECT_TRUE(Near(v.At(-7.5f, -1.5f), wall)) << "left wall";
+    EXPECT_TRUE(Near(v.At(-1.5f, 0.3f), wall)) << "middle wall " << v.At(-1.5f, 0.3f);
+    EXPECT_TRUE(Near(v.At(-6.5f, -0.9f), floor)) << "floor tile " << v.At(-6.5f, -0.9f);
     int darkest = 255;
-    for (int x = Px(-6) - 3; x <= Px(-6) + 3; ++x) darkest = std::min(darkest, PixelAt(img, x, Py(-0.9f)).r);
+    for (int x = v.X(-6) - 4; x <= v.X(-6) + 4; ++x) darkest = std::min(darkest, PixelAt(img, x, v.Y(-0.9f)).r);
     EXPECT_LT(darkest, floor.r - 5) << "the edge between two floor tiles";
 
     // The gun hangs on the OneHand bone, in front of the hero aiming right:
     // its steel body and orange muzzle, which the hero's own look lacks.
-    EXPECT_TRUE(Near(PixelAt(img, Px(0.75f), Py(-1.55f)), {0xA0, 0xB2, 0xD6}, 14))
-        << "gun body " << PixelAt(img, Px(0.75f), Py(-1.55f));
-    EXPECT_TRUE(Near(PixelAt(img, Px(0.97f), Py(-1.55f)), {0xFF, 0x9A, 0x40}, 14))
-        << "gun muzzle " << PixelAt(img, Px(0.97f), Py(-1.55f));
+    EXPECT_TRUE(Near(v.At(0.75f, -1.55f), {0xA0, 0xB2, 0xD6}, 14)) << "gun body " << v.At(0.75f, -1.55f);
+    EXPECT_TRUE(Near(v.At(0.97f, -1.55f), {0xFF, 0x9A, 0x40}, 14)) << "gun muzzle " << v.At(0.97f, -1.55f);
 
     // The hero starts near the chest: its glow shows just above its lid.
-    Rgb glow = PixelAt(img, Px(-2.2f), Py(-1.75f));
+    Rgb glow = v.At(-2.2f, -1.75f);
     EXPECT_TRUE(glow.r > 200 && glow.g > 170 && glow.b < 170) << "chest glow " << glow;
 
     // The Chinese title right of the English one, in gold. Its Chinese part

@@ -23,7 +23,10 @@ const auto shot = ComponentFields<CameraShot>("CameraShot")
     .Float("sizeDamping", &CameraShot::sizeDamping)
     .Text("postProfile", &CameraShot::postProfile)
     .Float("idleAmplitude", &CameraShot::idleAmplitude)
-    .Float("idleFrequency", &CameraShot::idleFrequency);
+    .Float("idleFrequency", &CameraShot::idleFrequency)
+    // The noise profile the gains scale: world units and cycles per second.
+    .Float("noiseAmplitude", [](CameraShot& s, float v) { s.noise.amplitude = v; })
+    .Float("noiseFrequency", [](CameraShot& s, float v) { s.noise.frequency = v; });
 
 // Members of weight 1 and radius 1; code adds others.
 const auto group = ComponentFields<CameraTargetGroup>("CameraTargetGroup")
