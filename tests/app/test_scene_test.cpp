@@ -17,6 +17,8 @@
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
 #include "engine/tilemap/TilemapRenderer.h"
+#include "frame/GameManager.h"
+#include "frame/services/SceneTransition.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -151,3 +153,37 @@ TEST_F(EngineTestSceneTest, TheTitleShowsInEnglishAndInChinese) {
 }
 
 }  // namespace
+
+// The frame's services on keys, as the hint line says: the skill puffs a
+// pooled smoke at the hero that goes back to its pool, and R (B on a pad)
+// loads the scene again through the fade.
+TEST_F(EngineTestSceneTest, TheSkillPuffsPooledSmokeAndReloadingFadesOutAndIn) {
+    game::GameManager::Managers();
+    Frames(2);
+    auto smokes = [&] {
+        int n = 0;
+        engine::GameObject* pool = world.Find("FX_SmokeS");  // the pool's holder
+        if (pool)
+            for (engine::Transform* t : pool->transform().children()) n += t->gameObject().activeSelf();
+        return n;
+    };
+    pad->SetAxis(Pad::LeftTrigger, 1);
+    Frames(1);
+    pad->SetAxis(Pad::LeftTrigger, 0);
+    Frames(1);
+    EXPECT_EQ(smokes(), 1);
+    Frames(300);
+    EXPECT_EQ(smokes(), 0) << "back in its pool";
+
+    game::SceneTransition* fade = game::SceneTransition::Instance();
+    ASSERT_NE(fade, nullptr);
+    pad->SetButton(Pad::B, true);
+    Frames(1);
+    pad->SetButton(Pad::B, false);
+    Frames(5);
+    EXPECT_GT(fade->Alpha(), 0.3f) << "fading out";
+    Frames(30);
+    EXPECT_EQ(world.scenes().GetActiveScene().name, "EngineTestScene");
+    EXPECT_NE(world.Find("Hero"), hero) << "a fresh scene";
+    EXPECT_EQ(fade->Alpha(), 0.0f) << "faded in again";
+}
