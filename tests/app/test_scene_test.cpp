@@ -177,6 +177,7 @@ TEST_F(EngineTestSceneTest, TheSkillPuffsPooledSmokeAndReloadingFadesOutAndIn) {
 
     game::SceneTransition* fade = game::SceneTransition::Instance();
     ASSERT_NE(fade, nullptr);
+    engine::Ref<engine::GameObject> before(hero);
     pad->SetButton(Pad::B, true);
     Frames(1);
     pad->SetButton(Pad::B, false);
@@ -184,6 +185,7 @@ TEST_F(EngineTestSceneTest, TheSkillPuffsPooledSmokeAndReloadingFadesOutAndIn) {
     EXPECT_GT(fade->Alpha(), 0.3f) << "fading out";
     Frames(30);
     EXPECT_EQ(world.scenes().GetActiveScene().name, "EngineTestScene");
-    EXPECT_NE(world.Find("Hero"), hero) << "a fresh scene";
+    EXPECT_FALSE(before) << "the old scene is gone";
+    EXPECT_NE(world.Find("Hero"), nullptr) << "a fresh scene";
     EXPECT_EQ(fade->Alpha(), 0.0f) << "faded in again";
 }
