@@ -48,4 +48,12 @@ const RemoteCall* RemoteCalls::Find(uint32_t hash, NetworkBehaviour& target) {
     return nullptr;
 }
 
+std::vector<const RemoteCall*> RemoteCalls::Of(NetworkBehaviour& target) {
+    std::vector<const RemoteCall*> out;
+    for (auto& [hash, calls] : Table())
+        for (const RemoteCall& c : calls)
+            if (c.accepts(target)) out.push_back(&c);
+    return out;
+}
+
 }  // namespace engine

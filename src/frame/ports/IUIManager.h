@@ -9,6 +9,8 @@
 
 namespace game {
 
+class ICreature;
+
 class IUIManager : public IManager {
 public:
     // Opens the full-screen window registered under the key; a key without a
@@ -20,6 +22,9 @@ public:
     // The unlock tip for a key: the achievement tip when the achievement table
     // names it, else the codex tip; nothing when that tip object is missing.
     virtual void OpenUnlockManualTip(const std::string& key) = 0;
+    // Charge bar `id` over a creature on the world-space charge-bar panel.
+    virtual void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) = 0;
+    virtual void EndAccumulatorBar(int id) = 0;
 };
 
 }  // namespace game
