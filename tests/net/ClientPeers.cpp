@@ -2,6 +2,7 @@
 
 #include "engine/core/BuildPaths.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "frame/ports/ServiceSlot.h"
 
 namespace game::nettest {
@@ -16,7 +17,14 @@ void RegisterFakeClasses() {
 
 void BuildPlayer(engine::GameObject& go) {
     go.AddComponent<engine::NetworkIdentity>();
+    go.AddComponent<engine::Rigidbody2D>();
     go.AddComponent<fakes::Creature>()->faction = Faction::Player;
+}
+
+void BuildMonster(engine::GameObject& go) {
+    go.AddComponent<engine::NetworkIdentity>();
+    go.AddComponent<engine::Rigidbody2D>();
+    go.AddComponent<fakes::Monster>();
 }
 
 ClientPeers::ClientPeers() {
@@ -25,6 +33,7 @@ ClientPeers::ClientPeers() {
     peers.host.SetDataPath(hostDir.str());
     peers.guest.SetDataPath(guestDir.str());
     for (const char* c : {"Player/player_alpha", "Player/player_emy"}) peers.RegisterTemplate(c, BuildPlayer);
+    peers.RegisterTemplate("Test/Monster", BuildMonster);
     peers.RegisterTemplate("Test/Thing", [](engine::GameObject& go) { go.AddComponent<engine::NetworkIdentity>(); });
     peers.RegisterTemplate("Test/NPC", [](engine::GameObject& go) {
         go.AddComponent<engine::NetworkIdentity>();

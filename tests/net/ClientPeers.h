@@ -27,8 +27,10 @@ namespace game::nettest {
 
 // Registers the fake classes the session's tests build by name.
 void RegisterFakeClasses();
-// A player creature template: identity and the frame's fake creature.
+// A player creature template: identity, a body and the frame's fake
+// creature; a monster the same with the fake monster.
 void BuildPlayer(engine::GameObject& go);
+void BuildMonster(engine::GameObject& go);
 
 class ClientPeers : public ::testing::Test {
 protected:

@@ -66,14 +66,7 @@ void RaiseEvent(const std::string& name, ICreature* creature) {
 const char* const kEvents[] = {"GamePrepair",        "GameStart", "GameEnd",    "GameOver",  "GameFinish",
                                "CreatureDeadBefore", "LockRoom",  "UnlockRoom", "UnlockItem"};
 
-void BuildMonster(engine::GameObject& go) {
-    go.AddComponent<engine::NetworkIdentity>();
-    go.AddComponent<fakes::Monster>();
-}
-
-struct RelayTest : ClientPeers {
-    RelayTest() { peers.RegisterTemplate("Test/Monster", BuildMonster); }
-};
+using RelayTest = ClientPeers;
 
 TEST_F(RelayTest, EachEventRaisedOnTheHostReachesTheGuestExactlyOnce) {
     ASSERT_TRUE(Start());
