@@ -83,7 +83,11 @@ struct Level : LevelManager {
 struct UI : UIManager {
     std::vector<std::string> opened;
     std::vector<std::string> bars;
-    void OpenUIWindow(const std::string& key) override { opened.push_back(key); }
+    std::vector<std::string>* journal = nullptr;  // also notes "open KEY" here when set
+    void OpenUIWindow(const std::string& key) override {
+        opened.push_back(key);
+        if (journal) journal->push_back("open " + key);
+    }
     void ShowAccumulatorBar(int id, ICreature*, float duration, int level, bool isDisplay) override;
     void EndAccumulatorBar(int id) override { bars.push_back("end " + std::to_string(id)); }
 };
