@@ -30,6 +30,7 @@
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
 #include "frame/ports/IClientManager.h"
+#include "frame/ports/IPlayerObject.h"
 #include "net/WireForms.h"
 
 namespace game {
@@ -48,8 +49,12 @@ public:
     // a call that needs it does nothing without filling the log.
     static void NoteMissing(std::string_view what);
 
-    // The local peer's player creature and character (HBPlayer::SetupPlayer).
-    engine::Ref<IPlayerObject> player;
+    // The local peer's player creature and character, as the player's set-up
+    // on this peer makes them (HBPlayer::SetupPlayer).
+    void SetPlayer(IPlayerObject* creature, Character playerCharacter) {
+        player_ = engine::MakeRef(creature);
+        character = playerCharacter;
+    }
     Character character = Character::unknown;
 
     // Start: the local one becomes the gateway; every one survives scene
@@ -57,7 +62,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    IPlayerObject* Player() const override { return player.get(); }
+    IPlayerObject* player() const override { return player_.get(); }
     Character GetCharacter() const override { return character; }
 
     // --- requests and targeted calls ----------------------------------------
@@ -291,11 +296,7 @@ private:
     // The map's room flags need a map; logs and answers false without one.
     bool HasMap(std::string_view call, ILevelManager*& level) const;
 
-    // Uses of stations and sale items the host forwarded to a guest's player.
-    struct Offer {
-        engine::Ref<engine::GameObject> player, object;
-    };
-    std::vector<Offer> offers;
+    engine::Ref<IPlayerObject> player_;
 };
 
 // The host's connection with this id, or none (a guest has none).

@@ -113,7 +113,7 @@ void ClientManager::RpcGameOverBody() {
     if (IsServer()) return;
     LogicManager::CoinToCore();
     OpenWindow(GlobalConstant::KeyUIGameOver);
-    if (BGMManager* bgm = BGMManager::SharedInstance()) bgm->Stop();
+    if (BGMManager* bgm = BGMManager::SharedInstance()) bgm->StopBGM();
 }
 
 // Every peer.

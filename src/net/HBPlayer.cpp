@@ -97,10 +97,7 @@ void HBPlayer::SetupPlayer(engine::GameObject* playerObject, Character character
         check->AddTo(*playerObject);
     else
         ClientManager::NoteMissing("The component PlayerOutMapCheck");
-    if (ClientManager* gateway = ClientManager::Instance()) {
-        gateway->player = engine::MakeRef(player);
-        gateway->character = character;
-    }
+    if (ClientManager* gateway = ClientManager::Instance()) gateway->SetPlayer(player, character);
     player->SetupController(InputPlayerOf(controllerIndex));
     MakeDisplay("UI/UIPlayerHUD_Mobile", player);
     MakeDisplay("UI/GunAim", player);

@@ -32,6 +32,9 @@ struct Session : engine::NetworkManager, INetworkManager {
     bool IsSinglePlayer() const override;
     void Spawn(engine::GameObject* go, int connectionId) override;
     void UnSpawn(engine::GameObject* go) override;
+    void ServerChangeScene(const std::string& sceneName) override {
+        NetworkManager::ServerChangeScene(std::string_view(sceneName));
+    }
 };
 
 // A room of the little map: its cell, visited and explored flags and the

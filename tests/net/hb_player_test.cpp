@@ -45,16 +45,16 @@ TEST_F(Slots, AHostSlotIsSetUpHereWithItsInputPlayerAndAGuestSlotOnTheGuestWithI
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(HostManager<LogicManager>()->GetPlayers().at(0)->Con(), 0);
     EXPECT_EQ(host->controller, Host([] { return InputOf(1); }));
-    EXPECT_EQ(HostGateway()->Player(), host);
+    EXPECT_EQ(HostGateway()->player(), host);
     EXPECT_EQ(Displays(peers.host), (std::vector<IPlayerObject*>{host, host}));
 
     fakes::Creature* guest = AddPlayer(0, 1, Character::player_emy);
     auto* copy = OnGuest(&guest->gameObject())->GetComponent<fakes::Creature>();
     EXPECT_EQ(guest->controller, nullptr);  // not on the host
     EXPECT_EQ(copy->controller, Guest([] { return InputOf(0); }));
-    EXPECT_EQ(GuestGateway()->Player(), copy);
+    EXPECT_EQ(GuestGateway()->player(), copy);
     EXPECT_EQ(GuestGateway()->GetCharacter(), Character::player_emy);
-    EXPECT_EQ(HostGateway()->Player(), host);
+    EXPECT_EQ(HostGateway()->player(), host);
     EXPECT_EQ(Displays(peers.guest), (std::vector<IPlayerObject*>{copy, copy}));
 }
 
