@@ -29,16 +29,19 @@ bool Broadcasts(const engine::NetworkBehaviour& b) {
 // Once every connection is ready (and a networked object is spawned), the
 // host sends the call to every peer; an object off the network, or a peer
 // without a session, runs it on itself.
-template <class C, class A>
-engine::Routine SendWhenReady(engine::Ref<C> self, const char* call, void (C::*body)(A), A arg) {
-    co_await engine::WaitUntil([self] {
+engine::Routine SendWhenReady(engine::Ref<engine::NetworkBehaviour> self, std::function<void()> send,
+                              std::function<void()> runHere) {
+    // Made apart from the co_await: g++ 12 destroys a temporary of a co_await
+    // expression twice, and this one holds a handle.
+    engine::Wait ready = engine::WaitUntil([self] {
         if (!self || !IsClientsReady()) return false;
         const engine::NetworkIdentity* id = self->netIdentity();
         return !id || id->isSpawned() || !IsNetworkServer();
     });
+    co_await ready;
     if (!self) co_return;
-    if (Broadcasts(*self)) self->SendRpc(call, arg);
-    else ((*self).*body)(arg);
+    if (Broadcasts(*self)) send();
+    else runHere();
 }
 
 bool HostPath() { return !IsNetworkGuest(); }
@@ -63,7 +66,10 @@ void ProbablyHide::Awake() {
 void ProbablyHide::Start() {
     if (!HostPath()) return;
     if (!isHide) isHide = world().random().value() < possibility;
-    StartRoutine(SendWhenReady(engine::MakeRef(this), "RpcHide", &ProbablyHide::RpcHide, !*isHide));
+    const bool show = !*isHide;
+    StartRoutine(SendWhenReady(
+        engine::Ref<engine::NetworkBehaviour>(this), [this, show] { SendRpc("RpcHide", show); },
+        [this, show] { RpcHide(show); }));
 }
 
 void ProbablyHide::RpcHide(bool isShow) { gameObject().SetActive(isShow); }
@@ -89,7 +95,10 @@ void RandomActiveChild::Awake() {
 
 void RandomActiveChild::Start() {
     if (!HostPath()) return;
-    StartRoutine(SendWhenReady(engine::MakeRef(this), "RpcInit", &RandomActiveChild::RpcInit, index));
+    const int chosen = index;
+    StartRoutine(SendWhenReady(
+        engine::Ref<engine::NetworkBehaviour>(this), [this, chosen] { SendRpc("RpcInit", chosen); },
+        [this, chosen] { RpcInit(chosen); }));
 }
 
 void RandomActiveChild::RpcInit(int newIndex) {
