@@ -176,6 +176,35 @@ TEST_F(SoundTest, SoundModWaitsItsDelayOnlyOnAnActiveObject) {
     EXPECT_EQ(Playing(sfx->channel2dList().at(1)), "creak");
 }
 
+TEST_F(SoundTest, AutoplaySoundModPlaysAFrameAfterEachEnable) {
+    engine::GameObject* go = world.CreateGameObject("torch");
+    go->SetActive(false);
+    auto* mod = go->AddComponent<AutoplaySoundMod>();
+    mod->is2DSound = true;
+    mod->sounds = {Tone("crackle")};
+    for (int enable = 1; enable <= 2; ++enable) {
+        go->SetActive(true);
+        EXPECT_EQ(sfx->channel2dList().index(), enable - 1);
+        Frames(3);
+        EXPECT_EQ(sfx->channel2dList().index(), enable);
+        go->SetActive(false);
+    }
+}
+
+TEST_F(SoundTest, AnimatorSoundPlaysTheFirstEntryOfATagOnItsRing) {
+    auto* anim = world.CreateGameObject("chest")->AddComponent<AnimatorSound>();
+    anim->sounds = {{"open", false, {Tone("creak")}}, {"open", false, {Tone("other")}}, {"shut", false, {}}};
+    anim->PlaySound("shut");  // no clips
+    anim->PlaySound("lock");  // no such tag
+    anim->PlaySound("open");
+    EXPECT_EQ(Playing(sfx->channel3dList().at(0)), "creak");
+    EXPECT_EQ(sfx->channel3dList().index(), 1);
+    anim->isUISound = anim->is2DSound = true;  // the interface ring wins
+    anim->PlaySound("open");
+    EXPECT_EQ(Playing(sfx->uiSourceList().at(0)), "creak");
+    EXPECT_EQ(sfx->channel2dList().index(), 0);
+}
+
 TEST_F(SoundTest, BeeAudioFollowsItsSwarmAndPicksTheClipBySize) {
     auto* bee = world.CreateGameObject("buzz")->AddComponent<BeeAudio>();
     auto* source = bee->gameObject().AddComponent<engine::AudioSource>();

@@ -78,7 +78,9 @@ public:
 };
 
 // The buzz of a swarm: follows the middle of the swarm's objects, louder
-// clips for bigger swarms, until the last one is gone.
+// clips for bigger swarms, until the last one is gone. Its object's source
+// should not loop: the buzz is started again on each look while the swarm
+// lives, and dies away with its last clip.
 class BeeAudio : public engine::Component {
 public:
     using Swarm = std::shared_ptr<std::vector<engine::Ref<engine::GameObject>>>;

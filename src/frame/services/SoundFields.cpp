@@ -62,17 +62,22 @@ bool ReadRange(const json& e, const char* member, float& out, const std::string&
     return true;
 }
 
+// Calls `each` with every entry of a table and its place, for messages.
+template <class F>
+void ForEachEntry(std::string_view table, F each) {
+    std::optional<json> entries = ReadEntries(table);
+    if (!entries) return;
+    for (size_t i = 0; i < entries->size(); ++i) each((*entries)[i], TableFile(table) + " entry " + std::to_string(i));
+}
+
+bool Names(const json& e, const char* member) { return e.is_object() && e.contains(member) && e[member].is_string(); }
+
 std::vector<SFXAsset> ReadGlobalSounds(engine::World& w, std::string_view table) {
     std::vector<SFXAsset> out;
-    std::optional<json> entries = ReadEntries(table);
-    if (!entries) return out;
-    for (size_t i = 0; i < entries->size(); ++i) {
-        const json& e = (*entries)[i];
-        const std::string where = TableFile(table) + " entry " + std::to_string(i);
-        if (!e.is_object() || !e.contains("key") || !e["key"].is_string() || !e.contains("clip") ||
-            !e["clip"].is_string()) {
+    ForEachEntry(table, [&](const json& e, const std::string& where) {
+        if (!Names(e, "key") || !Names(e, "clip")) {
             engine::Log::Error("{}: a global sound has a \"key\" and a \"clip\"", where);
-            continue;
+            return;
         }
         SFXAsset a;
         a.key = e["key"].get<std::string>();
@@ -80,26 +85,21 @@ std::vector<SFXAsset> ReadGlobalSounds(engine::World& w, std::string_view table)
         if (ReadRange(e, "minVolume", a.minVolume, where) && ReadRange(e, "maxVolume", a.maxVolume, where) &&
             ReadRange(e, "minPitch", a.minPitch, where) && ReadRange(e, "maxPitch", a.maxPitch, where))
             out.push_back(std::move(a));
-    }
+    });
     return out;
 }
 
 std::vector<BGMAsset> ReadLevelMusic(engine::World& w, std::string_view table) {
     std::vector<BGMAsset> out;
-    std::optional<json> entries = ReadEntries(table);
-    if (!entries) return out;
-    for (size_t i = 0; i < entries->size(); ++i) {
-        const json& e = (*entries)[i];
-        const std::string where = TableFile(table) + " entry " + std::to_string(i);
+    ForEachEntry(table, [&](const json& e, const std::string& where) {
         std::optional<LevelCategory> level;
-        if (e.is_object() && e.contains("level") && e["level"].is_string())
-            level = EnumFromString<LevelCategory>(e["level"].get<std::string>());
-        if (!level || !e.contains("clip") || !e["clip"].is_string()) {
+        if (Names(e, "level")) level = EnumFromString<LevelCategory>(e["level"].get<std::string>());
+        if (!level || !Names(e, "clip")) {
             engine::Log::Error("{}: a level track has a \"level\" (a level category's name) and a \"clip\"", where);
-            continue;
+            return;
         }
         out.push_back({*level, FindClip(w, e["clip"].get<std::string>())});
-    }
+    });
     return out;
 }
 
@@ -181,15 +181,10 @@ engine::ContentRefs::KindRegistration tables("sound table", [](std::string_view 
 
 // Every clip a sound table names.
 engine::ContentRefs::ScannerRegistration tableClips("sound tables", [](std::vector<engine::ContentRef>& out) {
-    for (const std::string& name : engine::Resources::ListJson("audio/tables")) {
-        std::optional<json> entries = ReadEntries(name);
-        if (!entries) continue;
-        for (size_t i = 0; i < entries->size(); ++i) {
-            const json& e = (*entries)[i];
-            if (e.is_object() && e.contains("clip") && e["clip"].is_string())
-                out.push_back({"sound", e["clip"].get<std::string>(), TableFile(name) + " entry " + std::to_string(i)});
-        }
-    }
+    for (const std::string& name : engine::Resources::ListJson("audio/tables"))
+        ForEachEntry(name, [&out](const json& e, const std::string& where) {
+            if (Names(e, "clip")) out.push_back({"sound", e["clip"].get<std::string>(), where});
+        });
 });
 
 }  // namespace
