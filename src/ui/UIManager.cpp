@@ -31,5 +31,6 @@ void UIManager::CloseUIWindow(const std::string&) {}
 bool UIManager::HasTopUI() const { return false; }
 void UIManager::ShowSavingTip() {}
 void UIManager::OpenUnlockManualTip(const std::string&) {}
+void UIManager::OpenMessageWindow(const std::string&, const std::string&, std::function<void()>) {}
 
 }  // namespace game
