@@ -176,7 +176,42 @@ void KTNetworkManager::OnDestroy() {
     ServiceSlot<INetworkManager>::Reset(this);
 }
 
-void KTNetworkManager::Update() { LogSessionIfChanged(); }
+void KTNetworkManager::Update() {
+    if (soloHostPending_ && !isNetworkActive()) {
+        soloHostPending_ = false;
+        StartSoloHost();
+    }
+    LogSessionIfChanged();
+}
+
+void KTNetworkManager::StartSoloHost() {
+    maxConnections = 1;
+    if (!StartHost()) engine::Log::Error("Session: the solo host did not start");
+}
+
+void KTNetworkManager::StartSession(const SessionRequest& request) {
+    StopHost();
+    requested_ = request.role != SessionRequest::Role::Solo;
+    soloHostPending_ = false;
+    switch (request.role) {
+        case SessionRequest::Role::Solo: return StartSoloHost();
+        case SessionRequest::Role::Host:
+            maxConnections = 2;
+            if (request.port) networkPort = *request.port;
+            if (StartHost()) return;
+            engine::Log::Error("Session: can't host on port {}; playing on as a solo host", networkPort);
+            return StartSoloHost();
+        case SessionRequest::Role::Join: {
+            std::optional<engine::NetworkAddress> at = engine::NetworkAddress::Parse(request.address);
+            std::string_view rest = request.address;
+            if (size_t scheme = rest.find("://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
+            if (at && request.port && rest.find(':') == std::string_view::npos) at->port = *request.port;
+            if (at && StartClient(at->ToString())) return;
+            engine::Log::Error("Session: can't join '{}'; playing on as a solo host", request.address);
+            return StartSoloHost();
+        }
+    }
+}
 
 bool KTNetworkManager::IsServerActive() const {
     auto* server = world().FindSingleton<engine::NetworkServer>();
@@ -230,6 +265,7 @@ void KTNetworkManager::ShowDisconnectMessage() {
     if (!logic || !logic->IsGamePrepair()) return;
     auto* ui = GameManager::GetManager<IUIManager>();
     if (!ui) return;
+    engine::Log::Info("Session: a connection was lost during the run; showing {}", kDisconnectTerm);
     engine::Ref<KTNetworkManager> self = engine::MakeRef(this);
     ui->OpenMessageWindow(kDisconnectTerm, "", [self] {
         if (self) self->Offline();
@@ -256,6 +292,10 @@ void KTNetworkManager::OnClientDisconnect(const engine::NetworkConnectionPtr& co
     engine::NetworkManager::OnClientDisconnect(conn);
     OnClientDisconnectEvent.Raise(conn);
     ShowDisconnectMessage();
+    if (requested_) {
+        engine::Log::Info("Session: the session with {} ended; playing on as a solo host", conn->address());
+        soloHostPending_ = true;
+    }
 }
 
 void KTNetworkManager::OnStartClient() {

@@ -90,6 +90,14 @@ struct KTNetworkSettings {
     static KTNetworkSettings Load();
 };
 
+// The session the game starts with (the command line's --host, --join, --port).
+struct SessionRequest {
+    enum class Role { Solo, Host, Join };
+    Role role = Role::Solo;
+    std::string address;          // Join: "tcp4://host:7777", "host" or "host:port"
+    std::optional<uint16_t> port;  // Host: the port (0: any free one); Join: when the address names none
+};
+
 class KTNetworkManager : public engine::NetworkManager, public INetworkManager {
 public:
     KTNetworkManager();
@@ -127,6 +135,14 @@ public:
     engine::GameObject* SpawnObject(engine::Vector3 position, engine::AssetId assetId);
     void UnSpawnObject(engine::GameObject& go);
 
+    // Starts the requested session. A host that can't listen, an address
+    // that does not read and a join that fails or ends are logged, and the
+    // game plays on as a solo host (limit 1, no listening socket).
+    void StartSession(const SessionRequest& request);
+    // The session was asked for on the command line: the hub keeps it rather
+    // than starting its own.
+    bool IsRequestedSession() const { return requested_; }
+
     // One plain line on the session: role, connections, connection objects,
     // whether the gateway exists. Logged whenever it changes.
     std::string SessionSummary() const;
@@ -146,7 +162,12 @@ private:
     void ShowDisconnectMessage();
     void LogSessionIfChanged();
 
+    void StartSoloHost();
+
     std::string lastSummary_;
+    bool requested_ = false;
+    // A guest whose session ended: a solo host on the next frame.
+    bool soloHostPending_ = false;
 };
 
 }  // namespace game
