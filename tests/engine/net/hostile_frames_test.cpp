@@ -32,7 +32,7 @@ Bytes Call(NetworkMessage type, uint32_t netId, uint32_t part, std::string_view 
         w.WriteByte(uint8_t(type));
         w.WritePackedUInt32(netId);
         w.WritePackedUInt32(part);
-        w.WriteUInt32(engine::RemoteCalls::Hash(name));
+        w.WriteUInt32(engine::RemoteCalls::IdOf<nettest::Probe>(name));
         w.WriteBytes(args);
     });
 }
