@@ -439,9 +439,10 @@ void NetworkServer::SetClientReady(const NetworkConnectionPtr& conn) {
     auto it = connections_.find(conn->connectionId());
     // A repeated ready would only resend everything: nothing to do.
     if (it == connections_.end() || it->second != conn || !conn->connected_ || conn->ready_) return;
-    // Changes made before now reach the other peers first, so the full state
-    // this connection gets is never followed by changes it already has.
-    SendDirtyUpdates();
+    // Changes made before now reach the other peers first (held-back ones
+    // too), so the full state this connection gets is never followed by
+    // changes it already has.
+    SendDirtyUpdates(true);
     conn->ready_ = true;
     std::vector<Ref<NetworkIdentity>> objects;
     for (auto& [netId, ref] : spawned_) objects.push_back(ref);
@@ -499,11 +500,15 @@ bool NetworkServer::SendCall(NetworkBehaviour& b, const RemoteCall& call, const 
     return true;
 }
 
-void NetworkServer::FlushUpdates(NetworkIdentity& id) {
+void NetworkServer::FlushUpdates(NetworkIdentity& id, bool all) {
     const auto& parts = id.behaviours();
+    const double now = Now();
     uint64_t mask = 0;
     for (size_t i = 0; i < parts.size() && i < 64; ++i)
-        if (parts[i]->IsDirty()) mask |= uint64_t(1) << i;
+        if (parts[i]->IsDirty() && (all || now - parts[i]->lastSyncAt_ >= parts[i]->syncInterval - 1e-6)) {
+            mask |= uint64_t(1) << i;
+            parts[i]->lastSyncAt_ = now;
+        }
     if (mask == 0) return;
     bool anyone = false;
     for (auto& conn : id.observers_)
@@ -532,12 +537,12 @@ void NetworkServer::FlushUpdates(NetworkIdentity& id) {
         if (mask & (uint64_t(1) << i)) parts[i]->ClearAllDirtyBits();
 }
 
-void NetworkServer::SendDirtyUpdates() {
+void NetworkServer::SendDirtyUpdates(bool all) {
     if (!active_) return;
     std::vector<Ref<NetworkIdentity>> objects;
     for (auto& [netId, ref] : spawned_) objects.push_back(ref);
     for (auto& ref : objects)
-        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id);
+        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id, all);
 }
 
 }  // namespace engine

@@ -97,8 +97,9 @@ public:
     // Sends a remote call of a behaviour (see NetworkBehaviour::SendRpc).
     bool SendCall(NetworkBehaviour& b, const RemoteCall& call, const NetworkWriter& args,
                   const NetworkConnectionPtr& target);
-    // Sends the changed state of every spawned object to its ready observers.
-    void SendDirtyUpdates();
+    // Sends the changed state of every spawned object to its ready observers:
+    // of the behaviours whose send interval has passed, or of all.
+    void SendDirtyUpdates(bool all = false);
 
     // One frame's receiving: accepts links, handles what arrived, reports
     // lost connections. Runs in the world's FrameBegin.
@@ -125,7 +126,7 @@ private:
     void SendSpawn(NetworkIdentity& id, const NetworkConnectionPtr& conn);
     void SendDestroy(NetworkIdentity& id);
     void ForgetObject(NetworkIdentity& id);
-    void FlushUpdates(NetworkIdentity& id);
+    void FlushUpdates(NetworkIdentity& id, bool all);
 
     World& world_;
     bool active_ = false;
