@@ -21,6 +21,8 @@ public:
     void OpenUnlockManualTip(const std::string& key) override;
     void OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
                            std::function<void()> action) override;
+    void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) override;
+    void EndAccumulatorBar(int id) override;
 
     // Shows the saving tip when the interface has one; called on every
     // finished save once the manager set is built.

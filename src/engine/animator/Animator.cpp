@@ -196,8 +196,8 @@ struct ControllerReader {
         if (j.contains("events")) {
             if (!j["events"].is_array()) Refuse(where + ": 'events' must be a list");
             for (const json& e : j["events"]) {
-                if (!e.is_object()) Refuse(where + ": an event is {\"time\", \"method\", \"text\"}");
-                OnlyKeys(e, {"time", "method", "text"}, where + " event");
+                if (!e.is_object()) Refuse(where + ": an event is {\"time\", \"method\", \"text\" or \"float\"}");
+                OnlyKeys(e, {"time", "method", "text", "float"}, where + " event");
                 ClipEvent ev;
                 ev.method = Text(e, "method", where + " event");
                 std::string at = where + " event '" + ev.method + "'";
@@ -206,6 +206,12 @@ struct ControllerReader {
                 if (e.contains("text")) {
                     ev.text = Text(e, "text", at);
                     if (!Messages::TakesText(ev.method)) Refuse(at + ": the method takes no text");
+                }
+                if (e.contains("float")) {
+                    if (e.contains("text")) Refuse(at + ": an event carries a text or a float, not both");
+                    if (!e["float"].is_number()) Refuse(at + ": 'float' is a number");
+                    ev.number = e["float"].get<float>();
+                    if (!Messages::TakesFloat(ev.method)) Refuse(at + ": the method takes no float");
                 }
                 end = std::max(end, ev.time);
                 clip->events.push_back(std::move(ev));
@@ -532,7 +538,8 @@ void Animator::CallEvents(float from, float to) {
     auto range = [&](float lo, bool withLo, float hi) {
         for (const ClipEvent& e : clip.events) {
             if (e.time < lo || (e.time == lo && !withLo) || e.time > hi) continue;
-            Messages::Send(gameObject(), e.method, e.text);
+            if (e.number) Messages::Send(gameObject(), e.method, *e.number);
+            else Messages::Send(gameObject(), e.method, e.text);
             if (entries_ != entry) return false;
         }
         return true;

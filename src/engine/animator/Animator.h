@@ -5,7 +5,8 @@
 // bools, integers) or when a state's clip has run a given part of its
 // length, with an optional cross-fade. Clip events call methods by name on
 // the components of the animator's object (only methods whose class
-// registers them, see engine/sequence/Messages.h), with an optional text.
+// registers them, see engine/sequence/Messages.h), with an optional text or
+// float ("float": 0.2, for methods that take a number such as a time scale).
 //
 // Controller file, content/animator/<name>.json:
 //   { "parameters": { "open": "Trigger", "IsEnable": "Bool", "ModeNum": "Int" },
@@ -59,7 +60,8 @@
 // Conditions: { "trigger": name }, { "bool": name, "value": true|false }
 // (value true when left out), { "int": name, "equals"|"notEqual"|"greater"|
 // "less": n }. An unknown parameter, state, property or method, a method
-// given a text it does not take, an event outside its clip and any unknown key
+// given a text or a float it does not take, an event with both, an event
+// outside its clip and any unknown key
 // refuse the whole file, logged with the reason.
 //
 // Every enable starts over from the default state with every parameter
@@ -96,6 +98,7 @@ struct ClipEvent {
     float time = 0;
     std::string method;
     std::string text;
+    std::optional<float> number;  // sent in place of the text
 };
 
 struct AnimationClip {

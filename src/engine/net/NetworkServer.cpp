@@ -252,9 +252,9 @@ void NetworkServer::HandleCommand(const NetworkConnectionPtr& from, NetworkReade
     const RemoteCall* call = RemoteCalls::Find(hash, b);
     if (!call) return Drop(from, fmt::format("an unknown call {:08x} on {}", hash, b.TypeName()));
     if (kind != NetworkMessage::Command || call->kind != RemoteCallKind::Command) {
-        return from->Refuse("calls of a kind only a host sends",
-                            fmt::format("{} {} called on server.",
-                                        call->kind == RemoteCallKind::TargetRpc ? "TargetRPC" : "RPC", call->name),
+        bool targeted = call->kind == RemoteCallKind::TargetRpc;
+        return from->Refuse(targeted ? "targeted calls sent to the host" : "broadcasts sent to the host",
+                            fmt::format("{} {} called on server.", targeted ? "TargetRPC" : "RPC", call->name),
                             LogLevel::Error);
     }
     // A peer that is loading a scene has no business sending commands yet.

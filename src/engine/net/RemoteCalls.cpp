@@ -95,4 +95,11 @@ std::vector<const RemoteCall*> RemoteCalls::All() {
     return all;
 }
 
+std::vector<const RemoteCall*> RemoteCalls::Of(NetworkBehaviour& target) {
+    std::vector<const RemoteCall*> out;
+    for (const auto& [id, call] : Table().byId)
+        if (call->accepts(target)) out.push_back(call.get());
+    return out;
+}
+
 }  // namespace engine

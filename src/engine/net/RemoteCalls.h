@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -52,6 +53,9 @@ struct RemoteCall {
     uint32_t hash = 0;      // the id it travels as: of the class and the name
     RemoteCallKind kind = RemoteCallKind::ClientRpc;
     bool requiresAuthority = true;
+    // The wire kind of each argument in order (see NetArgKind), so that a
+    // table of calls can be checked against what is registered.
+    std::vector<std::string> args;
     // Whether the behaviour is of the registering class (or derived from it).
     std::function<bool(NetworkBehaviour&)> accepts;
     // Reads the arguments and runs the body; false when they don't decode.
@@ -77,7 +81,55 @@ const RemoteCall* Find(uint32_t id, NetworkBehaviour& target);
 const RemoteCall* FindByName(std::string_view name, NetworkBehaviour& target);
 // Every registered call, by id.
 std::vector<const RemoteCall*> All();
+// Every call the behaviour's class (and its bases) registered, by id.
+std::vector<const RemoteCall*> Of(NetworkBehaviour& target);
 }  // namespace RemoteCalls
+
+// How an argument type travels, in words: "bool", "packed" (integers and
+// enumerations), "float", "text", "object", "vector2", "vector3", "rotation",
+// "cell" (Vector3Int), "colour", "array<kind>"; a type with a form of its
+// own is "record".
+template <class T>
+std::string NetArgKind();
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsVector<std::optional<std::vector<T>>> : std::true_type {};
+template <class T>
+struct VectorElement {};
+template <class T>
+struct VectorElement<std::vector<T>> {
+    using type = T;
+};
+template <class T>
+struct VectorElement<std::optional<std::vector<T>>> {
+    using type = T;
+};
+
+}  // namespace detail
+
+template <class T>
+std::string NetArgKind() {
+    using U = std::remove_cv_t<std::remove_reference_t<T>>;
+    if constexpr (std::is_same_v<U, bool>) return "bool";
+    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) return "packed";
+    else if constexpr (std::is_same_v<U, float>) return "float";
+    else if constexpr (std::is_same_v<U, double>) return "double";
+    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::optional<std::string>>) return "text";
+    else if constexpr (std::is_pointer_v<U>) return "object";
+    else if constexpr (std::is_same_v<U, Vector2>) return "vector2";
+    else if constexpr (std::is_same_v<U, Vector3>) return "vector3";
+    else if constexpr (std::is_same_v<U, Quaternion>) return "rotation";
+    else if constexpr (std::is_same_v<U, Vector3Int>) return "cell";
+    else if constexpr (std::is_same_v<U, Color>) return "colour";
+    else if constexpr (detail::IsVector<U>::value) return "array<" + NetArgKind<typename detail::VectorElement<U>::type>() + ">";
+    else return "record";
+}
 
 namespace detail {
 
@@ -115,6 +167,7 @@ RemoteCall MakeCall(std::string name, RemoteCallKind kind, bool requiresAuthorit
 template <class C, class... A>
 RemoteCall MakeCall(std::string name, RemoteCallKind kind, bool requiresAuthority, void (C::*body)(A...)) {
     RemoteCall c = MakeCall<C>(std::move(name), kind, requiresAuthority);
+    c.args = {NetArgKind<A>()...};
     c.invoke = [body](NetworkBehaviour& b, NetworkReader& r, const NetworkConnectionPtr&) {
         return InvokeBody(dynamic_cast<C&>(b), body, r);
     };
@@ -125,6 +178,7 @@ template <class C, class... A>
 RemoteCall MakeCall(std::string name, RemoteCallKind kind, bool requiresAuthority,
                     void (C::*body)(const NetworkConnectionPtr&, A...)) {
     RemoteCall c = MakeCall<C>(std::move(name), kind, requiresAuthority);
+    c.args = {NetArgKind<A>()...};
     c.invoke = [body](NetworkBehaviour& b, NetworkReader& r, const NetworkConnectionPtr& sender) {
         return InvokeBodyWithSender(dynamic_cast<C&>(b), body, r, sender);
     };

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class ICreature;
+
 class IUIManager : public IManager {
 public:
     // Opens the full-screen window registered under the key; a key without a
@@ -26,6 +28,9 @@ public:
     // (empty: confirming only closes the window).
     virtual void OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
                                    std::function<void()> action) = 0;
+    // Charge bar `id` over a creature on the world-space charge-bar panel.
+    virtual void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) = 0;
+    virtual void EndAccumulatorBar(int id) = 0;
 };
 
 }  // namespace game

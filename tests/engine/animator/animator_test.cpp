@@ -24,7 +24,8 @@ constexpr const char* kChest = R"({
         {"path": "Lid/Glow", "property": "active", "keys": [[0, false], [0.5, true]]},
         {"path": "", "property": "look", "keys": [[0, "c/closed"], [0.6, "c/open"]]},
         {"path": "", "property": "position", "keys": [[0, 0, 0], [1, 2, 4]]}],
-      "events": [{"time": 0.25, "method": "ChestSound", "text": "creak"}, {"time": 0.75, "method": "ChestDrop"}]}
+      "events": [{"time": 0.25, "method": "ChestSound", "text": "creak"}, {"time": 0.75, "method": "ChestDrop"},
+                 {"time": 0.75, "method": "ChestTilt", "float": 0.5}]}
   },
   "states": {
     "idle": {"clip": {"loop": true, "frames": [{"look": "c/closed", "time": 0.5}]}},
@@ -46,9 +47,11 @@ struct Chest : Component {
     std::vector<std::string> calls;
     void Sound(std::string_view tag) { calls.push_back("sound:" + std::string(tag)); }
     void Drop() { calls.push_back("drop"); }
+    void Tilt(float by) { calls.push_back("tilt:" + std::to_string(by).substr(0, 4)); }
 };
 MessageRegistration<Chest> regSound("ChestSound", &Chest::Sound);
 MessageRegistration<Chest> regDrop("ChestDrop", &Chest::Drop);
+MessageRegistration<Chest> regTilt("ChestTilt", &Chest::Tilt);
 
 class Box : public Renderer {
 public:
@@ -189,14 +192,14 @@ TEST_F(AnimatorTest, CrossFadesAtOnceOrBlendOverTheirTime) {
     EXPECT_NEAR(LidTurn(), 56.25f, 1e-3f);  // no longer keyed: stays where the fade left it
 }
 
-TEST_F(AnimatorTest, EventsCallRegisteredMethodsWithTheirText) {
+TEST_F(AnimatorTest, EventsCallRegisteredMethodsWithTheirTextOrFloat) {
     animator->Play("opening");
     animator->Advance(0.2f);
     EXPECT_TRUE(chest->calls.empty());
     animator->Advance(0.1f);
     EXPECT_EQ(chest->calls, (std::vector<std::string>{"sound:creak"}));
     animator->Advance(2);  // one frame over the drop and the end: the drop still comes
-    EXPECT_EQ(chest->calls, (std::vector<std::string>{"sound:creak", "drop"}));
+    EXPECT_EQ(chest->calls, (std::vector<std::string>{"sound:creak", "drop", "tilt:0.50"}));
     EXPECT_EQ(animator->currentState(), "open");
 
     // Looping clips call theirs every round; an event at time 0 comes on entry.
@@ -280,6 +283,11 @@ TEST(AnimatorControllerTest, BadFilesAreRefusedWithTheReason) {
         {R"({"states": {"a": {"clip": {"length": 1, "events": [{"time": 0.5, "method": "NoSuchMethod"}]}}}})",
          "event 'NoSuchMethod': no class registers the method"},
         {R"({"states": {"a": {"clip": {"length": 1, "events": [{"time": 0.5, "method": "ChestDrop", "text": "x"}]}}}})",
+         "the method takes no text"},
+        {R"({"states": {"a": {"clip": {"length": 1, "events": [{"time": 0.5, "method": "ChestSound", "float": 2}]}}}})",
+         "the method takes no float"},
+        {R"({"states": {"a": {"clip": {"length": 1,
+             "events": [{"time": 0.5, "method": "ChestTilt", "float": 2, "text": "x"}]}}}})",
          "the method takes no text"},
         {R"({"states": {"a": {"clip": {"length": 1, "events": [{"time": 2, "method": "ChestDrop"}]}}}})",
          "comes after the clip's end"},

@@ -240,10 +240,13 @@ struct Lamp : Component {
     std::string colour;
     void Open() { ++lit; }
     void Tint(std::string_view c) { colour = c; }
+    void Dim(float to) { brightness = to; }
+    float brightness = 1;
 };
 MessageRegistration<Door> regDoorOpen("Open", &Door::Open);
 MessageRegistration<Lamp> regLampOpen("Open", &Lamp::Open);
 MessageRegistration<Lamp> regLampTint("Tint", &Lamp::Tint);
+MessageRegistration<Lamp> regLampDim("Dim", &Lamp::Dim);
 
 TEST_F(SequenceTest, MessagesReachRegisteredMethodsOnly) {
     GameObject* go = world.CreateGameObject("Door");
@@ -265,6 +268,16 @@ TEST_F(SequenceTest, MessagesReachRegisteredMethodsOnly) {
     EXPECT_EQ(lamp->colour, "amber");
     EXPECT_EQ(Messages::Send(*go, "Open", "ignored"), 2);
     EXPECT_EQ(door->opened, 2);
+
+    // Or a float (authored events set a time scale this way); a text does not reach it.
+    EXPECT_TRUE(Messages::TakesFloat("Dim"));
+    EXPECT_FALSE(Messages::TakesFloat("Tint"));
+    EXPECT_EQ(Messages::Send(*go, "Dim", 0.25f), 1);
+    EXPECT_FLOAT_EQ(lamp->brightness, 0.25f);
+    EXPECT_EQ(Messages::Send(*go, "Dim", "0.5"), 1);
+    EXPECT_FLOAT_EQ(lamp->brightness, 0);
+    EXPECT_EQ(Messages::Send(*go, "Tint", 0.5), 1);
+    EXPECT_EQ(lamp->colour, "");
 }
 
 }  // namespace
