@@ -23,7 +23,11 @@ constexpr int kMaxMessagesPerPoll = 4096;
 NetworkClient::NetworkClient(World& world) : world_(world) {
     beginHook_ = world_.AddHook(FramePhase::FrameBegin, [this] { Poll(); });
     endHook_ = world_.AddHook(FramePhase::FrameEnd, [this] {
-        if (active_ && !local_ && transport_) transport_->Poll();  // sends this frame's commands
+        if (!active_ || local_ || !transport_) return;
+        const uint8_t keepAlive = uint8_t(NetworkMessage::KeepAlive);
+        if (connected_ && connection_->KeepAliveDue(world_.time().realtimeSinceStartup, timeouts.keepAliveSeconds))
+            connection_->Send({&keepAlive, 1});
+        transport_->Poll();  // sends this frame's commands
     });
 }
 
@@ -50,6 +54,7 @@ bool NetworkClient::Connect(std::shared_ptr<NetworkTransport> transport, const N
     manager_ = manager;
     connection_ = std::make_shared<NetworkConnection>(0, transport_->Connect(address));
     connection_->address_ = address.ToString();
+    connection_->lastReceivedAt_ = world_.time().realtimeSinceStartup;
     active_ = true;
     Log::Info("Network: connecting to {}", address.ToString());
     return true;
@@ -103,8 +108,15 @@ void NetworkClient::Poll() {
     if (transport_) transport_->Poll();
     NetworkLink* link = connection_->link();
     int budget = kMaxMessagesPerPoll;
-    while (active_ && budget-- > 0 && link->Receive(frame_)) HandleMessage(frame_);
-    if (active_ && link->state() == LinkState::Closed) HandleLost();
+    const double now = world_.time().realtimeSinceStartup;
+    while (active_ && budget-- > 0 && link->Receive(frame_)) {
+        connection_->lastReceivedAt_ = now;
+        HandleMessage(frame_);
+    }
+    if (!active_) return;
+    if (link->state() == LinkState::Closed) HandleLost();
+    else if (now - connection_->lastReceivedAt_ > timeouts.silenceSeconds)
+        Drop(fmt::format("the host sent nothing for {} s", timeouts.silenceSeconds));
 }
 
 void NetworkClient::Drop(std::string_view reason) {
@@ -205,6 +217,9 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
         case NetworkMessage::Target:
         case NetworkMessage::Command: return HandleCall(r, type);
         case NetworkMessage::Update: return HandleUpdate(r);
+        case NetworkMessage::KeepAlive:
+            if (!r.AtEnd()) return Drop("a keep-alive with trailing bytes");
+            return;
         default: return Drop(fmt::format("a message of type {} that a host may not send", int(type)));
     }
 }

@@ -15,19 +15,12 @@
 
 namespace engine {
 
-namespace {
-
-// A flood from one peer is spread over frames instead of stalling one.
-constexpr int kMaxMessagesPerPoll = 4096;
-
-
-}  // namespace
-
 NetworkServer::NetworkServer(World& world) : world_(world) {
     beginHook_ = world_.AddHook(FramePhase::FrameBegin, [this] { Poll(); });
     endHook_ = world_.AddHook(FramePhase::FrameEnd, [this] {
         if (!active_) return;
         SendDirtyUpdates();
+        SendKeepAlives();
         if (transport_) transport_->Poll();  // sends what this frame queued
     });
 }
@@ -65,9 +58,13 @@ bool NetworkServer::Start(std::shared_ptr<NetworkTransport> transport, uint16_t 
     return true;
 }
 
+double NetworkServer::Now() const { return world_.time().realtimeSinceStartup; }
+
 void NetworkServer::Stop() {
     if (!active_) return;
     for (auto& [id, conn] : connections_) {
+        if (std::string counted = conn->RefusalSummary(); !counted.empty())
+            Log::Info("Network: connection {} had refused: {}", conn->connectionId(), counted);
         conn->Disconnect("the host stopped");
         conn->connected_ = false;
         conn->ready_ = false;
@@ -128,11 +125,31 @@ void NetworkServer::Poll() {
     std::vector<NetworkConnectionPtr> conns;
     for (auto& [id, c] : connections_)
         if (c->link_) conns.push_back(c);
+    const double now = Now();
     for (auto& conn : conns) {
-        int budget = kMaxMessagesPerPoll;
-        while (active_ && conn->connected_ && budget-- > 0 && conn->link_->Receive(frame_)) HandleMessage(conn, frame_);
-        if (active_ && conn->link_->state() == LinkState::Closed) HandleDisconnect(conn);
+        int budget = messagesPerConnectionPerFrame;
+        while (active_ && conn->connected_ && budget-- > 0 && conn->link_->Receive(frame_)) {
+            conn->lastReceivedAt_ = now;
+            HandleMessage(conn, frame_);
+        }
+        if (!active_) return;
+        if (conn->link_->state() == LinkState::Closed) HandleDisconnect(conn);
+        else if (conn->connected_) CheckTimeouts(conn, now);
     }
+}
+
+void NetworkServer::CheckTimeouts(const NetworkConnectionPtr& conn, double now) {
+    if (!conn->joined_ && now - conn->acceptedAt_ > timeouts.joinSeconds)
+        return Drop(conn, fmt::format("it did not finish joining within {} s", timeouts.joinSeconds));
+    if (now - conn->lastReceivedAt_ > timeouts.silenceSeconds)
+        Drop(conn, fmt::format("it sent nothing for {} s", timeouts.silenceSeconds));
+}
+
+void NetworkServer::SendKeepAlives() {
+    const double now = Now();
+    const uint8_t m = uint8_t(NetworkMessage::KeepAlive);
+    for (auto& [id, conn] : connections_)
+        if (conn->link_ && conn->connected_ && conn->KeepAliveDue(now, timeouts.keepAliveSeconds)) conn->Send({&m, 1});
 }
 
 void NetworkServer::Accept(std::unique_ptr<NetworkLink> link) {
@@ -143,6 +160,7 @@ void NetworkServer::Accept(std::unique_ptr<NetworkLink> link) {
         return;
     }
     auto conn = std::make_shared<NetworkConnection>(nextConnectionId_++, std::move(link));
+    conn->acceptedAt_ = conn->lastReceivedAt_ = Now();
     connections_[conn->connectionId()] = conn;
     Log::Info("Network: connection {} from {}", conn->connectionId(), conn->address());
     {
@@ -169,6 +187,8 @@ void NetworkServer::HandleDisconnect(const NetworkConnectionPtr& conn) {
     if (connections_.erase(conn->connectionId()) == 0) return;
     std::string reason = conn->link_ ? conn->link_->closeReason() : std::string();
     Log::Info("Network: connection {} closed{}{}", conn->connectionId(), reason.empty() ? "" : ": ", reason);
+    if (std::string counted = conn->RefusalSummary(); !counted.empty())
+        Log::Info("Network: connection {} had refused: {}", conn->connectionId(), counted);
     conn->connected_ = false;
     conn->ready_ = false;
     for (auto& [netId, ref] : spawned_)
@@ -184,12 +204,25 @@ void NetworkServer::HandleMessage(const NetworkConnectionPtr& from, std::span<co
     switch (type) {
         case NetworkMessage::Ready:
             if (!r.AtEnd()) return Drop(from, "a ready message with trailing bytes");
+            if (!from->isLocal()) {
+                // One per welcome and per scene change: any other is never honest.
+                if (from->readyAllowance_ <= 0) return Drop(from, "a repeated ready message");
+                --from->readyAllowance_;
+                from->joined_ = true;
+            }
             if (manager_) Guarded("OnServerReady", manager_, [&] { manager_->OnServerReady(from); });
             else SetClientReady(from);
             return;
         case NetworkMessage::AddPlayer:
             if (!r.AtEnd()) return Drop(from, "an add-player message with trailing bytes");
+            if (!from->isLocal()) {
+                if (from->askedForPlayer_) return Drop(from, "a repeated add-player message");
+                from->askedForPlayer_ = true;
+            }
             if (manager_) Guarded("OnServerAddPlayer", manager_, [&] { manager_->OnServerAddPlayer(from); });
+            return;
+        case NetworkMessage::KeepAlive:
+            if (!r.AtEnd()) return Drop(from, "a keep-alive with trailing bytes");
             return;
         case NetworkMessage::Command:
         case NetworkMessage::Rpc:
@@ -209,8 +242,8 @@ void NetworkServer::HandleCommand(const NetworkConnectionPtr& from, NetworkReade
     if (!id) {
         if (netId == 0 || netId >= nextNetId_) return Drop(from, fmt::format("a call on object {}, which never existed", netId));
         // It went while the call was on its way.
-        Log::Warning("Network: a call on object {}, which is gone, was dropped", netId);
-        return;
+        return from->Refuse("calls on objects that are gone",
+                            fmt::format("a call on object {}, which is gone, was dropped", netId));
     }
     const auto& parts = id->behaviours();
     if (index >= parts.size())
@@ -219,13 +252,19 @@ void NetworkServer::HandleCommand(const NetworkConnectionPtr& from, NetworkReade
     const RemoteCall* call = RemoteCalls::Find(hash, b);
     if (!call) return Drop(from, fmt::format("an unknown call {:08x} on {}", hash, b.TypeName()));
     if (kind != NetworkMessage::Command || call->kind != RemoteCallKind::Command) {
-        Log::Error("{} {} called on server.", call->kind == RemoteCallKind::TargetRpc ? "TargetRPC" : "RPC", call->name);
-        return;
+        bool targeted = call->kind == RemoteCallKind::TargetRpc;
+        return from->Refuse(targeted ? "targeted calls sent to the host" : "broadcasts sent to the host",
+                            fmt::format("{} {} called on server.", targeted ? "TargetRPC" : "RPC", call->name),
+                            LogLevel::Error);
     }
+    // A peer that is loading a scene has no business sending commands yet.
+    if (!from->isLocal() && !from->isReady())
+        return from->Refuse("commands before it was ready",
+                            fmt::format("command {} refused: the connection is not ready", call->name));
     if (call->requiresAuthority && id->owner_ != from) {
-        Log::Warning("Network: command {} on '{}' refused: connection {} does not own it", call->name,
-                     id->gameObject().name(), from->connectionId());
-        return;
+        return from->Refuse("commands on objects it does not own",
+                            fmt::format("command {} on '{}' refused: connection {} does not own it", call->name,
+                                        id->gameObject().name(), from->connectionId()));
     }
     bool decoded = true;
     Guarded(call->name, b, [&] { decoded = call->invoke(b, r, from); });
@@ -400,9 +439,10 @@ void NetworkServer::SetClientReady(const NetworkConnectionPtr& conn) {
     auto it = connections_.find(conn->connectionId());
     // A repeated ready would only resend everything: nothing to do.
     if (it == connections_.end() || it->second != conn || !conn->connected_ || conn->ready_) return;
-    // Changes made before now reach the other peers first, so the full state
-    // this connection gets is never followed by changes it already has.
-    SendDirtyUpdates();
+    // Changes made before now reach the other peers first (held-back ones
+    // too), so the full state this connection gets is never followed by
+    // changes it already has.
+    SendDirtyUpdates(true);
     conn->ready_ = true;
     std::vector<Ref<NetworkIdentity>> objects;
     for (auto& [netId, ref] : spawned_) objects.push_back(ref);
@@ -412,6 +452,10 @@ void NetworkServer::SetClientReady(const NetworkConnectionPtr& conn) {
 
 void NetworkServer::SetAllClientsNotReady() {
     for (auto& [id, conn] : connections_) conn->ready_ = false;
+}
+
+void NetworkServer::AllowOneMoreReadyEach() {
+    for (auto& [id, conn] : connections_) ++conn->readyAllowance_;
 }
 
 void NetworkServer::SendToAllRemote(std::span<const uint8_t> message) {
@@ -456,11 +500,15 @@ bool NetworkServer::SendCall(NetworkBehaviour& b, const RemoteCall& call, const 
     return true;
 }
 
-void NetworkServer::FlushUpdates(NetworkIdentity& id) {
+void NetworkServer::FlushUpdates(NetworkIdentity& id, bool all) {
     const auto& parts = id.behaviours();
+    const double now = Now();
     uint64_t mask = 0;
     for (size_t i = 0; i < parts.size() && i < 64; ++i)
-        if (parts[i]->IsDirty()) mask |= uint64_t(1) << i;
+        if (parts[i]->IsDirty() && (all || now - parts[i]->lastSyncAt_ >= parts[i]->syncInterval - 1e-6)) {
+            mask |= uint64_t(1) << i;
+            parts[i]->lastSyncAt_ = now;
+        }
     if (mask == 0) return;
     bool anyone = false;
     for (auto& conn : id.observers_)
@@ -489,12 +537,12 @@ void NetworkServer::FlushUpdates(NetworkIdentity& id) {
         if (mask & (uint64_t(1) << i)) parts[i]->ClearAllDirtyBits();
 }
 
-void NetworkServer::SendDirtyUpdates() {
+void NetworkServer::SendDirtyUpdates(bool all) {
     if (!active_) return;
     std::vector<Ref<NetworkIdentity>> objects;
     for (auto& [netId, ref] : spawned_) objects.push_back(ref);
     for (auto& ref : objects)
-        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id);
+        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id, all);
 }
 
 }  // namespace engine

@@ -1,13 +1,27 @@
 #include "engine/net/NetworkTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
+namespace {
+
+// The shorter way from a to b, t of it.
+Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    float s = dot < 0 ? -1.0f : 1.0f;
+    return Quaternion{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
+                      a.w + (s * b.w - a.w) * t}
+        .normalized();
+}
+
+}  // namespace
 
 void NetworkTransform::Snap() {
+    older_ = newer_;
     transform().SetPositionAndRotation(position_.Get(), rotation_.Get());
 }
 
@@ -27,6 +41,13 @@ void NetworkTransform::OnStartClient() {
     if (!isServer()) Snap();
 }
 
+void NetworkTransform::OnDeserialize(NetworkReader& r, bool initialState) {
+    NetworkBehaviour::OnDeserialize(r, initialState);
+    older_ = initialState ? Received{} : newer_;
+    newer_ = {world().time().realtimeSinceStartup, position_.Get(), rotation_.Get()};
+    if (initialState) older_ = newer_;
+}
+
 void NetworkTransform::LateUpdate() {
     if (!isServer()) return;
     position_ = transform().position();
@@ -35,14 +56,18 @@ void NetworkTransform::LateUpdate() {
 
 void NetworkTransform::Update() {
     if (isServer() || !isClient()) return;
-    Vector3 target = position_.Get();
-    Vector3 now = transform().position();
-    if (!interpolatePosition || Vector3::Distance(now, target) > snapDistance) {
+    if (!interpolatePosition || Vector3::Distance(older_.position, newer_.position) > snapDistance) {
         Snap();
         return;
     }
-    float t = 1.0f - std::exp(-smoothing * Time::unscaledDeltaTime());
-    transform().SetPositionAndRotation(Vector3::Lerp(now, target, t), rotation_.Get());
+    // The gap between the last two poses is the time to the next one: at
+    // least one send interval, and a long pause before the newer one (the
+    // host stood still) counts as a few.
+    const double interval = std::max(double(syncInterval), 1.0 / 240);
+    double gap = std::clamp(newer_.at - older_.at, interval, 4 * interval);
+    float t = float(std::clamp((world().time().realtimeSinceStartup - newer_.at) / gap, 0.0, 1.0));
+    transform().SetPositionAndRotation(Vector3::Lerp(older_.position, newer_.position, t),
+                                       Nlerp(older_.rotation, newer_.rotation, t));
 }
 
 }  // namespace engine
