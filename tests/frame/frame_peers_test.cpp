@@ -37,6 +37,7 @@ struct EngineSession : engine::Component, INetworkManager {
     bool IsSinglePlayer() const override { return false; }
     void Spawn(GameObject* go, int) override { world().Singleton<engine::NetworkServer>().Spawn(*go); }
     void UnSpawn(GameObject* go) override { world().Singleton<engine::NetworkServer>().UnSpawn(*go); }
+    void ServerChangeScene(const std::string&) override {}
 };
 
 // Each peer's room store: the host restores "Variants" with the stored index.
