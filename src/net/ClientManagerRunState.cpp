@@ -22,6 +22,7 @@
 #include "frame/ports/IUIManager.h"
 #include "frame/services/BGMManager.h"
 #include "frame/services/BasementScene.h"
+#include "frame/services/SceneTransition.h"
 #include "net/ClientManager.h"
 #include "net/HBPlayer.h"
 #include "net/SessionPorts.h"
@@ -311,8 +312,20 @@ void ClientManager::RpcSetSceneKeyBody(std::optional<std::string> saveKey) {
 void ClientManager::RpcFadeIn() { SendRpc("RpcFadeIn"); }
 void ClientManager::RpcFadeOut() { SendRpc("RpcFadeOut"); }
 void ClientManager::RpcFadeOutEnd() { SendRpc("RpcFadeOutEnd"); }
-void ClientManager::RpcFadeInBody() { NoteMissing("The scene fade (SceneTransition)"); }
-void ClientManager::RpcFadeOutBody() { NoteMissing("The scene fade (SceneTransition)"); }
-void ClientManager::RpcFadeOutEndBody() { NoteMissing("The scene fade (SceneTransition)"); }
+
+// Guest only. The ramps run on this connection object, at the host's pace
+// of 0.1 a frame.
+void ClientManager::RpcFadeInBody() {
+    if (IsServer()) return;
+    if (SceneTransition* fade = SceneTransition::Instance()) StartRoutine(fade->GuestFadeIn());
+}
+void ClientManager::RpcFadeOutBody() {
+    if (IsServer()) return;
+    if (SceneTransition* fade = SceneTransition::Instance()) StartRoutine(fade->GuestFadeOut());
+}
+void ClientManager::RpcFadeOutEndBody() {
+    if (IsServer()) return;
+    if (SceneTransition* fade = SceneTransition::Instance()) fade->SetAlpha(1);
+}
 
 }  // namespace game
