@@ -10,7 +10,6 @@
 // with 12 side rooms hanging off it.
 
 #include <benchmark/benchmark.h>
-
 #include <fmt/format.h>
 
 #include <memory>
@@ -120,8 +119,8 @@ struct Session {
         game::KTNetworkManager* h = Within(host, [] { return game::KTNetworkManager::Instance(); });
         game::KTNetworkManager* g = Within(guest, [] { return game::KTNetworkManager::Instance(); });
         if (!h || !g) return;
-        counter = std::make_shared<bench_support::CountingTransport>(
-            std::make_shared<engine::MemoryTransport>(net, "guest"));
+        counter =
+            std::make_shared<bench_support::CountingTransport>(std::make_shared<engine::MemoryTransport>(net, "guest"));
         h->SetTransport(std::make_shared<engine::MemoryTransport>(net, "host"));
         g->SetTransport(counter);
         h->maxConnections = 2;
@@ -155,7 +154,8 @@ struct Session {
             ++sent;
             Step(2);
         }
-        state.counters["bytes_per_call"] = counter->callFrames ? double(counter->callBytes) / double(counter->callFrames) : 0;
+        state.counters["bytes_per_call"] =
+            counter->callFrames ? double(counter->callBytes) / double(counter->callFrames) : 0;
         state.counters["calls_received"] = double(counter->callFrames) / double(sent);
     }
 };

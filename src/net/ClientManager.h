@@ -201,8 +201,7 @@ private:
     void CmdBackToBasementBody();
     void CmdLoadRoomNodeBody(const engine::NetworkConnectionPtr& sender, engine::Vector3Int pos,
                              RoomExitLocation location);
-    void CmdPutInInventoryBody(const engine::NetworkConnectionPtr& sender, std::optional<std::string> json,
-                               int index);
+    void CmdPutInInventoryBody(const engine::NetworkConnectionPtr& sender, std::optional<std::string> json, int index);
     void CmdTakeOutInventoryBody(const engine::NetworkConnectionPtr& sender, int index);
     void TargetSetPositionBody(engine::GameObject* go, engine::Vector3 position);
     void TargetSetupPlayerBody(engine::GameObject* playerGO, Character character, int uiIndex, int controllerIndex);
@@ -221,8 +220,7 @@ private:
     void RpcSetActiveOnlyClientBody(engine::GameObject* go, bool active);
     void RpcSetPositionBody(engine::GameObject* go, engine::Vector3 position);
     void RpcSpawnWithTransformBody(std::optional<std::string> name, engine::Vector3 pos, engine::Quaternion rot);
-    void RpcSpawnWithPosAndScaleBody(std::optional<std::string> name, engine::Vector3 pos,
-                                     engine::Vector3 localScale);
+    void RpcSpawnWithPosAndScaleBody(std::optional<std::string> name, engine::Vector3 pos, engine::Vector3 localScale);
     void RpcSpawnBody(std::optional<std::string> name);
     void RpcPlaySoundBody(std::optional<std::string> key);
     void RpcPlay3DSoundBody(std::optional<std::string> key, engine::Vector3 pos);

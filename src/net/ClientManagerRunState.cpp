@@ -59,8 +59,7 @@ void ClientManager::RpcSetBasementWillShowIntro() { SendRpc("RpcSetBasementWillS
 void ClientManager::RpcOpenPlayerSelect() { SendRpc("RpcOpenPlayerSelect"); }
 
 void ClientManager::AddHBPlayer(IHBPlayer& slot) {
-    if (IsServer())
-        SendRpc("RpcAddHBPlayer", GameObjectOf(slot.Creature()), slot.PlayerId(), slot.GetCharacter());
+    if (IsServer()) SendRpc("RpcAddHBPlayer", GameObjectOf(slot.Creature()), slot.PlayerId(), slot.GetCharacter());
 }
 void ClientManager::RemoveHBPlayer(IHBPlayer& slot) {
     if (IsServer()) SendRpc("RpcRemoveHBPlayer", GameObjectOf(slot.Creature()));
@@ -78,15 +77,19 @@ void ClientManager::RpcClearLootObject() { SendRpc("RpcClearLootObject"); }
 
 void ClientManager::SyncMap(const Json* map) {
     if (!IsServer()) return;
-    if (map) SendRpc("RpcSyncMap", EncodeDocument(*map));
-    else SendRpc("RpcSyncMap", std::optional<std::string>());
+    if (map)
+        SendRpc("RpcSyncMap", EncodeDocument(*map));
+    else
+        SendRpc("RpcSyncMap", std::optional<std::string>());
 }
 void ClientManager::RpcSyncCurrentRoom(engine::Vector3Int pos) { SendRpc("RpcSyncCurrentRoom", pos); }
 void ClientManager::RpcClearCurrentRoom() { SendRpc("RpcClearCurrentRoom"); }
 void ClientManager::SyncMonumentTimeTask(const Json* task) {
     if (!IsServer()) return;
-    if (task) SendRpc("RpcMonumentTimeTask", EncodeDocument(*task));
-    else SendRpc("RpcMonumentTimeTask", std::optional<std::string>());
+    if (task)
+        SendRpc("RpcMonumentTimeTask", EncodeDocument(*task));
+    else
+        SendRpc("RpcMonumentTimeTask", std::optional<std::string>());
 }
 void ClientManager::RpcResetExploreStatus() { SendRpc("RpcResetExploreStatus"); }
 void ClientManager::RpcExplorePos(engine::Vector3Int pos) { SendRpc("RpcExplorePos", pos); }
@@ -98,7 +101,9 @@ void ClientManager::RpcRaiseUpdateEvent() { SendRpc("RpcRaiseUpdateEvent"); }
 void ClientManager::RpcShowAllMap() { SendRpc("RpcShowAllMap"); }
 void ClientManager::RpcLostCurrentMap() { SendRpc("RpcLostCurrentMap"); }
 void ClientManager::RpcResetLevel() { SendRpc("RpcResetLevel"); }
-void ClientManager::RpcAddGameMode(const GameMode& mode) { SendRpc("RpcAddGameMode", EncodeDocument(mode.Serialize())); }
+void ClientManager::RpcAddGameMode(const GameMode& mode) {
+    SendRpc("RpcAddGameMode", EncodeDocument(mode.Serialize()));
+}
 void ClientManager::RpcResetFog() { SendRpc("RpcResetFog"); }
 void ClientManager::RpcSaveCurrentScene(const std::string& saveKey) { SendRpc("RpcSaveCurrentScene", saveKey); }
 void ClientManager::RpcSetSceneKey(const std::optional<std::string>& saveKey) { SendRpc("RpcSetSceneKey", saveKey); }
@@ -248,8 +253,8 @@ void ClientManager::RpcSetLoadCorridorBody(engine::Vector3 pos) {
     ILevelManager* level = nullptr;
     if (IsServer() || !HasMap("RpcSetLoadCorridor", level)) return;
     if (!level->SetLoadCorridor(pos))
-        engine::Log::Warning("RpcSetLoadCorridor: the level map has no corridor at ({}, {}, {}); ignored", pos.x,
-                             pos.y, pos.z);
+        engine::Log::Warning("RpcSetLoadCorridor: the level map has no corridor at ({}, {}, {}); ignored", pos.x, pos.y,
+                             pos.z);
 }
 
 void ClientManager::RpcRaiseRepaintEventBody() {
@@ -285,8 +290,10 @@ void ClientManager::RpcAddGameModeBody(std::optional<std::string> json) {
 // Every peer; nothing in the game sends it.
 void ClientManager::RpcResetFogBody() {
     for (engine::GameObject* go : world().FindGameObjectsWithTag("FogOfWar")) {
-        if (auto* fog = go->GetComponent<IFogOfWar>()) fog->Reset();
-        else NoteMissing("The component FogOfWar");
+        if (auto* fog = go->GetComponent<IFogOfWar>())
+            fog->Reset();
+        else
+            NoteMissing("The component FogOfWar");
     }
 }
 

@@ -17,10 +17,10 @@
 #include "frame/camera/CameraController.h"
 #include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
-#include "frame/services/SFXManager.h"
-#include "frame/services/SoundComponents.h"
 #include "frame/ports/ICreature.h"
 #include "frame/ports/IUIManager.h"
+#include "frame/services/SFXManager.h"
+#include "frame/services/SoundComponents.h"
 #include "net/ClientManager.h"
 #include "net/SessionPorts.h"
 
@@ -49,8 +49,10 @@ engine::AnimationState* TracksOf(engine::GameObject* go, engine::SkeletonAnimati
 // A movement component of a later subsystem, added by its class name.
 void AddByName(engine::GameObject* go, std::string_view className) {
     if (!go) return;
-    if (const engine::ComponentClass* c = engine::ComponentClass::Find(className)) c->AddTo(*go);
-    else ClientManager::NoteMissing(fmt::format("The component {}", className));
+    if (const engine::ComponentClass* c = engine::ComponentClass::Find(className))
+        c->AddTo(*go);
+    else
+        ClientManager::NoteMissing(fmt::format("The component {}", className));
 }
 
 }  // namespace
@@ -288,8 +290,7 @@ void ClientManager::RpcSetAnimationBody(engine::GameObject* go, int trackId, std
     }
 }
 
-void ClientManager::RpcAccumulateBody(int id, engine::GameObject* playerGO, float duration, int level,
-                                      bool isDisplay) {
+void ClientManager::RpcAccumulateBody(int id, engine::GameObject* playerGO, float duration, int level, bool isDisplay) {
     if (IsServer() || !playerGO) return;
     auto* creature = playerGO->GetComponent<ICreature>();
     auto* ui = GameManager::GetManager<IUIManager>();

@@ -75,8 +75,12 @@ bool ClientPeers::Start() {
     return peers.StepUntil([&] { return HostGateway() && GuestGateway() && GuestObjectOnHost(); });
 }
 
-ClientManager* ClientPeers::HostGateway() { return Host([] { return ClientManager::Instance(); }); }
-ClientManager* ClientPeers::GuestGateway() { return Guest([] { return ClientManager::Instance(); }); }
+ClientManager* ClientPeers::HostGateway() {
+    return Host([] { return ClientManager::Instance(); });
+}
+ClientManager* ClientPeers::GuestGateway() {
+    return Guest([] { return ClientManager::Instance(); });
+}
 
 ClientManager* ClientPeers::GuestObjectOnHost() {
     auto conn = peers.guestConnection();
@@ -106,9 +110,8 @@ engine::GameObject* ClientPeers::Spawn(const std::string& templatePath, int owne
 }
 
 fakes::Creature* ClientPeers::AddPlayer(int playerId, int con, Character character) {
-    engine::GameObject* go = Host([&] {
-        return GameManager::GetManager<LogicManager>()->CreatePlayer(playerId, character, con);
-    });
+    engine::GameObject* go =
+        Host([&] { return GameManager::GetManager<LogicManager>()->CreatePlayer(playerId, character, con); });
     Step(2);
     return go ? go->GetComponent<fakes::Creature>() : nullptr;
 }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraTargetGroup.h"
 #include "engine/input/InputManager.h"
 #include "frame/DataManager.h"
+#include "frame/camera/CameraController.h"
 #include "net/ClientPeers.h"
 #include "net/HBPlayer.h"
 
@@ -56,6 +58,14 @@ TEST_F(Slots, AHostSlotIsSetUpHereWithItsInputPlayerAndAGuestSlotOnTheGuestWithI
     EXPECT_EQ(GuestGateway()->GetCharacter(), Character::player_emy);
     EXPECT_EQ(HostGateway()->player(), host);
     EXPECT_EQ(Displays(peers.guest), (std::vector<IPlayerObject*>{copy, copy}));
+    // Each peer's camera frames its own player.
+    auto framed = [](engine::World& w, engine::GameObject* go) {
+        engine::WorldScope scope(w);
+        return CameraController::Main()->targetGroup->FindMember(&go->transform()) >= 0;
+    };
+    EXPECT_TRUE(framed(peers.host, &host->gameObject()));
+    EXPECT_FALSE(framed(peers.host, &guest->gameObject()));
+    EXPECT_TRUE(framed(peers.guest, &copy->gameObject()));
 }
 
 TEST_F(Slots, TheRecordKeepsItsOrderDoublesHpMaxInFiveHeartsModeAndReadsBack) {
@@ -78,8 +88,8 @@ TEST_F(Slots, TheRecordKeepsItsOrderDoublesHpMaxInFiveHeartsModeAndReadsBack) {
     std::vector<std::string> keys;
     for (auto it = record.begin(); it != record.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"PlayerId", "CharacterId", "BuffArray", "WeaponArray", "PetArray",
-                                              "MonumentArray", "IsRobotDriver", "HpMax", "CurrentHp",
-                                              "CurrentShield", "CurrentCoin", "SkillCD", "WeaponBuffCountMax"}));
+                                              "MonumentArray", "IsRobotDriver", "HpMax", "CurrentHp", "CurrentShield",
+                                              "CurrentCoin", "SkillCD", "WeaponBuffCountMax"}));
     EXPECT_EQ(record["CharacterId"], 2);
     EXPECT_EQ(record["HpMax"], 12);  // the modifier halves it again when the run resumes
     EXPECT_EQ(record["WeaponArray"][0]["KeyName"], "sword");
@@ -110,14 +120,25 @@ TEST_F(Slots, TheRecordKeepsItsOrderDoublesHpMaxInFiveHeartsModeAndReadsBack) {
 }
 
 TEST_F(Slots, AnUnreadablePlayerRecordDropsTheSavedRun) {
-    const Json good = {{"PlayerId", 0},    {"CharacterId", 0},  {"BuffArray", Json::array()},
-                       {"WeaponArray", Json::array()}, {"PetArray", Json::array()}, {"MonumentArray", Json::array()},
-                       {"IsRobotDriver", false}, {"HpMax", 6}, {"CurrentHp", 6}, {"CurrentShield", 0},
-                       {"CurrentCoin", 0}, {"SkillCD", 0}, {"WeaponBuffCountMax", 3}};
+    const Json good = {{"PlayerId", 0},
+                       {"CharacterId", 0},
+                       {"BuffArray", Json::array()},
+                       {"WeaponArray", Json::array()},
+                       {"PetArray", Json::array()},
+                       {"MonumentArray", Json::array()},
+                       {"IsRobotDriver", false},
+                       {"HpMax", 6},
+                       {"CurrentHp", 6},
+                       {"CurrentShield", 0},
+                       {"CurrentCoin", 0},
+                       {"SkillCD", 0},
+                       {"WeaponBuffCountMax", 3}};
     auto with = [&](const char* key, Json value) {
         Json r = good;
-        if (value.is_null()) r.erase(key);
-        else r[key] = std::move(value);
+        if (value.is_null())
+            r.erase(key);
+        else
+            r[key] = std::move(value);
         return r;
     };
     struct Case {
@@ -132,15 +153,19 @@ TEST_F(Slots, AnUnreadablePlayerRecordDropsTheSavedRun) {
         {"no player id", with("PlayerId", nullptr), "the player record has no \"PlayerId\""},
         {"a character id that is no character", with("CharacterId", 42), "\"CharacterId\" 42 is no character"},
         {"a character without a player template", with("CharacterId", 9), "no player creature could be made"},
-        {"a buff list that is no list", with("BuffArray", "BuffHpUp(2)"), "\"BuffArray\" of the player record is no array"},
+        {"a buff list that is no list", with("BuffArray", "BuffHpUp(2)"),
+         "\"BuffArray\" of the player record is no array"},
         {"a robot driver without a robot", with("IsRobotDriver", true), "the player record has no \"RobotObject\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* data = HostManager<DataManager>();
-        data->roundData = Json{{"IsBossRush", false},       {"LogicManager", Json::object()},
-                               {"LevelManager", Json::object()}, {"LootManager", Json::object()},
-                               {"StatisticManager", Json::object()}, {"SceneStorageManager", Json::object()},
+        data->roundData = Json{{"IsBossRush", false},
+                               {"LogicManager", Json::object()},
+                               {"LevelManager", Json::object()},
+                               {"LootManager", Json::object()},
+                               {"StatisticManager", Json::object()},
+                               {"SceneStorageManager", Json::object()},
                                {"Players", Json::array({c.record})}};
         engine::LogCapture log;
         const bool loaded = Host([&] { return data->LoadRound(); });

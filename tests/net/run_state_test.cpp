@@ -62,9 +62,9 @@ TEST_F(RunState, TheMapArrivesWholeAndItsFlagsOneByOne) {
         c.SyncMap(&second);
         c.RpcSyncCurrentRoom({2, 0, 0});  // not a room of the new map
     });
-    EXPECT_EQ(GuestLevel().calls, (std::vector<std::string>{"Map", "SetLoadCorridor (0.5,0)", "SetLoad (0,0,0)",
-                                                             "Explore (1,0,0)", "Current (1,0,0)",
-                                                             "SetExplore (2,0,0)", "Map"}));
+    EXPECT_EQ(GuestLevel().calls,
+              (std::vector<std::string>{"Map", "SetLoadCorridor (0.5,0)", "SetLoad (0,0,0)", "Explore (1,0,0)",
+                                        "Current (1,0,0)", "SetExplore (2,0,0)", "Map"}));
     EXPECT_TRUE(HostManager<netfakes::Level>()->calls.empty());  // host-skipping
     ASSERT_TRUE(GuestLevel().map);
     EXPECT_EQ(GuestLevel().map->size(), 2u);
@@ -123,7 +123,9 @@ TEST_F(RunState, TheEndOfARunReachesTheGuestInOrderAndEachPeerCountsItsCoresOnce
         std::vector<std::string> guestSees;
     };
     const Case cases[] = {
-        {"a loss", [](LogicManager& l) { l.GameOver(); }, {"open UIGameOver", "unload", "GameEnd cores 11", "GameOver"}},
+        {"a loss",
+         [](LogicManager& l) { l.GameOver(); },
+         {"open UIGameOver", "unload", "GameEnd cores 11", "GameOver"}},
         {"a finish", [](LogicManager& l) { l.GameFinish(false); }, {"unload", "GameEnd cores 11", "GameFinish"}},
     };
     for (const Case& c : cases) {

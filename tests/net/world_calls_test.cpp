@@ -73,11 +73,15 @@ TEST_F(WorldCalls, AWarningKeepsTheLineDistancesItIsGivenMinusOneFor) {
         for (auto* l : w.FindObjectsOfType<netfakes::WarningLine>()) out.emplace_back(l->maxDistance, l->fixedDistance);
         return out;
     };
-    Host([&] { HostGateway()->RpcSpawnWarning("FX_AttackWarningS", {0, 0, 0}, engine::Quaternion::identity(), -1, -1); });
+    Host([&] {
+        HostGateway()->RpcSpawnWarning("FX_AttackWarningS", {0, 0, 0}, engine::Quaternion::identity(), -1, -1);
+    });
     Step(2);
     EXPECT_EQ(lines(peers.host), (std::vector<std::pair<float, float>>{{5, 2}}));
     EXPECT_EQ(lines(peers.guest), lines(peers.host));
-    Host([&] { HostGateway()->RpcSpawnWarning("FX_AttackWarningS", {0, 0, 0}, engine::Quaternion::identity(), 7, -1); });
+    Host([&] {
+        HostGateway()->RpcSpawnWarning("FX_AttackWarningS", {0, 0, 0}, engine::Quaternion::identity(), 7, -1);
+    });
     Step(2);
     EXPECT_EQ(lines(peers.host), (std::vector<std::pair<float, float>>{{5, 2}, {7, 2}}));
     EXPECT_EQ(lines(peers.guest), lines(peers.host));

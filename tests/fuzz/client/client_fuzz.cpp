@@ -31,9 +31,18 @@
 namespace {
 
 const char* const kCommands[] = {
-    "CmdChangeCharacterInvoke", "CmdBodyIncreaserTrain", "CmdBossRushEntranceFly", "CmdSellItemSell",
-    "CmdOpenMenu",              "CmdOpenMap",            "CmdGameSuspend",         "CmdRestart",
-    "CmdBackToBasement",        "CmdLoadRoomNode",       "CmdPutInInventory",      "CmdTakeOutInventory",
+    "CmdChangeCharacterInvoke",
+    "CmdBodyIncreaserTrain",
+    "CmdBossRushEntranceFly",
+    "CmdSellItemSell",
+    "CmdOpenMenu",
+    "CmdOpenMap",
+    "CmdGameSuspend",
+    "CmdRestart",
+    "CmdBackToBasement",
+    "CmdLoadRoomNode",
+    "CmdPutInInventory",
+    "CmdTakeOutInventory",
 };
 constexpr size_t kCommandCount = std::size(kCommands);
 
