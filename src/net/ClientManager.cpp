@@ -49,9 +49,13 @@ void ClientManager::NoteMissing(std::string_view what) {
     engine::Log::Info("{}: not built yet, so the call does nothing", what);
 }
 
+// Kept across scene loads from the moment it exists: a scene load that is
+// already under way when the host makes its own would otherwise take it
+// before its first frame.
+void ClientManager::Awake() { world().DontDestroyOnLoad(&gameObject()); }
+
 void ClientManager::Start() {
     if (isLocalPlayer()) ServiceSlot<IClientManager>::Set(this);
-    world().DontDestroyOnLoad(&gameObject());
     // Only the host's gateway relays: with a second connection object also
     // relaying, every event would reach the guest twice.
     if (IsServer() && Instance() == this) SubscribeRelay();

@@ -57,8 +57,9 @@ public:
     }
     Character character = Character::unknown;
 
-    // Start: the local one becomes the gateway; every one survives scene
-    // loads; only the host's gateway listens to the run events it relays.
+    // Awake: it survives scene loads. Start: the local one becomes the
+    // gateway; only the host's gateway listens to the run events it relays.
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -155,3 +155,20 @@ TEST_F(RelayTest, CallsOnTheWrongSideAreLoggedAndDoNothing) {
 
 }  // namespace
 }  // namespace game::nettest
+
+namespace game::nettest {
+namespace {
+
+TEST_F(RelayTest, TheHostsOwnConnectionObjectOutlivesASceneLoadAlreadyUnderWay) {
+    // As the game starts: the first scene is asked for, then the host starts.
+    Host([&] {
+        peers.host.scenes().LoadScene("Basement");
+        return peers.hostManager->StartHost();
+    });
+    Step(3);
+    ASSERT_NE(HostGateway(), nullptr);
+    EXPECT_NE(peers.server().localConnection()->identity(), nullptr);
+}
+
+}  // namespace
+}  // namespace game::nettest
