@@ -26,73 +26,39 @@
 #include "frame/events/GameEvents.h"
 #include "net/ClientManager.h"
 #include "net/KTNetworkManager.h"
+#include "support/LevelMapRecord.h"
 
 namespace {
 
 using game::Json;
 
-Json Cell(int x, int y) { return Json::array({x, y, 0}); }
-
 // A 20-room level map record: main path along x, side rooms above and below.
 Json TwentyRoomMap() {
-    struct Room {
-        int x, y, type, mainIndex;
-        std::vector<std::pair<int, int>> dirs;
-    };
-    std::vector<Room> rooms;
-    for (int i = 0; i < 8; ++i) rooms.push_back({i, 0, i == 7 ? 1 : 0, i + 1, {}});
+    using testing_support::MapRoom;
+    std::vector<MapRoom> rooms;
+    std::vector<testing_support::MapCorridor> corridors;
+    for (int i = 0; i < 8; ++i) rooms.push_back({{i, 0, 0}, i == 7 ? 1 : 0, i + 1, {}, "", false, i == 0});
     for (int i = 1; i < 7; ++i) {
-        rooms.push_back({i, 1, 4 + i % 4, 0, {}});
-        rooms.push_back({i, -1, 2 + i % 3, 0, {}});
+        rooms.push_back({{i, 1, 0}, 4 + i % 4, 0, {}, "", false, false});
+        rooms.push_back({{i, -1, 0}, 2 + i % 3, 0, {}, "", false, false});
     }
-    Json keys = Json::array(), values = Json::array(), corridorKeys = Json::array(), corridors = Json::array();
-    auto find = [&](int x, int y) -> Room* {
-        for (Room& r : rooms)
-            if (r.x == x && r.y == y) return &r;
-        return nullptr;
+    auto find = [&](int x, int y) -> MapRoom& {
+        for (MapRoom& r : rooms)
+            if (r.pos.x == x && r.pos.y == y) return r;
+        return rooms.front();
     };
-    auto join = [&](Room& a, Room& b) {
-        a.dirs.push_back({b.x - a.x, b.y - a.y});
-        b.dirs.push_back({a.x - b.x, a.y - b.y});
-        corridorKeys.push_back(Json::array({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0}));
-        Json c = Json::object();
-        c["Pos"] = corridorKeys.back();
-        c["CorridorDirection"] = a.y == b.y ? 0 : 1;
-        c["HadLoad"] = false;
-        c["HadExplored"] = false;
-        corridors.push_back(std::move(c));
+    auto join = [&](MapRoom& a, MapRoom& b) {
+        a.connectDirs.push_back(b.pos - a.pos);
+        b.connectDirs.push_back(a.pos - b.pos);
+        corridors.push_back({{(a.pos.x + b.pos.x) / 2.0f, (a.pos.y + b.pos.y) / 2.0f, 0}, a.pos.y == b.pos.y ? 0 : 1});
     };
-    for (int i = 0; i + 1 < 8; ++i) join(*find(i, 0), *find(i + 1, 0));
+    for (int i = 0; i + 1 < 8; ++i) join(find(i, 0), find(i + 1, 0));
     for (int i = 1; i < 7; ++i) {
-        join(*find(i, 0), *find(i, 1));
-        join(*find(i, 0), *find(i, -1));
+        join(find(i, 0), find(i, 1));
+        join(find(i, 0), find(i, -1));
     }
-    for (const Room& r : rooms) {
-        keys.push_back(Cell(r.x, r.y));
-        Json dirs = Json::array();
-        for (auto [dx, dy] : r.dirs) dirs.push_back(Cell(dx, dy));
-        Json room = Json::object();
-        room["Pos"] = Cell(r.x, r.y);
-        room["RoomType"] = r.type;
-        room["MainIndex"] = r.mainIndex;
-        room["EnemySpawnNumber"] = 2;
-        room["IsVirtual"] = false;
-        room["ConnectDirs"] = std::move(dirs);
-        room["LockDownDirs"] = Json::array();
-        room["SceneName"] = fmt::format("Forest_Room{:02}", r.x * 3 + r.y + 1);
-        room["HadLoad"] = false;
-        room["HadExplored"] = r.x == 0 && r.y == 0;
-        values.push_back(std::move(room));
-    }
-    Json map = Json::object();
-    map["HadExplored"] = false;
-    map["LevelType"] = 0;
-    map["IsLock"] = false;
-    map["NodesKey"] = std::move(keys);
-    map["NodesValue"] = std::move(values);
-    map["CorridorsKey"] = std::move(corridorKeys);
-    map["CorridorsValue"] = std::move(corridors);
-    return map;
+    for (MapRoom& r : rooms) r.sceneName = fmt::format("Forest_Room{:02}", r.pos.x * 3 + r.pos.y + 1);
+    return testing_support::LevelMapRecord(rooms, corridors);
 }
 
 template <class F>

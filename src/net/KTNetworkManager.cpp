@@ -81,7 +81,8 @@ void ConnectionEvent::Erase(const EventDispatcher::ListenerKey& key) {
 
 void ConnectionEvent::Raise(const engine::NetworkConnectionPtr& conn) const {
     auto snapshot = callbacks_;
-    for (const auto& [key, fn] : snapshot) engine::Guarded("Connection event", [&] { fn(conn); });
+    // Not a structured binding: clang 14 cannot capture one.
+    for (const auto& callback : snapshot) engine::Guarded("Connection event", [&] { callback.second(conn); });
 }
 
 // --- settings ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "frame/ports/ServiceSlot.h"
 #include "level/RoomTravel.h"
 #include "net/ClientManager.h"
+#include "support/LevelMapRecord.h"
 
 namespace game::netfakes {
 namespace {
@@ -34,43 +35,21 @@ Room* Level::Find(engine::Vector3Int pos) {
 }
 
 Json Level::Record(int rooms, int visited) {
-    Json keys = Json::array(), values = Json::array(), corridorKeys = Json::array(), corridors = Json::array();
+    std::vector<testing_support::MapRoom> nodes;
+    std::vector<testing_support::MapCorridor> corridors;
     for (int i = 0; i < rooms; ++i) {
-        Json dirs = Json::array();
-        if (i > 0) dirs.push_back(Json::array({-1, 0, 0}));
-        if (i + 1 < rooms) dirs.push_back(Json::array({1, 0, 0}));
-        keys.push_back(Json::array({i, 0, 0}));
-        Json room = Json::object();
-        room["Pos"] = Json::array({i, 0, 0});
-        room["RoomType"] = 0;
-        room["MainIndex"] = i + 1;
-        room["EnemySpawnNumber"] = 1;
-        room["IsVirtual"] = false;
-        room["ConnectDirs"] = std::move(dirs);
-        room["LockDownDirs"] = Json::array();
-        room["SceneName"] = fmt::format("Forest_Room{}", i);
-        room["HadLoad"] = i < visited;
-        room["HadExplored"] = i <= visited;
-        values.push_back(std::move(room));
-        if (i + 1 < rooms) {
-            corridorKeys.push_back(Json::array({i + 0.5, 0, 0}));
-            Json c = Json::object();
-            c["Pos"] = Json::array({i + 0.5, 0, 0});
-            c["CorridorDirection"] = 0;
-            c["HadLoad"] = i + 1 < visited;
-            c["HadExplored"] = i < visited;
-            corridors.push_back(std::move(c));
-        }
+        testing_support::MapRoom r;
+        r.pos = {i, 0, 0};
+        r.mainIndex = i + 1;
+        if (i > 0) r.connectDirs.push_back({-1, 0, 0});
+        if (i + 1 < rooms) r.connectDirs.push_back({1, 0, 0});
+        r.sceneName = fmt::format("Forest_Room{}", i);
+        r.visited = i < visited;
+        r.explored = i <= visited;
+        nodes.push_back(std::move(r));
+        if (i + 1 < rooms) corridors.push_back({{i + 0.5f, 0, 0}, 0, i + 1 < visited, i < visited});
     }
-    Json map = Json::object();
-    map["HadExplored"] = false;
-    map["LevelType"] = 0;
-    map["IsLock"] = false;
-    map["NodesKey"] = std::move(keys);
-    map["NodesValue"] = std::move(values);
-    map["CorridorsKey"] = std::move(corridorKeys);
-    map["CorridorsValue"] = std::move(corridors);
-    return map;
+    return testing_support::LevelMapRecord(nodes, corridors);
 }
 
 bool Level::CanTravelTo(engine::Vector3Int pos, RoomExitLocation location, std::string& refusal) const {
