@@ -3,6 +3,9 @@
 // commands on it and on the host's own connection object, with arguments
 // made of whatever bytes follow. The host must log and go on, never crash.
 //
+// The host (its manager set takes most of a second to build) lives for the
+// whole run; each input is a fresh guest, gone again at the end.
+//
 // Input: chunks of a selector byte (bit 7: on the host's connection object;
 // low bits: which of the 12 commands, or a raw frame), a length byte and
 // that many argument bytes.
@@ -57,6 +60,7 @@ struct Host {
     engine::World world{1, "host"};
     engine::MemoryTransport attacker{net, "attacker"};
     std::unique_ptr<engine::NetworkLink> link;
+    bool running = false;
 
     Host() {
         engine::WorldScope scope(world);
@@ -66,22 +70,40 @@ struct Host {
         if (!session) return;
         session->SetTransport(std::make_shared<engine::MemoryTransport>(net, "host"));
         session->maxConnections = 2;
-        session->StartHost();
+        running = session->StartHost();
+    }
+    // A new guest with its connection object, and a run in play so that the
+    // requests reach their bodies' rules.
+    bool Join() {
         link = attacker.Connect({"host", 7777});
         Step(2);
         link->Send(std::vector<uint8_t>{uint8_t(engine::NetworkMessage::Ready)});
         link->Send(std::vector<uint8_t>{uint8_t(engine::NetworkMessage::AddPlayer)});
         Step(3);
-        // A run in play, so that the requests reach their bodies' rules.
-        if (auto* logic = game::GameManager::GetManager<game::LogicManager>()) logic->PrepairGame();
+        engine::WorldScope scope(world);
+        if (auto* logic = game::GameManager::GetManager<game::LogicManager>(); logic && !logic->IsGamePrepair())
+            logic->PrepairGame();
+        return ObjectOf(false) != nullptr;
+    }
+    // The guest leaves; the host forgets it.
+    void Leave() {
+        if (link) link->Close("the input ended");
+        link.reset();
+        for (int i = 0; i < 30; ++i) {
+            Step(1);
+            engine::WorldScope scope(world);
+            if (engine::NetworkServer::Current()->connections().size() <= 1) break;
+        }
     }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) world.Step(1.0 / 60);
     }
-    // The connection object of a connection on the host.
-    game::ClientManager* ObjectOf(int connection) {
+    // The host's own connection object, or the guest's.
+    game::ClientManager* ObjectOf(bool hostsOwn) {
         engine::WorldScope scope(world);
-        auto conn = game::ConnectionById(connection);
+        engine::NetworkConnectionPtr conn;
+        for (auto& [id, c] : engine::NetworkServer::Current()->connections())
+            if ((id == 0) == hostsOwn) conn = c;
         auto* id = conn ? conn->identity() : nullptr;
         return id ? id->gameObject().GetComponent<game::ClientManager>() : nullptr;
     }
@@ -97,8 +119,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Host host;
-    if (!host.link) return 0;
+    static Host host;
+    if (!host.running || !host.Join()) {
+        host.Leave();
+        return 0;
+    }
     size_t pos = 0;
     while (pos + 2 <= size) {
         const uint8_t selector = data[pos];
@@ -106,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::span<const uint8_t> args(data + pos + 2, n);
         pos += 2 + n;
         const size_t which = selector & 0x7f;
-        game::ClientManager* target = host.ObjectOf(selector & 0x80 ? 0 : 1);
+        game::ClientManager* target = host.ObjectOf((selector & 0x80) != 0);
+        if (!host.link) break;
         if (which >= kCommandCount || !target) {
             host.link->Send(args);  // a raw frame
         } else {
@@ -121,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         host.Step(1);
     }
     host.Step(2);
+    host.Leave();
     return 0;
 }
