@@ -49,9 +49,12 @@ void ClientManager::NoteMissing(std::string_view what) {
     engine::Log::Info("{}: not built yet, so the call does nothing", what);
 }
 
+// Kept from the moment it exists: a scene load pending when the session
+// starts would otherwise take it before its first frame.
+void ClientManager::Awake() { world().DontDestroyOnLoad(&gameObject()); }
+
 void ClientManager::Start() {
     if (isLocalPlayer()) ServiceSlot<IClientManager>::Set(this);
-    world().DontDestroyOnLoad(&gameObject());
     // Only the host's gateway relays: with a second connection object also
     // relaying, every event would reach the guest twice.
     if (IsServer() && Instance() == this) SubscribeRelay();

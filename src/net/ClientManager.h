@@ -54,6 +54,7 @@ public:
 
     // Start: the local one becomes the gateway; every one survives scene
     // loads; only the host's gateway listens to the run events it relays.
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -65,6 +65,20 @@ engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::Game
     m->SetTransport(std::make_shared<engine::TcpTransport>());
 });
 
+// The templates the settings name must exist.
+engine::ContentRefs::ScannerRegistration networkTemplates("session templates", [](std::vector<engine::ContentRef>& out) {
+    std::optional<std::string> bytes = engine::Resources::LoadBytes(kSettingsFile);
+    nlohmann::json doc = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
+    if (!doc.is_object()) return;
+    const std::string file = std::string(kSettingsFile) + ".json";
+    if (doc.contains("playerPrefab") && doc["playerPrefab"].is_string())
+        out.push_back({"template", doc["playerPrefab"].get<std::string>(), file + " playerPrefab"});
+    if (doc.contains("poolDatas") && doc["poolDatas"].is_array())
+        for (const auto& e : doc["poolDatas"])
+            if (e.is_object() && e.contains("prefab") && e["prefab"].is_string())
+                out.push_back({"template", e["prefab"].get<std::string>(), file + " poolDatas " + e.value("prefabName", "")});
+});
+
 }  // namespace
 
 // --- connection events ---------------------------------------------------------------
