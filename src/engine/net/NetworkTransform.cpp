@@ -22,7 +22,7 @@ Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
 
 void NetworkTransform::Snap() {
     older_ = newer_;
-    transform().SetPositionAndRotation(position_.Get(), rotation_.Get());
+    transform().SetPositionAndRotation(Position(), rotation_.Get());
 }
 
 void NetworkTransform::SetInterpolatePosition(bool on) {
@@ -32,8 +32,7 @@ void NetworkTransform::SetInterpolatePosition(bool on) {
 
 void NetworkTransform::OnStartServer() {
     // The first state carries the pose of the moment of spawning.
-    position_ = transform().position();
-    rotation_ = transform().rotation();
+    LateUpdate();
     ClearAllDirtyBits();
 }
 
@@ -44,13 +43,15 @@ void NetworkTransform::OnStartClient() {
 void NetworkTransform::OnDeserialize(NetworkReader& r, bool initialState) {
     NetworkBehaviour::OnDeserialize(r, initialState);
     older_ = initialState ? Received{} : newer_;
-    newer_ = {world().time().realtimeSinceStartup, position_.Get(), rotation_.Get()};
+    newer_ = {world().time().realtimeSinceStartup, Position(), rotation_.Get()};
     if (initialState) older_ = newer_;
 }
 
 void NetworkTransform::LateUpdate() {
     if (!isServer()) return;
-    position_ = transform().position();
+    Vector3 p = transform().position();
+    planar_ = Vector2{p.x, p.y};
+    depth_ = p.z;
     rotation_ = transform().rotation();
 }
 
