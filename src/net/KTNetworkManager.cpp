@@ -298,6 +298,7 @@ void KTNetworkManager::OnServerDisconnect(const engine::NetworkConnectionPtr& co
 }
 
 void KTNetworkManager::OnClientConnect(const engine::NetworkConnectionPtr& conn) {
+    joined_ = true;
     engine::NetworkManager::OnClientConnect(conn);
     OnClientConnectEvent.Raise(conn);
 }
@@ -307,9 +308,11 @@ void KTNetworkManager::OnClientDisconnect(const engine::NetworkConnectionPtr& co
     OnClientDisconnectEvent.Raise(conn);
     ShowDisconnectMessage();
     if (requested_) {
-        engine::Log::Info("Session: the session with {} ended; playing on as a solo host", conn->address());
+        if (joined_) engine::Log::Info("Session: the session with {} ended; playing on as a solo host", conn->address());
+        else engine::Log::Warning("Session: could not join {}; playing on as a solo host", conn->address());
         soloHostPending_ = true;
     }
+    joined_ = false;
 }
 
 void KTNetworkManager::OnStartClient() {
@@ -395,7 +398,8 @@ std::string KTNetworkManager::SessionSummary() const {
     if (IClientManager* gate = IClientManager::Instance()) {
         auto* c = dynamic_cast<engine::Component*>(gate);
         auto* id = c ? c->GetComponent<engine::NetworkIdentity>() : nullptr;
-        gateway = id && id->isLocalPlayer() ? "own" : "not this peer's";
+        // One whose session has just ended (its object goes at the frame's end) is none.
+        if (id && id->isSpawned()) gateway = id->isLocalPlayer() ? "own" : "not this peer's";
     }
 
     std::string line;

@@ -166,6 +166,7 @@ private:
 
     std::string lastSummary_;
     bool requested_ = false;
+    bool joined_ = false;  // this peer's client has been accepted by a host
     // A guest whose session ended: a solo host on the next frame.
     bool soloHostPending_ = false;
 };

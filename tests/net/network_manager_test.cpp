@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
@@ -94,6 +95,37 @@ TEST_F(SessionTest, AloneAndReadyByRole) {
         EXPECT_FALSE(guest->IsSinglePlayer());
         EXPECT_TRUE(guest->IsClientsReady());
     });
+}
+
+TEST_F(SessionTest, ARequestedSessionThatFailsOrEndsLeavesASoloHost) {
+    auto soloHost = [&](KTNetworkManager* m, engine::World& w) {
+        engine::WorldScope s(w);
+        auto& server = w.Singleton<engine::NetworkServer>();
+        return server.active() && server.listenPort() == 0 && m->IsSinglePlayer();
+    };
+    engine::LogCapture log;
+    // Nobody hosts there.
+    peers.OnGuest([&] { guest->StartSession({SessionRequest::Role::Join, "nowhere", std::nullopt}); });
+    ASSERT_TRUE(peers.StepUntil([&] { return soloHost(guest, peers.guest); }));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Session: could not join tcp4://nowhere:7777"), 1);
+
+    // A port already taken.
+    engine::MemoryTransport squatter(peers.network, "host");
+    ASSERT_TRUE(squatter.Listen(7000));
+    peers.OnHost([&] { host->StartSession({SessionRequest::Role::Host, "", uint16_t(7000)}); });
+    EXPECT_TRUE(soloHost(host, peers.host));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Session: can't host on port 7000"), 1);
+
+    // Joined, then the host goes.
+    squatter.StopListening();
+    peers.OnHost([&] { host->StartSession({SessionRequest::Role::Host, "", uint16_t(7000)}); });
+    EXPECT_EQ(peers.server().listenPort(), 7000);
+    peers.OnGuest([&] { guest->StartSession({SessionRequest::Role::Join, "host", uint16_t(7000)}); });
+    ASSERT_TRUE(peers.StepUntil([&] { return peers.guestConnection() && peers.guestConnection()->isReady(); }));
+    EXPECT_FALSE(host->IsSinglePlayer());
+    peers.OnHost([&] { host->StopHost(); });
+    ASSERT_TRUE(peers.StepUntil([&] { return soloHost(guest, peers.guest); }));
+    EXPECT_EQ(log.Count("Session: the session with tcp4://host:7000 ended; playing on as a solo host"), 1);
 }
 
 // Notes which connections it heard of.
