@@ -15,7 +15,10 @@
 #include <asio.hpp>
 
 #include <atomic>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -189,6 +192,16 @@ public:
 
 enum Flood { kNone = 0, kReady = 1, kAddPlayer = 2, kRefusedCommands = 3 };
 
+// This process's resident memory, in megabytes.
+double ResidentMegabytes() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
 std::vector<uint8_t> Framed(const std::vector<uint8_t>& frame) {
     std::vector<uint8_t> out(4 + frame.size());
     for (int i = 0; i < 4; ++i) out[size_t(i)] = uint8_t(frame.size() >> (8 * i));
@@ -266,6 +279,7 @@ void BM_HostFrameWithAFloodingGuest(benchmark::State& state) {
     copy->lastAt = -1;
     double longestFrame = 0;
     int32_t tick = 0;
+    const double memoryBefore = ResidentMegabytes();
     for (auto _ : state) {
         watched->tick = ++tick;
         auto start = std::chrono::steady_clock::now();
@@ -276,6 +290,7 @@ void BM_HostFrameWithAFloodingGuest(benchmark::State& state) {
         peers.guest.Step(kFrame);
         state.ResumeTiming();
     }
+    const double memoryGrowth = ResidentMegabytes() - memoryBefore;
     stop = true;
     if (flooder.joinable()) {
         peers.server().Stop();  // closes the flooder's socket, so its write ends
@@ -283,6 +298,7 @@ void BM_HostFrameWithAFloodingGuest(benchmark::State& state) {
     }
     state.counters["longest_host_frame_ms"] = longestFrame * 1000;
     state.counters["guest_longest_update_gap_frames"] = copy->longestGap / kFrame;
+    state.counters["process_memory_growth_mb"] = memoryGrowth;
 }
 
 }  // namespace

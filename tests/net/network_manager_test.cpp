@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,51 @@ TEST_F(SessionTest, AnActiveTemplateSpawnedTwiceThenOnceUnspawnedReusesThePooled
     EXPECT_EQ(copyOf(third), firstCopy) << "the free copy is handed out again";
     EXPECT_TRUE(firstCopy->activeSelf());
     EXPECT_EQ(crates->objList.size(), 2u);
+}
+
+TEST_F(SessionTest, TheGuestMakesAndRemovesItsCopyAsTheSpawnTypeSays) {
+    struct Row {
+        const char* name;
+        SpawnType type;
+        bool listedWhileShown;  // in its pool's list while the host has it spawned
+    };
+    const std::vector<Row> rows = {
+        {"Active", SpawnType::Active, true},
+        {"TakeOut", SpawnType::TakeOut, false},
+        {"Instantiate", SpawnType::Instantiate, false},
+    };
+    for (const Row& row : rows) peers.RegisterTemplate(row.name, BuildCrate);
+    PoolManager* pool = peers.OnGuest([&] {
+        for (const Row& row : rows) guest->poolDatas.push_back({row.name, peers.guest.FindTemplate(row.name), row.type});
+        return peers.guest.CreateGameObject("Pool")->AddComponent<PoolManager>();
+    });
+    ASSERT_TRUE(peers.Connect());
+    auto listed = [&](const Row& row, engine::GameObject* go) {
+        Pool* p = pool->FindPool(row.name);
+        return p && std::any_of(p->objList.begin(), p->objList.end(), [&](const auto& r) { return r.get() == go; });
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::GameObject* onHost = peers.OnHost([&] {
+            engine::GameObject* go = peers.host.Instantiate(*peers.host.FindTemplate(row.name));
+            host->Spawn(go, kNoConnection);
+            return go;
+        });
+        uint32_t netId = onHost->GetComponent<engine::NetworkIdentity>()->netId();
+        ASSERT_TRUE(peers.StepUntil([&] { return peers.guestClient().FindSpawned(netId) != nullptr; }));
+        engine::Ref<engine::GameObject> copy(&peers.guestClient().FindSpawned(netId)->gameObject());
+        EXPECT_EQ(listed(row, copy.get()), row.listedWhileShown);
+
+        peers.OnHost([&] { host->UnSpawn(onHost); });
+        peers.Step(2);
+        if (row.type == SpawnType::Instantiate) {
+            EXPECT_FALSE(copy) << "destroyed";
+        } else {
+            ASSERT_TRUE(copy) << "kept for reuse";
+            EXPECT_FALSE(copy->activeSelf());
+            EXPECT_TRUE(listed(row, copy.get())) << "a free member of its pool";
+        }
+    }
 }
 
 // The message window as the session object opens it.
