@@ -11,18 +11,17 @@
 //    updates, against the same without a flood.
 
 #include <benchmark/benchmark.h>
-
-#include <asio.hpp>
-
-#include <atomic>
 #include <unistd.h>
 
+#include <asio.hpp>
+#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
+#include "CountingTransport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -34,8 +33,8 @@
 #include "engine/net/NetworkMessages.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkTransform.h"
-#include "engine/net/SyncVar.h"
 #include "engine/net/NetworkWriter.h"
+#include "engine/net/SyncVar.h"
 #include "engine/net/TcpTransport.h"
 #include "net/KTNetworkManager.h"
 
@@ -43,39 +42,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// Counts the bytes a joining peer receives.
-class CountingTransport final : public engine::NetworkTransport {
-public:
-    explicit CountingTransport(std::shared_ptr<engine::NetworkTransport> inner) : inner_(std::move(inner)) {}
-    int64_t bytes = 0;
-
-    bool Listen(uint16_t port) override { return inner_->Listen(port); }
-    void StopListening() override { inner_->StopListening(); }
-    uint16_t listenPort() const override { return inner_->listenPort(); }
-    std::unique_ptr<engine::NetworkLink> Accept() override { return inner_->Accept(); }
-    void Poll() override { inner_->Poll(); }
-    std::unique_ptr<engine::NetworkLink> Connect(const engine::NetworkAddress& a) override {
-        return std::make_unique<Link>(inner_->Connect(a), *this);
-    }
-
-private:
-    struct Link final : engine::NetworkLink {
-        Link(std::unique_ptr<engine::NetworkLink> l, CountingTransport& t) : inner(std::move(l)), owner(t) {}
-        bool Send(std::span<const uint8_t> f) override { return inner->Send(f); }
-        bool Receive(std::vector<uint8_t>& f) override {
-            if (!inner->Receive(f)) return false;
-            owner.bytes += int64_t(f.size()) + 4;  // with the frame's length, as on TCP
-            return true;
-        }
-        engine::LinkState state() const override { return inner->state(); }
-        void Close(std::string_view r) override { inner->Close(r); }
-        const std::string& closeReason() const override { return inner->closeReason(); }
-        std::string address() const override { return inner->address(); }
-        std::unique_ptr<engine::NetworkLink> inner;
-        CountingTransport& owner;
-    };
-    std::shared_ptr<engine::NetworkTransport> inner_;
-};
+using netbench::CountingTransport;
 
 template <class Manager>
 struct Peers {
@@ -84,8 +51,8 @@ struct Peers {
     Manager* guestManager = nullptr;
     std::shared_ptr<CountingTransport> counter;
 
-    Peers(std::shared_ptr<engine::NetworkTransport> hostTransport, std::shared_ptr<engine::NetworkTransport> guestTransport,
-          const std::string& playerPrefab) {
+    Peers(std::shared_ptr<engine::NetworkTransport> hostTransport,
+          std::shared_ptr<engine::NetworkTransport> guestTransport, const std::string& playerPrefab) {
         engine::Log::SetConsoleEnabled(false);
         counter = std::make_shared<CountingTransport>(std::move(guestTransport));
         {
@@ -104,10 +71,18 @@ struct Peers {
         }
     }
     engine::NetworkServer& server() { return host.Singleton<engine::NetworkServer>(); }
+    // What the guest received, with the 4-byte length of each frame on TCP.
+    int64_t WireBytes() const { return counter->bytes + 4 * counter->frames; }
     bool Join(const std::string& hostName) {
-        { engine::WorldScope s(host); if (!hostManager->StartHost()) return false; }
+        {
+            engine::WorldScope s(host);
+            if (!hostManager->StartHost()) return false;
+        }
         uint16_t port = server().listenPort();
-        { engine::WorldScope s(guest); guestManager->StartClient(hostName + ":" + std::to_string(port)); }
+        {
+            engine::WorldScope s(guest);
+            guestManager->StartClient(hostName + ":" + std::to_string(port));
+        }
         for (int i = 0; i < 5000; ++i) {
             Step();
             for (auto& [id, c] : server().connections())
@@ -128,13 +103,13 @@ void BM_IdleSessionHostToGuestBytesPerSecond(benchmark::State& state) {
                                         std::make_shared<engine::MemoryTransport>(net, "guest"), "ClientManager");
     if (!peers.Join("host")) return state.SkipWithError("the session did not start");
     for (int i = 0; i < 120; ++i) peers.Step();  // the joining traffic is over
-    peers.counter->bytes = 0;
+    peers.counter->bytes = peers.counter->frames = 0;
     int64_t seconds = 0;
     for (auto _ : state) {
         for (int i = 0; i < 60; ++i) peers.Step();
         ++seconds;
     }
-    state.counters["host_to_guest_bytes_per_s"] = double(peers.counter->bytes) / double(seconds);
+    state.counters["host_to_guest_bytes_per_s"] = double(peers.WireBytes()) / double(seconds);
 }
 
 // A creature stand-in: an identity and a synchronised transform.
@@ -162,7 +137,7 @@ void BM_MovingCreaturesHostToGuestBytesPerSecond(benchmark::State& state) {
         }
     }
     for (int i = 0; i < 30; ++i) peers.Step();
-    peers.counter->bytes = 0;
+    peers.counter->bytes = peers.counter->frames = 0;
     int64_t seconds = 0, frame = 0;
     for (auto _ : state) {
         for (int f = 0; f < 60; ++f, ++frame) {
@@ -173,7 +148,7 @@ void BM_MovingCreaturesHostToGuestBytesPerSecond(benchmark::State& state) {
         }
         ++seconds;
     }
-    state.counters["host_to_guest_bytes_per_s"] = double(peers.counter->bytes) / double(seconds);
+    state.counters["host_to_guest_bytes_per_s"] = double(peers.WireBytes()) / double(seconds);
 }
 
 // Counts the updates a guest's copy receives, with the longest wait between two.

@@ -1,8 +1,7 @@
 #include "net/KTNetworkManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/ContentRefs.h"
 #include "engine/core/GameObject.h"
@@ -45,9 +44,7 @@ bool HasNetworkIdentity(engine::World& w, const engine::Template& t) {
 }
 
 // The manager set, without building it: no set means no run.
-LogicManager* FindLogicManager() {
-    return GameManager::Host() ? GameManager::GetManager<LogicManager>() : nullptr;
-}
+LogicManager* FindLogicManager() { return GameManager::Host() ? GameManager::GetManager<LogicManager>() : nullptr; }
 
 bool IsConnectionObject(const engine::NetworkIdentity& id) {
     return id.gameObject().GetComponent<IClientManager>() != nullptr;
@@ -66,18 +63,20 @@ engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::Game
 });
 
 // The templates the settings name must exist.
-engine::ContentRefs::ScannerRegistration networkTemplates("session templates", [](std::vector<engine::ContentRef>& out) {
-    std::optional<std::string> bytes = engine::Resources::LoadBytes(kSettingsFile);
-    nlohmann::json doc = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
-    if (!doc.is_object()) return;
-    const std::string file = std::string(kSettingsFile) + ".json";
-    if (doc.contains("playerPrefab") && doc["playerPrefab"].is_string())
-        out.push_back({"template", doc["playerPrefab"].get<std::string>(), file + " playerPrefab"});
-    if (doc.contains("poolDatas") && doc["poolDatas"].is_array())
-        for (const auto& e : doc["poolDatas"])
-            if (e.is_object() && e.contains("prefab") && e["prefab"].is_string())
-                out.push_back({"template", e["prefab"].get<std::string>(), file + " poolDatas " + e.value("prefabName", "")});
-});
+engine::ContentRefs::ScannerRegistration networkTemplates(
+    "session templates", [](std::vector<engine::ContentRef>& out) {
+        std::optional<std::string> bytes = engine::Resources::LoadBytes(kSettingsFile);
+        nlohmann::json doc = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
+        if (!doc.is_object()) return;
+        const std::string file = std::string(kSettingsFile) + ".json";
+        if (doc.contains("playerPrefab") && doc["playerPrefab"].is_string())
+            out.push_back({"template", doc["playerPrefab"].get<std::string>(), file + " playerPrefab"});
+        if (doc.contains("poolDatas") && doc["poolDatas"].is_array())
+            for (const auto& e : doc["poolDatas"])
+                if (e.is_object() && e.contains("prefab") && e["prefab"].is_string())
+                    out.push_back(
+                        {"template", e["prefab"].get<std::string>(), file + " poolDatas " + e.value("prefabName", "")});
+    });
 
 }  // namespace
 
@@ -132,12 +131,12 @@ std::optional<KTNetworkSettings> KTNetworkSettings::Parse(std::string_view text,
         const auto& list = doc["poolDatas"];
         if (!list.is_array()) return fail("poolDatas must be a list");
         for (const auto& e : list) {
-            if (!e.is_object() || !e.contains("prefabName") || !e["prefabName"].is_string() ||
-                !e.contains("prefab") || !e["prefab"].is_string() || !e.contains("spawnType") ||
-                !e["spawnType"].is_string())
-                return fail("poolDatas: an entry is { \"prefabName\": text, \"prefab\": text, \"spawnType\": "
-                            "\"Active\", \"TakeOut\" or \"Instantiate\" }, not " +
-                            e.dump());
+            if (!e.is_object() || !e.contains("prefabName") || !e["prefabName"].is_string() || !e.contains("prefab") ||
+                !e["prefab"].is_string() || !e.contains("spawnType") || !e["spawnType"].is_string())
+                return fail(
+                    "poolDatas: an entry is { \"prefabName\": text, \"prefab\": text, \"spawnType\": "
+                    "\"Active\", \"TakeOut\" or \"Instantiate\" }, not " +
+                    e.dump());
             auto type = EnumFromString<SpawnType>(e["spawnType"].get<std::string>());
             if (!type) return fail("poolDatas: " + e["spawnType"].dump() + " is no spawn type");
             PoolData d;
@@ -208,7 +207,8 @@ void KTNetworkManager::StartSession(const SessionRequest& request) {
     requested_ = request.role != SessionRequest::Role::Solo;
     soloHostPending_ = false;
     switch (request.role) {
-        case SessionRequest::Role::Solo: return StartSoloHost();
+        case SessionRequest::Role::Solo:
+            return StartSoloHost();
         case SessionRequest::Role::Host:
             maxConnections = 2;
             if (request.port) networkPort = *request.port;
@@ -259,8 +259,11 @@ void KTNetworkManager::Spawn(engine::GameObject* go, int connectionId) {
     engine::NetworkConnectionPtr owner;
     if (connectionId != kNoConnection) {
         auto it = server->connections().find(connectionId);
-        if (it != server->connections().end()) owner = it->second;
-        else engine::Log::Warning("KTNetworkManager: '{}' spawned without owner: no connection {}", go->name(), connectionId);
+        if (it != server->connections().end())
+            owner = it->second;
+        else
+            engine::Log::Warning("KTNetworkManager: '{}' spawned without owner: no connection {}", go->name(),
+                                 connectionId);
     }
     server->Spawn(*go, owner);
 }
@@ -308,8 +311,10 @@ void KTNetworkManager::OnClientDisconnect(const engine::NetworkConnectionPtr& co
     OnClientDisconnectEvent.Raise(conn);
     ShowDisconnectMessage();
     if (requested_) {
-        if (joined_) engine::Log::Info("Session: the session with {} ended; playing on as a solo host", conn->address());
-        else engine::Log::Warning("Session: could not join {}; playing on as a solo host", conn->address());
+        if (joined_)
+            engine::Log::Info("Session: the session with {} ended; playing on as a solo host", conn->address());
+        else
+            engine::Log::Warning("Session: could not join {}; playing on as a solo host", conn->address());
         soloHostPending_ = true;
     }
     joined_ = false;
@@ -348,8 +353,10 @@ void KTNetworkManager::RegistPool() {
                 return self ? self->SpawnObject(position, id) : nullptr;
             },
             [self](engine::GameObject& go) {
-                if (self) self->UnSpawnObject(go);
-                else go.world().Destroy(&go);
+                if (self)
+                    self->UnSpawnObject(go);
+                else
+                    go.world().Destroy(&go);
             });
     }
 }
@@ -363,9 +370,12 @@ engine::GameObject* KTNetworkManager::SpawnObject(engine::Vector3 position, engi
     const PoolData& data = it->second;
     PoolManager* pool = PoolManager::SharedInstance();
     engine::GameObject* go = nullptr;
-    if (data.spawnType == SpawnType::Active && pool) go = pool->GetEntity(*data.prefab, 1, false);
-    else if (data.spawnType == SpawnType::TakeOut && pool) go = pool->TakeOutEntity(*data.prefab, 1, false);
-    else go = world().Instantiate(*data.prefab);
+    if (data.spawnType == SpawnType::Active && pool)
+        go = pool->GetEntity(*data.prefab, 1, false);
+    else if (data.spawnType == SpawnType::TakeOut && pool)
+        go = pool->TakeOutEntity(*data.prefab, 1, false);
+    else
+        go = world().Instantiate(*data.prefab);
     if (go) go->transform().SetPosition(position);
     return go;
 }
@@ -375,9 +385,12 @@ void KTNetworkManager::UnSpawnObject(engine::GameObject& go) {
     auto it = id ? prefabData.find(id->assetId()) : prefabData.end();
     PoolManager* pool = PoolManager::SharedInstance();
     SpawnType type = it == prefabData.end() ? SpawnType::Instantiate : it->second.spawnType;
-    if (type == SpawnType::Active && pool) go.SetActive(false);
-    else if (type == SpawnType::TakeOut && pool) pool->PutBackEntity(&go);
-    else world().Destroy(&go);
+    if (type == SpawnType::Active && pool)
+        go.SetActive(false);
+    else if (type == SpawnType::TakeOut && pool)
+        pool->PutBackEntity(&go);
+    else
+        world().Destroy(&go);
 }
 
 // --- the session line ----------------------------------------------------------------------

@@ -3,9 +3,8 @@
 // port and says which; the guest joins it. Each waits for what the other
 // logs, with a generous deadline, so a loaded machine only makes it slower.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -90,7 +89,8 @@ public:
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
-                while (Read(Clock::now())) {}
+                while (Read(Clock::now())) {
+                }
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
         }
@@ -126,15 +126,15 @@ private:
 
 TEST(TwoProcesses, AHostAndAGuestPlayOneSessionAndTheGuestLeavesFirst) {
     testing_support::TempDir hostData, guestData;
-    GameProcess host({"--headless", "--host", "--port", "0", "--frames", kFrames, "--seed", "1", "--data-dir",
-                      hostData.str()});
+    GameProcess host(
+        {"--headless", "--host", "--port", "0", "--frames", kFrames, "--seed", "1", "--data-dir", hostData.str()});
     ASSERT_TRUE(host.started());
     auto hosting = host.WaitForLine(std::regex(R"(Network: hosting on port (\d+))"));
     ASSERT_TRUE(hosting) << host.output();
     const std::string port = (*hosting)[1];
 
-    GameProcess guest({"--headless", "--join", "127.0.0.1:" + port, "--frames", kFrames, "--seed", "2",
-                       "--data-dir", guestData.str()});
+    GameProcess guest({"--headless", "--join", "127.0.0.1:" + port, "--frames", kFrames, "--seed", "2", "--data-dir",
+                       guestData.str()});
     ASSERT_TRUE(guest.started());
     EXPECT_TRUE(guest.WaitForLine(std::regex(
         R"(Session: guest of tcp4://127\.0\.0\.1:\d+; connection: ready; connection objects: 2; gateway: own)")))
@@ -146,9 +146,9 @@ TEST(TwoProcesses, AHostAndAGuestPlayOneSessionAndTheGuestLeavesFirst) {
 
     EXPECT_EQ(guest.Stop(), 0) << guest.output();
     EXPECT_TRUE(host.WaitForLine(std::regex(R"(Network: connection 1 closed)"))) << host.output();
-    EXPECT_TRUE(host.WaitForLine(std::regex(
-        R"(Session: host on port \d+; connections: 0 ready with connection object; connection objects: 1; )"
-        R"(gateway: own; single player: yes)")))
+    EXPECT_TRUE(host.WaitForLine(
+        std::regex(R"(Session: host on port \d+; connections: 0 ready with connection object; connection objects: 1; )"
+                   R"(gateway: own; single player: yes)")))
         << host.output();
     EXPECT_EQ(host.Stop(), 0) << host.output();
     EXPECT_FALSE(host.Printed("menu_label_network_onDisconnect")) << "no run was prepared";

@@ -231,7 +231,8 @@ TEST_F(SessionTest, TheGuestMakesAndRemovesItsCopyAsTheSpawnTypeSays) {
     };
     for (const Row& row : rows) peers.RegisterTemplate(row.name, BuildCrate);
     PoolManager* pool = peers.OnGuest([&] {
-        for (const Row& row : rows) guest->poolDatas.push_back({row.name, peers.guest.FindTemplate(row.name), row.type});
+        for (const Row& row : rows)
+            guest->poolDatas.push_back({row.name, peers.guest.FindTemplate(row.name), row.type});
         return peers.guest.CreateGameObject("Pool")->AddComponent<PoolManager>();
     });
     ASSERT_TRUE(peers.Connect());

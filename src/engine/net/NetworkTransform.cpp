@@ -7,19 +7,6 @@
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
-
-// The shorter way from a to b, t of it.
-Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
-    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    float s = dot < 0 ? -1.0f : 1.0f;
-    return Quaternion{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
-                      a.w + (s * b.w - a.w) * t}
-        .normalized();
-}
-
-}  // namespace
-
 void NetworkTransform::Snap() {
     older_ = newer_;
     transform().SetPositionAndRotation(Position(), rotation_.Get());
@@ -68,7 +55,7 @@ void NetworkTransform::Update() {
     double gap = std::clamp(newer_.at - older_.at, interval, 4 * interval);
     float t = float(std::clamp((world().time().realtimeSinceStartup - newer_.at) / gap, 0.0, 1.0));
     transform().SetPositionAndRotation(Vector3::Lerp(older_.position, newer_.position, t),
-                                       Nlerp(older_.rotation, newer_.rotation, t));
+                                       Quaternion::Nlerp(older_.rotation, newer_.rotation, t));
 }
 
 }  // namespace engine
