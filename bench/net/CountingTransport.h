@@ -1,19 +1,26 @@
 #pragma once
-// A transport that counts what a joining peer receives: frames and their
-// bytes (without the 4-byte length each carries on TCP).
+// A transport that counts what a joining peer receives: every frame, and
+// apart the frames of remote calls (broadcasts and targeted calls), so that
+// a benchmark can tell a call's bytes from the session's own traffic.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/net/NetworkMessages.h"
 #include "engine/net/NetworkTransport.h"
 
-namespace netbench {
+namespace bench_support {
 
+// Counts what a joining peer receives.
 class CountingTransport final : public engine::NetworkTransport {
 public:
     explicit CountingTransport(std::shared_ptr<engine::NetworkTransport> inner) : inner_(std::move(inner)) {}
     int64_t frames = 0, bytes = 0;
+    int64_t callFrames = 0, callBytes = 0;  // Rpc and Target frames
+    void Reset() { frames = bytes = callFrames = callBytes = 0; }
 
     bool Listen(uint16_t port) override { return inner_->Listen(port); }
     void StopListening() override { inner_->StopListening(); }
@@ -32,6 +39,11 @@ private:
             if (!inner->Receive(f)) return false;
             ++owner.frames;
             owner.bytes += int64_t(f.size());
+            const auto type = f.empty() ? 0 : f[0];
+            if (type == uint8_t(engine::NetworkMessage::Rpc) || type == uint8_t(engine::NetworkMessage::Target)) {
+                ++owner.callFrames;
+                owner.callBytes += int64_t(f.size());
+            }
             return true;
         }
         engine::LinkState state() const override { return inner->state(); }
@@ -44,4 +56,4 @@ private:
     std::shared_ptr<engine::NetworkTransport> inner_;
 };
 
-}  // namespace netbench
+}  // namespace bench_support

@@ -28,11 +28,9 @@ public:
     void RpcShowHurt(game::DamageInfo, bool, bool) { ++received; }
 };
 
-using netbench::CountingTransport;
-
 struct Pair {
     engine::World host{1, "host"}, guest{2, "guest"};
-    std::shared_ptr<CountingTransport> counter;
+    std::shared_ptr<bench_support::CountingTransport> counter;
     Hurtable* sender = nullptr;
     Hurtable* receiver = nullptr;
 
@@ -59,7 +57,7 @@ struct Pair {
             hostTransport = std::make_shared<engine::MemoryTransport>(net, "host");
             guestTransport = std::make_shared<engine::MemoryTransport>(net, "guest");
         }
-        counter = std::make_shared<CountingTransport>(guestTransport);
+        counter = std::make_shared<bench_support::CountingTransport>(guestTransport);
         auto* hm = host.CreateGameObject("Manager")->AddComponent<engine::NetworkManager>();
         hm->SetTransport(hostTransport);
         hm->maxConnections = 2;

@@ -42,7 +42,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-using netbench::CountingTransport;
+using bench_support::CountingTransport;
 
 template <class Manager>
 struct Peers {

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
 #include "frame/services/BGMManager.h"
-#include "frame/services/CameraController.h"
+#include "frame/camera/CameraController.h"
 #include "frame/DataManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/ports/IUIManager.h"

@@ -177,7 +177,7 @@ void LogicManager::GameOver() {
     if (IClientManager* client = IClientManager::Instance()) client->RpcGameOver();
     CoinToCore();
     if (auto* ui = GameManager::GetManager<IUIManager>()) ui->OpenUIWindow(std::string(GlobalConstant::KeyUIGameOver));
-    if (BGMManager* bgm = BGMManager::SharedInstance()) bgm->Stop();
+    if (BGMManager* bgm = BGMManager::SharedInstance()) bgm->StopBGM();
     GameEnd();
     EventDispatcher::Instance().Raise(GameOverEvent{});
     if (auto* data = GameManager::GetManager<DataManager>()) data->WaitSave();

@@ -119,6 +119,13 @@ public:
     bool IsGameOver() const { return isGameOver; }
     bool IsBossRush() const { return isBossRush; }
     std::vector<std::shared_ptr<IHBPlayer>>& GetPlayers() { return players; }
+    // The slots' creatures that exist, in player order.
+    std::vector<IPlayerObject*> GetPlayerCreatures() const {
+        std::vector<IPlayerObject*> out;
+        for (const auto& slot : players)
+            if (IPlayerObject* p = slot ? slot->Creature() : nullptr) out.push_back(p);
+        return out;
+    }
     const std::vector<std::shared_ptr<GameMode>>& GetHardModes() const { return hardModeList; }
     IInventory* GetInventory() const { return inventory.get(); }
     const GameMode* GetBossRushGameMode() const { return bossRushGameMode.get(); }

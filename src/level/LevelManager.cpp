@@ -14,6 +14,8 @@ void LevelManager::Update() {}
 void LevelManager::GenerateBasementMap() {}
 void LevelManager::WaitResetGame() {}
 RoomNode* LevelManager::CurrentRoom() const { return nullptr; }
+LevelCategory LevelManager::LevelType() const { return LevelCategory::Basement; }
+std::optional<RoomCategory> LevelManager::CurrentRoomCategory() const { return std::nullopt; }
 
 // The level map comes with the level issue; until then there is no map, so
 // travel is refused and every map flag finds no room.

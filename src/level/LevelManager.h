@@ -14,6 +14,8 @@ public:
     void GenerateBasementMap() override;
     void WaitResetGame() override;
     RoomNode* CurrentRoom() const override;
+    LevelCategory LevelType() const override;
+    std::optional<RoomCategory> CurrentRoomCategory() const override;
 
     bool CanTravelTo(engine::Vector3Int pos, RoomExitLocation location, std::string& refusal) const override;
     void LoadRoom(engine::Vector3Int pos, RoomExitLocation location) override;

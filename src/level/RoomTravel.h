@@ -20,8 +20,8 @@ struct RoomTravel {
     // What the rules read of the level flow.
     struct View {
         bool hasMap = false;
-        bool isLost = false;          // LevelMap.IsLock
-        bool roomLocked = false;      // a room task holds the current room
+        bool isLost = false;      // LevelMap.IsLock
+        bool roomLocked = false;  // a room task holds the current room
         bool cutscenePlaying = false;
         std::optional<engine::Vector3Int> current;
         std::function<bool(engine::Vector3Int)> isRoom;

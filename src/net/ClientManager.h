@@ -30,6 +30,7 @@
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
 #include "frame/ports/IClientManager.h"
+#include "frame/ports/IPlayerObject.h"
 #include "net/WireForms.h"
 
 namespace game {
@@ -48,8 +49,12 @@ public:
     // a call that needs it does nothing without filling the log.
     static void NoteMissing(std::string_view what);
 
-    // The local peer's player creature and character (HBPlayer::SetupPlayer).
-    engine::Ref<IPlayerObject> player;
+    // The local peer's player creature and character, as the player's set-up
+    // on this peer makes them (HBPlayer::SetupPlayer).
+    void SetPlayer(IPlayerObject* creature, Character playerCharacter) {
+        player_ = engine::MakeRef(creature);
+        character = playerCharacter;
+    }
     Character character = Character::unknown;
 
     // Start: the local one becomes the gateway; every one survives scene
@@ -58,7 +63,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    IPlayerObject* Player() const override { return player.get(); }
+    IPlayerObject* player() const override { return player_.get(); }
     Character GetCharacter() const override { return character; }
 
     // --- requests and targeted calls ----------------------------------------
@@ -197,8 +202,7 @@ private:
     void CmdBackToBasementBody();
     void CmdLoadRoomNodeBody(const engine::NetworkConnectionPtr& sender, engine::Vector3Int pos,
                              RoomExitLocation location);
-    void CmdPutInInventoryBody(const engine::NetworkConnectionPtr& sender, std::optional<std::string> json,
-                               int index);
+    void CmdPutInInventoryBody(const engine::NetworkConnectionPtr& sender, std::optional<std::string> json, int index);
     void CmdTakeOutInventoryBody(const engine::NetworkConnectionPtr& sender, int index);
     void TargetSetPositionBody(engine::GameObject* go, engine::Vector3 position);
     void TargetSetupPlayerBody(engine::GameObject* playerGO, Character character, int uiIndex, int controllerIndex);
@@ -217,8 +221,7 @@ private:
     void RpcSetActiveOnlyClientBody(engine::GameObject* go, bool active);
     void RpcSetPositionBody(engine::GameObject* go, engine::Vector3 position);
     void RpcSpawnWithTransformBody(std::optional<std::string> name, engine::Vector3 pos, engine::Quaternion rot);
-    void RpcSpawnWithPosAndScaleBody(std::optional<std::string> name, engine::Vector3 pos,
-                                     engine::Vector3 localScale);
+    void RpcSpawnWithPosAndScaleBody(std::optional<std::string> name, engine::Vector3 pos, engine::Vector3 localScale);
     void RpcSpawnBody(std::optional<std::string> name);
     void RpcPlaySoundBody(std::optional<std::string> key);
     void RpcPlay3DSoundBody(std::optional<std::string> key, engine::Vector3 pos);
@@ -292,11 +295,7 @@ private:
     // The map's room flags need a map; logs and answers false without one.
     bool HasMap(std::string_view call, ILevelManager*& level) const;
 
-    // Uses of stations and sale items the host forwarded to a guest's player.
-    struct Offer {
-        engine::Ref<engine::GameObject> player, object;
-    };
-    std::vector<Offer> offers;
+    engine::Ref<IPlayerObject> player_;
 };
 
 // The host's connection with this id, or none (a guest has none).

@@ -189,9 +189,8 @@ bool ClientManager::AcceptUse(const engine::NetworkConnectionPtr& sender, std::s
         return false;
     }
     auto& pending = world().Singleton<PendingUses>().uses;
-    auto it = std::find_if(pending.begin(), pending.end(), [&](const PendingUses::Use& u) {
-        return u.player == playerGO && u.object == station;
-    });
+    auto it = std::find_if(pending.begin(), pending.end(),
+                           [&](const PendingUses::Use& u) { return u.player == playerGO && u.object == station; });
     if (it == pending.end()) {
         engine::Log::Warning("{} from connection {} refused: the host offered '{}' no use of '{}'", call,
                              sender->connectionId(), playerGO->name(), station->name());
@@ -257,8 +256,8 @@ void ClientManager::CmdBodyIncreaserTrainBody(const engine::NetworkConnectionPtr
         trainer->Train(playerGO);
 }
 
-void ClientManager::CmdBossRushEntranceFlyBody(const engine::NetworkConnectionPtr& sender,
-                                               engine::GameObject* entrance, engine::GameObject* playerGO) {
+void ClientManager::CmdBossRushEntranceFlyBody(const engine::NetworkConnectionPtr& sender, engine::GameObject* entrance,
+                                               engine::GameObject* playerGO) {
     auto* gate = entrance ? entrance->GetComponent<IBossRushEntrance>() : nullptr;
     if (AcceptUse(sender, "CmdBossRushEntranceFly", entrance, gate, "BossRushEntrance", playerGO)) gate->Fly(playerGO);
 }

@@ -22,6 +22,7 @@
 #include "frame/ports/IUIManager.h"
 #include "frame/services/BGMManager.h"
 #include "frame/services/BasementScene.h"
+#include "frame/services/SceneTransition.h"
 #include "net/ClientManager.h"
 #include "net/HBPlayer.h"
 #include "net/SessionPorts.h"
@@ -58,8 +59,7 @@ void ClientManager::RpcSetBasementWillShowIntro() { SendRpc("RpcSetBasementWillS
 void ClientManager::RpcOpenPlayerSelect() { SendRpc("RpcOpenPlayerSelect"); }
 
 void ClientManager::AddHBPlayer(IHBPlayer& slot) {
-    if (IsServer())
-        SendRpc("RpcAddHBPlayer", GameObjectOf(slot.Creature()), slot.PlayerId(), slot.GetCharacter());
+    if (IsServer()) SendRpc("RpcAddHBPlayer", GameObjectOf(slot.Creature()), slot.PlayerId(), slot.GetCharacter());
 }
 void ClientManager::RemoveHBPlayer(IHBPlayer& slot) {
     if (IsServer()) SendRpc("RpcRemoveHBPlayer", GameObjectOf(slot.Creature()));
@@ -77,15 +77,19 @@ void ClientManager::RpcClearLootObject() { SendRpc("RpcClearLootObject"); }
 
 void ClientManager::SyncMap(const Json* map) {
     if (!IsServer()) return;
-    if (map) SendRpc("RpcSyncMap", EncodeDocument(*map));
-    else SendRpc("RpcSyncMap", std::optional<std::string>());
+    if (map)
+        SendRpc("RpcSyncMap", EncodeDocument(*map));
+    else
+        SendRpc("RpcSyncMap", std::optional<std::string>());
 }
 void ClientManager::RpcSyncCurrentRoom(engine::Vector3Int pos) { SendRpc("RpcSyncCurrentRoom", pos); }
 void ClientManager::RpcClearCurrentRoom() { SendRpc("RpcClearCurrentRoom"); }
 void ClientManager::SyncMonumentTimeTask(const Json* task) {
     if (!IsServer()) return;
-    if (task) SendRpc("RpcMonumentTimeTask", EncodeDocument(*task));
-    else SendRpc("RpcMonumentTimeTask", std::optional<std::string>());
+    if (task)
+        SendRpc("RpcMonumentTimeTask", EncodeDocument(*task));
+    else
+        SendRpc("RpcMonumentTimeTask", std::optional<std::string>());
 }
 void ClientManager::RpcResetExploreStatus() { SendRpc("RpcResetExploreStatus"); }
 void ClientManager::RpcExplorePos(engine::Vector3Int pos) { SendRpc("RpcExplorePos", pos); }
@@ -97,7 +101,9 @@ void ClientManager::RpcRaiseUpdateEvent() { SendRpc("RpcRaiseUpdateEvent"); }
 void ClientManager::RpcShowAllMap() { SendRpc("RpcShowAllMap"); }
 void ClientManager::RpcLostCurrentMap() { SendRpc("RpcLostCurrentMap"); }
 void ClientManager::RpcResetLevel() { SendRpc("RpcResetLevel"); }
-void ClientManager::RpcAddGameMode(const GameMode& mode) { SendRpc("RpcAddGameMode", EncodeDocument(mode.Serialize())); }
+void ClientManager::RpcAddGameMode(const GameMode& mode) {
+    SendRpc("RpcAddGameMode", EncodeDocument(mode.Serialize()));
+}
 void ClientManager::RpcResetFog() { SendRpc("RpcResetFog"); }
 void ClientManager::RpcSaveCurrentScene(const std::string& saveKey) { SendRpc("RpcSaveCurrentScene", saveKey); }
 void ClientManager::RpcSetSceneKey(const std::optional<std::string>& saveKey) { SendRpc("RpcSetSceneKey", saveKey); }
@@ -113,7 +119,7 @@ void ClientManager::RpcGameOverBody() {
     if (IsServer()) return;
     LogicManager::CoinToCore();
     OpenWindow(GlobalConstant::KeyUIGameOver);
-    if (BGMManager* bgm = BGMManager::SharedInstance()) bgm->Stop();
+    if (BGMManager* bgm = BGMManager::SharedInstance()) bgm->StopBGM();
 }
 
 // Every peer.
@@ -247,8 +253,8 @@ void ClientManager::RpcSetLoadCorridorBody(engine::Vector3 pos) {
     ILevelManager* level = nullptr;
     if (IsServer() || !HasMap("RpcSetLoadCorridor", level)) return;
     if (!level->SetLoadCorridor(pos))
-        engine::Log::Warning("RpcSetLoadCorridor: the level map has no corridor at ({}, {}, {}); ignored", pos.x,
-                             pos.y, pos.z);
+        engine::Log::Warning("RpcSetLoadCorridor: the level map has no corridor at ({}, {}, {}); ignored", pos.x, pos.y,
+                             pos.z);
 }
 
 void ClientManager::RpcRaiseRepaintEventBody() {
@@ -284,8 +290,10 @@ void ClientManager::RpcAddGameModeBody(std::optional<std::string> json) {
 // Every peer; nothing in the game sends it.
 void ClientManager::RpcResetFogBody() {
     for (engine::GameObject* go : world().FindGameObjectsWithTag("FogOfWar")) {
-        if (auto* fog = go->GetComponent<IFogOfWar>()) fog->Reset();
-        else NoteMissing("The component FogOfWar");
+        if (auto* fog = go->GetComponent<IFogOfWar>())
+            fog->Reset();
+        else
+            NoteMissing("The component FogOfWar");
     }
 }
 
@@ -311,8 +319,20 @@ void ClientManager::RpcSetSceneKeyBody(std::optional<std::string> saveKey) {
 void ClientManager::RpcFadeIn() { SendRpc("RpcFadeIn"); }
 void ClientManager::RpcFadeOut() { SendRpc("RpcFadeOut"); }
 void ClientManager::RpcFadeOutEnd() { SendRpc("RpcFadeOutEnd"); }
-void ClientManager::RpcFadeInBody() { NoteMissing("The scene fade (SceneTransition)"); }
-void ClientManager::RpcFadeOutBody() { NoteMissing("The scene fade (SceneTransition)"); }
-void ClientManager::RpcFadeOutEndBody() { NoteMissing("The scene fade (SceneTransition)"); }
+
+// Guest only. The ramps run on this connection object, at the host's pace
+// of 0.1 a frame.
+void ClientManager::RpcFadeInBody() {
+    if (IsServer()) return;
+    if (SceneTransition* fade = SceneTransition::Instance()) StartRoutine(fade->GuestFadeIn());
+}
+void ClientManager::RpcFadeOutBody() {
+    if (IsServer()) return;
+    if (SceneTransition* fade = SceneTransition::Instance()) StartRoutine(fade->GuestFadeOut());
+}
+void ClientManager::RpcFadeOutEndBody() {
+    if (IsServer()) return;
+    if (SceneTransition* fade = SceneTransition::Instance()) fade->SetAlpha(1);
+}
 
 }  // namespace game

@@ -14,9 +14,13 @@
 #include "engine/net/NetworkTransform.h"
 #include "engine/tween/Tween.h"
 #include "frame/GameManager.h"
+#include "frame/camera/CameraController.h"
+#include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/ICreature.h"
 #include "frame/ports/IUIManager.h"
+#include "frame/services/SFXManager.h"
+#include "frame/services/SoundComponents.h"
 #include "net/ClientManager.h"
 #include "net/SessionPorts.h"
 
@@ -45,8 +49,10 @@ engine::AnimationState* TracksOf(engine::GameObject* go, engine::SkeletonAnimati
 // A movement component of a later subsystem, added by its class name.
 void AddByName(engine::GameObject* go, std::string_view className) {
     if (!go) return;
-    if (const engine::ComponentClass* c = engine::ComponentClass::Find(className)) c->AddTo(*go);
-    else ClientManager::NoteMissing(fmt::format("The component {}", className));
+    if (const engine::ComponentClass* c = engine::ComponentClass::Find(className))
+        c->AddTo(*go);
+    else
+        ClientManager::NoteMissing(fmt::format("The component {}", className));
 }
 
 }  // namespace
@@ -168,16 +174,81 @@ void ClientManager::RpcEnterRoomEndBody(engine::GameObject* go) {
     if (auto* t = go ? go->GetComponent<engine::NetworkTransform>() : nullptr) t->SetInterpolatePosition(true);
 }
 
-void ClientManager::RpcPlaySoundBody(std::optional<std::string>) { NoteMissing("The sound-effect player"); }
-void ClientManager::RpcPlay3DSoundBody(std::optional<std::string>, engine::Vector3) {
-    NoteMissing("The sound-effect player");
+void ClientManager::RpcPlaySoundBody(std::optional<std::string> key) {
+    if (SFXManager* sfx = SFXManager::SharedInstance(); sfx && key) sfx->PlayGlobalSound(*key);
 }
-void ClientManager::RpcPlaySoundModBody(engine::GameObject*) { NoteMissing("The component SoundMod"); }
-void ClientManager::RpcSetFollowRotateBody(engine::GameObject*, engine::GameObject*) {
-    NoteMissing("The component FollowRotate");
+
+void ClientManager::RpcPlay3DSoundBody(std::optional<std::string> key, engine::Vector3 pos) {
+    if (SFXManager* sfx = SFXManager::SharedInstance(); sfx && key) sfx->PlayGlobalSound(*key, pos, false);
 }
-void ClientManager::RpcAddBossCameraTargetBody(engine::GameObject*) { NoteMissing("The camera's target group"); }
-void ClientManager::RpcFocusBossBody(engine::GameObject*) { NoteMissing("The camera's boss focus"); }
+
+void ClientManager::RpcPlaySoundModBody(engine::GameObject* go) {
+    if (auto* sound = go ? go->GetComponent<SoundMod>() : nullptr) sound->Play();
+}
+
+void ClientManager::RpcSetFollowRotateBody(engine::GameObject* soul, engine::GameObject* owner) {
+    if (!soul || !owner) return;
+    // The orbit keeps its own offset and axes.
+    if (auto* orbit = soul->GetComponent<FollowRotate>()) orbit->SetTarget(&owner->transform());
+}
+
+// A camera point that follows the boss and, once the boss is killed, glides
+// back to the local player and goes.
+void ClientManager::RpcAddBossCameraTargetBody(engine::GameObject* target) {
+    ClientManager* gateway = Instance();
+    IPlayerObject* local = gateway ? gateway->player() : nullptr;
+    engine::GameObject* localGO = GameObjectOf(local);
+    if (!localGO) {
+        engine::Log::Warning("Player丢失");
+        return;
+    }
+    auto* boss = target ? target->GetComponent<ICreature>() : nullptr;
+    if (!boss) return;
+    engine::GameObject* point = world().CreateGameObject("CameraTargetPoint");
+    point->transform().SetPosition(localGO->transform().position());
+    auto* follow = point->AddComponent<FollowTarget>();
+    follow->SetMaxSpeed(3);
+    follow->SetTarget(&target->transform(), {0, 1.5f, 0});
+    if (CameraController* camera = CameraController::Main()) camera->AddTarget(&point->transform(), 0.5f, 1);
+
+    struct Return {
+        engine::Ref<engine::GameObject> point;
+        engine::Ref<FollowTarget> follow;
+        engine::Ref<ClientManager> owner;
+        engine::Ref<IPlayerObject> player;
+        engine::Signal<>* killed = nullptr;
+        engine::ConnectionId id = 0;
+    };
+    auto state = std::make_shared<Return>();
+    state->point = engine::MakeRef(point);
+    state->follow = engine::MakeRef(follow);
+    state->owner = engine::MakeRef(this);
+    state->player = engine::MakeRef(local);
+    state->killed = &boss->AfterKilled();
+    state->id = state->killed->Connect([state] {
+        std::shared_ptr<Return> s = state;  // outlives this handler, which goes below
+        s->killed->Disconnect(s->id);
+        engine::GameObject* p = s->point.get();
+        engine::GameObject* player = GameObjectOf(s->player.get());
+        if (!p || !s->follow) return;
+        s->follow->target.reset();
+        s->follow->offset = {};
+        const engine::Vector3 home = player ? player->transform().position() : p->transform().position();
+        engine::Tweens::Move(p->transform(), home, 1.5f).OnComplete([s] {
+            engine::GameObject* gone = s->point.get();
+            if (!gone) return;
+            if (CameraController* camera = CameraController::Main()) camera->RemoveTarget(&gone->transform());
+            gone->world().Destroy(gone);
+        });
+    });
+}
+
+void ClientManager::RpcFocusBossBody(engine::GameObject* go) {
+    if (IsServer() || !go) return;
+    auto* boss = go->GetComponent<ICreature>();
+    CameraController* camera = CameraController::Main();
+    if (boss && camera) camera->FocusBoss(boss);
+}
 
 void ClientManager::RpcAddSineMoveBody(engine::GameObject* go) { AddByName(go, "BulletMovementSine"); }
 void ClientManager::RpcAddTrackMoveBody(engine::GameObject* go) { AddByName(go, "BulletMovementTrack"); }
@@ -219,8 +290,7 @@ void ClientManager::RpcSetAnimationBody(engine::GameObject* go, int trackId, std
     }
 }
 
-void ClientManager::RpcAccumulateBody(int id, engine::GameObject* playerGO, float duration, int level,
-                                      bool isDisplay) {
+void ClientManager::RpcAccumulateBody(int id, engine::GameObject* playerGO, float duration, int level, bool isDisplay) {
     if (IsServer() || !playerGO) return;
     auto* creature = playerGO->GetComponent<ICreature>();
     auto* ui = GameManager::GetManager<IUIManager>();

@@ -1,8 +1,8 @@
 #include "net/HBPlayer.h"
 
-#include <stdexcept>
-
 #include <fmt/format.h>
+
+#include <stdexcept>
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +15,7 @@
 #include "frame/GameManager.h"
 #include "frame/GlobalFunction.h"
 #include "frame/LogicManager.h"
+#include "frame/camera/CameraController.h"
 #include "frame/pool/PoolManager.h"
 #include "net/ClientManager.h"
 #include "net/SessionPorts.h"
@@ -90,18 +91,17 @@ void HBPlayer::SetupPlayer(engine::GameObject* playerObject, Character character
                            int controllerIndex) {
     IPlayerObject* player = playerObject ? playerObject->GetComponent<IPlayerObject>() : nullptr;
     if (!player) {
-        engine::Log::Warning("SetupPlayer: '{}' has no player creature", playerObject ? playerObject->name() : "nothing");
+        engine::Log::Warning("SetupPlayer: '{}' has no player creature",
+                             playerObject ? playerObject->name() : "nothing");
         return;
     }
     if (const engine::ComponentClass* check = engine::ComponentClass::Find("PlayerOutMapCheck"))
         check->AddTo(*playerObject);
     else
         ClientManager::NoteMissing("The component PlayerOutMapCheck");
-    if (ClientManager* gateway = ClientManager::Instance()) {
-        gateway->player = engine::MakeRef(player);
-        gateway->character = character;
-    }
+    if (ClientManager* gateway = ClientManager::Instance()) gateway->SetPlayer(player, character);
     player->SetupController(InputPlayerOf(controllerIndex));
+    if (CameraController* camera = CameraController::Main()) camera->AddTarget(&playerObject->transform(), 1, 4);
     MakeDisplay("UI/UIPlayerHUD_Mobile", player);
     MakeDisplay("UI/GunAim", player);
 }
@@ -110,8 +110,10 @@ void HBPlayer::DestroyCreature() {
     engine::GameObject* go = GameObjectOf(creature.get());
     if (!go) return;
     engine::NetworkServer* server = engine::NetworkServer::Current();
-    if (server && server->active()) server->Destroy(*go);
-    else go->world().Destroy(go);
+    if (server && server->active())
+        server->Destroy(*go);
+    else
+        go->world().Destroy(go);
 }
 
 // --- the run-save record ---------------------------------------------------------------

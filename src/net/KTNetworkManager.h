@@ -126,6 +126,10 @@ public:
     bool IsSinglePlayer() const override;
     void Spawn(engine::GameObject* go, int connectionId) override;
     void UnSpawn(engine::GameObject* go) override;
+    // Every peer loads the scene (the engine's host-side scene change).
+    void ServerChangeScene(const std::string& sceneName) override {
+        NetworkManager::ServerChangeScene(std::string_view(sceneName));
+    }
 
     // Ends the run and goes back to the hub.
     void Offline();

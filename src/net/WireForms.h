@@ -21,7 +21,7 @@
 
 #include "engine/net/NetworkSerialization.h"
 #include "frame/data/GameTypes.h"
-#include "net/CombatRecords.h"
+#include "frame/ports/CombatRecords.h"
 
 namespace game {
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/animator/Animator.h"
@@ -16,6 +20,10 @@
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/sequence/SequencePlayer.h"
+#include "frame/GlobalConstant.h"
+#include "frame/data/GameTypes.h"
+#include "frame/services/BGMManager.h"
+#include "frame/services/SFXManager.h"
 
 namespace {
 
@@ -113,6 +121,58 @@ TEST(Content, MissingNamesAreReportedWithTheirPlace) {
     std::string where;
     for (const auto& r : missing) where += r.where;
     EXPECT_EQ(where, "bdfhjkmnqt");
+}
+
+template <class T>
+T* FromTemplate(engine::World& w, const char* name) {
+    const engine::Template* t = w.FindTemplate(name);
+    engine::GameObject* go = t ? w.Instantiate(*t) : nullptr;
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+// The sound players' templates: every global sound key of the game has its
+// sound, every level theme and both fight tracks have music, and every music
+// loop is of a sane length and never clips.
+TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    engine::World w(1);
+    engine::WorldScope scope(w);
+    engine::LogCapture logs;
+    auto* sfx = FromTemplate<game::SFXManager>(w, "SFXManager");
+    auto* bgm = FromTemplate<game::BGMManager>(w, "BGMManager");
+    ASSERT_TRUE(sfx && bgm);
+
+    using K = game::GlobalConstant;
+    for (std::string_view key : {K::KeySoundHighlight, K::KeySoundPick, K::KeySoundUseMoney, K::KeySoundNoMoney,
+                                 K::KeySoundDropMoney, K::KeySoundSoMuchMoney, K::KeySoundChat, K::KeySoundSwitchWeapon,
+                                 K::KeySoundDash, K::KeySoundHitShield}) {
+        auto a = std::find_if(sfx->globalSFX.begin(), sfx->globalSFX.end(), [&](const auto& s) { return s.key == key; });
+        EXPECT_TRUE(a != sfx->globalSFX.end() && a->clip) << key;
+    }
+    EXPECT_EQ(sfx->max2dChannel, 5);
+    EXPECT_EQ(sfx->max3dChannel, 5);
+    EXPECT_EQ(sfx->maxUIChannel, 5);
+
+    std::vector<game::SoundClip> music = {bgm->battleBGM, bgm->bossBattleBGM};
+    for (const game::EnumName& level : game::EnumNames<game::LevelCategory>()) {
+        auto a = std::find_if(bgm->bgms.begin(), bgm->bgms.end(),
+                              [&](const game::BGMAsset& b) { return int(b.level) == level.value; });
+        ASSERT_TRUE(a != bgm->bgms.end()) << level.name;
+        music.push_back(a->clip);
+    }
+    for (const game::SoundClip& clip : music) {
+        ASSERT_TRUE(clip);
+        SCOPED_TRACE(clip->name);
+        EXPECT_TRUE(clip->loops);
+        EXPECT_GE(clip->length(), 4.0f);
+        EXPECT_LE(clip->length(), 40.0f);
+        float peak = 0;
+        for (float s : clip->samples) peak = std::max(peak, std::fabs(s));
+        EXPECT_LT(peak, 1.0f);  // the synthesiser clamps: 1 means it clipped
+        EXPECT_GT(peak, 0.2f);
+    }
+    for (const engine::LogLine& line : logs.lines())
+        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Stand-ins for the later subsystems the frame talks to: a network session
 // and connection object, creatures, player slots, a card store and a mode.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/World.h"
 #include "frame/GameManager.h"
 #include "frame/GameMode.h"
+#include "frame/MultiBool.h"
 #include "frame/ports/IClientManager.h"
 #include "frame/ports/IHBPlayer.h"
 #include "frame/ports/IInventory.h"
@@ -37,12 +39,17 @@ struct ScopedManagerClass {
 struct Network : engine::Component, INetworkManager {
     bool server = true, client = true, ready = true, singlePlayer = true;
     std::vector<std::pair<engine::GameObject*, int>> spawned;
+    std::vector<std::string> sceneChanges;
     std::vector<std::string> unspawned;  // the objects' names
     bool IsServerActive() const override { return server; }
     bool IsClientActive() const override { return client; }
     bool IsClientsReady() const override { return ready; }
     bool IsSinglePlayer() const override { return singlePlayer; }
     void Spawn(engine::GameObject* go, int con) override { spawned.emplace_back(go, con); }
+    void ServerChangeScene(const std::string& scene) override {
+        sceneChanges.push_back(scene);
+        world().scenes().LoadScene(scene);
+    }
     void UnSpawn(engine::GameObject* go) override { unspawned.push_back(go->name()); }
 };
 
@@ -56,7 +63,7 @@ struct Client : engine::Component, IClientManager {
     }
     void Note(std::string call) { sent.push_back(std::move(call)); }
 
-    IPlayerObject* Player() const override { return nullptr; }
+    IPlayerObject* player() const override { return localPlayer.get(); }
     Character GetCharacter() const override { return Character::unknown; }
     void CmdOpenMenu(bool) override { Note("CmdOpenMenu"); }
     void CmdOpenMap(bool) override { Note("CmdOpenMap"); }
@@ -143,14 +150,43 @@ struct Client : engine::Component, IClientManager {
     void RpcFadeIn() override { Note("RpcFadeIn"); }
     void RpcFadeOut() override { Note("RpcFadeOut"); }
     void RpcFadeOutEnd() override { Note("RpcFadeOutEnd"); }
+    engine::Ref<IPlayerObject> localPlayer;
 };
 
-struct Creature : engine::Component, IPlayerObject {
+// What every fake creature offers the frame's presentation: immunity keys,
+// the after-killed notice, animations (recorded, with the lengths a test
+// gives its skeleton) and idle.
+template <class Interface>
+struct CreatureParts : engine::Component, Interface {
+    MultiBool canNotHurt;
+    engine::Signal<> afterKilled;
+    std::map<std::string, float> animationLengths;  // the skeleton's animations
+    std::vector<std::string> played;                // "track name" per animation played
+    int idles = 0;
+
+    void SetCanNotBeHurt(const std::string& key) override { canNotHurt.SetTrue(key); }
+    void SetCanBeHurt(const std::string& key) override { canNotHurt.SetFalse(key); }
+    engine::Signal<>& AfterKilled() override { return afterKilled; }
+    engine::Transform& Center() const override { return transform(); }
+    std::shared_ptr<engine::TrackEntry> PlayAnimation(int track, const std::string& name, bool, bool,
+                                                      bool) override {
+        if (animationLengths.count(name)) played.push_back(std::to_string(track) + " " + name);
+        return nullptr;
+    }
+    std::optional<float> AnimationDuration(std::string_view name) const override {
+        auto it = animationLengths.find(std::string(name));
+        return it == animationLengths.end() ? std::nullopt : std::optional<float>(it->second);
+    }
+    void Idle() override { ++idles; }
+};
+
+struct Creature : CreatureParts<IPlayerObject> {
     Faction faction = Faction::Monster;
     bool leader = false, boss = false, alive = true, minion = false, uiShown = true;
     std::string weaponKey;  // the current weapon's keyName; empty: none held
-    float hpMax = 100, hp = 100;
+    float hpMax = 100, hp = 100, deadTime = 0;
     int inits = 0, clearedHighlights = 0, deaths = 0;
+    std::vector<float> unhurtable;  // every CanNotBeHurtDuration asked for
     std::string key = "enemy";
 
     int ID() const override { return 1; }
@@ -221,10 +257,12 @@ struct Creature : engine::Component, IPlayerObject {
     void SetSkillCD(float v) override { skillCD = v; }
     int WeaponBuffCountMax() const override { return weaponBuffCountMax; }
     void SetWeaponBuffCountMax(int v) override { weaponBuffCountMax = v; }
+    float DeadTime() const override { return deadTime; }
+    void CanNotBeHurtDuration(float duration) override { unhurtable.push_back(duration); }
 };
 
 // A creature that is not a player creature (enemies, pets, bosses).
-struct Monster : engine::Component, ICreature {
+struct Monster : CreatureParts<ICreature> {
     explicit Monster(std::string key = "enemy", Faction faction = Faction::Monster) : key(std::move(key)), faction(faction) {}
     std::string key;
     Faction faction;

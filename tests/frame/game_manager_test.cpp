@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "frame/services/AchievementManager.h"
@@ -26,6 +27,7 @@ using fakes::ScopedManagerClass;
 struct ManagerHostTest : testing_support::WorldTest {};
 
 TEST_F(ManagerHostTest, BuildsTheEightManagersOnceInTheirOrder) {
+    engine::BuildPaths::UseDefaultResourcePaths();  // the services' templates are content
     auto pool = GameManager::Managers();
     ASSERT_EQ(pool.size(), 8u);
     EXPECT_NE(dynamic_cast<DataManager*>(pool[0].get()), nullptr);

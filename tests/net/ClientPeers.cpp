@@ -4,15 +4,17 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "frame/ports/ServiceSlot.h"
+#include "net/HBPlayer.h"
+#include "net/KTNetworkManager.h"
 
 namespace game::nettest {
 
 void RegisterFakeClasses() {
-    static const bool once = [] {
-        InventoryClasses::Register("Inventory", [](const Json*) { return std::make_unique<netfakes::Store>(); });
-        return true;
-    }();
-    (void)once;
+    // Every time: other tests of this program put the frame's fakes in these slots.
+    InventoryClasses::Register("Inventory", [](const Json*) { return std::make_unique<netfakes::Store>(); });
+    PlayerSlotClasses::Register("HBPlayer", [](int id, Character c, IPlayerObject* p, int con) {
+        return std::make_unique<HBPlayer>(id, c, p, con);
+    });
 }
 
 void BuildPlayer(engine::GameObject& go) {
@@ -59,8 +61,11 @@ ClientPeers::ClientPeers() {
         w->DontDestroyOnLoad(go);
         ServiceSlot<ISceneStorageManager>::Set(go->AddComponent<fakes::Storage>());
     }
-    auto [h, g] = peers.CreateManagers<netfakes::Session>();
-    h->playerPrefab = g->playerPrefab = "ClientManager";
+    // The session objects the manager hosts made, over the in-memory transport.
+    peers.hostManager = Host([&] { return KTNetworkManager::Instance(); });
+    peers.guestManager = Guest([&] { return KTNetworkManager::Instance(); });
+    peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
+    peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
 }
 
 ClientPeers::~ClientPeers() = default;
@@ -70,8 +75,12 @@ bool ClientPeers::Start() {
     return peers.StepUntil([&] { return HostGateway() && GuestGateway() && GuestObjectOnHost(); });
 }
 
-ClientManager* ClientPeers::HostGateway() { return Host([] { return ClientManager::Instance(); }); }
-ClientManager* ClientPeers::GuestGateway() { return Guest([] { return ClientManager::Instance(); }); }
+ClientManager* ClientPeers::HostGateway() {
+    return Host([] { return ClientManager::Instance(); });
+}
+ClientManager* ClientPeers::GuestGateway() {
+    return Guest([] { return ClientManager::Instance(); });
+}
 
 ClientManager* ClientPeers::GuestObjectOnHost() {
     auto conn = peers.guestConnection();
@@ -101,9 +110,8 @@ engine::GameObject* ClientPeers::Spawn(const std::string& templatePath, int owne
 }
 
 fakes::Creature* ClientPeers::AddPlayer(int playerId, int con, Character character) {
-    engine::GameObject* go = Host([&] {
-        return GameManager::GetManager<LogicManager>()->CreatePlayer(playerId, character, con);
-    });
+    engine::GameObject* go =
+        Host([&] { return GameManager::GetManager<LogicManager>()->CreatePlayer(playerId, character, con); });
     Step(2);
     return go ? go->GetComponent<fakes::Creature>() : nullptr;
 }

@@ -25,33 +25,6 @@ std::string Cell(engine::Vector3Int p) { return fmt::format("({},{},{})", p.x, p
 
 }  // namespace
 
-// --- Session --------------------------------------------------------------------------
-
-void Session::Awake() {
-    NetworkManager::Awake();
-    ServiceSlot<INetworkManager>::Set(this);
-}
-bool Session::IsServerActive() const { return engine::NetworkServer::IsActive(); }
-bool Session::IsClientActive() const { return engine::NetworkClient::IsActive(); }
-bool Session::IsClientsReady() const {
-    auto* server = world().FindSingleton<engine::NetworkServer>();
-    if (!server || !server->active()) return true;
-    for (auto& [id, conn] : server->connections())
-        if (!conn->isReady()) return false;
-    return ClientManager::Instance() != nullptr;
-}
-bool Session::IsSinglePlayer() const {
-    auto* server = world().FindSingleton<engine::NetworkServer>();
-    return server && server->active() && server->connections().size() < 2;
-}
-void Session::Spawn(engine::GameObject* go, int connectionId) {
-    if (auto* server = world().FindSingleton<engine::NetworkServer>(); go && server)
-        server->Spawn(*go, ConnectionById(connectionId));
-}
-void Session::UnSpawn(engine::GameObject* go) {
-    if (auto* server = world().FindSingleton<engine::NetworkServer>(); go && server) server->UnSpawn(*go);
-}
-
 // --- Level ------------------------------------------------------------------------------
 
 Room* Level::Find(engine::Vector3Int pos) {

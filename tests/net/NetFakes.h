@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for what the session's calls reach in subsystems not built yet:
-// a session manager that fills the frame's slot, the level flow with a small
-// map, the window manager, the loot holders, weapon-buff cards with their
+// the level flow with a small map, the window manager, the loot holders, weapon-buff cards with their
 // reader and store, hub stations, a warning line, and screens bound to a player.
 
 #include <map>
@@ -12,9 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/net/NetworkManager.h"
 #include "frame/ports/IInventory.h"
-#include "frame/ports/INetworkManager.h"
 #include "frame/ports/IWeaponBuffCard.h"
 #include "level/LevelManager.h"
 #include "loot/LootManager.h"
@@ -22,17 +19,6 @@
 #include "ui/UIManager.h"
 
 namespace game::netfakes {
-
-// The engine's session manager in the frame's slot.
-struct Session : engine::NetworkManager, INetworkManager {
-    void Awake() override;
-    bool IsServerActive() const override;
-    bool IsClientActive() const override;
-    bool IsClientsReady() const override;
-    bool IsSinglePlayer() const override;
-    void Spawn(engine::GameObject* go, int connectionId) override;
-    void UnSpawn(engine::GameObject* go) override;
-};
 
 // A room of the little map: its cell, visited and explored flags and the
 // steps to the rooms it is joined to.
@@ -83,7 +69,11 @@ struct Level : LevelManager {
 struct UI : UIManager {
     std::vector<std::string> opened;
     std::vector<std::string> bars;
-    void OpenUIWindow(const std::string& key) override { opened.push_back(key); }
+    std::vector<std::string>* journal = nullptr;  // also notes "open KEY" here when set
+    void OpenUIWindow(const std::string& key) override {
+        opened.push_back(key);
+        if (journal) journal->push_back("open " + key);
+    }
     void ShowAccumulatorBar(int id, ICreature*, float duration, int level, bool isDisplay) override;
     void EndAccumulatorBar(int id) override { bars.push_back("end " + std::to_string(id)); }
 };

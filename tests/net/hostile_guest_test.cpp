@@ -47,19 +47,19 @@ struct HostileGuest : ClientPeers {
     // What a forged command could change on the host.
     std::string HostState() {
         return Host([&] {
-        auto* level = HostManager<netfakes::Level>();
-        auto* logic = HostManager<LogicManager>();
-        std::string s = "windows:";
-        for (const auto& w : HostManager<netfakes::UI>()->opened) s += " " + w;
-        s += " | rooms loaded: " + std::to_string(level->loaded.size());
-        s += " | store:";
-        for (const auto& c : HostStore().Contents()) s += " " + c;
-        s += " | trainer: " + std::to_string(trainer->GetComponent<netfakes::Trainer>()->usedBy.size());
-        s += " | sale: " + std::to_string(sale->GetComponent<netfakes::SaleItem>()->usedBy.size());
-        s += logic->IsGamePrepair() ? " | prepared" : " | not prepared";
-        s += " | gate: " + std::to_string(gate->GetComponent<netfakes::Gate>()->usedBy.size());
-        s += " | cores " + std::to_string(HostManager<DataManager>()->Core());
-        return s;
+            auto* level = HostManager<netfakes::Level>();
+            auto* logic = HostManager<LogicManager>();
+            std::string s = "windows:";
+            for (const auto& w : HostManager<netfakes::UI>()->opened) s += " " + w;
+            s += " | rooms loaded: " + std::to_string(level->loaded.size());
+            s += " | store:";
+            for (const auto& c : HostStore().Contents()) s += " " + c;
+            s += " | trainer: " + std::to_string(trainer->GetComponent<netfakes::Trainer>()->usedBy.size());
+            s += " | sale: " + std::to_string(sale->GetComponent<netfakes::SaleItem>()->usedBy.size());
+            s += logic->IsGamePrepair() ? " | prepared" : " | not prepared";
+            s += " | gate: " + std::to_string(gate->GetComponent<netfakes::Gate>()->usedBy.size());
+            s += " | cores " + std::to_string(HostManager<DataManager>()->Core());
+            return s;
         });
     }
 
@@ -74,7 +74,12 @@ struct HostileGuest : ClientPeers {
 };
 
 TEST_F(HostileGuest, ForgedRequestsChangeNothingOnTheHostAndAreLogged) {
-    auto card = [](const std::string& form) { return netfakes::CardText(form); };
+    auto travel = [](Vector3Int pos, RoomExitLocation side) {
+        return [=](ClientManager& c) { c.CmdLoadRoomNode(pos, side); };
+    };
+    auto put = [](std::string form, int index) {
+        return [=](ClientManager& c) { c.CmdPutInInventory(netfakes::CardText(form), index); };
+    };
     struct Row {
         const char* what;
         std::function<void(ClientManager&)> send;
@@ -83,64 +88,79 @@ TEST_F(HostileGuest, ForgedRequestsChangeNothingOnTheHostAndAreLogged) {
     };
     const Row rows[] = {
         {"a station command naming the host's player",
-         [&](ClientManager& c) { c.CmdBodyIncreaserTrain(G(trainer), G(hostPlayer)); }, {},
+         [&](ClientManager& c) { c.CmdBodyIncreaserTrain(G(trainer), G(hostPlayer)); },
+         {},
          "CmdBodyIncreaserTrain from connection 1 refused: 'player_alpha' is not that connection's player"},
         {"a station command on an object of the wrong kind",
-         [&](ClientManager& c) { c.CmdBodyIncreaserTrain(G(sale), G(guestPlayer)); }, {},
+         [&](ClientManager& c) { c.CmdBodyIncreaserTrain(G(sale), G(guestPlayer)); },
+         {},
          "CmdBodyIncreaserTrain refused: 'SaleItem' is no BodyIncreaser"},
-        {"a use the host never offered", [&](ClientManager& c) { c.CmdBossRushEntranceFly(G(gate), G(guestPlayer)); },
-         {}, "CmdBossRushEntranceFly from connection 1 refused: the host offered 'player_emy' no use of 'Gate'"},
-        {"travel on a lost map", [](ClientManager& c) { c.CmdLoadRoomNode({0, 0, 0}, RoomExitLocation::Left); },
-         [](netfakes::Level& l) { l.isLost = true; }, "refused: the level map is lost"},
-        {"travel out of a locked room",
-         [](ClientManager& c) { c.CmdLoadRoomNode({0, 0, 0}, RoomExitLocation::Left); },
+        {"a use the host never offered",
+         [&](ClientManager& c) { c.CmdBossRushEntranceFly(G(gate), G(guestPlayer)); },
+         {},
+         "CmdBossRushEntranceFly from connection 1 refused: the host offered 'player_emy' no use of 'Gate'"},
+        {"travel on a lost map", travel({0, 0, 0}, RoomExitLocation::Left), [](netfakes::Level& l) { l.isLost = true; },
+         "refused: the level map is lost"},
+        {"travel out of a locked room", travel({0, 0, 0}, RoomExitLocation::Left),
          [](netfakes::Level& l) { l.roomLocked = true; }, "refused: a room task holds the current room"},
-        {"travel during a cut-scene", [](ClientManager& c) { c.CmdLoadRoomNode({0, 0, 0}, RoomExitLocation::Left); },
+        {"travel during a cut-scene", travel({0, 0, 0}, RoomExitLocation::Left),
          [](netfakes::Level& l) { l.cutscene = true; }, "refused: a cut-scene is playing"},
-        {"travel to an unvisited room", [](ClientManager& c) { c.CmdLoadRoomNode({3, 0, 0}, RoomExitLocation::Right); },
-         {}, "refused: the room has not been visited"},
+        {"travel to an unvisited room",
+         travel({3, 0, 0}, RoomExitLocation::Right),
+         {},
+         "refused: the room has not been visited"},
         {"travel to an unreachable room",
-         [](ClientManager& c) { c.CmdLoadRoomNode({4, 0, 0}, RoomExitLocation::Right); }, {},
+         travel({4, 0, 0}, RoomExitLocation::Right),
+         {},
          "refused: the room cannot be reached over visited rooms"},
         {"travel to a cell that is no room",
-         [](ClientManager& c) { c.CmdLoadRoomNode({0, 7, 0}, RoomExitLocation::Top); }, {},
+         travel({0, 7, 0}, RoomExitLocation::Top),
+         {},
          "refused: the cell is no room of the map"},
-        {"travel to the current room", [](ClientManager& c) { c.CmdLoadRoomNode({2, 0, 0}, RoomExitLocation::Left); },
-         {}, "refused: it is the current room"},
-        {"travel with the wrong side", [](ClientManager& c) { c.CmdLoadRoomNode({0, 0, 0}, RoomExitLocation::Right); },
-         {}, "refused: the players would enter on side Left, not on side Right"},
+        {"travel to the current room",
+         travel({2, 0, 0}, RoomExitLocation::Left),
+         {},
+         "refused: it is the current room"},
+        {"travel with the wrong side",
+         travel({0, 0, 0}, RoomExitLocation::Right),
+         {},
+         "refused: the players would enter on side Left, not on side Right"},
         {"travel with a side that is no side",
-         [](ClientManager& c) { c.CmdLoadRoomNode({0, 0, 0}, RoomExitLocation(3)); }, {},
+         travel({0, 0, 0}, RoomExitLocation(3)),
+         {},
          "CmdLoadRoomNode: 3 is no side of a room"},
-        {"a card of an unregistered class", [&](ClientManager& c) { c.CmdPutInInventory(card("BuffMagic(1)"), -1); },
-         {}, "'BuffMagic(1)' names no buff"},
-        {"a buff that is no card", [&](ClientManager& c) { c.CmdPutInInventory(card("BuffHpUp(2)"), -1); }, {},
-         "'BuffHpUp(2)' is no weapon-buff card"},
+        {"a card of an unregistered class", put("BuffMagic(1)", -1), {}, "'BuffMagic(1)' names no buff"},
+        {"a buff that is no card", put("BuffHpUp(2)", -1), {}, "'BuffHpUp(2)' is no weapon-buff card"},
         {"a card of an unknown key",
-         [&](ClientManager& c) { c.CmdPutInInventory(card("BuffAddWeaponBuff(Blunt,1,-1)"), -1); }, {},
+         put("BuffAddWeaponBuff(Blunt,1,-1)", -1),
+         {},
          "names no row of the weapon-buff table"},
-        {"a card of level 0", [&](ClientManager& c) { c.CmdPutInInventory(card("BuffAddWeaponBuff(Sharp,0,-1)"), -1); },
-         {}, "has level 0, not 1 to 3"},
-        {"a card of level 4", [&](ClientManager& c) { c.CmdPutInInventory(card("BuffAddWeaponBuff(Sharp,4,-1)"), -1); },
-         {}, "has level 4, not 1 to 3"},
-        {"a card in a slot the store lacks",
-         [&](ClientManager& c) { c.CmdPutInInventory(card("BuffAddWeaponBuff(Sharp,1,40)"), -1); }, {},
-         "sits in slot 40"},
+        {"a card of level 0", put("BuffAddWeaponBuff(Sharp,0,-1)", -1), {}, "has level 0, not 1 to 3"},
+        {"a card of level 4", put("BuffAddWeaponBuff(Sharp,4,-1)", -1), {}, "has level 4, not 1 to 3"},
+        {"a card in a slot the store lacks", put("BuffAddWeaponBuff(Sharp,1,40)", -1), {}, "sits in slot 40"},
         {"a put into a slot the store lacks",
-         [&](ClientManager& c) { c.CmdPutInInventory(card("BuffAddWeaponBuff(Sharp,1,-1)"), 32); }, {},
+         put("BuffAddWeaponBuff(Sharp,1,-1)", 32),
+         {},
          "CmdPutInInventory: slot 32 is not in the store"},
-        {"a card in broken Base64", [](ClientManager& c) { c.CmdPutInInventory("@@not base64@@", -1); }, {},
+        {"a card in broken Base64",
+         [](ClientManager& c) { c.CmdPutInInventory("@@not base64@@", -1); },
+         {},
          "CmdPutInInventory: the text is no document"},
-        {"a take-out of slot -1", [](ClientManager& c) { c.CmdTakeOutInventory(-1); }, {},
+        {"a take-out of slot -1",
+         [](ClientManager& c) { c.CmdTakeOutInventory(-1); },
+         {},
          "CmdTakeOutInventory: slot -1 is not in the store"},
-        {"a take-out of slot 32", [](ClientManager& c) { c.CmdTakeOutInventory(32); }, {},
+        {"a take-out of slot 32",
+         [](ClientManager& c) { c.CmdTakeOutInventory(32); },
+         {},
          "CmdTakeOutInventory: slot 32 is not in the store"},
         {"a command on the host's connection object",
          [&](ClientManager&) {
              auto* hostObject = OnGuest(&HostGateway()->gameObject())->GetComponent<ClientManager>();
              hostObject->CmdBackToBasement();
          },
-         {}, "command CmdBackToBasement on 'ClientManager' refused: connection 1 does not own it"},
+         {},
+         "command CmdBackToBasement on 'ClientManager' refused: connection 1 does not own it"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -89,7 +89,8 @@ TEST_F(Requests, TheMenuOpensOnTheAskingPeerOnlyAndOnlyDuringAnUnpausedRun) {
         {"prepared", [](LogicManager& l) { l.PrepairGame(); }, true},
         {"playing", [](LogicManager& l) { l.StartGame(false); }, true},
         {"paused", [](LogicManager& l) { l.PauseGame("UIPause"); }, false},
-        {"after the run", [](LogicManager& l) {
+        {"after the run",
+         [](LogicManager& l) {
              l.ResumeGame("UIPause");
              l.GameEnd();
          },

@@ -99,6 +99,14 @@ void ChannelRing::Build(GameObject& owner, int count, const std::string& group, 
     }
 }
 
+void ChannelRing::Build(GameObject& owner, int count, const AudioSource& model) {
+    World& w = owner.world();
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = w.Instantiate(model.gameObject(), &owner);
+        if (auto* s = go ? go->GetComponent<AudioSource>() : nullptr) sources_.emplace_back(s);
+    }
+}
+
 AudioSource* ChannelRing::Next() {
     if (sources_.empty()) return nullptr;
     AudioSource* s = sources_[size_t(index_)].get();

@@ -65,6 +65,9 @@ public:
     ChannelRing() = default;
     // Makes `count` child objects of `owner`, each with a source in `group`.
     void Build(GameObject& owner, int count, const std::string& group, bool spatial, const std::string& name = "Channel");
+    // Makes `count` copies of the object of `model` under `owner`, so that
+    // each channel plays with the model's group, distances and settings.
+    void Build(GameObject& owner, int count, const AudioSource& model);
     int size() const { return int(sources_.size()); }
     int index() const { return index_; }
     AudioSource* at(int i) const { return i >= 0 && i < size() ? sources_[size_t(i)].get() : nullptr; }

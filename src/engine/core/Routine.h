@@ -14,6 +14,12 @@
 // released by the scheduler after it stops, never while it is running.
 // Never capture raw pointers to objects that may die before the routine's
 // owner; keep a Ref and check it after each wait.
+//
+// g++ 12 destroys a temporary made inside a co_await expression twice. A
+// WaitUntil whose predicate captures a Ref (or anything else that counts)
+// must be made first and awaited by name:
+//   Wait ready = WaitUntil([self] { return !self || self->done; });
+//   co_await ready;
 
 #include <coroutine>
 #include <exception>

@@ -4,6 +4,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenFill.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,8 @@ const auto textRenderer = ComponentFields<TextRenderer>("TextRenderer")
     .Float("wrapWidth", [](TextRenderer& r, float v) { r.style().wrapWidth = v; })
     .Vec2("pivot", [](TextRenderer& r, Vector2 v) { r.style().pivot = v; })
     .Float("lineSpacing", [](TextRenderer& r, float v) { r.style().lineSpacing = v; });
+
+const auto screenFill = ComponentFields<ScreenFill>("ScreenFill");
 
 const auto camera = ComponentFields<Camera>("Camera")
     .Float("orthographicSize", &Camera::orthographicSize)

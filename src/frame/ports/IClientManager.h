@@ -40,7 +40,7 @@ public:
 
     // The local peer's player creature and its character (set by the
     // player's set-up on the peer that owns it); none before.
-    virtual IPlayerObject* Player() const = 0;
+    virtual IPlayerObject* player() const = 0;
     virtual Character GetCharacter() const = 0;
 
     // --- requests to the host ----------------------------------------------

@@ -5,14 +5,21 @@
 // the later subsystems. Code that knows CreatureObject casts down to it.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
+#include "frame/ports/CombatRecords.h"
+
+namespace engine {
+class TrackEntry;
+class Transform;
+}  // namespace engine
 
 namespace game {
-
-// The side an object fights on.
-enum class Faction : int32_t { Neutral = 0, Player = 1, Monster = 2 };
 
 class ICreature {
 public:
@@ -34,6 +41,26 @@ public:
     virtual void MaxHPChange(float value) = 0;
     // Starts the creature's death; isKilled false when it is only removed.
     virtual void TryDead(bool isKilled) = 0;
+
+    // Damage immunity: hits are ignored while any key is held ("FadeIn"
+    // while the scene fade waits for the peers).
+    virtual void SetCanNotBeHurt(const std::string& key) = 0;
+    virtual void SetCanBeHurt(const std::string& key) = 0;
+    // Raised on every peer after the death effects of a kill.
+    virtual engine::Signal<>& AfterKilled() = 0;
+    // The point aimed at and where effects attach (the root when the
+    // creature has no "Center" child).
+    virtual engine::Transform& Center() const = 0;
+    // Plays the named skeleton animation on a track (nothing when the
+    // skeleton lacks it); isReset empties the track when it ends, and a
+    // running animation of the same name restarts only with isInterrupt.
+    virtual std::shared_ptr<engine::TrackEntry> PlayAnimation(int trackId, const std::string& aniName, bool isLoop,
+                                                              bool isReset, bool isInterrupt) = 0;
+    // The length in seconds of the skeleton's animation of that name; none
+    // when the skeleton has no such animation.
+    virtual std::optional<float> AnimationDuration(std::string_view aniName) const = 0;
+    // Stops and plays the idle animation (host).
+    virtual void Idle() = 0;
 };
 
 // The creature's object: every creature is a component.

@@ -9,6 +9,7 @@
 // store.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -30,6 +31,10 @@ public:
     virtual void WaitResetGame() = 0;
     // The room the players are in, or nothing.
     virtual RoomNode* CurrentRoom() const = 0;
+    // The theme of the current level map; Basement when there is no map (the hub).
+    virtual LevelCategory LevelType() const = 0;
+    // The category of the room the players are in; nothing without a room.
+    virtual std::optional<RoomCategory> CurrentRoomCategory() const = 0;
 
     // --- travel on the map (host) ------------------------------------------
     // Whether the players may travel to the room at `pos`, entering it on

@@ -1,7 +1,9 @@
 #pragma once
 // What the frame asks of the network session (KTNetworkManager, in the net
-// folder): the peer's role, readiness, and spawning. The session object
+// folder): the peer's role, readiness, spawning and scene changes. The session object
 // fills ServiceSlot<INetworkManager> when it starts.
+
+#include <string>
 
 #include "frame/ports/ServiceSlot.h"
 
@@ -29,6 +31,9 @@ public:
     virtual bool IsSinglePlayer() const = 0;
     // Spawns the object on every peer, owned by the connection.
     virtual void Spawn(engine::GameObject* go, int connectionId) = 0;
+    // Host: every peer loads the scene; each connection is ready again once
+    // it has.
+    virtual void ServerChangeScene(const std::string& sceneName) = 0;
     // Host: takes the object off the network on every peer; the host keeps
     // its own (a pooled object is reused), the guests drop their copies.
     virtual void UnSpawn(engine::GameObject* go) = 0;
@@ -40,6 +45,13 @@ public:
 inline bool IsNetworkServer() {
     const INetworkManager* n = INetworkManager::Instance();
     return n && n->IsServerActive();
+}
+
+// A client without a server: the peer that joined. Without a session a peer
+// is no guest: it takes the host's path, having nobody to wait for.
+inline bool IsNetworkGuest() {
+    const INetworkManager* n = INetworkManager::Instance();
+    return n && !n->IsServerActive() && n->IsClientActive();
 }
 
 // Un-spawns a networked object, on the host only: the guest's copy goes

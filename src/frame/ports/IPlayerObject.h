@@ -81,6 +81,11 @@ public:
     // The number of weapon-buff card slots (a synchronised field).
     virtual int WeaponBuffCountMax() const = 0;
     virtual void SetWeaponBuffCountMax(int value) = 0;
+
+    // The game time of the player's last death; 0 if it has not died.
+    virtual float DeadTime() const = 0;
+    // The player cannot be hurt for that many seconds from now.
+    virtual void CanNotBeHurtDuration(float duration) = 0;
 };
 
 }  // namespace game

@@ -39,9 +39,7 @@ struct BuffRecord {
     static void SetReader(Reader r) { ReaderRef() = std::move(r); }
     static bool HasReader() { return bool(ReaderRef()); }
     // Nothing while no reader is loaded.
-    static std::unique_ptr<IBuff> Deserialize(const Json& text) {
-        return ReaderRef() ? ReaderRef()(text) : nullptr;
-    }
+    static std::unique_ptr<IBuff> Deserialize(const Json& text) { return ReaderRef() ? ReaderRef()(text) : nullptr; }
 
 private:
     static Reader& ReaderRef() {

@@ -1,11 +1,13 @@
-// The persistent service objects the manager host starts, and their templates.
+// The persistent service objects the manager host starts, and the templates
+// made in code (the sound players and the camera rig are template files in
+// content/templates).
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "frame/camera/CameraController.h"
 #include "frame/services/BGMManager.h"
-#include "frame/services/CameraController.h"
 #include "frame/services/SFXManager.h"
 
 namespace game {
@@ -16,6 +18,7 @@ struct FrameServiceRefs {
     engine::Ref<BGMManager> bgm;
     engine::Ref<SFXManager> sfx;
     engine::Ref<CameraController> mainCamera;
+    bool bgmQuitting = false;
 };
 
 FrameServiceRefs* Refs() {
@@ -34,10 +37,6 @@ T* MakePersistent(const char* templateName) {
     return go->GetComponent<T>();
 }
 
-engine::TemplateRegistration bgmTemplate("BGMManager", [](engine::GameObject& go) { go.AddComponent<BGMManager>(); });
-engine::TemplateRegistration sfxTemplate("SFXManager", [](engine::GameObject& go) { go.AddComponent<SFXManager>(); });
-engine::TemplateRegistration cameraTemplate("CameraController",
-                                            [](engine::GameObject& go) { go.AddComponent<CameraController>(); });
 // Filled by the network session.
 engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::GameObject&) {});
 
@@ -45,17 +44,27 @@ engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::Game
 
 BGMManager* BGMManager::SharedInstance() {
     FrameServiceRefs* r = Refs();
-    if (!r) return nullptr;
+    if (!r || r->bgmQuitting) return nullptr;
     if (!r->bgm) r->bgm = engine::MakeRef(MakePersistent<BGMManager>("BGMManager"));
     return r->bgm.get();
 }
 
-void BGMManager::Stop() {}
+bool BGMManager::applicationIsQuitting() {
+    FrameServiceRefs* r = Refs();
+    return r && r->bgmQuitting;
+}
+
+void BGMManager::SetApplicationIsQuitting() {
+    if (FrameServiceRefs* r = Refs()) r->bgmQuitting = true;
+}
 
 SFXManager* SFXManager::SharedInstance() {
     FrameServiceRefs* r = Refs();
     if (!r) return nullptr;
-    if (!r->sfx) r->sfx = engine::MakeRef(MakePersistent<SFXManager>("SFXManager"));
+    if (!r->sfx) {
+        r->sfx = engine::MakeRef(MakePersistent<SFXManager>("SFXManager"));
+        if (SFXManager* m = r->sfx.get()) m->Init();
+    }
     return r->sfx.get();
 }
 

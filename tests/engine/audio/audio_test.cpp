@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -184,6 +185,31 @@ TEST_F(AudioTest, RingsUseTheirChannelsInTurn) {
     for (int i = 1; i < 5; ++i) EXPECT_TRUE(used[size_t(i)]->isPlaying());
     ring.StopAll();
     EXPECT_FALSE(used[1]->isPlaying());
+}
+
+// A ring made from a model source: every channel is a copy of it, on a
+// channel of its own.
+TEST_F(AudioTest, RingsCanBeCopiesOfAModelSource) {
+    GameObject* owner = world.CreateGameObject("sfx");
+    auto* model = world.CreateGameObject("OneShot3D", owner)->AddComponent<AudioSource>();
+    model->mixerGroup = "UI";
+    model->spatial = true;
+    model->minDistance = 3;
+    ChannelRing ring;
+    ring.Build(*owner, 3, *model);
+    ASSERT_EQ(ring.size(), 3);
+    std::vector<int> channels{model->channel()};
+    for (int i = 0; i < 3; ++i) {
+        AudioSource* s = ring.at(i);
+        EXPECT_EQ(s->transform().parent(), &owner->transform());
+        EXPECT_EQ(s->mixerGroup, "UI");
+        EXPECT_TRUE(s->spatial);
+        EXPECT_FLOAT_EQ(s->minDistance, 3);
+        channels.push_back(s->channel());
+    }
+    std::sort(channels.begin(), channels.end());
+    EXPECT_EQ(std::unique(channels.begin(), channels.end()), channels.end());
+    EXPECT_GE(channels.front(), 0);
 }
 
 TEST_F(AudioTest, PositionalSourcesFadeWithDistance) {

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenFill.h"
 #include "support/DrawSupport.h"
 #include "support/TestSupport.h"
 
@@ -406,6 +407,19 @@ TEST_F(DrawTest, AlphaFadesAndScreenSpaceDrawsOnTop) {
     blue->SetSpace(RenderSpace::Screen);
     blue->SetSortingOrder(-1000);
     EXPECT_TRUE(Near(At(100, 50), Color::blue()));
+}
+
+TEST_F(DrawTest, ScreenFillCoversTheWholeScreenWhateverItsSize) {
+    world.Singleton<LookLibrary>().Add(BoxLook("unit", Color::white(), {1, 1}));
+    GameObject* cover = world.CreateGameObject("cover");
+    auto* r = cover->AddComponent<LookRenderer>("unit");
+    r->SetSpace(RenderSpace::Screen);
+    cover->AddComponent<ScreenFill>();
+    At(0, 0);  // reports the target's size
+    Frames(1);
+    for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 99}, {199, 99}, {100, 50}})
+        EXPECT_TRUE(Near(At(x, y), Color::white())) << x << "," << y;
+    EXPECT_EQ(cover->transform().lossyScale().x, 200);
 }
 
 TEST_F(DrawTest, ScreenAndWorldPointsConvertBothWays) {

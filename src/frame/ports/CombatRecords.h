@@ -1,15 +1,17 @@
 #pragma once
 // The value records every attacker, damage source and target exchange: one
 // attack as it leaves a creature, one hit as it reaches a target. Plain
-// values, copied, never shared.
+// values, copied, never shared. The network session keeps their wire forms.
 
 #include <cstdint>
 
 #include "engine/core/Math.h"
 #include "frame/data/GameTypes.h"  // DamageAttribute, the element of a hit
-#include "frame/ports/ICreature.h"  // Faction, the side an object fights on
 
 namespace game {
+
+// The side an object fights on.
+enum class Faction : int32_t { Neutral = 0, Player = 1, Monster = 2 };
 
 // How a hit was delivered.
 enum class DamageCategory : int32_t { Unknown = 0, Range = 1, Melee = 2, AOE = 3 };

@@ -1,0 +1,34 @@
+#include "frame/feedback/HitBlowObject.h"
+
+#include "engine/core/ComponentFields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "frame/GlobalConstant.h"
+#include "frame/pool/PoolManager.h"
+
+namespace game {
+namespace {
+const auto fields = engine::ComponentFields<HitBlowObject>("HitBlowObject");
+}  // namespace
+
+void HitBlowObject::Start() {
+    if (auto* r = GetComponent<engine::LookRenderer>()) baseSprite = r->lookName();
+    soundMod = engine::MakeRef(GetComponent<SoundMod>());
+}
+
+void HitBlowObject::BlowAway(engine::Vector2) {
+    if (gameObject().IsDestroyPending()) return;  // it bursts once
+    PoolManager* pool = PoolManager::SharedInstance();
+    if (engine::GameObject* piece = !baseSprite.empty() && pool ? pool->GetEntity(GlobalConstant::KeyPieceBlowEntity) : nullptr) {
+        if (auto* r = piece->GetComponentInChildren<engine::LookRenderer>()) r->SetLook(baseSprite);
+        piece->transform().SetPosition(transform().position());
+        piece->transform().SetLocalScale(transform().lossyScale());
+        // The piece flies off in the force's direction once drops can be
+        // thrown (the loot's DropObject); until then it is only placed.
+    }
+    if (soundMod) soundMod->Play();
+    world().Destroy(&gameObject());
+}
+
+}  // namespace game
