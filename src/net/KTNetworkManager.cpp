@@ -46,10 +46,6 @@ bool HasNetworkIdentity(engine::World& w, const engine::Template& t) {
 // The manager set, without building it: no set means no run.
 LogicManager* FindLogicManager() { return GameManager::Host() ? GameManager::GetManager<LogicManager>() : nullptr; }
 
-bool IsConnectionObject(const engine::NetworkIdentity& id) {
-    return id.gameObject().GetComponent<IClientManager>() != nullptr;
-}
-
 // Replaces the empty template the frame registers (this library loads after the frame's).
 engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::GameObject& go) {
     KTNetworkSettings s = KTNetworkSettings::Load();
@@ -402,10 +398,15 @@ std::string KTNetworkManager::SessionSummary() const {
     bool joined = !hosting && client && client->active();
     if (!hosting && !joined) return "Session: none";
 
+    // The host knows each connection's object; a guest counts its copies of
+    // the template (this runs every frame, so no search through components).
     int objects = 0;
-    const auto& spawned = hosting ? server->spawned() : client->spawned();
-    for (const auto& [netId, ref] : spawned)
-        if (ref && IsConnectionObject(*ref)) ++objects;
+    if (hosting) {
+        for (const auto& [cid, conn] : server->connections()) objects += conn->identity() != nullptr;
+    } else if (const engine::Template* t = world().FindTemplate(playerPrefab)) {
+        const engine::AssetId connectionObject = engine::AssetId::Of(*t);
+        for (const auto& [netId, ref] : client->spawned()) objects += ref && ref->assetId() == connectionObject;
+    }
 
     std::string gateway = "none";
     if (IClientManager* gate = IClientManager::Instance()) {
