@@ -1,8 +1,7 @@
 #include "net/KTNetworkManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/ContentRefs.h"
 #include "engine/core/GameObject.h"
@@ -45,13 +44,7 @@ bool HasNetworkIdentity(engine::World& w, const engine::Template& t) {
 }
 
 // The manager set, without building it: no set means no run.
-LogicManager* FindLogicManager() {
-    return GameManager::Host() ? GameManager::GetManager<LogicManager>() : nullptr;
-}
-
-bool IsConnectionObject(const engine::NetworkIdentity& id) {
-    return id.gameObject().GetComponent<IClientManager>() != nullptr;
-}
+LogicManager* FindLogicManager() { return GameManager::Host() ? GameManager::GetManager<LogicManager>() : nullptr; }
 
 // Replaces the empty template the frame registers (this library loads after the frame's).
 engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::GameObject& go) {
@@ -64,6 +57,22 @@ engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::Game
     m->poolDatas = std::move(s.poolDatas);
     m->SetTransport(std::make_shared<engine::TcpTransport>());
 });
+
+// The templates the settings name must exist.
+engine::ContentRefs::ScannerRegistration networkTemplates(
+    "session templates", [](std::vector<engine::ContentRef>& out) {
+        std::optional<std::string> bytes = engine::Resources::LoadBytes(kSettingsFile);
+        nlohmann::json doc = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
+        if (!doc.is_object()) return;
+        const std::string file = std::string(kSettingsFile) + ".json";
+        if (doc.contains("playerPrefab") && doc["playerPrefab"].is_string())
+            out.push_back({"template", doc["playerPrefab"].get<std::string>(), file + " playerPrefab"});
+        if (doc.contains("poolDatas") && doc["poolDatas"].is_array())
+            for (const auto& e : doc["poolDatas"])
+                if (e.is_object() && e.contains("prefab") && e["prefab"].is_string())
+                    out.push_back(
+                        {"template", e["prefab"].get<std::string>(), file + " poolDatas " + e.value("prefabName", "")});
+    });
 
 }  // namespace
 
@@ -119,12 +128,12 @@ std::optional<KTNetworkSettings> KTNetworkSettings::Parse(std::string_view text,
         const auto& list = doc["poolDatas"];
         if (!list.is_array()) return fail("poolDatas must be a list");
         for (const auto& e : list) {
-            if (!e.is_object() || !e.contains("prefabName") || !e["prefabName"].is_string() ||
-                !e.contains("prefab") || !e["prefab"].is_string() || !e.contains("spawnType") ||
-                !e["spawnType"].is_string())
-                return fail("poolDatas: an entry is { \"prefabName\": text, \"prefab\": text, \"spawnType\": "
-                            "\"Active\", \"TakeOut\" or \"Instantiate\" }, not " +
-                            e.dump());
+            if (!e.is_object() || !e.contains("prefabName") || !e["prefabName"].is_string() || !e.contains("prefab") ||
+                !e["prefab"].is_string() || !e.contains("spawnType") || !e["spawnType"].is_string())
+                return fail(
+                    "poolDatas: an entry is { \"prefabName\": text, \"prefab\": text, \"spawnType\": "
+                    "\"Active\", \"TakeOut\" or \"Instantiate\" }, not " +
+                    e.dump());
             auto type = EnumFromString<SpawnType>(e["spawnType"].get<std::string>());
             if (!type) return fail("poolDatas: " + e["spawnType"].dump() + " is no spawn type");
             PoolData d;
@@ -195,7 +204,8 @@ void KTNetworkManager::StartSession(const SessionRequest& request) {
     requested_ = request.role != SessionRequest::Role::Solo;
     soloHostPending_ = false;
     switch (request.role) {
-        case SessionRequest::Role::Solo: return StartSoloHost();
+        case SessionRequest::Role::Solo:
+            return StartSoloHost();
         case SessionRequest::Role::Host:
             maxConnections = 2;
             if (request.port) networkPort = *request.port;
@@ -246,8 +256,11 @@ void KTNetworkManager::Spawn(engine::GameObject* go, int connectionId) {
     engine::NetworkConnectionPtr owner;
     if (connectionId != kNoConnection) {
         auto it = server->connections().find(connectionId);
-        if (it != server->connections().end()) owner = it->second;
-        else engine::Log::Warning("KTNetworkManager: '{}' spawned without owner: no connection {}", go->name(), connectionId);
+        if (it != server->connections().end())
+            owner = it->second;
+        else
+            engine::Log::Warning("KTNetworkManager: '{}' spawned without owner: no connection {}", go->name(),
+                                 connectionId);
     }
     server->Spawn(*go, owner);
 }
@@ -285,6 +298,7 @@ void KTNetworkManager::OnServerDisconnect(const engine::NetworkConnectionPtr& co
 }
 
 void KTNetworkManager::OnClientConnect(const engine::NetworkConnectionPtr& conn) {
+    joined_ = true;
     engine::NetworkManager::OnClientConnect(conn);
     OnClientConnectEvent.Raise(conn);
 }
@@ -294,9 +308,13 @@ void KTNetworkManager::OnClientDisconnect(const engine::NetworkConnectionPtr& co
     OnClientDisconnectEvent.Raise(conn);
     ShowDisconnectMessage();
     if (requested_) {
-        engine::Log::Info("Session: the session with {} ended; playing on as a solo host", conn->address());
+        if (joined_)
+            engine::Log::Info("Session: the session with {} ended; playing on as a solo host", conn->address());
+        else
+            engine::Log::Warning("Session: could not join {}; playing on as a solo host", conn->address());
         soloHostPending_ = true;
     }
+    joined_ = false;
 }
 
 void KTNetworkManager::OnStartClient() {
@@ -332,8 +350,10 @@ void KTNetworkManager::RegistPool() {
                 return self ? self->SpawnObject(position, id) : nullptr;
             },
             [self](engine::GameObject& go) {
-                if (self) self->UnSpawnObject(go);
-                else go.world().Destroy(&go);
+                if (self)
+                    self->UnSpawnObject(go);
+                else
+                    go.world().Destroy(&go);
             });
     }
 }
@@ -347,9 +367,12 @@ engine::GameObject* KTNetworkManager::SpawnObject(engine::Vector3 position, engi
     const PoolData& data = it->second;
     PoolManager* pool = PoolManager::SharedInstance();
     engine::GameObject* go = nullptr;
-    if (data.spawnType == SpawnType::Active && pool) go = pool->GetEntity(*data.prefab, 1, false);
-    else if (data.spawnType == SpawnType::TakeOut && pool) go = pool->TakeOutEntity(*data.prefab, 1, false);
-    else go = world().Instantiate(*data.prefab);
+    if (data.spawnType == SpawnType::Active && pool)
+        go = pool->GetEntity(*data.prefab, 1, false);
+    else if (data.spawnType == SpawnType::TakeOut && pool)
+        go = pool->TakeOutEntity(*data.prefab, 1, false);
+    else
+        go = world().Instantiate(*data.prefab);
     if (go) go->transform().SetPosition(position);
     return go;
 }
@@ -359,9 +382,12 @@ void KTNetworkManager::UnSpawnObject(engine::GameObject& go) {
     auto it = id ? prefabData.find(id->assetId()) : prefabData.end();
     PoolManager* pool = PoolManager::SharedInstance();
     SpawnType type = it == prefabData.end() ? SpawnType::Instantiate : it->second.spawnType;
-    if (type == SpawnType::Active && pool) go.SetActive(false);
-    else if (type == SpawnType::TakeOut && pool) pool->PutBackEntity(&go);
-    else world().Destroy(&go);
+    if (type == SpawnType::Active && pool)
+        go.SetActive(false);
+    else if (type == SpawnType::TakeOut && pool)
+        pool->PutBackEntity(&go);
+    else
+        world().Destroy(&go);
 }
 
 // --- the session line ----------------------------------------------------------------------
@@ -373,16 +399,22 @@ std::string KTNetworkManager::SessionSummary() const {
     bool joined = !hosting && client && client->active();
     if (!hosting && !joined) return "Session: none";
 
+    // The host knows each connection's object; a guest counts its copies of
+    // the template (this runs every frame, so no search through components).
     int objects = 0;
-    const auto& spawned = hosting ? server->spawned() : client->spawned();
-    for (const auto& [netId, ref] : spawned)
-        if (ref && IsConnectionObject(*ref)) ++objects;
+    if (hosting) {
+        for (const auto& [cid, conn] : server->connections()) objects += conn->identity() != nullptr;
+    } else if (const engine::Template* t = world().FindTemplate(playerPrefab)) {
+        const engine::AssetId connectionObject = engine::AssetId::Of(*t);
+        for (const auto& [netId, ref] : client->spawned()) objects += ref && ref->assetId() == connectionObject;
+    }
 
     std::string gateway = "none";
     if (IClientManager* gate = IClientManager::Instance()) {
         auto* c = dynamic_cast<engine::Component*>(gate);
         auto* id = c ? c->GetComponent<engine::NetworkIdentity>() : nullptr;
-        gateway = id && id->isLocalPlayer() ? "own" : "not this peer's";
+        // One whose session has just ended (its object goes at the frame's end) is none.
+        if (id && id->isSpawned()) gateway = id->isLocalPlayer() ? "own" : "not this peer's";
     }
 
     std::string line;

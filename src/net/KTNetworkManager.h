@@ -94,7 +94,7 @@ struct KTNetworkSettings {
 struct SessionRequest {
     enum class Role { Solo, Host, Join };
     Role role = Role::Solo;
-    std::string address;          // Join: "tcp4://host:7777", "host" or "host:port"
+    std::string address;           // Join: "tcp4://host:7777", "host" or "host:port"
     std::optional<uint16_t> port;  // Host: the port (0: any free one); Join: when the address names none
 };
 
@@ -170,6 +170,7 @@ private:
 
     std::string lastSummary_;
     bool requested_ = false;
+    bool joined_ = false;  // this peer's client has been accepted by a host
     // A guest whose session ended: a solo host on the next frame.
     bool soloHostPending_ = false;
 };

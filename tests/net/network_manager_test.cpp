@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
@@ -94,6 +96,37 @@ TEST_F(SessionTest, AloneAndReadyByRole) {
         EXPECT_FALSE(guest->IsSinglePlayer());
         EXPECT_TRUE(guest->IsClientsReady());
     });
+}
+
+TEST_F(SessionTest, ARequestedSessionThatFailsOrEndsLeavesASoloHost) {
+    auto soloHost = [&](KTNetworkManager* m, engine::World& w) {
+        engine::WorldScope s(w);
+        auto& server = w.Singleton<engine::NetworkServer>();
+        return server.active() && server.listenPort() == 0 && m->IsSinglePlayer();
+    };
+    engine::LogCapture log;
+    // Nobody hosts there.
+    peers.OnGuest([&] { guest->StartSession({SessionRequest::Role::Join, "nowhere", std::nullopt}); });
+    ASSERT_TRUE(peers.StepUntil([&] { return soloHost(guest, peers.guest); }));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Session: could not join tcp4://nowhere:7777"), 1);
+
+    // A port already taken.
+    engine::MemoryTransport squatter(peers.network, "host");
+    ASSERT_TRUE(squatter.Listen(7000));
+    peers.OnHost([&] { host->StartSession({SessionRequest::Role::Host, "", uint16_t(7000)}); });
+    EXPECT_TRUE(soloHost(host, peers.host));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Session: can't host on port 7000"), 1);
+
+    // Joined, then the host goes.
+    squatter.StopListening();
+    peers.OnHost([&] { host->StartSession({SessionRequest::Role::Host, "", uint16_t(7000)}); });
+    EXPECT_EQ(peers.server().listenPort(), 7000);
+    peers.OnGuest([&] { guest->StartSession({SessionRequest::Role::Join, "host", uint16_t(7000)}); });
+    ASSERT_TRUE(peers.StepUntil([&] { return peers.guestConnection() && peers.guestConnection()->isReady(); }));
+    EXPECT_FALSE(host->IsSinglePlayer());
+    peers.OnHost([&] { host->StopHost(); });
+    ASSERT_TRUE(peers.StepUntil([&] { return soloHost(guest, peers.guest); }));
+    EXPECT_EQ(log.Count("Session: the session with tcp4://host:7000 ended; playing on as a solo host"), 1);
 }
 
 // Notes which connections it heard of.
@@ -183,6 +216,52 @@ TEST_F(SessionTest, AnActiveTemplateSpawnedTwiceThenOnceUnspawnedReusesThePooled
     EXPECT_EQ(copyOf(third), firstCopy) << "the free copy is handed out again";
     EXPECT_TRUE(firstCopy->activeSelf());
     EXPECT_EQ(crates->objList.size(), 2u);
+}
+
+TEST_F(SessionTest, TheGuestMakesAndRemovesItsCopyAsTheSpawnTypeSays) {
+    struct Row {
+        const char* name;
+        SpawnType type;
+        bool listedWhileShown;  // in its pool's list while the host has it spawned
+    };
+    const std::vector<Row> rows = {
+        {"Active", SpawnType::Active, true},
+        {"TakeOut", SpawnType::TakeOut, false},
+        {"Instantiate", SpawnType::Instantiate, false},
+    };
+    for (const Row& row : rows) peers.RegisterTemplate(row.name, BuildCrate);
+    PoolManager* pool = peers.OnGuest([&] {
+        for (const Row& row : rows)
+            guest->poolDatas.push_back({row.name, peers.guest.FindTemplate(row.name), row.type});
+        return peers.guest.CreateGameObject("Pool")->AddComponent<PoolManager>();
+    });
+    ASSERT_TRUE(peers.Connect());
+    auto listed = [&](const Row& row, engine::GameObject* go) {
+        Pool* p = pool->FindPool(row.name);
+        return p && std::any_of(p->objList.begin(), p->objList.end(), [&](const auto& r) { return r.get() == go; });
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::GameObject* onHost = peers.OnHost([&] {
+            engine::GameObject* go = peers.host.Instantiate(*peers.host.FindTemplate(row.name));
+            host->Spawn(go, kNoConnection);
+            return go;
+        });
+        uint32_t netId = onHost->GetComponent<engine::NetworkIdentity>()->netId();
+        ASSERT_TRUE(peers.StepUntil([&] { return peers.guestClient().FindSpawned(netId) != nullptr; }));
+        engine::Ref<engine::GameObject> copy(&peers.guestClient().FindSpawned(netId)->gameObject());
+        EXPECT_EQ(listed(row, copy.get()), row.listedWhileShown);
+
+        peers.OnHost([&] { host->UnSpawn(onHost); });
+        peers.Step(2);
+        if (row.type == SpawnType::Instantiate) {
+            EXPECT_FALSE(copy) << "destroyed";
+        } else {
+            ASSERT_TRUE(copy) << "kept for reuse";
+            EXPECT_FALSE(copy->activeSelf());
+            EXPECT_TRUE(listed(row, copy.get())) << "a free member of its pool";
+        }
+    }
 }
 
 // The message window as the session object opens it.

@@ -423,26 +423,30 @@ void NetworkClient::HandleCall(NetworkReader& r, NetworkMessage kind) {
 }
 
 void NetworkClient::HandleUpdate(NetworkReader& r) {
-    uint32_t netId = r.ReadPackedUInt32();
-    uint64_t mask = r.ReadPackedUInt64();
-    if (r.failed()) return Drop("an update that is cut short");
-    NetworkIdentity* id = FindSpawned(netId);
-    if (!id) return;  // this peer has removed its copy
     if (local_) return Drop("an update sent to the host's own peer");
-    const auto& parts = id->behaviours();
-    Ref<NetworkIdentity> alive(id);
-    for (size_t i = 0; i < 64 && r.ok(); ++i) {
-        if (!(mask & (uint64_t(1) << i))) continue;
-        if (i >= parts.size()) return Drop(fmt::format("an update of part {} of object {}, which has {} parts", i, netId, parts.size()));
-        uint32_t n = r.ReadPackedUInt32();
-        NetworkReader sr(r.ReadBytes(n), &world_);
-        if (r.failed()) break;
-        Guarded("OnDeserialize", parts[i], [&] { parts[i]->OnDeserialize(sr, false); });
-        if (!alive) return;
-        if (sr.failed() || !sr.AtEnd())
-            return Drop(fmt::format("the update of {} on object {} does not read", parts[i]->TypeName(), netId));
+    if (r.AtEnd()) return Drop("an update of no object");
+    while (!r.AtEnd()) {
+        uint32_t netId = r.ReadPackedUInt32();
+        uint64_t mask = r.ReadPackedUInt64();
+        if (r.failed()) return Drop("an update that is cut short");
+        // A copy this peer has removed itself: its changes are passed over.
+        NetworkIdentity* id = FindSpawned(netId);
+        Ref<NetworkIdentity> alive(id);
+        for (size_t i = 0; i < 64; ++i) {
+            if (!(mask & (uint64_t(1) << i))) continue;
+            uint32_t n = r.ReadPackedUInt32();
+            NetworkReader sr(r.ReadBytes(n), &world_);
+            if (r.failed()) return Drop("an update that does not read");
+            if (!alive) continue;
+            const auto& parts = id->behaviours();
+            if (i >= parts.size())
+                return Drop(fmt::format("an update of part {} of object {}, which has {} parts", i, netId, parts.size()));
+            NetworkBehaviour* part = parts[i];
+            Guarded("OnDeserialize", part, [&] { part->OnDeserialize(sr, false); });
+            if (alive && (sr.failed() || !sr.AtEnd()))
+                return Drop(fmt::format("the update of {} on object {} does not read", part->TypeName(), netId));
+        }
     }
-    if (r.failed() || !r.AtEnd()) Drop("an update that does not read");
 }
 
 }  // namespace engine

@@ -14,6 +14,12 @@
 #include "engine/net/NetworkWriterPool.h"
 
 namespace engine {
+namespace {
+
+// The changes of many objects travel in one frame up to about this size.
+constexpr size_t kUpdateBatchBytes = 16 * 1024;
+
+}  // namespace
 
 NetworkServer::NetworkServer(World& world) : world_(world) {
     beginHook_ = world_.AddHook(FramePhase::FrameBegin, [this] { Poll(); });
@@ -500,7 +506,7 @@ bool NetworkServer::SendCall(NetworkBehaviour& b, const RemoteCall& call, const 
     return true;
 }
 
-void NetworkServer::FlushUpdates(NetworkIdentity& id, bool all) {
+void NetworkServer::FlushUpdates(NetworkIdentity& id, bool all, UpdateBatches& batches) {
     const auto& parts = id.behaviours();
     const double now = Now();
     uint64_t mask = 0;
@@ -515,7 +521,6 @@ void NetworkServer::FlushUpdates(NetworkIdentity& id, bool all) {
         if (conn->ready_ && !conn->isLocal()) anyone = true;
     if (anyone) {
         auto w = NetworkWriterPool::Get();
-        w->WriteByte(uint8_t(NetworkMessage::Update));
         w->WritePackedUInt32(id.netId_);
         w->WritePackedUInt64(mask);
         for (size_t i = 0; i < parts.size() && i < 64; ++i) {
@@ -526,11 +531,22 @@ void NetworkServer::FlushUpdates(NetworkIdentity& id, bool all) {
             w->WriteBytes(state->data());
             if (state->failed()) w->Fail();
         }
-        if (w->failed()) {
+        if (w->failed() || w->size() + 1 > kMaxFrameBytes) {
             Log::Error("Network: the changes of '{}' could not be written", id.gameObject().name());
         } else {
-            for (auto& conn : id.observers_)
-                if (conn->ready_ && !conn->isLocal()) conn->Send(w->data());
+            for (auto& conn : id.observers_) {
+                if (!conn->ready_ || conn->isLocal()) continue;
+                auto it = std::find_if(batches.begin(), batches.end(), [&](const auto& b) { return b.first == conn; });
+                if (it == batches.end()) it = batches.insert(batches.end(), {conn, {}});
+                std::vector<uint8_t>& batch = it->second;
+                // Full batches go out as they are; one frame holds any one object's changes.
+                if (!batch.empty() && batch.size() + w->size() > kUpdateBatchBytes) {
+                    conn->Send(batch);
+                    batch.clear();
+                }
+                if (batch.empty()) batch.push_back(uint8_t(NetworkMessage::Update));
+                batch.insert(batch.end(), w->data().begin(), w->data().end());
+            }
         }
     }
     for (size_t i = 0; i < parts.size() && i < 64; ++i)
@@ -541,8 +557,11 @@ void NetworkServer::SendDirtyUpdates(bool all) {
     if (!active_) return;
     std::vector<Ref<NetworkIdentity>> objects;
     for (auto& [netId, ref] : spawned_) objects.push_back(ref);
+    UpdateBatches batches;
     for (auto& ref : objects)
-        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id, all);
+        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id, all, batches);
+    for (auto& [conn, batch] : batches)
+        if (batch.size() > 1) conn->Send(batch);
 }
 
 }  // namespace engine

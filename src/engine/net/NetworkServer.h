@@ -126,7 +126,9 @@ private:
     void SendSpawn(NetworkIdentity& id, const NetworkConnectionPtr& conn);
     void SendDestroy(NetworkIdentity& id);
     void ForgetObject(NetworkIdentity& id);
-    void FlushUpdates(NetworkIdentity& id, bool all);
+    // One update message being filled per connection.
+    using UpdateBatches = std::vector<std::pair<NetworkConnectionPtr, std::vector<uint8_t>>>;
+    void FlushUpdates(NetworkIdentity& id, bool all, UpdateBatches& batches);
 
     World& world_;
     bool active_ = false;

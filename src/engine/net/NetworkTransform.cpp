@@ -7,22 +7,9 @@
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
-
-// The shorter way from a to b, t of it.
-Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
-    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    float s = dot < 0 ? -1.0f : 1.0f;
-    return Quaternion{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
-                      a.w + (s * b.w - a.w) * t}
-        .normalized();
-}
-
-}  // namespace
-
 void NetworkTransform::Snap() {
     older_ = newer_;
-    transform().SetPositionAndRotation(position_.Get(), rotation_.Get());
+    transform().SetPositionAndRotation(Position(), rotation_.Get());
 }
 
 void NetworkTransform::SetInterpolatePosition(bool on) {
@@ -32,8 +19,7 @@ void NetworkTransform::SetInterpolatePosition(bool on) {
 
 void NetworkTransform::OnStartServer() {
     // The first state carries the pose of the moment of spawning.
-    position_ = transform().position();
-    rotation_ = transform().rotation();
+    LateUpdate();
     ClearAllDirtyBits();
 }
 
@@ -44,13 +30,15 @@ void NetworkTransform::OnStartClient() {
 void NetworkTransform::OnDeserialize(NetworkReader& r, bool initialState) {
     NetworkBehaviour::OnDeserialize(r, initialState);
     older_ = initialState ? Received{} : newer_;
-    newer_ = {world().time().realtimeSinceStartup, position_.Get(), rotation_.Get()};
+    newer_ = {world().time().realtimeSinceStartup, Position(), rotation_.Get()};
     if (initialState) older_ = newer_;
 }
 
 void NetworkTransform::LateUpdate() {
     if (!isServer()) return;
-    position_ = transform().position();
+    Vector3 p = transform().position();
+    planar_ = Vector2{p.x, p.y};
+    depth_ = p.z;
     rotation_ = transform().rotation();
 }
 
@@ -67,7 +55,7 @@ void NetworkTransform::Update() {
     double gap = std::clamp(newer_.at - older_.at, interval, 4 * interval);
     float t = float(std::clamp((world().time().realtimeSinceStartup - newer_.at) / gap, 0.0, 1.0));
     transform().SetPositionAndRotation(Vector3::Lerp(older_.position, newer_.position, t),
-                                       Nlerp(older_.rotation, newer_.rotation, t));
+                                       Quaternion::Nlerp(older_.rotation, newer_.rotation, t));
 }
 
 }  // namespace engine

@@ -39,7 +39,11 @@ private:
         Quaternion rotation = Quaternion::identity();
     };
 
-    SyncVar<Vector3> position_{this};
+    Vector3 Position() const { return {planar_.Get().x, planar_.Get().y, depth_.Get()}; }
+
+    // A 2D game moves in x and y: depth changes rarely and travels apart.
+    SyncVar<Vector2> planar_{this};
+    SyncVar<float> depth_{this, 0.0f};
     SyncVar<Quaternion> rotation_{this, Quaternion::identity()};
     Received older_, newer_;
 };

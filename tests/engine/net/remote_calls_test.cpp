@@ -64,8 +64,8 @@ TEST(RemoteCalls, TheDeclaringClassIsPartOfTheCallsIdentity) {
     engine::LogCapture log;
     peers.OnHost([&] {
         EXPECT_TRUE(lamp->SendRpc("RpcUpdateHighlight", true));
-        EXPECT_TRUE(talking->SendRpc("RpcUpdateHighlight", true));           // its own class's
-        EXPECT_TRUE(talking->SendRpc("Lamp.RpcUpdateHighlight", false));     // the base's, by name
+        EXPECT_TRUE(talking->SendRpc("RpcUpdateHighlight", true));        // its own class's
+        EXPECT_TRUE(talking->SendRpc("Lamp.RpcUpdateHighlight", false));  // the base's, by name
         EXPECT_FALSE(big->SendRpc("RpcUpdateHighlight", true)) << "two candidates, neither its own";
         EXPECT_TRUE(big->SendRpc("TalkingLamp.RpcUpdateHighlight", true));
     });

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
-
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "NetProbe.h"
@@ -120,15 +118,7 @@ struct TcpGuardsTest : ::testing::Test {
         peers.hostManager->maxConnections = 3;
         peers.hostManager->networkPort = 0;
     }
-    // Sockets deliver in their own time: short pauses, a bound far beyond need.
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000; ++i) {
-            if (done()) return true;
-            peers.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    bool StepUntil(const std::function<bool()>& done) { return peers.StepUntilDelivered(done); }
     void Join() {
         ASSERT_TRUE(peers.hostManager->StartHost());
         port = peers.server().listenPort();

@@ -229,6 +229,26 @@ TEST_F(SessionTest, FieldChangesTravelWithOnlyTheirBits) {
     EXPECT_EQ(guest->level, 8);
 }
 
+TEST_F(SessionTest, OneFrameCarriesEveryObjectsChangesAndPassesOverACopyTheGuestRemoved) {
+    GameObject* first = SpawnThing();
+    GameObject* second = SpawnThing();
+    peers.Step(4);
+    Probe* firstCopy = ProbeOf(OnGuest(first->GetComponent<NetworkIdentity>()));
+    Probe* secondCopy = ProbeOf(OnGuest(second->GetComponent<NetworkIdentity>()));
+    ASSERT_TRUE(firstCopy && secondCopy);
+    peers.guest.Destroy(&firstCopy->gameObject());
+    peers.guest.Step(testing_support::TwoPeers::kFrame);
+
+    engine::LogCapture log;
+    first->GetComponent<Probe>()->level = 3;
+    second->GetComponent<Probe>()->level = 4;
+    peers.Step(2);
+    EXPECT_EQ(secondCopy->level, 4);
+    EXPECT_EQ(secondCopy->updates, 1);
+    EXPECT_TRUE(peers.guestClient().isConnected());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
 TEST_F(SessionTest, ListChangesReachTheGuestAndRaiseTheCallbackOnBothPeers) {
     Probe* host = ProbeOf(HostPlayer());
     Probe* guest = ProbeOf(OnGuest(HostPlayer()));
