@@ -20,6 +20,8 @@
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/sequence/SequencePlayer.h"
+#include "frame/camera/CameraController.h"
+#include "frame/camera/CameraShakeController.h"
 #include "frame/GlobalConstant.h"
 #include "frame/data/GameTypes.h"
 #include "frame/services/BGMManager.h"
@@ -37,6 +39,12 @@ int CheckFolder(const std::string& folder, const std::function<bool(const std::s
         ++n;
     }
     return n;
+}
+
+// No warning and no error was logged.
+void ExpectNothingButInformation(const engine::LogCapture& logs) {
+    for (const engine::LogLine& line : logs.lines())
+        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
 }
 
 TEST(Content, EveryTreeSkeletonEffectAnimatorAndSequenceFileLoads) {
@@ -83,8 +91,7 @@ TEST(Content, EverySceneAndTemplateFileBuildsWithoutAnError) {
         EXPECT_NE(w.Instantiate(*t), nullptr);
         ++templates;
     }
-    for (const engine::LogLine& line : logs.lines())
-        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
+    ExpectNothingButInformation(logs);
     EXPECT_GE(scenes, 1);
     EXPECT_GE(templates, 1);
 }
@@ -171,8 +178,39 @@ TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
         EXPECT_LT(peak, 1.0f);  // the synthesiser clamps: 1 means it clipped
         EXPECT_GT(peak, 0.2f);
     }
-    for (const engine::LogLine& line : logs.lines())
-        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
+    ExpectNothingButInformation(logs);
+}
+
+// The camera rig's template: its three shots with their size limits, the
+// player shot's resting noise, a profile for every level, and both boss
+// sequences loaded with the track that drives the main camera.
+TEST(Content, TheCameraRigHasItsShotsProfilesAndBothBossSequences) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    engine::World w(1);
+    engine::WorldScope scope(w);
+    engine::LogCapture logs;
+    auto* cam = FromTemplate<game::CameraController>(w, "CameraController");
+    ASSERT_NE(cam, nullptr);
+    for (engine::CameraShot* shot : {cam->playerCamera.get(), cam->pauseCamera.get(), cam->gameoverCamera.get()}) {
+        ASSERT_NE(shot, nullptr);
+        EXPECT_LT(shot->minOrthographicSize, shot->maxOrthographicSize);
+    }
+    EXPECT_EQ(cam->playerCamera->follow.get(), cam->targetGroup.get());
+    auto* shake = cam->playerCamera->GetComponent<game::CameraShakeController>();
+    ASSERT_NE(shake, nullptr);
+    EXPECT_GT(shake->IdleAmplitude, 0);
+    EXPECT_EQ(cam->levelPost.size(), game::EnumNames<game::LevelCategory>().size());
+    for (const game::EnumName& level : game::EnumNames<game::LevelCategory>())
+        EXPECT_FALSE(cam->GetLevelPostProfile(game::LevelCategory(level.value)).empty()) << level.name;
+
+    for (auto [director, track] : {std::pair{cam->bossFocusDirector.get(), "BossFocusTrack"},
+                                   {cam->bossDeadDirector.get(), "BossDeadTrack"}}) {
+        ASSERT_NE(director, nullptr);
+        ASSERT_TRUE(director->Load()) << director->sequenceName;
+        EXPECT_TRUE(director->HasTrack(track)) << director->sequenceName;
+        EXPECT_GT(director->duration(), 1);
+    }
+    ExpectNothingButInformation(logs);
 }
 
 }  // namespace

@@ -1,14 +1,40 @@
 #pragma once
-// Small companions of the camera controller: a fixed shot inside an area, an
-// object kept in front of the camera, the slow-motion ending of a lost run,
-// and the weather effects that the weather setting shows or hides.
+// Small companions of the camera controller: a temporary target, a fixed
+// shot inside an area, an object kept in front of the camera, the slow-motion
+// ending of a lost run, and the weather effects that the weather setting
+// shows or hides.
 
 #include "engine/camera/CameraShot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "engine/tween/Tween.h"
 
 namespace game {
+
+class ICreature;
+
+// On first contact with something solid, while its creature lives: a point
+// that follows the creature (1.5 units above it) joins the camera's target
+// group until the creature is killed; then the point glides to the local
+// player over 1.5 seconds and leaves the group.
+class AddCameraTarget : public engine::Component {
+public:
+    AddCameraTarget() = default;
+    AddCameraTarget(const AddCameraTarget& o) : Component(o), target(o.target), weight(o.weight), radius(o.radius) {}
+
+    engine::Ref<ICreature> target;
+    float weight = 0.5f;
+    float radius = 1;
+
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnDestroy() override;
+
+private:
+    static void GlideBack(engine::Ref<engine::GameObject> point);
+    engine::Ref<ICreature> killedOf_;  // whose after-killed notice we hear
+    engine::ConnectionId killed_ = 0;
+};
 
 // Enables the shot on its own object while something solid is inside its area.
 class CameraFocusTrigger : public engine::Component {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "support/TestSupport.h"
 
@@ -91,6 +96,26 @@ struct Square : Shape {
 };
 using ShapeClasses = ClassRegistry<Shape>;
 const ShapeClasses::Registration kSquare("Square", [] { return std::make_unique<Square>(); });
+
+// A callback that removes itself (a one-shot listener) keeps its captures
+// until it has returned; one removed by an earlier callback is skipped.
+TEST(SignalTest, CallbacksRemovedDuringARaiseAreSkippedAndNeverFreedWhileRunning) {
+    Signal<int> s;
+    std::vector<std::string> seen;
+    ConnectionId self = 0, later = 0;
+    auto name = std::make_shared<std::string>("once");
+    self = s.Connect([&, name](int v) {
+        s.Disconnect(self);
+        s.Disconnect(later);
+        seen.push_back(*name + " " + std::to_string(v));  // still there
+    });
+    later = s.Connect([&](int) { seen.push_back("later"); });
+    s.Raise(1);
+    s.Raise(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"once 1"}));
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_EQ(name.use_count(), 1);  // freed once the raise was over
+}
 
 TEST(ClassRegistryTest, OnlyRegisteredNamesBuild) {
     auto s = ShapeClasses::Create("Square");
