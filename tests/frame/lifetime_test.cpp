@@ -15,6 +15,7 @@
 #include "frame/effects/Animations.h"
 #include "frame/effects/Lifetime.h"
 #include "frame/effects/Variants.h"
+#include "frame/pool/PoolManager.h"
 #include "frame/ports/IStorageItem.h"
 #include "support/TestSupport.h"
 
@@ -163,6 +164,56 @@ TEST_F(LifetimeTest, LateDestoryGoesOnItsThirdUpdate) {
     }
 }
 
+TEST_F(LifetimeTest, TheSimpleTimersEndOnTime) {
+    GameObject* child = nullptr;
+    GameObject* delay = Make("delay", [](GameObject& g) { g.AddComponent<DelayHideObject>(); });
+    GameObject* parent = Make("parent", [&](GameObject& g) {
+        child = world.CreateGameObject("child", &g);
+        child->SetActive(false);
+        auto* c = g.AddComponent<AutoHideChild>();
+        c->duration = 0.5f;
+        c->hideChilds.emplace_back(child);
+    });
+    GameObject* fade = Make("fade", [](GameObject& g) {
+        g.AddComponent<engine::LookRenderer>();
+        auto* f = g.AddComponent<AutoFadeOut>();
+        f->startFade = 1;
+        f->fadeDuration = 0.5f;
+    });
+    EXPECT_TRUE(child->activeSelf());  // shown on enable
+    Seconds(0.45);
+    EXPECT_TRUE(child->activeSelf());
+    Seconds(0.1);
+    EXPECT_FALSE(child->activeSelf());
+    EXPECT_TRUE(parent->activeSelf());
+    Seconds(0.7);  // 1.25: fading
+    EXPECT_TRUE(fade->activeSelf());
+    EXPECT_LT(fade->GetComponent<engine::LookRenderer>()->alpha(), 1);
+    Seconds(0.4);
+    EXPECT_FALSE(fade->activeSelf());
+    Seconds(0.4);  // 2.05
+    EXPECT_FALSE(delay->activeSelf());
+    fade->SetActive(true);
+    EXPECT_EQ(fade->GetComponent<engine::LookRenderer>()->alpha(), 1);
+}
+
+TEST_F(LifetimeTest, DisableParticleLeavesItsEffectWhereItWasDisabled) {
+    world.templates().Register("Puff", [](GameObject& g) { g.AddComponent<engine::LookRenderer>(); });
+    world.CreateGameObject("PoolManager")->AddComponent<PoolManager>();
+    GameObject* crate = Make("crate", [](GameObject& g) { g.AddComponent<DisableParticle>()->disableParticle = "Puff"; });
+    crate->transform().SetPosition({3, -2, 0});
+    crate->SetActive(false);
+    Pool* puffs = PoolManager::SharedInstance()->FindPool("Puff");
+    ASSERT_NE(puffs, nullptr);
+    ASSERT_EQ(puffs->objList.size(), 1u);
+    EXPECT_TRUE(puffs->objList[0]->activeSelf());
+    EXPECT_EQ(puffs->objList[0]->transform().position(), (engine::Vector3{3, -2, 0}));
+    crate->SetActive(true);
+    world.Destroy(crate);  // destroyed, it leaves one too; so does the world's end
+    Frames(1);
+    EXPECT_EQ(puffs->objList.size(), 2u);
+}
+
 // --- variants ---------------------------------------------------------------
 
 // The room-state store as the level flow will keep it: entries by object
@@ -293,6 +344,11 @@ TEST_F(VariantTest, AStoredIndexOutsideTheVariantsIsDrawnAgainAndAReceivedOneIsI
 }
 
 TEST_F(LifetimeTest, RandomSpritePicksFromItsListAndAnEmptyListPicksNothing) {
+    for (const char* name : {"start", "leaf1", "leaf2", "stone"}) {
+        engine::Look l;
+        l.name = name;
+        world.Singleton<engine::LookLibrary>().Add(l);
+    }
     auto* pick = Make("leaf", [](GameObject& g) {
         g.AddComponent<engine::LookRenderer>("start");
         auto* s = g.AddComponent<RandomSprite>();

@@ -9,7 +9,6 @@
 #include "frame/effects/Lifetime.h"
 #include "frame/effects/OneShots.h"
 #include "frame/effects/Variants.h"
-#include "frame/services/EmptyBehaviour.h"
 
 namespace game {
 namespace {
@@ -106,7 +105,6 @@ const auto uvChainLightning = ComponentFields<UVChainLightning>("UVChainLightnin
     .Ref("start", &UVChainLightning::start)
     .Ref("target", &UVChainLightning::target)
     .Float("yOffset", &UVChainLightning::yOffset);
-const auto emptyBehaviour = ComponentFields<EmptyBehaviour>("EmptyBehaviour");
 
 }  // namespace
 }  // namespace game

@@ -65,11 +65,14 @@ void ProbablyHide::Awake() {
 
 void ProbablyHide::Start() {
     if (!HostPath()) return;
-    if (!isHide) isHide = world().random().value() < possibility;
-    const bool show = !*isHide;
+    // Drawn once everyone is there, unless the room's stored state decided.
+    auto show = [this] {
+        if (!isHide) isHide = world().random().value() < possibility;
+        return !*isHide;
+    };
     StartRoutine(SendWhenReady(
-        engine::Ref<engine::NetworkBehaviour>(this), [this, show] { SendRpc("RpcHide", show); },
-        [this, show] { RpcHide(show); }));
+        engine::Ref<engine::NetworkBehaviour>(this), [this, show] { SendRpc("RpcHide", show()); },
+        [this, show] { RpcHide(show()); }));
 }
 
 void ProbablyHide::RpcHide(bool isShow) { gameObject().SetActive(isShow); }
@@ -95,10 +98,9 @@ void RandomActiveChild::Awake() {
 
 void RandomActiveChild::Start() {
     if (!HostPath()) return;
-    const int chosen = index;
     StartRoutine(SendWhenReady(
-        engine::Ref<engine::NetworkBehaviour>(this), [this, chosen] { SendRpc("RpcInit", chosen); },
-        [this, chosen] { RpcInit(chosen); }));
+        engine::Ref<engine::NetworkBehaviour>(this), [this] { SendRpc("RpcInit", index); },
+        [this] { RpcInit(index); }));
 }
 
 void RandomActiveChild::RpcInit(int newIndex) {
