@@ -15,6 +15,7 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/TcpTransport.h"
+#include "CountingTransport.h"
 #include "net/WireForms.h"
 
 namespace {
@@ -27,44 +28,9 @@ public:
     void RpcShowHurt(game::DamageInfo, bool, bool) { ++received; }
 };
 
-// Counts what a joining peer receives.
-class CountingTransport final : public engine::NetworkTransport {
-public:
-    explicit CountingTransport(std::shared_ptr<engine::NetworkTransport> inner) : inner_(std::move(inner)) {}
-    int64_t frames = 0, bytes = 0;
-
-    bool Listen(uint16_t port) override { return inner_->Listen(port); }
-    void StopListening() override { inner_->StopListening(); }
-    uint16_t listenPort() const override { return inner_->listenPort(); }
-    std::unique_ptr<engine::NetworkLink> Accept() override { return inner_->Accept(); }
-    void Poll() override { inner_->Poll(); }
-    std::unique_ptr<engine::NetworkLink> Connect(const engine::NetworkAddress& a) override {
-        return std::make_unique<Link>(inner_->Connect(a), *this);
-    }
-
-private:
-    struct Link final : engine::NetworkLink {
-        Link(std::unique_ptr<engine::NetworkLink> l, CountingTransport& t) : inner(std::move(l)), owner(t) {}
-        bool Send(std::span<const uint8_t> f) override { return inner->Send(f); }
-        bool Receive(std::vector<uint8_t>& f) override {
-            if (!inner->Receive(f)) return false;
-            ++owner.frames;
-            owner.bytes += int64_t(f.size());
-            return true;
-        }
-        engine::LinkState state() const override { return inner->state(); }
-        void Close(std::string_view r) override { inner->Close(r); }
-        const std::string& closeReason() const override { return inner->closeReason(); }
-        std::string address() const override { return inner->address(); }
-        std::unique_ptr<engine::NetworkLink> inner;
-        CountingTransport& owner;
-    };
-    std::shared_ptr<engine::NetworkTransport> inner_;
-};
-
 struct Pair {
     engine::World host{1, "host"}, guest{2, "guest"};
-    std::shared_ptr<CountingTransport> counter;
+    std::shared_ptr<bench_support::CountingTransport> counter;
     Hurtable* sender = nullptr;
     Hurtable* receiver = nullptr;
 
@@ -91,7 +57,7 @@ struct Pair {
             hostTransport = std::make_shared<engine::MemoryTransport>(net, "host");
             guestTransport = std::make_shared<engine::MemoryTransport>(net, "guest");
         }
-        counter = std::make_shared<CountingTransport>(guestTransport);
+        counter = std::make_shared<bench_support::CountingTransport>(guestTransport);
         auto* hm = host.CreateGameObject("Manager")->AddComponent<engine::NetworkManager>();
         hm->SetTransport(hostTransport);
         hm->maxConnections = 2;

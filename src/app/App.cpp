@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "frame/GameManager.h"
+#include "net/KTNetworkManager.h"
 
 namespace app {
 namespace {
@@ -131,7 +132,21 @@ int RunApp(const AppOptions& opts) {
         // the managers every frame from then on.
         engine::WorldScope scope(world);
         game::GameManager::Managers();
+        // Every game runs as a host, a single player too (the hub will take
+        // this over; it keeps a session asked for here).
+        if (game::KTNetworkManager* net = game::KTNetworkManager::Instance()) {
+            game::SessionRequest request;
+            if (opts.host) request.role = game::SessionRequest::Role::Host;
+            if (!opts.join.empty()) {
+                request.role = game::SessionRequest::Role::Join;
+                request.address = opts.join;
+            }
+            request.port = opts.port;
+            net->StartSession(request);
+        }
     }
+    // The other peer plays in real time: a networked game does too, headless.
+    const bool paced = opts.host || !opts.join.empty();
 
     int limit = opts.frames;
     if (limit < 0) limit = headless ? kHeadlessDemoFrames : 0;
@@ -178,6 +193,8 @@ int RunApp(const AppOptions& opts) {
         if (windowed) {
             const engine::DisplaySettings& ds = world.Singleton<engine::RenderSystem>().display();
             WaitForFrameEnd(frameStart, ds.targetFrameRate, ds.vSyncCount > 0);
+        } else if (paced) {
+            WaitForFrameEnd(frameStart, int(1.0 / kHeadlessDelta + 0.5), false);
         }
     }
     world.NotifyApplicationQuit();

@@ -18,7 +18,16 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
     cli.add_option("--scene", opts.scene, "Open the scene NAME (a scene file or one made in code) instead of the first scene")
         ->type_name("NAME");
+    auto* hostOpt = cli.add_flag("--host", opts.host, "Host a two-player session on this machine's network (port 7777)");
+    cli.add_option("--join", opts.join, "Join the session hosted at ADDRESS: tcp4://host:7777, host or host:port")
+        ->type_name("ADDRESS")
+        ->excludes(hostOpt);
+    uint16_t port = 0;
+    auto* portOpt = cli.add_option("--port", port, "Host on port N (0: any free port), or join it when ADDRESS names none")
+                        ->type_name("N")
+                        ->check(CLI::Range(0, 65535));
     CLI11_PARSE(cli, argc, argv);
     if (*seedOpt) opts.seed = seed;
+    if (*portOpt) opts.port = port;
     return app::RunApp(opts);
 }

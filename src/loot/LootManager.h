@@ -13,6 +13,10 @@ public:
 
     float GetUpgradeCore() const override { return UpgradeCore; }
     void SetUpgradeCore(float value) override { UpgradeCore = value; }
+    void AddLootObject(engine::GameObject* lootObject, engine::Vector3Int pos) override;
+    void OpenLootObject(engine::Vector3Int pos) override;
+    void CloseAllLootObject() override;
+    void ClearLootObject() override;
     Json Serialize() const override;
     std::unique_ptr<ILootManager> Deserialize(const Json& json) const override;
     void LoadData(ILootManager& detached) override;

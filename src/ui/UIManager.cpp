@@ -31,5 +31,8 @@ void UIManager::CloseUIWindow(const std::string&) {}
 bool UIManager::HasTopUI() const { return false; }
 void UIManager::ShowSavingTip() {}
 void UIManager::OpenUnlockManualTip(const std::string&) {}
+void UIManager::OpenMessageWindow(const std::string&, const std::string&, std::function<void()>) {}
+void UIManager::ShowAccumulatorBar(int, ICreature*, float, int, bool) {}
+void UIManager::EndAccumulatorBar(int) {}
 
 }  // namespace game

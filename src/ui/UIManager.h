@@ -19,6 +19,10 @@ public:
     void CloseUIWindow(const std::string& key) override;
     bool HasTopUI() const override;
     void OpenUnlockManualTip(const std::string& key) override;
+    void OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
+                           std::function<void()> action) override;
+    void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) override;
+    void EndAccumulatorBar(int id) override;
 
     // Shows the saving tip when the interface has one; called on every
     // finished save once the manager set is built.

@@ -61,28 +61,95 @@ struct Client : engine::Component, IClientManager {
         for (const auto& s : sent) n += s == call;
         return n;
     }
-    void CmdOpenMenu(bool) override { sent.push_back("CmdOpenMenu"); }
-    void CmdOpenMap(bool) override { sent.push_back("CmdOpenMap"); }
-    void RpcLoadHardMode(bool) override { sent.push_back("RpcLoadHardMode"); }
-    void RpcUnloadHardMode() override { sent.push_back("RpcUnloadHardMode"); }
-    void RpcGameOver() override { sent.push_back("RpcGameOver"); }
-    void RpcCoinToCore() override { sent.push_back("RpcCoinToCore"); }
-    void RpcSetBasementWillShowIntro() override { sent.push_back("RpcSetBasementWillShowIntro"); }
+    void Note(std::string call) { sent.push_back(std::move(call)); }
+
+    IPlayerObject* player() const override { return localPlayer.get(); }
+    Character GetCharacter() const override { return Character::unknown; }
+    void CmdOpenMenu(bool) override { Note("CmdOpenMenu"); }
+    void CmdOpenMap(bool) override { Note("CmdOpenMap"); }
+    void CmdGameSuspend() override { Note("CmdGameSuspend"); }
+    void CmdRestart() override { Note("CmdRestart"); }
+    void CmdBackToBasement() override { Note("CmdBackToBasement"); }
+    void CmdLoadRoomNode(engine::Vector3Int, RoomExitLocation) override { Note("CmdLoadRoomNode"); }
+    void CmdChangeCharacterInvoke(engine::GameObject*, engine::GameObject*) override { Note("CmdChangeCharacterInvoke"); }
+    void CmdBodyIncreaserTrain(engine::GameObject*, engine::GameObject*) override { Note("CmdBodyIncreaserTrain"); }
+    void CmdBossRushEntranceFly(engine::GameObject*, engine::GameObject*) override { Note("CmdBossRushEntranceFly"); }
+    void CmdSellItemSell(engine::GameObject*, engine::GameObject*) override { Note("CmdSellItemSell"); }
+    void OfferUse(engine::GameObject*, engine::GameObject*) override { Note("OfferUse"); }
+    void AddForce(ICreature*, engine::Vector3) override { Note("AddForce"); }
+    void CostCore(IPlayerObject*, int) override { Note("CostCore"); }
+    void UpgradeTalent(IPlayerObject*) override { Note("UpgradeTalent"); }
+    void TargetSetPosition(int, engine::GameObject*, engine::Vector3) override { Note("TargetSetPosition"); }
+    void PutInInventory(std::shared_ptr<IWeaponBuffCard>, int) override { Note("PutInInventory"); }
+    void TakeOutInventory(const IWeaponBuffCard*) override { Note("TakeOutInventory"); }
+    void RpcResetInventory() override { Note("RpcResetInventory"); }
     void RpcDontDestroyOnLoad(engine::GameObject* go) override {
-        sent.push_back("RpcDontDestroyOnLoad");
+        Note("RpcDontDestroyOnLoad");
         go->world().DontDestroyOnLoad(go);
     }
-    void RpcSpawnWarning(const std::string& key, engine::Vector3, engine::Quaternion, float, float) override {
-        sent.push_back("RpcSpawnWarning " + key);
+    void RpcSetActive(engine::GameObject*, bool) override { Note("RpcSetActive"); }
+    void RpcSetActiveOnlyClient(engine::GameObject*, bool) override { Note("RpcSetActiveOnlyClient"); }
+    void RpcSetPosition(engine::GameObject*, engine::Vector3) override { Note("RpcSetPosition"); }
+    void RpcSpawnWithTransform(const std::string&, engine::Vector3, engine::Quaternion) override {
+        Note("RpcSpawnWithTransform");
     }
-    void RpcFadeOut() override { sent.push_back("RpcFadeOut"); }
-    void RpcFadeOutEnd() override { sent.push_back("RpcFadeOutEnd"); }
-    void RpcFadeIn() override { sent.push_back("RpcFadeIn"); }
-    void RpcCloseAllLootObject() override { sent.push_back("RpcCloseAllLootObject"); }
-    IPlayerObject* player() const override { return localPlayer.get(); }
-    void AddHBPlayer(IHBPlayer&) override { sent.push_back("AddHBPlayer"); }
-    void RemoveHBPlayer(IHBPlayer&) override { sent.push_back("RemoveHBPlayer"); }
-    void ClearHBPlayer() override { sent.push_back("ClearHBPlayer"); }
+    void RpcSpawnWithPosAndScale(const std::string&, engine::Vector3, engine::Vector3) override {
+        Note("RpcSpawnWithPosAndScale");
+    }
+    void RpcSpawn(const std::string&) override { Note("RpcSpawn"); }
+    void RpcPlaySound(const std::string&) override { Note("RpcPlaySound"); }
+    void RpcPlay3DSound(const std::string&, engine::Vector3) override { Note("RpcPlay3DSound"); }
+    void RpcSpawnWarning(const std::string& key, engine::Vector3, engine::Quaternion, float, float) override {
+        Note("RpcSpawnWarning " + key);
+    }
+    void RpcFocusBoss(engine::GameObject*) override { Note("RpcFocusBoss"); }
+    void RpcPlaySoundMod(engine::GameObject*) override { Note("RpcPlaySoundMod"); }
+    void RpcAccumulate(int, engine::GameObject*, float, int, bool) override { Note("RpcAccumulate"); }
+    void RpcCancelAccumulate(int) override { Note("RpcCancelAccumulate"); }
+    void RpcEnterRoomStart(engine::GameObject*) override { Note("RpcEnterRoomStart"); }
+    void RpcEnterRoomEnd(engine::GameObject*) override { Note("RpcEnterRoomEnd"); }
+    void RpcAddSineMove(engine::GameObject*) override { Note("RpcAddSineMove"); }
+    void RpcAddTrackMove(engine::GameObject*) override { Note("RpcAddTrackMove"); }
+    void RpcSetFollowRotate(engine::GameObject*, engine::GameObject*) override { Note("RpcSetFollowRotate"); }
+    void RpcDOMove(engine::GameObject*, engine::Vector3, engine::Vector3, float) override { Note("RpcDOMove"); }
+    void RpcAddBossCameraTarget(engine::GameObject*) override { Note("RpcAddBossCameraTarget"); }
+    void ClearTrack(engine::SkeletonAnimation*, int) override { Note("ClearTrack"); }
+    void ClearTracks(engine::SkeletonAnimation*) override { Note("ClearTracks"); }
+    void SetAnimation(engine::SkeletonAnimation*, const engine::TrackEntry&) override { Note("SetAnimation"); }
+    void RpcLoadHardMode(bool) override { Note("RpcLoadHardMode"); }
+    void RpcUnloadHardMode() override { Note("RpcUnloadHardMode"); }
+    void RpcGameOver() override { Note("RpcGameOver"); }
+    void RpcCoinToCore() override { Note("RpcCoinToCore"); }
+    void RpcSetBasementWillShowIntro() override { Note("RpcSetBasementWillShowIntro"); }
+    void RpcOpenPlayerSelect() override { Note("RpcOpenPlayerSelect"); }
+    void AddHBPlayer(IHBPlayer&) override { Note("AddHBPlayer"); }
+    void RemoveHBPlayer(IHBPlayer&) override { Note("RemoveHBPlayer"); }
+    void ClearHBPlayer() override { Note("ClearHBPlayer"); }
+    void RpcAddLootObject(engine::GameObject*, engine::Vector3Int) override { Note("RpcAddLootObject"); }
+    void RpcOpenLootObject(engine::Vector3Int) override { Note("RpcOpenLootObject"); }
+    void RpcCloseAllLootObject() override { Note("RpcCloseAllLootObject"); }
+    void RpcClearLootObject() override { Note("RpcClearLootObject"); }
+    void SyncMap(const Json*) override { Note("SyncMap"); }
+    void RpcSyncCurrentRoom(engine::Vector3Int) override { Note("RpcSyncCurrentRoom"); }
+    void RpcClearCurrentRoom() override { Note("RpcClearCurrentRoom"); }
+    void SyncMonumentTimeTask(const Json*) override { Note("SyncMonumentTimeTask"); }
+    void RpcResetExploreStatus() override { Note("RpcResetExploreStatus"); }
+    void RpcExplorePos(engine::Vector3Int) override { Note("RpcExplorePos"); }
+    void RpcSetExplore(engine::Vector3Int) override { Note("RpcSetExplore"); }
+    void RpcSetLoad(engine::Vector3Int) override { Note("RpcSetLoad"); }
+    void RpcSetLoadCorridor(engine::Vector3) override { Note("RpcSetLoadCorridor"); }
+    void RpcRaiseRepaintEvent() override { Note("RpcRaiseRepaintEvent"); }
+    void RpcRaiseUpdateEvent() override { Note("RpcRaiseUpdateEvent"); }
+    void RpcShowAllMap() override { Note("RpcShowAllMap"); }
+    void RpcLostCurrentMap() override { Note("RpcLostCurrentMap"); }
+    void RpcResetLevel() override { Note("RpcResetLevel"); }
+    void RpcAddGameMode(const GameMode&) override { Note("RpcAddGameMode"); }
+    void RpcResetFog() override { Note("RpcResetFog"); }
+    void RpcSaveCurrentScene(const std::string&) override { Note("RpcSaveCurrentScene"); }
+    void RpcSetSceneKey(const std::optional<std::string>&) override { Note("RpcSetSceneKey"); }
+    void RpcFadeIn() override { Note("RpcFadeIn"); }
+    void RpcFadeOut() override { Note("RpcFadeOut"); }
+    void RpcFadeOutEnd() override { Note("RpcFadeOutEnd"); }
     engine::Ref<IPlayerObject> localPlayer;
 };
 
@@ -142,6 +209,54 @@ struct Creature : CreatureParts<IPlayerObject> {
     void UpdateInteraction(IInteraction* item) override { clearedHighlights += item == nullptr; }
     std::string CurrentWeaponKeyName() const override { return weaponKey; }
     void UIShow(bool isShow) override { uiShown = isShow; }
+    void SetupController(engine::InputPlayer* input) override { controller = input; }
+
+    // The player's part of the saved run, kept as plain values.
+    engine::InputPlayer* controller = nullptr;
+    std::vector<std::string> buffs;    // resident buffs' text forms
+    std::vector<Json> weapons;         // current first
+    std::vector<std::string> pets;
+    std::vector<int> monuments;
+    bool robotDriver = false;
+    std::optional<Json> robot;
+    float shield = 0;
+    int coin = 0, weaponBuffCountMax = 0;
+    float skillCD = 0;
+    std::vector<std::string> ResidentBuffTexts() const override { return buffs; }
+    void RemoveResidentBuffs() override { buffs.clear(); }
+    bool AddBuffText(const std::string& text) override {
+        buffs.push_back(text);
+        return true;
+    }
+    std::vector<Json> WeaponRecords() const override { return weapons; }
+    void ClearWeapons() override { weapons.clear(); }
+    bool AddWeaponRecord(const Json& record) override {
+        weapons.insert(weapons.begin(), record);
+        return true;
+    }
+    std::vector<std::string> PetKeys() const override { return pets; }
+    void RemoveAllPets() override { pets.clear(); }
+    void AddPet(engine::GameObject* pet) override { pets.push_back(pet->name()); }
+    std::vector<int> MonumentList() const override { return monuments; }
+    void AddMonument(int m) override { monuments.push_back(m); }
+    bool IsRobotDriver() const override { return robotDriver; }
+    void SetRobotDriver(bool v) override { robotDriver = v; }
+    std::optional<Json> RobotRecord() const override { return robot; }
+    bool LoadRobot(const Json& record) override {
+        robot = record;
+        return true;
+    }
+    float CurrentHp() const override { return hp; }
+    float CurrentShield() const override { return shield; }
+    void SetHpMax(float v) override { hpMax = v; }
+    void SetCurrentHp(float v) override { hp = v; }
+    void SetCurrentShield(float v) override { shield = v; }
+    int Coin() const override { return coin; }
+    void SetCoin(int v) override { coin = v; }
+    float SkillCD() const override { return skillCD; }
+    void SetSkillCD(float v) override { skillCD = v; }
+    int WeaponBuffCountMax() const override { return weaponBuffCountMax; }
+    void SetWeaponBuffCountMax(int v) override { weaponBuffCountMax = v; }
     float DeadTime() const override { return deadTime; }
     void CanNotBeHurtDuration(float duration) override { unhurtable.push_back(duration); }
 };
@@ -203,6 +318,9 @@ struct Storage : engine::Component, ISceneStorageManager {
     }
     const Json& Serialize() const override { return data; }
     void LoadData(const Json& d) override { data = d; }
+    void SaveCurrentSceneFunction(const std::string& key) override { data[key] = Json::object(); }
+    void SetScenekey(const std::optional<std::string>& key) override { sceneKey = key; }
+    std::optional<std::string> sceneKey;
 };
 
 struct Inventory : IInventory {
@@ -212,6 +330,9 @@ struct Inventory : IInventory {
     void Release() override { initialised = false; }
     void Reset() override { cards = 0; }
     Json Serialize() const override { return Json(cards); }
+    void PutInBuff(std::shared_ptr<IWeaponBuffCard>, int) override { ++cards; }
+    void TakeOutBuff(const IWeaponBuffCard*) override { --cards; }
+    std::shared_ptr<IWeaponBuffCard> GetBuff(int) const override { return nullptr; }
 };
 
 struct HeartsMode : GameMode {

@@ -262,7 +262,7 @@ TEST_F(RunTest, FinishReportsTheHardModeDegreeAfterTheModesWereUnloaded) {
     EXPECT_EQ(events.Count("Finish"), 1);
     EXPECT_EQ(events.finish.hardModeDegree, 2);
     EXPECT_TRUE(events.finish.IsHardMode());
-    EXPECT_EQ(events.finish.characters, (std::vector<Character>{Character::player_emy, Character::player_alpha}));
+    EXPECT_EQ(events.finish.characters, std::optional(std::vector<Character>{Character::player_emy, Character::player_alpha}));
     EXPECT_EQ(events.finish.teamSize, 2);
     EXPECT_EQ(session.client->Count("RpcCoinToCore"), 1);
     EXPECT_FALSE(logic->GetHardModes()[0]->isLoad);  // unloaded, still listed

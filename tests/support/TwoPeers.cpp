@@ -1,5 +1,8 @@
 #include "support/TwoPeers.h"
 
+#include <chrono>
+#include <thread>
+
 namespace testing_support {
 
 TwoPeers::TwoPeers(uint64_t seed) : host(seed, "host"), guest(seed + 1, "guest") {}
@@ -40,6 +43,15 @@ bool TwoPeers::StepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         Step();
+    }
+    return done();
+}
+
+bool TwoPeers::StepUntilDelivered(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
 }

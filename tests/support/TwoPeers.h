@@ -64,6 +64,9 @@ public:
     void Step(int frames = 1);
     // Steps until done() holds; false if it still doesn't after maxFrames.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 120);
+    // The same over real sockets, which deliver in their own time: a short
+    // pause after each frame, up to a bound far beyond what loopback needs.
+    bool StepUntilDelivered(const std::function<bool()>& done, int maxFrames = 3000);
 
     template <class F>
     decltype(auto) OnHost(F&& f) {

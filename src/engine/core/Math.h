@@ -177,6 +177,15 @@ struct Quaternion {
         float m = std::sqrt(x * x + y * y + z * z + w * w);
         return m > 1e-9f ? Quaternion{x / m, y / m, z / m, w / m} : identity();
     }
+    // The shorter way from a to b, t of it: a normalised straight blend,
+    // as good as a spherical one for the short steps it serves.
+    static Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
+        float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+        float s = dot < 0 ? -1.0f : 1.0f;
+        return Quaternion{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
+                          a.w + (s * b.w - a.w) * t}
+            .normalized();
+    }
     // Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
     // Angle of the rotated +x axis in the x-y plane, degrees in (-180, 180].

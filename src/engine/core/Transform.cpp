@@ -107,20 +107,6 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 // --- drawn pose ---------------------------------------------------------------
 
-namespace {
-
-// Shortest-way blend of two rotations; steps are short, so a normalised
-// straight blend is as good as a spherical one.
-Quaternion Blend(Quaternion a, Quaternion b, float t) {
-    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    float s = dot < 0 ? -1.0f : 1.0f;
-    return Quaternion{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
-                      a.w + (s * b.w - a.w) * t}
-        .normalized();
-}
-
-}  // namespace
-
 void Transform::SetInterpolate(bool on) {
     if (on == interpolate()) return;
     smooth_ = on ? std::make_unique<Smoothing>() : nullptr;
@@ -159,8 +145,8 @@ Affine Transform::drawnLocalToWorldMatrix() const {
     if (Sliding()) {
         float f = owner_.world().time().fixedStepFraction();
         const Smoothing& s = *smooth_;
-        local = Affine::TRS(Vector3::Lerp(s.position, localPosition_, f), Blend(s.rotation, localRotation_, f),
-                            Vector3::Lerp(s.scale, localScale_, f));
+        local = Affine::TRS(Vector3::Lerp(s.position, localPosition_, f),
+                            Quaternion::Nlerp(s.rotation, localRotation_, f), Vector3::Lerp(s.scale, localScale_, f));
     } else {
         local = Affine::TRS(localPosition_, localRotation_, localScale_);
     }

@@ -12,7 +12,7 @@ const auto identity = ComponentFields<NetworkIdentity>("NetworkIdentity");
 
 const auto netTransform = ComponentFields<NetworkTransform>("NetworkTransform")
     .Bool("interpolatePosition", &NetworkTransform::SetInterpolatePosition)
-    .Float("smoothing", &NetworkTransform::smoothing)
+    .Float("syncInterval", &NetworkTransform::syncInterval)
     .Float("snapDistance", &NetworkTransform::snapDistance);
 
 }  // namespace

@@ -138,8 +138,8 @@ void NetworkBehaviour::OnDeserialize(NetworkReader& r, bool initialState) {
 
 bool NetworkBehaviour::SendCall(RemoteCallKind kind, std::string_view name, const NetworkWriter& args,
                                 const NetworkConnectionPtr& target) {
-    const RemoteCall* call = RemoteCalls::Find(RemoteCalls::Hash(name), *this);
-    if (!call || call->kind != kind || call->name != name) {
+    const RemoteCall* call = RemoteCalls::FindByName(name, *this);
+    if (!call || call->kind != kind) {
         Log::Error("Network: {} is not a registered {} of {}", name, KindName(kind), TypeName());
         return false;
     }

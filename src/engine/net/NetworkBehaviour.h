@@ -10,6 +10,8 @@
 //   later updates: a packed 64-bit change mask (bit 1 for the first field,
 //     2 for the second, ...), the value of every field whose bit is set, in
 //     order, then each list's changes.
+// Changes go out at most once per syncInterval; those made in between wait
+// and travel together. Remote calls are not held back.
 // Override OnSerialize/OnDeserialize for another form.
 //
 // Hooks, and when they run:
@@ -136,6 +138,9 @@ public:
     // Synchronised state (see the top of this file).
     virtual void OnSerialize(NetworkWriter& w, bool initialState);
     virtual void OnDeserialize(NetworkReader& r, bool initialState);
+    // Seconds of real time between two updates of this behaviour (0: every
+    // frame). 20 a second keeps a busy room within a few kB/s.
+    float syncInterval = 0.05f;
     // Marks fields as changed; they go out with the host's next update.
     void SetDirtyBits(uint64_t bits) { dirtyBits_ |= bits; }
     uint64_t dirtyBits() const { return dirtyBits_; }
@@ -148,10 +153,12 @@ private:
     friend class SyncFieldBase;
     friend class SyncObjectBase;
     friend class NetworkIdentity;
+    friend class NetworkServer;
 
     std::vector<SyncFieldBase*> fields_;
     std::vector<SyncObjectBase*> objects_;
     uint64_t dirtyBits_ = 0;
+    double lastSyncAt_ = -1e9;  // when the host last sent this behaviour's changes
     int componentIndex_ = -1;
     mutable Ref<NetworkIdentity> identity_;  // found on first use
 };

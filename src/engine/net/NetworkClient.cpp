@@ -23,7 +23,11 @@ constexpr int kMaxMessagesPerPoll = 4096;
 NetworkClient::NetworkClient(World& world) : world_(world) {
     beginHook_ = world_.AddHook(FramePhase::FrameBegin, [this] { Poll(); });
     endHook_ = world_.AddHook(FramePhase::FrameEnd, [this] {
-        if (active_ && !local_ && transport_) transport_->Poll();  // sends this frame's commands
+        if (!active_ || local_ || !transport_) return;
+        const uint8_t keepAlive = uint8_t(NetworkMessage::KeepAlive);
+        if (connected_ && connection_->KeepAliveDue(world_.time().realtimeSinceStartup, timeouts.keepAliveSeconds))
+            connection_->Send({&keepAlive, 1});
+        transport_->Poll();  // sends this frame's commands
     });
 }
 
@@ -50,6 +54,7 @@ bool NetworkClient::Connect(std::shared_ptr<NetworkTransport> transport, const N
     manager_ = manager;
     connection_ = std::make_shared<NetworkConnection>(0, transport_->Connect(address));
     connection_->address_ = address.ToString();
+    connection_->lastReceivedAt_ = world_.time().realtimeSinceStartup;
     active_ = true;
     Log::Info("Network: connecting to {}", address.ToString());
     return true;
@@ -103,8 +108,15 @@ void NetworkClient::Poll() {
     if (transport_) transport_->Poll();
     NetworkLink* link = connection_->link();
     int budget = kMaxMessagesPerPoll;
-    while (active_ && budget-- > 0 && link->Receive(frame_)) HandleMessage(frame_);
-    if (active_ && link->state() == LinkState::Closed) HandleLost();
+    const double now = world_.time().realtimeSinceStartup;
+    while (active_ && budget-- > 0 && link->Receive(frame_)) {
+        connection_->lastReceivedAt_ = now;
+        HandleMessage(frame_);
+    }
+    if (!active_) return;
+    if (link->state() == LinkState::Closed) HandleLost();
+    else if (now - connection_->lastReceivedAt_ > timeouts.silenceSeconds)
+        Drop(fmt::format("the host sent nothing for {} s", timeouts.silenceSeconds));
 }
 
 void NetworkClient::Drop(std::string_view reason) {
@@ -205,6 +217,9 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
         case NetworkMessage::Target:
         case NetworkMessage::Command: return HandleCall(r, type);
         case NetworkMessage::Update: return HandleUpdate(r);
+        case NetworkMessage::KeepAlive:
+            if (!r.AtEnd()) return Drop("a keep-alive with trailing bytes");
+            return;
         default: return Drop(fmt::format("a message of type {} that a host may not send", int(type)));
     }
 }
@@ -408,26 +423,30 @@ void NetworkClient::HandleCall(NetworkReader& r, NetworkMessage kind) {
 }
 
 void NetworkClient::HandleUpdate(NetworkReader& r) {
-    uint32_t netId = r.ReadPackedUInt32();
-    uint64_t mask = r.ReadPackedUInt64();
-    if (r.failed()) return Drop("an update that is cut short");
-    NetworkIdentity* id = FindSpawned(netId);
-    if (!id) return;  // this peer has removed its copy
     if (local_) return Drop("an update sent to the host's own peer");
-    const auto& parts = id->behaviours();
-    Ref<NetworkIdentity> alive(id);
-    for (size_t i = 0; i < 64 && r.ok(); ++i) {
-        if (!(mask & (uint64_t(1) << i))) continue;
-        if (i >= parts.size()) return Drop(fmt::format("an update of part {} of object {}, which has {} parts", i, netId, parts.size()));
-        uint32_t n = r.ReadPackedUInt32();
-        NetworkReader sr(r.ReadBytes(n), &world_);
-        if (r.failed()) break;
-        Guarded("OnDeserialize", parts[i], [&] { parts[i]->OnDeserialize(sr, false); });
-        if (!alive) return;
-        if (sr.failed() || !sr.AtEnd())
-            return Drop(fmt::format("the update of {} on object {} does not read", parts[i]->TypeName(), netId));
+    if (r.AtEnd()) return Drop("an update of no object");
+    while (!r.AtEnd()) {
+        uint32_t netId = r.ReadPackedUInt32();
+        uint64_t mask = r.ReadPackedUInt64();
+        if (r.failed()) return Drop("an update that is cut short");
+        // A copy this peer has removed itself: its changes are passed over.
+        NetworkIdentity* id = FindSpawned(netId);
+        Ref<NetworkIdentity> alive(id);
+        for (size_t i = 0; i < 64; ++i) {
+            if (!(mask & (uint64_t(1) << i))) continue;
+            uint32_t n = r.ReadPackedUInt32();
+            NetworkReader sr(r.ReadBytes(n), &world_);
+            if (r.failed()) return Drop("an update that does not read");
+            if (!alive) continue;
+            const auto& parts = id->behaviours();
+            if (i >= parts.size())
+                return Drop(fmt::format("an update of part {} of object {}, which has {} parts", i, netId, parts.size()));
+            NetworkBehaviour* part = parts[i];
+            Guarded("OnDeserialize", part, [&] { part->OnDeserialize(sr, false); });
+            if (alive && (sr.failed() || !sr.AtEnd()))
+                return Drop(fmt::format("the update of {} on object {} does not read", part->TypeName(), netId));
+        }
     }
-    if (r.failed() || !r.AtEnd()) Drop("an update that does not read");
 }
 
 }  // namespace engine

@@ -54,6 +54,9 @@ public:
     static bool IsActive();
 
     bool active() const { return active_; }
+    // A host that sends nothing for timeouts.silenceSeconds is left; this
+    // peer sends keep-alives (see NetworkConnection.h).
+    NetworkTimeouts timeouts;
     bool isConnected() const { return connected_; }
     // The host's own local client.
     bool isLocal() const { return local_; }

@@ -1,5 +1,7 @@
 #include "engine/net/NetworkConnection.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkTransport.h"
@@ -24,7 +26,11 @@ bool NetworkConnection::Send(std::span<const uint8_t> message) {
                    kMaxFrameBytes);
         return false;
     }
-    if (link_) return link_->Send(message);
+    if (link_) {
+        if (!link_->Send(message)) return false;
+        ++framesSent_;
+        return true;
+    }
     if (local_) {
         local_(message);
         return true;
@@ -35,6 +41,31 @@ bool NetworkConnection::Send(std::span<const uint8_t> message) {
 void NetworkConnection::Disconnect(std::string_view reason) {
     if (link_) link_->Close(reason);
     else connected_ = false;
+}
+
+void NetworkConnection::Refuse(std::string_view kind, std::string_view detail, LogLevel level) {
+    auto it = refusals_.find(kind);
+    if (it == refusals_.end()) it = refusals_.emplace(std::string(kind), 0).first;
+    if (it->second++ > 0) return;
+    Log::Write(level, fmt::format("Network: connection {} ({}): {}; more refusals of this kind are only counted",
+                                  id_, address_, detail));
+}
+
+std::string NetworkConnection::RefusalSummary() const {
+    std::string out;
+    for (const auto& [kind, n] : refusals_) out += fmt::format("{}{} {}", out.empty() ? "" : ", ", n, kind);
+    return out;
+}
+
+bool NetworkConnection::KeepAliveDue(double now, double interval) {
+    if (framesSent_ != framesSentAtCheck_) {
+        framesSentAtCheck_ = framesSent_;
+        sendCheckedAt_ = now;
+        return false;
+    }
+    if (now - sendCheckedAt_ < interval) return false;
+    sendCheckedAt_ = now;
+    return true;
 }
 
 }  // namespace engine

@@ -7,17 +7,28 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
 class NetworkIdentity;
 class NetworkLink;
+
+// How long a peer may keep a seat without doing its part, in seconds of the
+// world's real time. Honest peers send a keep-alive whenever they have sent
+// nothing for keepAliveSeconds.
+struct NetworkTimeouts {
+    double joinSeconds = 10;     // accepted, but not ready this long after
+    double silenceSeconds = 30;  // no whole frame arrived for this long
+    double keepAliveSeconds = 2;
+};
 
 class NetworkConnection {
 public:
@@ -52,6 +63,22 @@ public:
 
     NetworkLink* link() const { return link_.get(); }
 
+    // A message of this connection that is refused (not run). The first of
+    // each kind is logged with its detail; later ones are only counted, so a
+    // flood of them can't flood the log.
+    void Refuse(std::string_view kind, std::string_view detail, LogLevel level = LogLevel::Warning);
+    // Refusals by kind ("not the owner": 3).
+    const std::map<std::string, int, std::less<>>& refusals() const { return refusals_; }
+    // "3 not the owner, 1 not ready"; empty when nothing was refused.
+    std::string RefusalSummary() const;
+
+    // Whole frames sent and received so far, and when the last one arrived
+    // (the world's real time).
+    uint64_t framesSent() const { return framesSent_; }
+    double lastReceivedAt() const { return lastReceivedAt_; }
+    // True (and noted) when nothing was sent for the interval: time for a keep-alive.
+    bool KeepAliveDue(double now, double interval);
+
 private:
     friend class NetworkServer;
     friend class NetworkClient;
@@ -64,6 +91,17 @@ private:
     std::string address_;
     Ref<NetworkIdentity> identity_;
     std::vector<uint32_t> owned_;
+    std::map<std::string, int, std::less<>> refusals_;
+    uint64_t framesSent_ = 0;
+    uint64_t framesSentAtCheck_ = 0;
+    double sendCheckedAt_ = 0;
+    double acceptedAt_ = 0;
+    double lastReceivedAt_ = 0;
+    // Host side: ready messages this peer may still send (one per welcome and
+    // per scene change), whether it has ever been ready, asked for its player.
+    int readyAllowance_ = 1;
+    bool joined_ = false;
+    bool askedForPlayer_ = false;
 };
 
 using NetworkConnectionPtr = std::shared_ptr<NetworkConnection>;

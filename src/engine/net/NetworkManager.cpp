@@ -161,6 +161,7 @@ void NetworkManager::ServerChangeScene(std::string_view sceneName) {
     networkSceneName_ = std::string(sceneName);
     serverLoadingScene_ = true;
     server->SetAllClientsNotReady();
+    server->AllowOneMoreReadyEach();
     if (auto* client = world().FindSingleton<NetworkClient>(); client && client->isLocal()) {
         client->ready_ = false;
         client->pendingScene_ = networkSceneName_;

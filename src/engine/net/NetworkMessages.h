@@ -16,9 +16,11 @@
 //   Rpc, Target host -> client, Command client -> host:
 //              packed net id, packed behaviour index, fixed 32-bit call id,
 //              then the call's arguments to the end of the frame
-//   Update     host -> client   packed net id, packed 64-bit mask of changed
-//              behaviours, then per changed behaviour a packed length and its
-//              update
+//   Update     host -> client   one or more objects' changes, each: packed
+//              net id, packed 64-bit mask of changed behaviours, then per
+//              changed behaviour a packed length and its update
+//   KeepAlive  both ways        (nothing): sent by a peer that has sent nothing
+//              for a while, so the other end knows it is still there
 
 #include <cstdint>
 
@@ -35,6 +37,7 @@ enum class NetworkMessage : uint8_t {
     Target = 8,
     Command = 9,
     Update = 10,
+    KeepAlive = 11,
 };
 
 inline constexpr uint8_t kSpawnLocalPlayer = 1;

@@ -14,12 +14,10 @@
 #include "engine/net/NetworkWriterPool.h"
 
 namespace engine {
-
 namespace {
 
-// A flood from one peer is spread over frames instead of stalling one.
-constexpr int kMaxMessagesPerPoll = 4096;
-
+// The changes of many objects travel in one frame up to about this size.
+constexpr size_t kUpdateBatchBytes = 16 * 1024;
 
 }  // namespace
 
@@ -28,6 +26,7 @@ NetworkServer::NetworkServer(World& world) : world_(world) {
     endHook_ = world_.AddHook(FramePhase::FrameEnd, [this] {
         if (!active_) return;
         SendDirtyUpdates();
+        SendKeepAlives();
         if (transport_) transport_->Poll();  // sends what this frame queued
     });
 }
@@ -65,9 +64,13 @@ bool NetworkServer::Start(std::shared_ptr<NetworkTransport> transport, uint16_t 
     return true;
 }
 
+double NetworkServer::Now() const { return world_.time().realtimeSinceStartup; }
+
 void NetworkServer::Stop() {
     if (!active_) return;
     for (auto& [id, conn] : connections_) {
+        if (std::string counted = conn->RefusalSummary(); !counted.empty())
+            Log::Info("Network: connection {} had refused: {}", conn->connectionId(), counted);
         conn->Disconnect("the host stopped");
         conn->connected_ = false;
         conn->ready_ = false;
@@ -128,11 +131,31 @@ void NetworkServer::Poll() {
     std::vector<NetworkConnectionPtr> conns;
     for (auto& [id, c] : connections_)
         if (c->link_) conns.push_back(c);
+    const double now = Now();
     for (auto& conn : conns) {
-        int budget = kMaxMessagesPerPoll;
-        while (active_ && conn->connected_ && budget-- > 0 && conn->link_->Receive(frame_)) HandleMessage(conn, frame_);
-        if (active_ && conn->link_->state() == LinkState::Closed) HandleDisconnect(conn);
+        int budget = messagesPerConnectionPerFrame;
+        while (active_ && conn->connected_ && budget-- > 0 && conn->link_->Receive(frame_)) {
+            conn->lastReceivedAt_ = now;
+            HandleMessage(conn, frame_);
+        }
+        if (!active_) return;
+        if (conn->link_->state() == LinkState::Closed) HandleDisconnect(conn);
+        else if (conn->connected_) CheckTimeouts(conn, now);
     }
+}
+
+void NetworkServer::CheckTimeouts(const NetworkConnectionPtr& conn, double now) {
+    if (!conn->joined_ && now - conn->acceptedAt_ > timeouts.joinSeconds)
+        return Drop(conn, fmt::format("it did not finish joining within {} s", timeouts.joinSeconds));
+    if (now - conn->lastReceivedAt_ > timeouts.silenceSeconds)
+        Drop(conn, fmt::format("it sent nothing for {} s", timeouts.silenceSeconds));
+}
+
+void NetworkServer::SendKeepAlives() {
+    const double now = Now();
+    const uint8_t m = uint8_t(NetworkMessage::KeepAlive);
+    for (auto& [id, conn] : connections_)
+        if (conn->link_ && conn->connected_ && conn->KeepAliveDue(now, timeouts.keepAliveSeconds)) conn->Send({&m, 1});
 }
 
 void NetworkServer::Accept(std::unique_ptr<NetworkLink> link) {
@@ -143,6 +166,7 @@ void NetworkServer::Accept(std::unique_ptr<NetworkLink> link) {
         return;
     }
     auto conn = std::make_shared<NetworkConnection>(nextConnectionId_++, std::move(link));
+    conn->acceptedAt_ = conn->lastReceivedAt_ = Now();
     connections_[conn->connectionId()] = conn;
     Log::Info("Network: connection {} from {}", conn->connectionId(), conn->address());
     {
@@ -169,6 +193,8 @@ void NetworkServer::HandleDisconnect(const NetworkConnectionPtr& conn) {
     if (connections_.erase(conn->connectionId()) == 0) return;
     std::string reason = conn->link_ ? conn->link_->closeReason() : std::string();
     Log::Info("Network: connection {} closed{}{}", conn->connectionId(), reason.empty() ? "" : ": ", reason);
+    if (std::string counted = conn->RefusalSummary(); !counted.empty())
+        Log::Info("Network: connection {} had refused: {}", conn->connectionId(), counted);
     conn->connected_ = false;
     conn->ready_ = false;
     for (auto& [netId, ref] : spawned_)
@@ -184,12 +210,25 @@ void NetworkServer::HandleMessage(const NetworkConnectionPtr& from, std::span<co
     switch (type) {
         case NetworkMessage::Ready:
             if (!r.AtEnd()) return Drop(from, "a ready message with trailing bytes");
+            if (!from->isLocal()) {
+                // One per welcome and per scene change: any other is never honest.
+                if (from->readyAllowance_ <= 0) return Drop(from, "a repeated ready message");
+                --from->readyAllowance_;
+                from->joined_ = true;
+            }
             if (manager_) Guarded("OnServerReady", manager_, [&] { manager_->OnServerReady(from); });
             else SetClientReady(from);
             return;
         case NetworkMessage::AddPlayer:
             if (!r.AtEnd()) return Drop(from, "an add-player message with trailing bytes");
+            if (!from->isLocal()) {
+                if (from->askedForPlayer_) return Drop(from, "a repeated add-player message");
+                from->askedForPlayer_ = true;
+            }
             if (manager_) Guarded("OnServerAddPlayer", manager_, [&] { manager_->OnServerAddPlayer(from); });
+            return;
+        case NetworkMessage::KeepAlive:
+            if (!r.AtEnd()) return Drop(from, "a keep-alive with trailing bytes");
             return;
         case NetworkMessage::Command:
         case NetworkMessage::Rpc:
@@ -209,8 +248,8 @@ void NetworkServer::HandleCommand(const NetworkConnectionPtr& from, NetworkReade
     if (!id) {
         if (netId == 0 || netId >= nextNetId_) return Drop(from, fmt::format("a call on object {}, which never existed", netId));
         // It went while the call was on its way.
-        Log::Warning("Network: a call on object {}, which is gone, was dropped", netId);
-        return;
+        return from->Refuse("calls on objects that are gone",
+                            fmt::format("a call on object {}, which is gone, was dropped", netId));
     }
     const auto& parts = id->behaviours();
     if (index >= parts.size())
@@ -219,13 +258,19 @@ void NetworkServer::HandleCommand(const NetworkConnectionPtr& from, NetworkReade
     const RemoteCall* call = RemoteCalls::Find(hash, b);
     if (!call) return Drop(from, fmt::format("an unknown call {:08x} on {}", hash, b.TypeName()));
     if (kind != NetworkMessage::Command || call->kind != RemoteCallKind::Command) {
-        Log::Error("{} {} called on server.", call->kind == RemoteCallKind::TargetRpc ? "TargetRPC" : "RPC", call->name);
-        return;
+        bool targeted = call->kind == RemoteCallKind::TargetRpc;
+        return from->Refuse(targeted ? "targeted calls sent to the host" : "broadcasts sent to the host",
+                            fmt::format("{} {} called on server.", targeted ? "TargetRPC" : "RPC", call->name),
+                            LogLevel::Error);
     }
+    // A peer that is loading a scene has no business sending commands yet.
+    if (!from->isLocal() && !from->isReady())
+        return from->Refuse("commands before it was ready",
+                            fmt::format("command {} refused: the connection is not ready", call->name));
     if (call->requiresAuthority && id->owner_ != from) {
-        Log::Warning("Network: command {} on '{}' refused: connection {} does not own it", call->name,
-                     id->gameObject().name(), from->connectionId());
-        return;
+        return from->Refuse("commands on objects it does not own",
+                            fmt::format("command {} on '{}' refused: connection {} does not own it", call->name,
+                                        id->gameObject().name(), from->connectionId()));
     }
     bool decoded = true;
     Guarded(call->name, b, [&] { decoded = call->invoke(b, r, from); });
@@ -400,9 +445,10 @@ void NetworkServer::SetClientReady(const NetworkConnectionPtr& conn) {
     auto it = connections_.find(conn->connectionId());
     // A repeated ready would only resend everything: nothing to do.
     if (it == connections_.end() || it->second != conn || !conn->connected_ || conn->ready_) return;
-    // Changes made before now reach the other peers first, so the full state
-    // this connection gets is never followed by changes it already has.
-    SendDirtyUpdates();
+    // Changes made before now reach the other peers first (held-back ones
+    // too), so the full state this connection gets is never followed by
+    // changes it already has.
+    SendDirtyUpdates(true);
     conn->ready_ = true;
     std::vector<Ref<NetworkIdentity>> objects;
     for (auto& [netId, ref] : spawned_) objects.push_back(ref);
@@ -412,6 +458,10 @@ void NetworkServer::SetClientReady(const NetworkConnectionPtr& conn) {
 
 void NetworkServer::SetAllClientsNotReady() {
     for (auto& [id, conn] : connections_) conn->ready_ = false;
+}
+
+void NetworkServer::AllowOneMoreReadyEach() {
+    for (auto& [id, conn] : connections_) ++conn->readyAllowance_;
 }
 
 void NetworkServer::SendToAllRemote(std::span<const uint8_t> message) {
@@ -456,18 +506,21 @@ bool NetworkServer::SendCall(NetworkBehaviour& b, const RemoteCall& call, const 
     return true;
 }
 
-void NetworkServer::FlushUpdates(NetworkIdentity& id) {
+void NetworkServer::FlushUpdates(NetworkIdentity& id, bool all, UpdateBatches& batches) {
     const auto& parts = id.behaviours();
+    const double now = Now();
     uint64_t mask = 0;
     for (size_t i = 0; i < parts.size() && i < 64; ++i)
-        if (parts[i]->IsDirty()) mask |= uint64_t(1) << i;
+        if (parts[i]->IsDirty() && (all || now - parts[i]->lastSyncAt_ >= parts[i]->syncInterval - 1e-6)) {
+            mask |= uint64_t(1) << i;
+            parts[i]->lastSyncAt_ = now;
+        }
     if (mask == 0) return;
     bool anyone = false;
     for (auto& conn : id.observers_)
         if (conn->ready_ && !conn->isLocal()) anyone = true;
     if (anyone) {
         auto w = NetworkWriterPool::Get();
-        w->WriteByte(uint8_t(NetworkMessage::Update));
         w->WritePackedUInt32(id.netId_);
         w->WritePackedUInt64(mask);
         for (size_t i = 0; i < parts.size() && i < 64; ++i) {
@@ -478,23 +531,37 @@ void NetworkServer::FlushUpdates(NetworkIdentity& id) {
             w->WriteBytes(state->data());
             if (state->failed()) w->Fail();
         }
-        if (w->failed()) {
+        if (w->failed() || w->size() + 1 > kMaxFrameBytes) {
             Log::Error("Network: the changes of '{}' could not be written", id.gameObject().name());
         } else {
-            for (auto& conn : id.observers_)
-                if (conn->ready_ && !conn->isLocal()) conn->Send(w->data());
+            for (auto& conn : id.observers_) {
+                if (!conn->ready_ || conn->isLocal()) continue;
+                auto it = std::find_if(batches.begin(), batches.end(), [&](const auto& b) { return b.first == conn; });
+                if (it == batches.end()) it = batches.insert(batches.end(), {conn, {}});
+                std::vector<uint8_t>& batch = it->second;
+                // Full batches go out as they are; one frame holds any one object's changes.
+                if (!batch.empty() && batch.size() + w->size() > kUpdateBatchBytes) {
+                    conn->Send(batch);
+                    batch.clear();
+                }
+                if (batch.empty()) batch.push_back(uint8_t(NetworkMessage::Update));
+                batch.insert(batch.end(), w->data().begin(), w->data().end());
+            }
         }
     }
     for (size_t i = 0; i < parts.size() && i < 64; ++i)
         if (mask & (uint64_t(1) << i)) parts[i]->ClearAllDirtyBits();
 }
 
-void NetworkServer::SendDirtyUpdates() {
+void NetworkServer::SendDirtyUpdates(bool all) {
     if (!active_) return;
     std::vector<Ref<NetworkIdentity>> objects;
     for (auto& [netId, ref] : spawned_) objects.push_back(ref);
+    UpdateBatches batches;
     for (auto& ref : objects)
-        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id);
+        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id, all, batches);
+    for (auto& [conn, batch] : batches)
+        if (batch.size() > 1) conn->Send(batch);
 }
 
 }  // namespace engine

@@ -47,6 +47,11 @@ public:
     static bool IsActive();
 
     bool active() const { return active_; }
+    // When a remote connection loses its seat (see NetworkConnection.h).
+    NetworkTimeouts timeouts;
+    // Messages handled per remote connection per frame; the rest wait for
+    // the next frame, so one peer's flood can't stall the others.
+    int messagesPerConnectionPerFrame = 256;
     // Starts the server side. With a transport it accepts remote connections
     // (up to maxConnections in all, the host's own included).
     bool Start(std::shared_ptr<NetworkTransport> transport, uint16_t port, int maxConnections,
@@ -81,6 +86,8 @@ public:
     // Marks the connection ready and sends it every spawned object.
     void SetClientReady(const NetworkConnectionPtr& conn);
     void SetAllClientsNotReady();
+    // A scene change: each remote connection will report ready once more.
+    void AllowOneMoreReadyEach();
     // Sends a message to every remote connection, ready or not.
     void SendToAllRemote(std::span<const uint8_t> message);
 
@@ -90,8 +97,9 @@ public:
     // Sends a remote call of a behaviour (see NetworkBehaviour::SendRpc).
     bool SendCall(NetworkBehaviour& b, const RemoteCall& call, const NetworkWriter& args,
                   const NetworkConnectionPtr& target);
-    // Sends the changed state of every spawned object to its ready observers.
-    void SendDirtyUpdates();
+    // Sends the changed state of every spawned object to its ready observers:
+    // of the behaviours whose send interval has passed, or of all.
+    void SendDirtyUpdates(bool all = false);
 
     // One frame's receiving: accepts links, handles what arrived, reports
     // lost connections. Runs in the world's FrameBegin.
@@ -110,11 +118,17 @@ private:
     void Drop(const NetworkConnectionPtr& conn, std::string_view reason);
     void HandleDisconnect(const NetworkConnectionPtr& conn);
     void HandleCommand(const NetworkConnectionPtr& from, NetworkReader& r, NetworkMessage kind);
+    // Drops a remote connection that holds its seat without doing its part.
+    void CheckTimeouts(const NetworkConnectionPtr& conn, double now);
+    void SendKeepAlives();
+    double Now() const;
     void AddObserver(NetworkIdentity& id, const NetworkConnectionPtr& conn);
     void SendSpawn(NetworkIdentity& id, const NetworkConnectionPtr& conn);
     void SendDestroy(NetworkIdentity& id);
     void ForgetObject(NetworkIdentity& id);
-    void FlushUpdates(NetworkIdentity& id);
+    // One update message being filled per connection.
+    using UpdateBatches = std::vector<std::pair<NetworkConnectionPtr, std::vector<uint8_t>>>;
+    void FlushUpdates(NetworkIdentity& id, bool all, UpdateBatches& batches);
 
     World& world_;
     bool active_ = false;

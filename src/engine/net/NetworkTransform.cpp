@@ -1,14 +1,15 @@
 #include "engine/net/NetworkTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
-
 void NetworkTransform::Snap() {
-    transform().SetPositionAndRotation(position_.Get(), rotation_.Get());
+    older_ = newer_;
+    transform().SetPositionAndRotation(Position(), rotation_.Get());
 }
 
 void NetworkTransform::SetInterpolatePosition(bool on) {
@@ -18,8 +19,7 @@ void NetworkTransform::SetInterpolatePosition(bool on) {
 
 void NetworkTransform::OnStartServer() {
     // The first state carries the pose of the moment of spawning.
-    position_ = transform().position();
-    rotation_ = transform().rotation();
+    LateUpdate();
     ClearAllDirtyBits();
 }
 
@@ -27,22 +27,35 @@ void NetworkTransform::OnStartClient() {
     if (!isServer()) Snap();
 }
 
+void NetworkTransform::OnDeserialize(NetworkReader& r, bool initialState) {
+    NetworkBehaviour::OnDeserialize(r, initialState);
+    older_ = initialState ? Received{} : newer_;
+    newer_ = {world().time().realtimeSinceStartup, Position(), rotation_.Get()};
+    if (initialState) older_ = newer_;
+}
+
 void NetworkTransform::LateUpdate() {
     if (!isServer()) return;
-    position_ = transform().position();
+    Vector3 p = transform().position();
+    planar_ = Vector2{p.x, p.y};
+    depth_ = p.z;
     rotation_ = transform().rotation();
 }
 
 void NetworkTransform::Update() {
     if (isServer() || !isClient()) return;
-    Vector3 target = position_.Get();
-    Vector3 now = transform().position();
-    if (!interpolatePosition || Vector3::Distance(now, target) > snapDistance) {
+    if (!interpolatePosition || Vector3::Distance(older_.position, newer_.position) > snapDistance) {
         Snap();
         return;
     }
-    float t = 1.0f - std::exp(-smoothing * Time::unscaledDeltaTime());
-    transform().SetPositionAndRotation(Vector3::Lerp(now, target, t), rotation_.Get());
+    // The gap between the last two poses is the time to the next one: at
+    // least one send interval, and a long pause before the newer one (the
+    // host stood still) counts as a few.
+    const double interval = std::max(double(syncInterval), 1.0 / 240);
+    double gap = std::clamp(newer_.at - older_.at, interval, 4 * interval);
+    float t = float(std::clamp((world().time().realtimeSinceStartup - newer_.at) / gap, 0.0, 1.0));
+    transform().SetPositionAndRotation(Vector3::Lerp(older_.position, newer_.position, t),
+                                       Quaternion::Nlerp(older_.rotation, newer_.rotation, t));
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 // Keeps a spawned object's position and rotation on every peer equal to the
-// host's. The host sends them when they change; a guest moves its copy there
-// smoothly while interpolatePosition is on (a jump longer than snapDistance
-// is taken at once), or at once while it is off.
+// host's. The host sends them when they change, at most once per send
+// interval (syncInterval, 20 times a second by default). A guest shows its
+// copy between the last two poses it received while interpolatePosition is
+// on: it reaches the newer one as the next is due, so motion stays even at
+// the send rate (one send interval behind the host). A jump longer than
+// snapDistance is taken at once, and so is every pose while it is off.
 
 #include "engine/core/Math.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -16,8 +19,6 @@ public:
 
     // Switch off for moves that must not be seen as a glide (room changes).
     bool interpolatePosition = true;
-    // How quickly a guest's copy closes the gap (per second).
-    float smoothing = 20.0f;
     float snapDistance = 3.0f;
 
     // Guests: jumps to the host's last pose at once.
@@ -28,10 +29,23 @@ public:
     void OnStartClient() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDeserialize(NetworkReader& r, bool initialState) override;
 
 private:
-    SyncVar<Vector3> position_{this};
+    // A pose as it arrived, with the world's real time of its arrival.
+    struct Received {
+        double at = 0;
+        Vector3 position;
+        Quaternion rotation = Quaternion::identity();
+    };
+
+    Vector3 Position() const { return {planar_.Get().x, planar_.Get().y, depth_.Get()}; }
+
+    // A 2D game moves in x and y: depth changes rarely and travels apart.
+    SyncVar<Vector2> planar_{this};
+    SyncVar<float> depth_{this, 0.0f};
     SyncVar<Quaternion> rotation_{this, Quaternion::identity()};
+    Received older_, newer_;
 };
 
 }  // namespace engine

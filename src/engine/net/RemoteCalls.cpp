@@ -1,7 +1,7 @@
 #include "engine/net/RemoteCalls.h"
 
 #include <map>
-#include <vector>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -11,41 +11,95 @@ namespace {
 
 // Registered once per process, like the classes themselves; read-only after
 // start-up, so worlds share it.
-std::map<uint32_t, std::vector<RemoteCall>>& Table() {
-    static std::map<uint32_t, std::vector<RemoteCall>> t;
+struct Registry {
+    std::map<uint32_t, std::unique_ptr<RemoteCall>> byId;
+    std::multimap<std::string, const RemoteCall*, std::less<>> byName;
+};
+
+Registry& Table() {
+    static Registry t;
     return t;
+}
+
+// "game::NPC" answers to "game::NPC" and to "NPC".
+bool NamesClass(const std::string& className, std::string_view qualifier) {
+    if (className == qualifier) return true;
+    return className.size() > qualifier.size() + 2 && className.ends_with(qualifier) &&
+           className.compare(className.size() - qualifier.size() - 2, 2, "::") == 0;
 }
 
 }  // namespace
 
-uint32_t RemoteCalls::Hash(std::string_view name) {
+uint32_t RemoteCalls::Hash(std::string_view text) {
     uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
+    for (unsigned char c : text) {
         h ^= c;
         h *= 16777619u;
     }
     return h;
 }
 
+uint32_t RemoteCalls::Id(std::string_view className, std::string_view name) {
+    std::string key;
+    key.reserve(className.size() + 1 + name.size());
+    key.append(className).append(".").append(name);
+    return Hash(key);
+}
+
 bool RemoteCalls::Add(RemoteCall call) {
-    auto& slot = Table()[call.hash];
-    for (const RemoteCall& c : slot)
-        if (c.name != call.name) {
-            Log::Error("Network: the remote calls '{}' and '{}' share an id; '{}' is not registered", c.name, call.name,
-                       call.name);
-            return false;
-        }
-    slot.push_back(std::move(call));
+    Registry& t = Table();
+    if (auto it = t.byId.find(call.hash); it != t.byId.end()) {
+        const RemoteCall& old = *it->second;
+        if (old.className == call.className && old.name == call.name) return true;
+        Log::Error("Network: the remote calls '{}.{}' and '{}.{}' share an id; the second is not registered",
+                   old.className, old.name, call.className, call.name);
+        return false;
+    }
+    auto owned = std::make_unique<RemoteCall>(std::move(call));
+    const RemoteCall* raw = owned.get();
+    t.byName.emplace(raw->name, raw);
+    t.byId.emplace(raw->hash, std::move(owned));
     return true;
 }
 
-const RemoteCall* RemoteCalls::Find(uint32_t hash, NetworkBehaviour& target) {
+const RemoteCall* RemoteCalls::Find(uint32_t id, NetworkBehaviour& target) {
     auto& t = Table();
-    auto it = t.find(hash);
-    if (it == t.end()) return nullptr;
-    for (const RemoteCall& c : it->second)
-        if (c.accepts(target)) return &c;
+    auto it = t.byId.find(id);
+    if (it == t.byId.end() || !it->second->accepts(target)) return nullptr;
+    return it->second.get();
+}
+
+const RemoteCall* RemoteCalls::FindByName(std::string_view name, NetworkBehaviour& target) {
+    std::string_view qualifier;
+    if (size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+        qualifier = name.substr(0, dot);
+        name = name.substr(dot + 1);
+    }
+    auto& t = Table();
+    auto [b, e] = t.byName.equal_range(name);
+    std::vector<const RemoteCall*> found;
+    for (auto it = b; it != e; ++it)
+        if (it->second->accepts(target) && (qualifier.empty() || NamesClass(it->second->className, qualifier)))
+            found.push_back(it->second);
+    if (found.size() <= 1) return found.empty() ? nullptr : found.front();
+    const std::string own = target.TypeName();
+    for (const RemoteCall* c : found)
+        if (c->className == own) return c;
+    Log::Error("Network: {} names calls of {} classes of {}; name one as 'Class.{}'", name, found.size(), own, name);
     return nullptr;
+}
+
+std::vector<const RemoteCall*> RemoteCalls::All() {
+    std::vector<const RemoteCall*> all;
+    for (const auto& [id, call] : Table().byId) all.push_back(call.get());
+    return all;
+}
+
+std::vector<const RemoteCall*> RemoteCalls::Of(NetworkBehaviour& target) {
+    std::vector<const RemoteCall*> out;
+    for (const auto& [id, call] : Table().byId)
+        if (call->accepts(target)) out.push_back(call.get());
+    return out;
 }
 
 }  // namespace engine

@@ -21,10 +21,16 @@ struct TcpTransport::Impl {
     TcpTransport* owner = nullptr;
 };
 
+// The limits a link is made with (copied from its transport).
+struct TcpLimits {
+    size_t maxQueued, readBytesPerPoll, maxReceivedFrames, maxReceivedBytes;
+    int readFramesPerPoll;
+};
+
 // The part of a link that asynchronous operations keep alive until they end.
 struct TcpSocketState : std::enable_shared_from_this<TcpSocketState> {
-    explicit TcpSocketState(std::shared_ptr<TcpTransport::Impl> impl, size_t maxQueued)
-        : impl(std::move(impl)), socket(this->impl->io), timer(this->impl->io), maxQueued(maxQueued) {}
+    TcpSocketState(std::shared_ptr<TcpTransport::Impl> impl, const TcpLimits& limits)
+        : impl(std::move(impl)), socket(this->impl->io), timer(this->impl->io), limits(limits) {}
 
     std::shared_ptr<TcpTransport::Impl> impl;
     tcp::socket socket;
@@ -32,13 +38,19 @@ struct TcpSocketState : std::enable_shared_from_this<TcpSocketState> {
     LinkState state = LinkState::Connecting;
     std::string reason;
     std::string peer;
-    std::array<uint8_t, 4> header{};
-    std::vector<uint8_t> body;
+    TcpLimits limits;
+    std::array<uint8_t, 16 * 1024> chunk{};
+    std::vector<uint8_t> received;  // bytes not yet cut into frames, from receivedStart on
+    size_t receivedStart = 0;
     std::deque<std::vector<uint8_t>> inbound;
+    size_t inboundBytes = 0;
     std::deque<std::vector<uint8_t>> outbound;  // each already framed
     size_t queuedBytes = 0;
-    size_t maxQueued;
     bool writing = false;
+    bool reading = false;
+    // What this Poll has read so far.
+    size_t bytesThisPoll = 0;
+    int framesThisPoll = 0;
 
     void Opened() {
         state = LinkState::Open;
@@ -46,8 +58,23 @@ struct TcpSocketState : std::enable_shared_from_this<TcpSocketState> {
         socket.set_option(tcp::no_delay(true), ec);
         auto ep = socket.remote_endpoint(ec);
         if (!ec) peer = ep.address().to_string() + ":" + std::to_string(ep.port());
-        ReadHeader();
+        ReadSome();
         WriteNext();
+    }
+
+    // A new Poll: a fresh budget, and reading goes on where it paused.
+    void NewPoll() {
+        bytesThisPoll = 0;
+        framesThisPoll = 0;
+        ReadSome();
+    }
+
+    bool TakeFrame(std::vector<uint8_t>& frame) {
+        if (inbound.empty()) return false;
+        frame = std::move(inbound.front());
+        inbound.pop_front();
+        inboundBytes -= frame.size();
+        return true;
     }
 
     void Close(std::string_view why) {
@@ -62,42 +89,66 @@ struct TcpSocketState : std::enable_shared_from_this<TcpSocketState> {
         queuedBytes = 0;
     }
 
-    void ReadHeader() {
+    void ReadSome() {
+        if (reading || state != LinkState::Open) return;
+        if (bytesThisPoll >= limits.readBytesPerPoll || framesThisPoll >= limits.readFramesPerPoll) return;
+        reading = true;
         auto self = shared_from_this();
-        asio::async_read(socket, asio::buffer(header), [self](asio::error_code ec, size_t) {
+        socket.async_read_some(asio::buffer(chunk), [self](asio::error_code ec, size_t n) {
+            self->reading = false;
             if (self->state == LinkState::Closed) return;
-            if (ec) return self->Close(ec == asio::error::eof ? "the peer closed the connection" : ec.message());
-            uint32_t n = uint32_t(self->header[0]) | uint32_t(self->header[1]) << 8 | uint32_t(self->header[2]) << 16 |
-                         uint32_t(self->header[3]) << 24;
-            if (n > kMaxFrameBytes) {
-                std::string why = fmt::format("a frame of {} bytes is over the {}-byte cap", n, kMaxFrameBytes);
-                Log::Warning("Network: closing the connection with {}: {}", self->peer, why);
-                return self->Close(why);
+            if (ec) {
+                bool midFrame = self->received.size() > self->receivedStart;
+                if (ec != asio::error::eof) return self->Close(ec.message());
+                return self->Close(midFrame ? "the connection ended inside a frame" : "the peer closed the connection");
             }
-            self->body.resize(n);
-            if (n == 0) {
-                self->inbound.emplace_back();
-                return self->ReadHeader();
-            }
-            self->ReadBody();
+            self->bytesThisPoll += n;
+            self->received.insert(self->received.end(), self->chunk.begin(), self->chunk.begin() + ptrdiff_t(n));
+            if (self->CutFrames()) self->ReadSome();
         });
     }
 
-    void ReadBody() {
-        auto self = shared_from_this();
-        asio::async_read(socket, asio::buffer(body), [self](asio::error_code ec, size_t) {
-            if (self->state == LinkState::Closed) return;
-            if (ec) return self->Close(ec == asio::error::eof ? "the connection ended inside a frame" : ec.message());
-            self->inbound.push_back(std::move(self->body));
-            self->body = {};
-            self->ReadHeader();
-        });
+    // Moves every whole frame received into inbound; false once the link closed.
+    bool CutFrames() {
+        while (received.size() - receivedStart >= 4) {
+            const uint8_t* h = received.data() + receivedStart;
+            uint32_t n = uint32_t(h[0]) | uint32_t(h[1]) << 8 | uint32_t(h[2]) << 16 | uint32_t(h[3]) << 24;
+            if (n > kMaxFrameBytes) {
+                std::string why = fmt::format("a frame of {} bytes is over the {}-byte cap", n, kMaxFrameBytes);
+                Log::Warning("Network: closing the connection with {}: {}", peer, why);
+                Close(why);
+                return false;
+            }
+            if (received.size() - receivedStart - 4 < n) break;
+            auto first = received.begin() + ptrdiff_t(receivedStart + 4);
+            inbound.emplace_back(first, first + ptrdiff_t(n));
+            inboundBytes += n;
+            receivedStart += 4 + n;
+            ++framesThisPoll;
+            if (inbound.size() > limits.maxReceivedFrames || inboundBytes > limits.maxReceivedBytes) {
+                std::string why = fmt::format("it sent faster than it is served ({} frames, {} bytes waiting)",
+                                              inbound.size(), inboundBytes);
+                Log::Warning("Network: closing the connection with {}: {}", peer, why);
+                inbound.clear();
+                inboundBytes = 0;
+                Close(why);
+                return false;
+            }
+        }
+        if (receivedStart == received.size()) {
+            received.clear();
+            receivedStart = 0;
+        } else if (receivedStart > 64 * 1024) {
+            received.erase(received.begin(), received.begin() + ptrdiff_t(receivedStart));
+            receivedStart = 0;
+        }
+        return true;
     }
 
     bool Send(std::span<const uint8_t> frame) {
         if (state == LinkState::Closed) return false;
         if (frame.size() > kMaxFrameBytes) return false;
-        if (queuedBytes + frame.size() > maxQueued) {
+        if (queuedBytes + frame.size() > limits.maxQueued) {
             Close("the peer stopped reading");
             return false;
         }
@@ -134,12 +185,7 @@ public:
     ~TcpLink() override { s_->Close("link released"); }
 
     bool Send(std::span<const uint8_t> frame) override { return s_->Send(frame); }
-    bool Receive(std::vector<uint8_t>& frame) override {
-        if (s_->inbound.empty()) return false;
-        frame = std::move(s_->inbound.front());
-        s_->inbound.pop_front();
-        return true;
-    }
+    bool Receive(std::vector<uint8_t>& frame) override { return s_->TakeFrame(frame); }
     LinkState state() const override {
         // Frames that arrived before the close are still handed out.
         if (s_->state == LinkState::Closed && !s_->inbound.empty()) return LinkState::Open;
@@ -147,6 +193,7 @@ public:
     }
     void Close(std::string_view reason) override {
         s_->inbound.clear();
+        s_->inboundBytes = 0;
         s_->Close(reason);
     }
     const std::string& closeReason() const override { return s_->reason; }
@@ -191,12 +238,12 @@ bool TcpTransport::Listen(uint16_t port) {
     impl_->acceptor = std::move(acc);
     // Accepts one link at a time for as long as the acceptor lives.
     struct AcceptLoop {
-        static void Next(const std::shared_ptr<Impl>& impl, size_t maxQueued) {
+        static void Next(const std::shared_ptr<Impl>& impl, const TcpLimits& limits) {
             if (!impl->acceptor) return;
-            auto state = std::make_shared<TcpSocketState>(impl, maxQueued);
+            auto state = std::make_shared<TcpSocketState>(impl, limits);
             tcp::acceptor* acc = impl->acceptor.get();
             std::weak_ptr<Impl> weak = impl;
-            acc->async_accept(state->socket, [weak, state, acc, maxQueued](asio::error_code ec) {
+            acc->async_accept(state->socket, [weak, state, acc, limits](asio::error_code ec) {
                 auto impl = weak.lock();
                 if (!impl || impl->acceptor.get() != acc) return;
                 if (!ec) {
@@ -206,11 +253,11 @@ bool TcpTransport::Listen(uint16_t port) {
                 } else if (ec == asio::error::operation_aborted) {
                     return;
                 }
-                Next(impl, maxQueued);
+                Next(impl, limits);
             });
         }
     };
-    AcceptLoop::Next(impl_, maxQueuedBytes);
+    AcceptLoop::Next(impl_, Limits());
     return true;
 }
 
@@ -236,7 +283,7 @@ std::unique_ptr<NetworkLink> TcpTransport::Accept() {
 }
 
 std::unique_ptr<NetworkLink> TcpTransport::Connect(const NetworkAddress& address) {
-    auto state = std::make_shared<TcpSocketState>(impl_, maxQueuedBytes);
+    auto state = std::make_shared<TcpSocketState>(impl_, Limits());
     state->peer = address.host + ":" + std::to_string(address.port);
     impl_->sockets.push_back(state);
     auto link = std::make_unique<TcpLink>(state);
@@ -284,8 +331,14 @@ std::string NetworkAddress::LocalIPv4() {
     return {};
 }
 
+TcpLimits TcpTransport::Limits() const {
+    return {maxQueuedBytes, readBytesPerPoll, maxReceivedFrames, maxReceivedBytes, readFramesPerPoll};
+}
+
 void TcpTransport::Poll() {
     if (impl_->io.stopped()) impl_->io.restart();
+    for (auto& w : impl_->sockets)
+        if (auto sock = w.lock()) sock->NewPoll();
     impl_->io.poll();
     auto& v = impl_->sockets;
     std::erase_if(v, [](const std::weak_ptr<TcpSocketState>& w) { return w.expired(); });

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct TcpLimits;
+
 class TcpTransport final : public NetworkTransport {
 public:
     TcpTransport();
@@ -31,10 +33,21 @@ public:
     double connectTimeoutSeconds = 5.0;
     // A peer that lets this much unsent data pile up is dropped.
     size_t maxQueuedBytes = 8 * 1024 * 1024;
+    // What one Poll reads from each link at most; the rest waits in the
+    // socket for the next Poll, so a peer that keeps sending can't keep Poll
+    // from returning.
+    size_t readBytesPerPoll = 64 * 1024;
+    int readFramesPerPoll = 1024;
+    // A link whose received frames wait unhandled past these caps (its peer
+    // sends faster than it is served) is dropped with the reason.
+    size_t maxReceivedFrames = 8192;
+    size_t maxReceivedBytes = 8 * 1024 * 1024;
 
     struct Impl;
 
 private:
+    TcpLimits Limits() const;
+
     std::shared_ptr<Impl> impl_;
 };
 

@@ -55,6 +55,10 @@ enum class RoomCategory : int32_t {
     NPC = 11,
 };
 
+// The side of a room an exit is on (RoomExit.Location in the level folder),
+// as flags.
+enum class RoomExitLocation : int32_t { None = 0, Bottom = 1, Top = 2, Right = 4, Left = 8 };
+
 // Names of each enumeration's values; specialised below for every enumeration
 // that the tables carry.
 template <class E>
@@ -93,6 +97,11 @@ struct EnumTraits<RoomCategory> {
     };
 };
 
+template <>
+struct EnumTraits<RoomExitLocation> {
+    static constexpr EnumName names[] = {{"None", 0}, {"Bottom", 1}, {"Top", 2}, {"Right", 4}, {"Left", 8}};
+};
+
 template <class E>
 constexpr std::span<const EnumName> EnumNames() {
     return EnumTraits<E>::names;
@@ -105,6 +114,15 @@ std::string EnumToString(E value) {
     for (const EnumName& n : EnumNames<E>())
         if (n.value == static_cast<int>(value)) return std::string(n.name);
     return std::to_string(static_cast<int>(value));
+}
+
+// Whether the value is one of the enumeration's named values (a value read
+// from outside may be any number).
+template <class E>
+constexpr bool EnumIsDefined(E value) {
+    for (const EnumName& n : EnumNames<E>())
+        if (n.value == static_cast<int>(value)) return true;
+    return false;
 }
 
 template <class E>

@@ -131,6 +131,13 @@ public:
     // Subscribed listeners over all event types.
     size_t DelegateLookupCount() const { return delegateLookup.size(); }
 
+    // The identity of a listener made from this target and method, for other
+    // callback lists that compare listeners the same way.
+    template <class C, class M>
+    static ListenerKey KeyOf(C* target, M fn) {
+        return MakeKey<C>(target, fn);
+    }
+
 private:
     struct Entry {
         EventDispatcher* owner = nullptr;

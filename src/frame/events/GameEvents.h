@@ -41,7 +41,7 @@ struct GameSuspendEvent : Event {};
 struct GameFinishEvent : Event {
     bool isBossRush = false;
     int hardModeDegree = 0;             // number of active hard modes
-    std::vector<Character> characters;  // player 1 first
+    std::optional<std::vector<Character>> characters;  // player 1 first; none when not given
     int teamSize = 0;                   // number of players
     bool IsHardMode() const { return hardModeDegree > 0; }
 };

@@ -5,8 +5,13 @@
 
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "frame/IManager.h"
 #include "frame/data/Json.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -15,6 +20,17 @@ public:
     // The multiplier on dropped cores: 1 outside hard modes.
     virtual float GetUpgradeCore() const = 0;
     virtual void SetUpgradeCore(float value) = 0;
+
+    // The loot holders, one object per room cell under which that room's
+    // loot objects hang. Puts the object under the holder of the cell
+    // (making the holder when missing) at local scale 1.
+    virtual void AddLootObject(engine::GameObject* lootObject, engine::Vector3Int pos) = 0;
+    // Activates the holder of the cell, if there is one.
+    virtual void OpenLootObject(engine::Vector3Int pos) = 0;
+    // Deactivates every holder.
+    virtual void CloseAllLootObject() = 0;
+    // Destroys every holder and forgets them (on the host it tells the guest first).
+    virtual void ClearLootObject() = 0;
 
     // The member "LootManager" of the saved run: loot upgrades and the loot list.
     virtual Json Serialize() const = 0;

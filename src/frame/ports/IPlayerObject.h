@@ -1,11 +1,18 @@
 #pragma once
-// What the frame asks of a player creature (PlayerObject, in the player
-// folder), beyond what every creature offers.
+// What the frame and the session ask of a player creature (PlayerObject, in
+// the player folder), beyond what every creature offers.
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "frame/data/Json.h"
 #include "frame/ports/ICreature.h"
+
+namespace engine {
+class GameObject;
+class InputPlayer;
+}  // namespace engine
 
 namespace game {
 
@@ -23,6 +30,58 @@ public:
     virtual std::string CurrentWeaponKeyName() const = 0;
     // Shows or hides the player's own interface on every peer.
     virtual void UIShow(bool isShow) = 0;
+    // The player's input controller reads its buttons and axes from this
+    // input player from now on (PlayerController.Setup).
+    virtual void SetupController(engine::InputPlayer* input) = 0;
+
+    // --- the player's part of the saved run (the slot record reads and writes these)
+    // The text form of every held buff of the permanent (resident) branch, in list order.
+    virtual std::vector<std::string> ResidentBuffTexts() const = 0;
+    // Removes every held permanent buff, from the end of the list to the start.
+    virtual void RemoveResidentBuffs() = 0;
+    // Rebuilds a buff from its text form and adds it; false when the text
+    // names no buff.
+    virtual bool AddBuffText(const std::string& text) = 0;
+    // The save record of each held weapon, the current weapon first.
+    virtual std::vector<Json> WeaponRecords() const = 0;
+    // Destroys the object of every held weapon and empties the weapon list.
+    virtual void ClearWeapons() = 0;
+    // Rebuilds a weapon from its save record (made and spawned) and gives it
+    // to the player as its current weapon; false when the record names none.
+    virtual bool AddWeaponRecord(const Json& record) = 0;
+    // The template key of each pet, in list order.
+    virtual std::vector<std::string> PetKeys() const = 0;
+    // Puts back every pet the player has.
+    virtual void RemoveAllPets() = 0;
+    // Makes a spawned pet object the player's pet.
+    virtual void AddPet(engine::GameObject* pet) = 0;
+    virtual std::vector<int> MonumentList() const = 0;
+    virtual void AddMonument(int monument) = 0;
+    virtual bool IsRobotDriver() const = 0;
+    virtual void SetRobotDriver(bool value) = 0;
+    // The save record of the player's robot, nothing without a robot object.
+    virtual std::optional<Json> RobotRecord() const = 0;
+    // Rebuilds the robot from its record, makes the player its driver (the
+    // robot hidden, a child of the player, its body form applied) and tells
+    // the player's listeners; false when the record cannot be read.
+    virtual bool LoadRobot(const Json& record) = 0;
+    // Health and shield, written through the creature's setters (the held
+    // buffs see every change).
+    virtual float CurrentHp() const = 0;
+    virtual float CurrentShield() const = 0;
+    virtual void SetHpMax(float value) = 0;
+    virtual void SetCurrentHp(float value) = 0;
+    virtual void SetCurrentShield(float value) = 0;
+    // The run coins.
+    virtual int Coin() const = 0;
+    virtual void SetCoin(int value) = 0;
+    // The remaining timer of the current skill item; 0 without one.
+    virtual float SkillCD() const = 0;
+    virtual void SetSkillCD(float value) = 0;
+    // The number of weapon-buff card slots (a synchronised field).
+    virtual int WeaponBuffCountMax() const = 0;
+    virtual void SetWeaponBuffCountMax(int value) = 0;
+
     // The game time of the player's last death; 0 if it has not died.
     virtual float DeadTime() const = 0;
     // The player cannot be hurt for that many seconds from now.

@@ -4,6 +4,7 @@
 // its maker) so that the frame finds it.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "frame/data/Json.h"
@@ -23,6 +24,11 @@ public:
     // Loads the room's scene through the scene fade (under its save key when
     // it was visited before) and calls `callback` once the load is complete.
     virtual void LoadScene(RoomNode* nextRoom, std::function<void()> callback) = 0;
+    // Stores the current scene's storage items under the key (replacing what
+    // was there) and forgets the registered items.
+    virtual void SaveCurrentSceneFunction(const std::string& saveKey) = 0;
+    // The current scene key: none for a scene not visited before.
+    virtual void SetScenekey(const std::optional<std::string>& saveKey) = 0;
     // The stored state of every visited room: one member per save key. The
     // saved run holds this object itself, not a copy of it.
     virtual const Json& Serialize() const = 0;

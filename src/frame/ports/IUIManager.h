@@ -3,11 +3,14 @@
 // which comes later in the build order than the frame. Fetch it with
 // GameManager::GetManager<IUIManager>().
 
+#include <functional>
 #include <string>
 
 #include "frame/IManager.h"
 
 namespace game {
+
+class ICreature;
 
 class IUIManager : public IManager {
 public:
@@ -20,6 +23,14 @@ public:
     // The unlock tip for a key: the achievement tip when the achievement table
     // names it, else the codex tip; nothing when that tip object is missing.
     virtual void OpenUnlockManualTip(const std::string& key) = 0;
+    // The modal message window: the localised main term, an optional
+    // sub-term (empty: none) and an action run when the player confirms it
+    // (empty: confirming only closes the window).
+    virtual void OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
+                                   std::function<void()> action) = 0;
+    // Charge bar `id` over a creature on the world-space charge-bar panel.
+    virtual void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) = 0;
+    virtual void EndAccumulatorBar(int id) = 0;
 };
 
 }  // namespace game

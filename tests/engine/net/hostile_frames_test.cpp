@@ -32,7 +32,7 @@ Bytes Call(NetworkMessage type, uint32_t netId, uint32_t part, std::string_view 
         w.WriteByte(uint8_t(type));
         w.WritePackedUInt32(netId);
         w.WritePackedUInt32(part);
-        w.WriteUInt32(engine::RemoteCalls::Hash(name));
+        w.WriteUInt32(engine::RemoteCalls::IdOf<nettest::Probe>(name));
         w.WriteBytes(args);
     });
 }
@@ -83,6 +83,12 @@ TEST(HostileFrames, FromAClient) {
          "TargetRPC TargetNote called on server.", false},
         {"a command on an object it does not own",
          [](uint32_t id) { return Call(NetworkMessage::Command, id, 0, "CmdPoke", {2}); }, "does not own it", false},
+        {"a repeated ready message", [](uint32_t) { return Bytes{uint8_t(NetworkMessage::Ready)}; },
+         "a repeated ready message", true},
+        {"a repeated add-player message", [](uint32_t) { return Bytes{uint8_t(NetworkMessage::AddPlayer)}; },
+         "a repeated add-player message", true},
+        {"a keep-alive with bytes after it", [](uint32_t) { return Bytes{uint8_t(NetworkMessage::KeepAlive), 0}; },
+         "trailing bytes", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -96,6 +102,7 @@ TEST(HostileFrames, FromAClient) {
         auto link = attacker.Connect({"host", 7777});
         peers.Step();
         link->Send(Bytes{uint8_t(NetworkMessage::Ready)});
+        link->Send(Bytes{uint8_t(NetworkMessage::AddPlayer)});
         peers.Step();
         uint32_t hostPlayer = peers.server().localConnection()->identity()->netId();
 

@@ -218,12 +218,35 @@ TEST_F(SessionTest, FieldChangesTravelWithOnlyTheirBits) {
     peers.Step();
     EXPECT_EQ(guest->updates, 1);
 
+    // Changes within one send interval wait, then travel together.
     host->speed = 4.0f;
-    host->level = 8;
     peers.Step();
+    host->level = 8;
+    peers.Step(3);
+    EXPECT_EQ(guest->updates, 2);
     EXPECT_EQ(guest->lastMask, 3u);
     EXPECT_FLOAT_EQ(guest->speed, 4.0f);
     EXPECT_EQ(guest->level, 8);
+}
+
+TEST_F(SessionTest, OneFrameCarriesEveryObjectsChangesAndPassesOverACopyTheGuestRemoved) {
+    GameObject* first = SpawnThing();
+    GameObject* second = SpawnThing();
+    peers.Step(4);
+    Probe* firstCopy = ProbeOf(OnGuest(first->GetComponent<NetworkIdentity>()));
+    Probe* secondCopy = ProbeOf(OnGuest(second->GetComponent<NetworkIdentity>()));
+    ASSERT_TRUE(firstCopy && secondCopy);
+    peers.guest.Destroy(&firstCopy->gameObject());
+    peers.guest.Step(testing_support::TwoPeers::kFrame);
+
+    engine::LogCapture log;
+    first->GetComponent<Probe>()->level = 3;
+    second->GetComponent<Probe>()->level = 4;
+    peers.Step(2);
+    EXPECT_EQ(secondCopy->level, 4);
+    EXPECT_EQ(secondCopy->updates, 1);
+    EXPECT_TRUE(peers.guestClient().isConnected());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
 TEST_F(SessionTest, ListChangesReachTheGuestAndRaiseTheCallbackOnBothPeers) {
@@ -274,6 +297,21 @@ TEST_F(SessionTest, SynchronisedTransformsFollowTheHost) {
     EXPECT_LT(seen.position().x, 2.0f);
     peers.Step(60);
     EXPECT_NEAR(seen.position().x, 2.0f, 1e-3f);
+
+    // Steady motion sent 20 times a second is shown evenly, every frame.
+    float last = seen.position().x;
+    int stillFrames = 0;
+    for (int i = 0; i < 60; ++i) {
+        mover->transform().SetPosition({2 + 0.02f * float(i + 1), 1, 0});
+        peers.Step();
+        float step = seen.position().x - last;
+        last = seen.position().x;
+        if (i < 3) continue;  // the first send interval
+        EXPECT_GE(step, 0.0f) << i;
+        EXPECT_LT(step, 0.04f) << i;
+        stillFrames += step < 1e-4f;
+    }
+    EXPECT_EQ(stillFrames, 0);
 
     // Without smoothing the copy jumps.
     smooth->SetInterpolatePosition(false);

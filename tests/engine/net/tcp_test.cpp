@@ -4,9 +4,6 @@
 
 #include <asio.hpp>
 
-#include <chrono>
-#include <thread>
-
 #include "NetProbe.h"
 #include "engine/core/Log.h"
 #include "engine/net/TcpTransport.h"
@@ -16,17 +13,6 @@ namespace {
 
 using nettest::Probe;
 using nettest::ProbeOf;
-
-// Sockets deliver in their own time: step with short pauses, up to a bound
-// far beyond what loopback needs.
-bool StepUntil(testing_support::TwoPeers& peers, const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
-        if (done()) return true;
-        peers.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
 
 void BuildPlayer(engine::GameObject& go) { nettest::BuildProbe(go); }
 
@@ -48,7 +34,7 @@ TEST(TcpSession, ConnectReadyCallBothWaysAndDisconnect) {
     ASSERT_NE(port, 0);
     ASSERT_TRUE(peers.guestManager->StartClient("tcp4://127.0.0.1:" + std::to_string(port)));
 
-    ASSERT_TRUE(StepUntil(peers, [&] {
+    ASSERT_TRUE(peers.StepUntilDelivered([&] {
         auto conn = peers.guestConnection();
         return conn && conn->isReady() && conn->identity() && peers.guestClient().spawned().size() == 2;
     }));
@@ -63,14 +49,15 @@ TEST(TcpSession, ConnectReadyCallBothWaysAndDisconnect) {
     ASSERT_NE(guestOwn, nullptr);
     guestOwn->SendCommand("CmdPoke", -121);
     Probe* hostCopyOnGuest = ProbeOf(peers.guestClient().FindSpawned(hostPlayer->netId()));
-    ASSERT_TRUE(StepUntil(peers, [&] { return !hostCopyOnGuest->ran.empty() && !ProbeOf(guestPlayer)->ran.empty(); }));
+    ASSERT_TRUE(peers.StepUntilDelivered(
+        [&] { return !hostCopyOnGuest->ran.empty() && !ProbeOf(guestPlayer)->ran.empty(); }));
     EXPECT_EQ(hostCopyOnGuest->ran[0], "RpcPing 40000 over tcp");
     EXPECT_EQ(ProbeOf(guestPlayer)->ran[0], "CmdPoke -121");
 
     // The guest leaves: the host drops the connection and its player.
     engine::Ref<engine::GameObject> playerOnHost(&guestPlayer->gameObject());
     peers.guestManager->StopClient();
-    ASSERT_TRUE(StepUntil(peers, [&] { return peers.server().connections().size() == 1 && !playerOnHost; }));
+    ASSERT_TRUE(peers.StepUntilDelivered([&] { return peers.server().connections().size() == 1 && !playerOnHost; }));
 }
 
 TEST(TcpSession, AHugeLengthClosesThatConnectionOnly) {
@@ -87,10 +74,10 @@ TEST(TcpSession, AHugeLengthClosesThatConnectionOnly) {
     asio::io_context io;
     asio::ip::tcp::socket raw(io);
     raw.connect({asio::ip::make_address("127.0.0.1"), peers.server().listenPort()});
-    ASSERT_TRUE(StepUntil(peers, [&] { return peers.server().connections().size() == 2; }));
+    ASSERT_TRUE(peers.StepUntilDelivered([&] { return peers.server().connections().size() == 2; }));
     const uint8_t header[4] = {0xFF, 0xFF, 0xFF, 0x7F};
     asio::write(raw, asio::buffer(header));
-    ASSERT_TRUE(StepUntil(peers, [&] { return peers.server().connections().size() == 1; }));
+    ASSERT_TRUE(peers.StepUntilDelivered([&] { return peers.server().connections().size() == 1; }));
     EXPECT_TRUE(log.Contains("over the 262144-byte cap"));
     EXPECT_TRUE(peers.server().active());
 }

@@ -1,0 +1,153 @@
+// What the connection object's calls cost on the wire, host to guest, with
+// the game's own session objects and connection objects over the in-memory
+// transport: the bytes of one relayed run event, and of RpcSyncMap carrying
+// a 20-room level map.
+//
+// The level map itself comes with the level issue; the map sent here is its
+// saved record as the level map's JSON form defines it (rooms with cell,
+// kind, indices, connections, scene name and flags; corridors with midpoint,
+// direction and flags), built for a 20-room level: a main path of 8 rooms
+// with 12 side rooms hanging off it.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "CountingTransport.h"
+#include "engine/core/BuildPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/net/MemoryTransport.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkServer.h"
+#include "frame/GameManager.h"
+#include "frame/events/EventDispatcher.h"
+#include "frame/events/GameEvents.h"
+#include "net/ClientManager.h"
+#include "net/KTNetworkManager.h"
+#include "support/LevelMapRecord.h"
+
+namespace {
+
+using game::Json;
+
+// A 20-room level map record: main path along x, side rooms above and below.
+Json TwentyRoomMap() {
+    using testing_support::MapRoom;
+    std::vector<MapRoom> rooms;
+    std::vector<testing_support::MapCorridor> corridors;
+    for (int i = 0; i < 8; ++i) rooms.push_back({{i, 0, 0}, i == 7 ? 1 : 0, i + 1, {}, "", false, i == 0});
+    for (int i = 1; i < 7; ++i) {
+        rooms.push_back({{i, 1, 0}, 4 + i % 4, 0, {}, "", false, false});
+        rooms.push_back({{i, -1, 0}, 2 + i % 3, 0, {}, "", false, false});
+    }
+    auto find = [&](int x, int y) -> MapRoom& {
+        for (MapRoom& r : rooms)
+            if (r.pos.x == x && r.pos.y == y) return r;
+        return rooms.front();
+    };
+    auto join = [&](MapRoom& a, MapRoom& b) {
+        a.connectDirs.push_back(b.pos - a.pos);
+        b.connectDirs.push_back(a.pos - b.pos);
+        corridors.push_back({{(a.pos.x + b.pos.x) / 2.0f, (a.pos.y + b.pos.y) / 2.0f, 0}, a.pos.y == b.pos.y ? 0 : 1});
+    };
+    for (int i = 0; i + 1 < 8; ++i) join(find(i, 0), find(i + 1, 0));
+    for (int i = 1; i < 7; ++i) {
+        join(find(i, 0), find(i, 1));
+        join(find(i, 0), find(i, -1));
+    }
+    for (MapRoom& r : rooms) r.sceneName = fmt::format("Forest_Room{:02}", r.pos.x * 3 + r.pos.y + 1);
+    return testing_support::LevelMapRecord(rooms, corridors);
+}
+
+template <class F>
+auto Within(engine::World& w, F&& f) {
+    engine::WorldScope scope(w);
+    return f();
+}
+
+// A host and a guest with their manager sets, session objects and both
+// connection objects.
+struct Session {
+    engine::World host{1, "host"}, guest{2, "guest"};
+    std::shared_ptr<bench_support::CountingTransport> counter;
+    bool ready = false;
+
+    Session() {
+        engine::Log::SetConsoleEnabled(false);
+        engine::BuildPaths::UseDefaultResourcePaths();
+        auto net = std::make_shared<engine::MemoryNetwork>();
+        for (engine::World* w : {&host, &guest}) {
+            engine::WorldScope scope(*w);
+            game::GameManager::Managers();
+        }
+        game::KTNetworkManager* h = Within(host, [] { return game::KTNetworkManager::Instance(); });
+        game::KTNetworkManager* g = Within(guest, [] { return game::KTNetworkManager::Instance(); });
+        if (!h || !g) return;
+        counter =
+            std::make_shared<bench_support::CountingTransport>(std::make_shared<engine::MemoryTransport>(net, "guest"));
+        h->SetTransport(std::make_shared<engine::MemoryTransport>(net, "host"));
+        g->SetTransport(counter);
+        h->maxConnections = 2;
+        Within(host, [&] { return h->StartHost(); });
+        Within(guest, [&] { return g->StartClient("tcp4://host:7777"); });
+        for (int i = 0; i < 600 && !ready; ++i) {
+            Step();
+            ready = Within(guest, [] { return game::ClientManager::Instance() != nullptr; }) &&
+                    Within(host, [] { return engine::NetworkServer::Current()->connections().size() == 2; });
+        }
+        Step(30);  // the first states and updates are through
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            host.Step(1.0 / 60);
+            guest.Step(1.0 / 60);
+        }
+    }
+    // The host's part, then the steps until the guest has the call.
+    template <class F>
+    void Measure(benchmark::State& state, F&& send) {
+        if (!ready) {
+            state.SkipWithError("the session did not start");
+            return;
+        }
+        counter->Reset();
+        int64_t sent = 0;
+        for (auto _ : state) {
+            engine::WorldScope scope(host);
+            send();
+            ++sent;
+            Step(2);
+        }
+        state.counters["bytes_per_call"] =
+            counter->callFrames ? double(counter->callBytes) / double(counter->callFrames) : 0;
+        state.counters["calls_received"] = double(counter->callFrames) / double(sent);
+    }
+};
+
+void BM_RelayedEventBytes(benchmark::State& state) {
+    Session s;
+    s.Measure(state, [] { game::EventDispatcher::Instance().Raise(game::LockRoomEvent{}); });
+}
+
+void BM_RelayedFinishEventBytes(benchmark::State& state) {
+    Session s;
+    game::GameFinishEvent e;
+    e.hardModeDegree = 3;
+    e.characters = std::vector<game::Character>{game::Character::player_alpha, game::Character::player_lily};
+    e.teamSize = 2;
+    s.Measure(state, [&] { game::EventDispatcher::Instance().Raise(e); });
+}
+
+void BM_SyncMapTwentyRoomsBytes(benchmark::State& state) {
+    Session s;
+    const Json map = TwentyRoomMap();
+    s.Measure(state, [&] { game::ClientManager::Instance()->SyncMap(&map); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_RelayedEventBytes)->Iterations(200);
+BENCHMARK(BM_RelayedFinishEventBytes)->Iterations(200);
+BENCHMARK(BM_SyncMapTwentyRoomsBytes)->Iterations(200);
