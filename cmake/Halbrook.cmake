@@ -70,7 +70,9 @@ function(halbrook_fuzz name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  # clang 14 can't build coroutines (the engine's routines) with its function
+  # sanitizer: "Cannot represent a difference across sections".
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_property(GLOBAL APPEND PROPERTY HALBROOK_FUZZ_TARGETS ${name})

@@ -90,7 +90,7 @@ void ConnectionEvent::Erase(const EventDispatcher::ListenerKey& key) {
 
 void ConnectionEvent::Raise(const engine::NetworkConnectionPtr& conn) const {
     auto snapshot = callbacks_;
-    for (const auto& [key, fn] : snapshot) engine::Guarded("Connection event", [&] { fn(conn); });
+    for (const auto& callback : snapshot) engine::Guarded("Connection event", [&] { callback.second(conn); });
 }
 
 // --- settings ------------------------------------------------------------------------
