@@ -90,7 +90,6 @@ void ConnectionEvent::Erase(const EventDispatcher::ListenerKey& key) {
 
 void ConnectionEvent::Raise(const engine::NetworkConnectionPtr& conn) const {
     auto snapshot = callbacks_;
-    // Not a structured binding: clang 14 cannot capture one.
     for (const auto& callback : snapshot) engine::Guarded("Connection event", [&] { callback.second(conn); });
 }
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/net/TcpTransport.h"
+
 namespace testing_support {
 
 TwoPeers::TwoPeers(uint64_t seed) : host(seed, "host"), guest(seed + 1, "guest") {}
@@ -10,6 +12,16 @@ TwoPeers::TwoPeers(uint64_t seed) : host(seed, "host"), guest(seed + 1, "guest")
 void TwoPeers::RegisterTemplate(const std::string& path, const std::function<void(engine::GameObject&)>& build) {
     host.templates().Register(path, build);
     guest.templates().Register(path, build);
+}
+
+void TwoPeers::UseLoopbackTcp() {
+    if (!hostManager || !guestManager) CreateManagers();
+    for (auto* m : {hostManager, guestManager}) {
+        auto tcp = std::make_shared<engine::TcpTransport>();
+        tcp->bindAddress = "127.0.0.1";
+        m->SetTransport(tcp);
+    }
+    hostManager->networkPort = 0;
 }
 
 bool TwoPeers::Connect(int maxFrames) {

@@ -53,6 +53,10 @@ public:
         return {h, g};
     }
 
+    // Real TCP on 127.0.0.1 for both managers (made first if there are none);
+    // the host takes any free port (server().listenPort() names it).
+    void UseLoopbackTcp();
+
     // The same template in both worlds, so it has the same asset id on both.
     void RegisterTemplate(const std::string& path, const std::function<void(engine::GameObject&)>& build);
 

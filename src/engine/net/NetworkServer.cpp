@@ -307,11 +307,11 @@ bool NetworkServer::Spawn(GameObject& go, const NetworkConnectionPtr& owner) {
     if (owner) owner->owned_.push_back(id->netId_);
     spawned_[id->netId_] = MakeRef(id);
     Ref<NetworkIdentity> alive(id);
-    for (NetworkBehaviour* b : id->behaviours()) {
-        b->ClearAllDirtyBits();
-        Guarded("OnStartServer", b, [&] { b->OnStartServer(); });
-    }
+    for (NetworkBehaviour* b : id->behaviours()) Guarded("OnStartServer", b, [&] { b->OnStartServer(); });
     if (!alive || id->netId_ == 0) return true;  // un-spawned by its own start
+    // Every peer gets the whole state first, what the start hooks set
+    // included; sent again as changes, a list filled there would arrive twice.
+    for (NetworkBehaviour* b : id->behaviours()) b->ClearAllDirtyBits();
     std::vector<NetworkConnectionPtr> conns;
     for (auto& [cid, c] : connections_)
         if (c->ready_) conns.push_back(c);

@@ -108,15 +108,9 @@ struct TcpGuardsTest : ::testing::Test {
     TcpGuardsTest() {
         nettest::Probe::Register();
         peers.RegisterTemplate("Prefabs/NetPlayer", nettest::BuildProbe);
-        peers.CreateManagers();
-        for (auto* m : {peers.hostManager, peers.guestManager}) {
-            auto tcp = std::make_shared<engine::TcpTransport>();
-            tcp->bindAddress = "127.0.0.1";
-            m->SetTransport(tcp);
-            m->playerPrefab = "Prefabs/NetPlayer";
-        }
+        peers.UseLoopbackTcp();
+        peers.hostManager->playerPrefab = peers.guestManager->playerPrefab = "Prefabs/NetPlayer";
         peers.hostManager->maxConnections = 3;
-        peers.hostManager->networkPort = 0;
     }
     bool StepUntil(const std::function<bool()>& done) { return peers.StepUntilDelivered(done); }
     void Join() {

@@ -249,6 +249,26 @@ TEST_F(SessionTest, OneFrameCarriesEveryObjectsChangesAndPassesOverACopyTheGuest
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+// Fills its list as the host spawns it.
+struct FilledOnStart : engine::NetworkBehaviour {
+    engine::SyncList<int32_t> items{this};
+    void OnStartServer() override { items.Add(7); }
+};
+
+TEST_F(SessionTest, WhatTheHostsStartHookSetsArrivesOnceWithTheFirstState) {
+    auto build = [](GameObject& go) {
+        go.AddComponent<NetworkIdentity>();
+        go.AddComponent<FilledOnStart>();
+    };
+    peers.RegisterTemplate("Prefabs/Filled", build);
+    GameObject* go = peers.host.Instantiate(*peers.host.FindTemplate("Prefabs/Filled"));
+    ASSERT_TRUE(peers.server().Spawn(*go));
+    peers.Step(5);
+    NetworkIdentity* copy = OnGuest(go->GetComponent<NetworkIdentity>());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->gameObject().GetComponent<FilledOnStart>()->items.items(), (std::vector<int32_t>{7}));
+}
+
 TEST_F(SessionTest, ListChangesReachTheGuestAndRaiseTheCallbackOnBothPeers) {
     Probe* host = ProbeOf(HostPlayer());
     Probe* guest = ProbeOf(OnGuest(HostPlayer()));

@@ -20,15 +20,9 @@ TEST(TcpSession, ConnectReadyCallBothWaysAndDisconnect) {
     Probe::Register();
     testing_support::TwoPeers peers;
     peers.RegisterTemplate("Prefabs/NetPlayer", BuildPlayer);
-    peers.CreateManagers();
-    for (auto* m : {peers.hostManager, peers.guestManager}) {
-        auto tcp = std::make_shared<engine::TcpTransport>();
-        tcp->bindAddress = "127.0.0.1";
-        m->SetTransport(tcp);
-        m->playerPrefab = "Prefabs/NetPlayer";
-    }
+    peers.UseLoopbackTcp();
+    peers.hostManager->playerPrefab = peers.guestManager->playerPrefab = "Prefabs/NetPlayer";
     peers.hostManager->maxConnections = 2;
-    peers.hostManager->networkPort = 0;  // any free port
     ASSERT_TRUE(peers.hostManager->StartHost());
     uint16_t port = peers.server().listenPort();
     ASSERT_NE(port, 0);
