@@ -93,8 +93,8 @@ engine::Routine SceneTransition::FadeOut(std::string sceneName, std::function<vo
     if (IClientManager* c = HostClient()) c->RpcCloseAllLootObject();
     if (callback) callback();
     if (IClientManager* c = HostClient()) c->RpcFadeOutEnd();
-    // Without a session this peer loads the scene itself.
-    if (INetworkManager* n = INetworkManager::Instance()) n->ServerChangeScene(sceneName);
+    // Without a running session this peer loads the scene itself.
+    if (IsNetworkServer()) INetworkManager::Instance()->ServerChangeScene(sceneName);
     else if (engine::World* w = engine::World::Current()) w->scenes().LoadScene(sceneName);
     if (LogicManager* logic = GameManager::GetManager<LogicManager>()) logic->ResumeGame(kPauseKey);
 }
