@@ -8,9 +8,13 @@
 #include "creatures/CreatureSound.h"
 #include "creatures/SkeletonUpdater.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/BuildPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/SceneFile.h"
 #include "frame/SoundTestSupport.h"
 #include "frame/services/SFXManager.h"
 #include "support/TestSupport.h"
@@ -124,6 +128,34 @@ TEST_F(PresentationTest, TheUpdaterMovesTheSkeletonByRealTimeOnlyWhileTimeIsStop
     engine::Time::SetTimeScale(0);
     Frames(3, 0.1);
     EXPECT_NEAR(idle->trackTime(), 3.7f, 1e-3f);
+}
+
+TEST_F(PresentationTest, ATemplateSetsTheSoundRecordsAndTheUpdatersSkeleton) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    engine::LogCapture logs;
+    const engine::Template* t = engine::SceneFile::RegisterTemplate(world.templates(), "test/Growler", R"({
+      "components": {
+        "CreatureSound": { "is2DSound": true, "hurtSound.sounds": ["sounds/Dash", "sounds/Pick"],
+                           "hurtSound.minPitch": 0.9, "deadSound.isLowPriority": true, "deadSound.maxVolume": 0.7 },
+        "SkeletonUpdater": { "skeleton": "Growler/Body" }
+      },
+      "children": [ { "name": "Body", "components": { "SkeletonAnimation": {} } } ]
+    })", "test");
+    ASSERT_NE(t, nullptr);
+    engine::GameObject* go = world.Instantiate(*t);
+    auto* sound = go->GetComponent<CreatureSound>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->is2DSound);
+    ASSERT_EQ(sound->hurtSound.sounds.size(), 2u);
+    EXPECT_NE(sound->hurtSound.sounds[1], nullptr);
+    EXPECT_FLOAT_EQ(sound->hurtSound.minPitch, 0.9f);
+    EXPECT_FLOAT_EQ(sound->hurtSound.maxPitch, 1.2f);
+    EXPECT_TRUE(sound->deadSound.isLowPriority);
+    EXPECT_FLOAT_EQ(sound->deadSound.maxVolume, 0.7f);
+    EXPECT_TRUE(sound->deadSound.sounds.empty());
+    EXPECT_EQ(go->GetComponent<SkeletonUpdater>()->skeleton.get(),
+              go->transform().Find("Body")->gameObject().GetComponent<engine::SkeletonAnimation>());
+    EXPECT_TRUE(logs.lines().empty()) << logs.lines().front().text;
 }
 
 }  // namespace
