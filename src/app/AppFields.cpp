@@ -16,6 +16,19 @@ const auto hero = engine::ComponentFields<TestHero>("TestHero")
     .Ref("gun", &TestHero::gun)
     .Ref("skeleton", &TestHero::skeleton);
 
+const auto heroCreature =
+    engine::ComponentFields<TestHeroCreature>("TestHeroCreature").Inherits<game::CreatureObject>();
+
+const auto arena = engine::ComponentFields<TestArena>("TestArena")
+    .Ref("hero", &TestArena::hero)
+    .Template("monster", &TestArena::monster)
+    .Template("guestHero", &TestArena::guestHero)
+    .Vec2("monsterSpawn", &TestArena::monsterSpawn)
+    .Vec2("guestSpawn", &TestArena::guestSpawn)
+    .Float("reviveDelay", &TestArena::reviveDelay);
+
+const auto pilot = engine::ComponentFields<TestPilot>("TestPilot");
+
 const auto anchor = engine::ComponentFields<BottomAnchor>("BottomAnchor").Float("margin", &BottomAnchor::margin);
 
 const auto shaker = engine::ComponentFields<TestShaker>("TestShaker")

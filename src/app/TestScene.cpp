@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/InputManager.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlowOutline.h"
@@ -19,6 +21,7 @@
 #include "frame/camera/ShakeCamera.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/services/SceneTransition.h"
+#include "net/ClientManager.h"
 
 namespace app {
 
@@ -51,7 +54,11 @@ void TestHero::Update() {
     if (!player) return;
     Vector2 move = player->GetAxis2D("Horizontal", "Vertical");
     move = move.sqrMagnitude() > 0.09f ? move.normalized() : Vector2{};
-    if (auto* body = GetComponent<engine::Rigidbody2D>()) body->SetVelocity(move * speed);
+    // A creature moves by its control commands (the input controller's way);
+    // without one the body is driven here.
+    auto* creature = GetComponent<game::CreatureObject>();
+    if (creature) creature->CommandMove(move);
+    else if (auto* body = GetComponent<engine::Rigidbody2D>()) body->SetVelocity(move * speed);
     Vector3 p = transform().position();
 
     engine::Controller* last = player->lastActiveController();
@@ -66,7 +73,10 @@ void TestHero::Update() {
         if (fire.sqrMagnitude() > 0.01f) aim_ = fire.normalized();
     }
     Aim();
-    if (player->GetButtonDown("Attack")) Shoot();
+    if (player->GetButtonDown("Attack")) {
+        Shoot();
+        HitInFront();
+    }
     UseServices(*player);
     // Beside the hero as drawn, so the marker moves as smoothly as the hero does.
     if (marker) marker->transform().SetPosition(transform().drawnPosition() + Vector3(aim_ * 1.6f));
@@ -79,7 +89,9 @@ void TestHero::Aim() {
     // Mirrored when aiming left, so the gun is never upside down; the pivot
     // turns in the mirrored skeleton's space.
     const bool left = aim_.x < 0;
-    sk->skeletonScale = {left ? -1.0f : 1.0f, 1};
+    // A creature turns itself to its aim; a plain hero mirrors its skeleton.
+    if (auto* creature = GetComponent<game::CreatureObject>()) creature->CommandAim(aim_, true);
+    else sk->skeletonScale = {left ? -1.0f : 1.0f, 1};
     float angle = std::atan2(aim_.y, aim_.x) * engine::Mathf::Rad2Deg;
     if (engine::Transform* pivot = sk->FindBone("AimPivot"))
         pivot->SetLocalEulerAngles({0, 0, left ? 180 - angle : angle});
@@ -96,6 +108,28 @@ void TestHero::Shoot() {
     }
 }
 
+void TestHero::HitInFront() {
+    auto* self = GetComponent<game::CreatureObject>();
+    const Vector2 from = transform().position().xy();
+    game::CreatureObject* best = nullptr;
+    float bestDistance = 3.0f;
+    for (game::CreatureObject* c : world().FindObjectsOfType<game::CreatureObject>()) {
+        if (c == self || !c->CanHurt() || (self && c->GetFaction() == self->GetFaction())) continue;
+        const Vector2 to = c->transform().position().xy() - from;
+        if (Vector2::Dot(to, aim_) <= 0 || to.magnitude() >= bestDistance) continue;
+        best = c;
+        bestDistance = to.magnitude();
+    }
+    if (!best) return;
+    game::DamageInfo hit;
+    hit.ownerID = self ? self->ID() : 0;
+    hit.faction = self ? self->GetFaction() : game::Faction::Player;
+    hit.damage = 4;
+    hit.category = game::DamageCategory::Melee;
+    hit.forceVector = aim_ * 0.6f;
+    best->OnDamage(hit);
+}
+
 void TestHero::UseServices(engine::InputPlayer& player) {
     if (player.GetButtonDown("MainSkill")) {
         // The smoke goes back to its pool by itself when it has played.
@@ -105,6 +139,78 @@ void TestHero::UseServices(engine::InputPlayer& player) {
     if (player.GetButtonDown("MinorSkill")) game::ShakeCamera::StartShake(game::ShakeAmplitude::Strong);
     if (player.GetButtonDown("Prepair"))
         if (auto* fade = game::SceneTransition::Instance()) fade->LoadScene(world().scenes().GetActiveScene().name);
+}
+
+// --- the creatures ---------------------------------------------------------------
+
+bool TestArena::IsGuest() const { return engine::NetworkClient::IsActive() && !engine::NetworkServer::IsActive(); }
+
+game::CreatureObject* TestArena::Make(const std::string& templateName, Vector2 at, int owner) {
+    const engine::Template* t = world().FindTemplate(templateName);
+    if (!t) {
+        engine::Log::Error("TestArena: no template '{}'", templateName);
+        return nullptr;
+    }
+    engine::GameObject* go = world().Instantiate(*t);
+    go->transform().SetPosition(at);
+    if (engine::NetworkServer* server = engine::NetworkServer::Current(); server && server->active())
+        server->Spawn(*go, game::ConnectionById(owner));
+    auto* c = go->GetComponent<game::CreatureObject>();
+    if (c) c->Init();
+    return c;
+}
+
+void TestArena::Start() {
+    if (IsGuest()) {
+        if (hero) hero->SetActive(false);
+        return;
+    }
+    if (auto* c = hero ? hero->GetComponent<game::CreatureObject>() : nullptr) c->Init();
+    if (!monster.empty()) monster_ = engine::MakeRef(Make(monster, monsterSpawn, -1));
+}
+
+void TestArena::Update() {
+    if (IsGuest()) return;
+    const float dt = engine::Time::deltaTime();
+    auto* heroCreature = hero ? hero->GetComponent<game::CreatureObject>() : nullptr;
+    if (heroCreature && !heroCreature->IsAlive() && (heroDeadFor_ += dt) >= reviveDelay) {
+        heroDeadFor_ = 0;
+        heroCreature->Init();
+    }
+    if (game::CreatureObject* m = monster_.get()) {
+        if (m->IsAlive()) {
+            if (heroCreature && heroCreature->IsAlive()) m->SeekTo(heroCreature->transform().position().xy());
+        } else if ((monsterDeadFor_ += dt) >= reviveDelay) {
+            // Back from its pool-like rest: where it started, whole again.
+            monsterDeadFor_ = 0;
+            engine::GameObject& go = m->gameObject();
+            go.transform().SetPosition(monsterSpawn);
+            go.SetActive(true);
+            if (engine::NetworkServer* server = engine::NetworkServer::Current(); server && server->active())
+                server->Spawn(go);
+            m->Init();
+        }
+    }
+    // A creature of its own for each guest connection.
+    engine::NetworkServer* server = engine::NetworkServer::Current();
+    if (!server || !server->active() || guestHero.empty()) return;
+    std::erase_if(guests_, [&](const auto& g) { return !g.second || !server->connections().count(g.first); });
+    for (const auto& [id, conn] : server->connections()) {
+        if (!conn || conn->isLocal() || !conn->isReady()) continue;
+        bool has = false;
+        for (const auto& g : guests_) has |= g.first == id;
+        if (!has)
+            if (game::CreatureObject* c = Make(guestHero, guestSpawn, id)) guests_.emplace_back(id, engine::MakeRef(c));
+    }
+}
+
+void TestPilot::Update() {
+    auto* creature = GetComponent<game::CreatureObject>();
+    if (!creature || !creature->hasAuthority() || engine::NetworkServer::IsActive()) return;
+    engine::InputPlayer* player = PlayerOne(world());
+    if (!player) return;
+    Vector2 move = player->GetAxis2D("Horizontal", "Vertical");
+    creature->CommandMove(move.sqrMagnitude() > 0.09f ? move.normalized() : Vector2{});
 }
 
 void BottomAnchor::LateUpdate() {

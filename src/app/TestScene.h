@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "creatures/CreatureObject.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -18,6 +21,13 @@ class SkeletonAnimation;
 }  // namespace engine
 
 namespace app {
+
+// The hero's creature: the test scene's stand-in for the player creature,
+// which faces where it aims rather than where it goes.
+class TestHeroCreature : public game::CreatureObject {
+protected:
+    bool IsPlayer() const override { return true; }
+};
 
 // The hero: a physics body driven by input player 0, which the walls, the
 // ball, the crate and the chest stop, framed by the game's camera rig. It aims with the mouse (keyboard and
@@ -44,11 +54,48 @@ public:
 private:
     void Aim();
     void Shoot();
+    // "Attack": the nearest creature of another side in front takes a hit.
+    void HitInFront();
     // The frame's services at work: a pooled puff of smoke, a strong camera
     // shake, and the scene loaded again through the fade.
     void UseServices(engine::InputPlayer& player);
 
     engine::Vector2 aim_{1, 0};
+};
+
+// The creatures of the scene, on the host: starts the hero's creature, keeps
+// a Monster seeking the hero, brings dead creatures back through Init after
+// `reviveDelay` seconds, and gives every guest connection a creature of its
+// own. A guest shows only the session's creatures, so it hides the hero.
+class TestArena : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> hero;
+    std::string monster;     // template
+    std::string guestHero;   // template
+    engine::Vector2 monsterSpawn{4, -2.5f};
+    engine::Vector2 guestSpawn{-4, -1};
+    float reviveDelay = 3;
+
+    game::CreatureObject* Monster() const { return monster_.get(); }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    game::CreatureObject* Make(const std::string& templateName, engine::Vector2 at, int owner);
+    bool IsGuest() const;
+
+    engine::Ref<game::CreatureObject> monster_;
+    float monsterDeadFor_ = 0, heroDeadFor_ = 0;
+    std::vector<std::pair<int, engine::Ref<game::CreatureObject>>> guests_;
+};
+
+// The guest's input on its own creature: moves it through its control
+// commands (the host receives them as CmdMove). Never disabled.
+class TestPilot : public engine::Component, public game::ICreatureController {
+public:
+    bool IsDisableValue() const override { return false; }
+    void Update() override;
 };
 
 // Keeps a screen-space object a fixed distance above the bottom middle of the screen.

@@ -401,8 +401,8 @@ protected:
     // Whether this peer moves the creature: its owner's peer for a player-driven
     // creature, the host for every other.
     bool IsMovingPeer() const;
-    // A player creature (PlayerObject).
-    bool IsPlayer() const;
+    // A player creature (PlayerObject, known by its port IPlayerObject).
+    virtual bool IsPlayer() const;
     // An armed creature (HumanoidObject overrides it): it faces its aim while
     // it has a target.
     virtual bool IsArmed() const { return false; }

@@ -148,6 +148,9 @@ TEST(AppScreenshot, HeadlessFrameShowsTheTestSceneShapes) {
     // The circle's white outline lies on its radius of 0.8.
     Rgb rim = v.At(-4 + 0.78f, 1.5f);
     EXPECT_GT(rim.r + rim.g + rim.b, 600) << "outline of the circle";
+    // The Monster creature where the arena set it down, at (6, -0.5), its
+    // round green body 0.45 above its feet (it has barely started towards the hero).
+    EXPECT_TRUE(Near(v.At(5.95f, -0.05f), {0x70, 0xC0, 0x40}, 16)) << "the monster's body " << v.At(5.95f, -0.05f);
 
     // Screen-space title at the top left: some near-white text pixels.
     int bright = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/TestScene.h"
+#include "creatures/CreatureObject.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/animator/Animator.h"
 #include "engine/core/BuildPaths.h"
@@ -102,8 +103,10 @@ TEST_F(EngineTestSceneTest, TheGunHangsOnTheHandBoneAndTurnsWithTheAim) {
         Vector3 d = gun->transform().position() - pivot.position();
         EXPECT_NEAR(d.x, 0.35f * c.x, 1e-3);
         EXPECT_NEAR(d.y, 0.35f * c.y, 1e-3);
-        // Facing the way it aims: mirrored when aiming left, never upside down.
-        EXPECT_EQ(skeleton->skeletonScale.x, c.x < 0 ? -1 : 1);
+        // Facing the way it aims: its creature turns it round when aiming
+        // left, so the gun is never upside down.
+        EXPECT_EQ(hero->GetComponent<game::CreatureObject>()->isFlipX, c.x < 0);
+        EXPECT_EQ(skeleton->skeletonScale.x, 1);
     }
 }
 
@@ -189,3 +192,36 @@ TEST_F(EngineTestSceneTest, TheSkillPuffsPooledSmokeAndReloadingFadesOutAndIn) {
     EXPECT_NE(world.Find("Hero"), nullptr) << "a fresh scene";
     EXPECT_EQ(fade->Alpha(), 0.0f) << "faded in again";
 }
+
+namespace {
+
+TEST_F(EngineTestSceneTest, TheMonsterSeeksTheHeroAndAttackKillsItUntilItComesBack) {
+    auto* arena = world.Find("Arena")->GetComponent<app::TestArena>();
+    game::CreatureObject* monster = arena->Monster();
+    ASSERT_NE(monster, nullptr);
+    ASSERT_FLOAT_EQ(monster->HpMax(), 12);  // three hits of the hero's 4
+    auto gap = [&] {
+        return (monster->transform().position().xy() - hero->transform().position().xy()).magnitude();
+    };
+    const float before = gap();
+    Frames(60);
+    EXPECT_LT(gap(), before - 1) << "the monster seeks the hero";
+
+    monster->transform().SetPosition(hero->transform().position() + Vector3{1.2f, 0, 0});
+    pad->SetAxis(Pad::RightStickX, 1);
+    for (int i = 0; i < 3; ++i) {
+        pad->SetButton(Pad::RightShoulder, true);
+        Frames(1);
+        pad->SetButton(Pad::RightShoulder, false);
+        Frames(1);
+    }
+    EXPECT_FALSE(monster->IsAlive());
+    Frames(60);  // "dead", the spirit and the shrink
+    EXPECT_FALSE(monster->gameObject().activeSelf());
+    Frames(4 * 60);
+    EXPECT_TRUE(monster->gameObject().activeSelf());
+    EXPECT_TRUE(monster->IsAlive());
+    EXPECT_FLOAT_EQ(monster->CurrentHp(), 12);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// A creature on a host and its copy on a guest: synchronised fields, health
+// notices, attached effects, replayed tracks, a guest-driven creature and
+// the road from a hit to the creature leaving the world.
+#include <limits>
+
+#include "ClientPeers.h"
+#include "CreatureTestSupport.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkTransform.h"
+#include "engine/net/NetworkWriter.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "frame/events/EventDispatcher.h"
+#include "frame/events/GameEvents.h"
+#include "frame/pool/PoolManager.h"
+
+namespace game::creaturetest {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Marker : engine::Component {};
+
+struct Sounds : engine::Component, ICreatureSound {
+    int hurt = 0, dead = 0;
+    void HandleEventSound(engine::TrackEntry&, const engine::AnimationEvent&) override {}
+    void PlayHurtSound() override { ++hurt; }
+    void PlayDeadSound() override { ++dead; }
+};
+
+struct Controller : engine::Component, ICreatureController {
+    bool IsDisableValue() const override { return false; }
+};
+
+// Stands in for the player creature, which faces its aim.
+struct Hero : CreatureObject {
+    bool IsPlayer() const override { return true; }
+};
+
+void BuildCreature(engine::GameObject& go, bool hero) {
+    go.AddComponent<engine::NetworkIdentity>();
+    go.AddComponent<engine::NetworkTransform>();
+    auto* body = go.AddComponent<engine::Rigidbody2D>();
+    body->SetFreezeRotation(true);
+    go.AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+    go.AddComponent<engine::LookRenderer>();
+    go.AddComponent<engine::SkeletonAnimation>("test/hero");
+    go.AddComponent<Sounds>();
+    if (hero) go.AddComponent<Controller>();
+    CreatureObject* c = hero ? go.AddComponent<Hero>() : go.AddComponent<CreatureObject>();
+    c->SetFaction(hero ? Faction::Player : Faction::Monster);
+    c->hurtParticle = "Test/Blood";
+    c->idleAnimation = "idle";
+}
+
+struct DeadBefore {
+    int seen = 0;
+    void On(CreatureDeadBeforeEvent&) { ++seen; }
+};
+
+class CreaturePeers : public nettest::ClientPeers {
+protected:
+    CreaturePeers() {
+        peers.RegisterTemplate("Test/Creature", [](engine::GameObject& go) { BuildCreature(go, false); });
+        peers.RegisterTemplate("Test/Hero", [](engine::GameObject& go) { BuildCreature(go, true); });
+        for (const char* fx : {"Test/Blood", "Test/FxA", "Test/FxB", "Test/Ghost"})
+            peers.RegisterTemplate(fx, [](engine::GameObject& go) { go.AddComponent<Marker>(); });
+    }
+    void SetUp() override {
+        ASSERT_TRUE(Start());
+        for (engine::World* w : {&peers.host, &peers.guest}) {
+            engine::WorldScope scope(*w);
+            PoolManager* pm = PoolManager::SharedInstance();
+            ASSERT_TRUE(pm);
+            std::erase_if(pm->fxPool, [](const PoolObject& p) { return p.key == "GhostEnemy"; });
+            pm->fxPool.push_back({"A", "Test/FxA"});
+            pm->fxPool.push_back({"B", "Test/FxB"});
+            pm->fxPool.push_back({"GhostEnemy", "Test/Ghost"});
+            pm->Reset();
+        }
+    }
+    // A started creature on the host and its copy on the guest.
+    std::pair<CreatureObject*, CreatureObject*> Spawned(const char* path = "Test/Creature", int owner = -1) {
+        engine::GameObject* go = Spawn(path, owner);
+        auto* c = go->GetComponent<CreatureObject>();
+        Host([&] { c->Init(); });
+        Step(3);
+        engine::GameObject* copy = OnGuest(go);
+        return {c, copy ? copy->GetComponent<CreatureObject>() : nullptr};
+    }
+    static std::vector<std::string> FxNames(const CreatureObject* c) {
+        std::vector<std::string> out;
+        for (const auto& fx : c->fxs)
+            if (fx) out.push_back(fx->name());
+        return out;
+    }
+    int Shown(engine::World& w, const char* name) {
+        int n = 0;
+        for (Marker* m : w.FindObjectsOfType<Marker>())
+            if (m->gameObject().name() == name) ++n;
+        return n;
+    }
+};
+
+TEST(CreatureState, TheFirstStateCarriesTheFiveFieldsWithoutAMaskAndEqualValuesMarkNothing) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    auto* c = world.CreateGameObject("Creature")->AddComponent<CreatureObject>();
+    engine::NetworkWriter w;
+    c->OnSerialize(w, true);
+    EXPECT_EQ(w.data().size(), 4u + 8 + 1 + 1 + 12);  // float, 2 floats, bool, bool, 3 floats
+    c->ClearAllDirtyBits();
+    c->moveSpeedPercent = c->moveSpeedPercent.Get();
+    c->isAlive = true;
+    EXPECT_EQ(c->dirtyBits(), 0u);
+    c->isAlive = false;
+    c->velocity = engine::Vector3{1, 0, 0};
+    EXPECT_EQ(c->dirtyBits(), 8u | 16u);
+}
+
+TEST_F(CreaturePeers, TheGuestHearsOfHealthWhileItsOwnValueStaysStale) {
+    auto [host, guest] = Spawned();
+    ASSERT_TRUE(guest);
+    std::vector<float> bar;
+    guest->OnHPChanged.Connect([&](float hp, float) { bar.push_back(hp); });
+    Host([&] { host->OnDamage([] {
+        DamageInfo d;
+        d.damage = 3;
+        return d;
+    }()); });
+    Step(2);
+    EXPECT_THAT(bar, ElementsAre(7.0f));
+    EXPECT_FLOAT_EQ(guest->CurrentHp(), 0);
+    EXPECT_EQ(guest->GetComponent<Sounds>()->hurt, 1);  // the hurt was shown there too
+}
+
+TEST_F(CreaturePeers, TheGuestRebuildsTheAttachedEffectsInTheHostsOrder) {
+    auto [host, guest] = Spawned();
+    ASSERT_TRUE(guest);
+    Host([&] {
+        for (const char* k : {"A", "A", "B"}) host->AddFX(k);
+    });
+    Step(2);
+    EXPECT_THAT(FxNames(guest), ElementsAre("A", "A", "B"));
+    Host([&] {
+        host->RemoveFX("A");
+        host->RemoveFX("missing");  // still sends the list
+    });
+    Step(2);
+    EXPECT_THAT(FxNames(guest), ElementsAre("A", "B"));
+    EXPECT_EQ(Shown(peers.guest, "A"), 1);
+}
+
+TEST_F(CreaturePeers, TracksAreReplayedOnTheGuestAFrameAfterTheStart) {
+    engine::GameObject* go = Spawn("Test/Creature");
+    auto* host = go->GetComponent<CreatureObject>();
+    Step(1);
+    auto* guest = OnGuest(go)->GetComponent<CreatureObject>();
+    auto* guestSkeleton = guest->skeleton.get();
+    Guest([&] { guestSkeleton->state()->ClearTracks(); });
+    Host([&] { host->Init(); });
+    Step(1);
+    Step(2);
+    engine::TrackEntryPtr e = guestSkeleton->state()->GetCurrent(0);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->animationName(), "idle");
+    EXPECT_TRUE(e->loop);
+    // A restart binds the host's hooks once only.
+    engine::AnimationState* state = host->skeleton->state();
+    const size_t starts = state->start.size(), events = state->event.size();
+    Host([&] { host->Init(); });
+    EXPECT_EQ(state->start.size(), starts);
+    EXPECT_EQ(state->event.size(), events);
+}
+
+TEST_F(CreaturePeers, AGuestsAimTurnsItsOwnViewAtOnceAndTheHostsOnArrival) {
+    auto [host, guest] = Spawned("Test/Hero", 1);
+    ASSERT_TRUE(guest);
+    ASSERT_TRUE(Guest([&] { return guest->hasAuthority(); }));
+    Guest([&] { guest->CommandAim({-1, 0}, true); });
+    EXPECT_TRUE(guest->isFlipX);
+    Step(2);
+    EXPECT_TRUE(host->isFlipX);
+    EXPECT_EQ(host->faceDirection.Get(), (engine::Vector2{-1, 0}));
+}
+
+TEST_F(CreaturePeers, AGuestDrivenCreatureEndsAtTheSamePlaceOnBothPeers) {
+    auto [host, guest] = Spawned("Test/Hero", 1);
+    ASSERT_TRUE(guest);
+    Guest([&] { guest->CommandMove({1, 0}); });
+    Step(40);
+    Guest([&] { guest->CommandMove({0, 0}); });
+    Step(30);
+    const float guestX = guest->transform().position().x;
+    EXPECT_GT(guestX, 0.5f);
+    EXPECT_NEAR(host->transform().position().x, guestX, 1e-3);
+    // A pose that is not a number never reaches the host.
+    engine::LogCapture capture;
+    auto* sync = Host([&] { return host->GetComponent<engine::NetworkTransform>(); });
+    Host([&] { sync->CmdClientPose({std::numeric_limits<float>::quiet_NaN(), 0, 0}, engine::Quaternion::identity()); });
+    EXPECT_TRUE(capture.Contains("not a number"));
+    EXPECT_NEAR(host->transform().position().x, guestX, 1e-3);
+}
+
+TEST_F(CreaturePeers, AKillOnTheHostPlaysOutOnTheGuestAndTheCreatureLeaves) {
+    auto [host, guest] = Spawned();
+    ASSERT_TRUE(guest);
+    engine::GameObject* hostObject = &host->gameObject();
+    DeadBefore relayed;
+    EventDispatcher::Subscription sub =
+        Guest([&] { return EventDispatcher::Instance().AddListener<CreatureDeadBeforeEvent>({&relayed, &DeadBefore::On}); });
+    int afterKilled = 0;
+    guest->OnAfterKilled.Connect([&] { ++afterKilled; });
+    DamageInfo hit;
+    hit.damage = 4;
+    hit.forceVector = {1, 0};
+    Host([&] { host->OnDamage(hit); });
+    Step(2);
+    auto* sounds = guest->GetComponent<Sounds>();
+    EXPECT_EQ(sounds->hurt, 1);
+    Step(6);  // blood shows at most once a tenth of a second
+    hit.damage = 40;
+    Host([&] { host->OnDamage(hit); });
+    Step(2);
+    EXPECT_EQ(sounds->hurt, 1);  // a killing hit shows no hurt
+    EXPECT_EQ(sounds->dead, 1);
+    EXPECT_EQ(relayed.seen, 1);
+    EXPECT_EQ(Shown(peers.guest, "Blood"), 2);
+    Step(15);  // the wait before the spirit
+    EXPECT_EQ(Shown(peers.guest, "GhostEnemy"), 1);
+    EXPECT_EQ(afterKilled, 1);
+    Step(20);  // the shrink
+    EXPECT_FALSE(OnGuest(hostObject));
+    EXPECT_EQ(relayed.seen, 1);
+    EXPECT_EQ(Shown(peers.guest, "GhostEnemy"), 1);
+}
+
+}  // namespace
+}  // namespace game::creaturetest
