@@ -135,7 +135,7 @@ TEST_F(PresentationTest, ATemplateSetsTheSoundRecordsAndTheUpdatersSkeleton) {
     engine::LogCapture logs;
     const engine::Template* t = engine::SceneFile::RegisterTemplate(world.templates(), "test/Growler", R"({
       "components": {
-        "CreatureSound": { "is2DSound": true, "hurtSound.sounds": ["sounds/Dash", "sounds/Pick"],
+        "CreatureSound": { "is2DSound": true, "hurtSound.sounds": ["sounds/CreatureHurt", "sounds/CreatureDead"],
                            "hurtSound.minPitch": 0.9, "deadSound.isLowPriority": true, "deadSound.maxVolume": 0.7 },
         "SkeletonUpdater": { "skeleton": "Growler/Body" }
       },
@@ -147,6 +147,7 @@ TEST_F(PresentationTest, ATemplateSetsTheSoundRecordsAndTheUpdatersSkeleton) {
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(sound->is2DSound);
     ASSERT_EQ(sound->hurtSound.sounds.size(), 2u);
+    EXPECT_NE(sound->hurtSound.sounds[0], nullptr);  // both recipes make a clip
     EXPECT_NE(sound->hurtSound.sounds[1], nullptr);
     EXPECT_FLOAT_EQ(sound->hurtSound.minPitch, 0.9f);
     EXPECT_FLOAT_EQ(sound->hurtSound.maxPitch, 1.2f);

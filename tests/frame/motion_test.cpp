@@ -225,11 +225,12 @@ TEST_F(MotionTest, ChainLightningFollowsItsDetailAndHoldsWhilePaused) {
     }
 }
 
-TEST_F(MotionTest, ATrailStopsEmittingWhenItsTargetGoesAndStaysPut) {
+TEST_F(MotionTest, ATrailStopsEmittingWhenItsTargetGoesAndStaysPutUntilItsParticlesAreGone) {
     GameObject* bullet = At("bullet", {1, 1, 0});
     GameObject* trailObject = world.CreateGameObject("trail");
     engine::ParticleSettings s;
     s.loop = true;
+    s.rate = 120;  // puffs from the first frames on
     auto* particles = trailObject->AddComponent<engine::ParticleSystem>(s);
     auto* trail = trailObject->AddComponent<FollowTrail>();
     trail->offset = {0, -0.5f, 0};
@@ -244,6 +245,10 @@ TEST_F(MotionTest, ATrailStopsEmittingWhenItsTargetGoesAndStaysPut) {
     EXPECT_FALSE(particles->isEmitting());
     Frames(5);
     ExpectAt(trailObject, {4, 1.5f, 0});
+    EXPECT_TRUE(trailObject->activeSelf());
+    while (particles->particleCount() > 0 && world.time().frameCount < 1000) Frames(1);
+    Frames(1);
+    EXPECT_FALSE(trailObject->activeSelf());  // its last particle gone, it is free for the next user
 }
 
 TEST_F(MotionTest, LockScaleKeepsItsWorldScaleUnderAScaledParent) {

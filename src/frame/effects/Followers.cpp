@@ -38,11 +38,13 @@ void FollowTrail::HideTrail() {
 
 void FollowTrail::Update() {
     engine::GameObject* t = target.get();
-    if ((!t || !t->activeInHierarchy()) && particle && particle->isPlaying()) {
-        HideTrail();
+    if (!t || !t->activeInHierarchy()) {
+        // Left behind, it stops; once its last puff is gone it deactivates,
+        // which hands a pooled trail back to its pool for the next user.
+        if (particle && particle->isPlaying()) HideTrail();
+        else if (particle) gameObject().SetActive(false);
         return;
     }
-    if (!t) return;
     Place(t->transform());
     transform().SetLocalScale(t->transform().localScale());
 }

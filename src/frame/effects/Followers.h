@@ -20,7 +20,8 @@ class ParticleSystem;
 namespace game {
 
 // A particle trail placed on its target every frame; it stops emitting once
-// the target is gone or inactive, and stays where it was.
+// the target is gone or inactive, and stays where it was until its last
+// particle is gone, then deactivates (back to its pool).
 class FollowTrail : public engine::Component {
 public:
     engine::Vector3 offset;

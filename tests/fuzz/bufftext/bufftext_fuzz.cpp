@@ -2,11 +2,12 @@
 // card sent by a peer): it reads or refuses, never crashes, and what it reads
 // writes back to a text that reads the same, every value keeping its kind
 // (a whole decimal may come back as an integer, as the form has no other
-// way to write it).
+// way to write it), as long as the text it writes is not over the cap.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -30,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     std::string_view text(reinterpret_cast<const char*>(data), size);
     if (auto parts = game::ReadBuffText(text)) {
-        auto again = game::ReadBuffText(game::WriteBuffText(parts->className, parts->args));
+        std::string written = game::WriteBuffText(parts->className, parts->args);
+        if (written.size() > game::kMaxBuffTextLength) return 0;  // ".5" is written "0.5": it may outgrow the cap
+        auto again = game::ReadBuffText(written);
         if (!again || again->className != parts->className || again->args.size() != parts->args.size()) std::abort();
         for (size_t i = 0; i < parts->args.size(); ++i)
             if (!SameValue(parts->args[i], again->args[i])) std::abort();
