@@ -216,7 +216,7 @@ TEST_F(EngineTestSceneTest, TheMonsterSeeksTheHeroAndAttackKillsItUntilItComesBa
         Frames(1);
     }
     EXPECT_FALSE(monster->IsAlive());
-    Frames(60);  // "dead", the spirit and the shrink
+    Frames(90);  // "dead" (0.9 s), the spirit and the shrink
     EXPECT_FALSE(monster->gameObject().activeSelf());
     Frames(4 * 60);
     EXPECT_TRUE(monster->gameObject().activeSelf());
