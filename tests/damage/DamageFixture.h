@@ -89,6 +89,14 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step(world.time().fixedDeltaTime);
     }
+    template <class F>
+    bool StepUntil(F done, int maxSteps) {
+        for (int i = 0; i < maxSteps; ++i) {
+            if (done()) return true;
+            Steps(1);
+        }
+        return done();
+    }
     void Seconds(float s) { Steps(int(s / world.time().fixedDeltaTime + 0.5f)); }
 
     template <class T = Target>
