@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "frame/FrameFakes.h"
 #include "support/TestSupport.h"
 
@@ -104,6 +105,9 @@ protected:
         GameObject* go = world.CreateGameObject("target" + std::to_string(id));
         go->transform().SetPosition(pos);
         go->SetLayer(L(faction == Faction::Player ? "Player" : "Enemy"));
+        // A creature's body: the engine makes contacts only where a body moves.
+        auto* body = go->AddComponent<engine::Rigidbody2D>();
+        body->SetBodyType(engine::Rigidbody2D::BodyType::Kinematic);
         auto* box = go->AddComponent<engine::BoxCollider2D>();
         box->SetSize(size);
         box->SetIsTrigger(true);
