@@ -46,9 +46,10 @@ struct Target : fakes::CreatureParts<ICreature>, IDamageable, IFaction {
     bool IsMinion() const override { return false; }
     float HpMax() const override { return 10; }
     void MaxHPChange(float) override {}
-    void TryDead(bool) override {
+    bool TryDead(bool) override {
         ++deaths;
         alive = false;
+        return true;
     }
     void OnDamage(DamageInfo info) override {
         hits.push_back(info);
