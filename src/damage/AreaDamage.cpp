@@ -109,12 +109,7 @@ void PeriodDamage::Update() {
     dmgTimer += dt;
     if (!(dmgTimer > damageInterval)) return;
     dmgTimer = 0;
-    if (!area) return;
-    for (engine::Collider2D* c : PeriodicOverlap(*area)) {
-        engine::Ref<engine::Collider2D> ref = engine::MakeRef(c);
-        if (CanTrigger(*c) && ref) DetectDamage(*c);
-        if (!isActiveAndEnabled()) return;
-    }
+    if (area) HitOverlapping(*area, false, false);
 }
 
 void SwitchDamage::Awake() {

@@ -72,6 +72,18 @@ engine::Vector2 DamageEmitter::Position2D() const {
     return {p.x, p.y};
 }
 
+void DamageEmitter::RepeatParticle(engine::Vector3 pos, int count, float interval) {
+    GlobalFunction::StartRoutine(
+        [](engine::Ref<DamageEmitter> self, engine::Vector3 pos, int count, float wait) -> engine::Routine {
+            for (int i = 0; i < count; ++i) {
+                if (!self) co_return;  // the emitter is gone
+                self->DamageEmitter::EmitParticle(pos);
+                co_await engine::WaitForSeconds(wait);
+            }
+        }(engine::MakeRef(this), pos, count, interval),
+        false);
+}
+
 float DamageEmitter::Spread(float accuracy) const {
     return accuracy > 0 ? world().random().Range(-accuracy, accuracy) : 0.0f;
 }
@@ -154,18 +166,7 @@ void BulletSetLine::Emit(std::optional<engine::Vector2> direction) {
         false);
 }
 
-void BulletSetLine::EmitParticle(engine::Vector3 pos) {
-    engine::Ref<BulletSetLine> self = engine::MakeRef(this);
-    GlobalFunction::StartRoutine(
-        [](engine::Ref<BulletSetLine> self, engine::Vector3 pos, int count, float wait) -> engine::Routine {
-            for (int i = 0; i < count; ++i) {
-                if (!self) co_return;
-                self->DamageEmitter::EmitParticle(pos);
-                co_await engine::WaitForSeconds(wait);
-            }
-        }(self, pos, bulletCount, interval),
-        false);
-}
+void BulletSetLine::EmitParticle(engine::Vector3 pos) { RepeatParticle(pos, bulletCount, interval); }
 
 void BulletSetSectorAndLine::Emit(std::optional<engine::Vector2> direction) {
     const engine::Vector2 dir = direction ? *direction : FacingOf();
@@ -189,18 +190,7 @@ void BulletSetSectorAndLine::Emit(std::optional<engine::Vector2> direction) {
         false);
 }
 
-void BulletSetSectorAndLine::EmitParticle(engine::Vector3 pos) {
-    engine::Ref<BulletSetSectorAndLine> self = engine::MakeRef(this);
-    GlobalFunction::StartRoutine(
-        [](engine::Ref<BulletSetSectorAndLine> self, engine::Vector3 pos, int count, float wait) -> engine::Routine {
-            for (int i = 0; i < count; ++i) {
-                if (!self) co_return;
-                self->DamageEmitter::EmitParticle(pos);
-                co_await engine::WaitForSeconds(wait);
-            }
-        }(self, pos, bulletLineCount, interval),
-        false);
-}
+void BulletSetSectorAndLine::EmitParticle(engine::Vector3 pos) { RepeatParticle(pos, bulletLineCount, interval); }
 
 // --- thorns ------------------------------------------------------------------------------
 

@@ -53,6 +53,8 @@ protected:
     engine::Vector2 FacingOf() const;
     engine::Vector2 Position2D() const;
     float Spread(float accuracy) const;
+    // The firing picture `count` times, `interval` seconds apart (timed patterns).
+    void RepeatParticle(engine::Vector3 pos, int count, float interval);
 
 private:
     int id_ = 0;

@@ -95,6 +95,10 @@ protected:
     engine::Vector2 Position2D() const;
     // forceVector := the unit direction from here to the collider's object × force.
     void PushAwayFrom(const engine::Collider2D& other);
+    // The periodic hit of the timed areas (host): at most 20 colliders
+    // overlapping `area`, through the mask of its own layer, each hit when it
+    // passes the rules (triggers only, pushed away from here, when asked).
+    void HitOverlapping(const engine::Collider2D& area, bool triggersOnly, bool pushAway);
 
 private:
     int id_ = 0;

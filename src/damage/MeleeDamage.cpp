@@ -107,13 +107,12 @@ Bullet* MeleeDamage::ReboundBullet(Bullet& other, float dmg, float spd, float of
     return b;
 }
 
-void MeleeDamage::PeriodicHit(engine::Collider2D* a) {
-    if (!a) return;
-    for (engine::Collider2D* c : PeriodicOverlap(*a)) {
-        engine::Ref<engine::Collider2D> ref = engine::MakeRef(c);
-        if (!ref || !c->isTrigger() || !CanTrigger(*c)) continue;
-        if (!ref) continue;
-        PushAwayFrom(*c);
+void DamageObject::HitOverlapping(const engine::Collider2D& area, bool triggersOnly, bool pushAway) {
+    for (engine::Collider2D* c : PeriodicOverlap(area)) {
+        engine::Ref<engine::Collider2D> ref = engine::MakeRef(c);  // a cancel may end what was found
+        if (triggersOnly && !c->isTrigger()) continue;
+        if (!CanTrigger(*c) || !ref) continue;
+        if (pushAway) PushAwayFrom(*c);
         DetectDamage(*c);
         if (!isActiveAndEnabled()) return;
     }
@@ -137,7 +136,7 @@ void MeleePeriodDamage::FixedUpdate() {
     dmgTimer += engine::Time::fixedDeltaTime();
     if (!(dmgTimer > damageInterval)) return;
     dmgTimer = 0;
-    PeriodicHit(area.get());
+    if (area) HitOverlapping(*area, true, true);
 }
 
 void ReboundMeleePeriodDamage::Start() {
@@ -152,12 +151,7 @@ void ReboundMeleePeriodDamage::Update() {
     dmgTimer += engine::Time::deltaTime();
     if (!(dmgTimer > damageInterval) || !area) return;
     dmgTimer = 0;
-    for (engine::Collider2D* c : PeriodicOverlap(*area)) {
-        engine::Ref<engine::Collider2D> ref = engine::MakeRef(c);
-        if (!c->isTrigger() || !CanTrigger(*c) || !ref) continue;
-        PushAwayFrom(*c);
-        DetectDamage(*c);
-    }
+    HitOverlapping(*area, true, true);
 }
 
 bool ReboundMeleePeriodDamage::IsDamageMutex(DamageObject& other) {

@@ -34,11 +34,6 @@ public:
     // One bullet of this swing's side made from the touched one (host).
     Bullet* ReboundBullet(Bullet& other, float damage, float speed, float offset);
 
-protected:
-    // Host: at most 20 colliders overlapping `area`, hit when they pass the
-    // rules, each pushed away from this object.
-    void PeriodicHit(engine::Collider2D* area);
-
 private:
     int reboundBulletLevel_ = 0;
 };
