@@ -44,6 +44,12 @@ void Collider2D::SetOffset(Vector2 o) {
 }
 
 Rect Collider2D::bounds() const {
+    if (shot_) {
+        const auto& shot = static_cast<const ShotCollider2D&>(*this);
+        Vector2 c = shot.worldCenter();
+        float r = shot.worldRadius();
+        return {c.x - r, c.y - r, 2 * r, 2 * r};
+    }
     if (fixtures_.empty()) {
         Vector3 p = transform().position();
         return {p.x, p.y, 0, 0};
@@ -82,6 +88,22 @@ void CircleCollider2D::SetRadius(float r) {
 }
 
 void CircleCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
+    out.push_back({ColliderShape::Kind::Circle, {offset()}, radius_});
+}
+
+void ShotCollider2D::SetRadius(float r) { radius_ = std::max(0.0f, r); }
+
+Vector2 ShotCollider2D::worldCenter() const {
+    Vector3 p = transform().TransformPoint({offset().x, offset().y, 0});
+    return {p.x, p.y};
+}
+
+float ShotCollider2D::worldRadius() const {
+    Vector3 s = transform().lossyScale();
+    return radius_ * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+void ShotCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
     out.push_back({ColliderShape::Kind::Circle, {offset()}, radius_});
 }
 

@@ -98,6 +98,14 @@ private:
     float relPose_[6] = {1, 0, 0, 1, 0, 0};  // object-to-body 2D transform the fixtures were built with
     std::vector<Collider2D*> touching_;
     size_t index_ = 0;
+
+protected:
+    // Shot colliders (below) are kept out of the physics engine.
+    bool shot_ = false;
+
+private:
+    Vector2 shotFrom_;      // shot centre after the last fixed step
+    bool shotPlaced_ = false;  // shotFrom_ holds a place (false until its first step)
 };
 
 class CircleCollider2D : public Collider2D {
@@ -135,6 +143,35 @@ public:
 private:
     Vector2 size_{0.5f, 1.0f};
     Direction direction_ = Direction::Vertical;
+};
+
+// The collider of a projectile: a small circle trigger that is not a body
+// of the physics engine. Each fixed step the physics world sweeps it from
+// where the last step left it to where it is now, against every engine shape
+// whose layer its layer touches (walls, hurt boxes, areas), and reports the
+// same trigger calls as a trigger collider would, to both sides: an enter
+// once per collider touched (also one only grazed within the step), a stay
+// per step while it overlaps, an exit when it leaves, is disabled or goes.
+// Switched off and on again, it reports its current contacts anew.
+// Shots never touch each other. Overlap queries find shots (at their current
+// place); ray and circle casts do not. Thousands are cheap: none of them is
+// in the engine's broad phase or solver.
+class ShotCollider2D : public Collider2D {
+public:
+    ShotCollider2D() {
+        shot_ = true;
+        SetIsTrigger(true);
+    }
+    ShotCollider2D(const ShotCollider2D& o) : Collider2D(o), radius_(o.radius_) { shot_ = true; }
+    float radius() const { return radius_; }
+    void SetRadius(float r);
+    // The circle in world space: its centre, and its radius under the object's scale.
+    Vector2 worldCenter() const;
+    float worldRadius() const;
+    void GetShapes(std::vector<ColliderShape>& out) const override;
+
+private:
+    float radius_ = 0.2f;
 };
 
 // A closed outline (convex or not, counter-clockwise or not).

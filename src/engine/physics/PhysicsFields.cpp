@@ -27,6 +27,10 @@ const auto circle = ComponentFields<CircleCollider2D>("CircleCollider2D")
     .Inherits<Collider2D>()
     .Float("radius", &CircleCollider2D::SetRadius);
 
+const auto shot = ComponentFields<ShotCollider2D>("ShotCollider2D")
+    .Vec2("offset", &Collider2D::SetOffset)
+    .Float("radius", &ShotCollider2D::SetRadius);
+
 const auto box = ComponentFields<BoxCollider2D>("BoxCollider2D")
     .Inherits<Collider2D>()
     .Vec2("size", &BoxCollider2D::SetSize);

@@ -126,6 +126,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
 
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> shots;  // shot colliders, outside the engine
+    std::vector<Candidate> scratch;  // reused by the shot sweep
     std::vector<Collider2D*> dirty;
     std::vector<Effector2D*> effectors;
     std::unordered_map<uint64_t, Pair> pairs;
@@ -356,6 +358,14 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
     c.physics_ = this;
     if (!c.id_) c.id_ = impl_->nextId++;
     c.layer_ = c.gameObject().layer();
+    if (c.shot_) {
+        // Swept from its place at its first step: it touches what it overlaps there.
+        c.shotPlaced_ = false;
+        c.attached_ = true;
+        c.index_ = impl_->shots.size();
+        impl_->shots.push_back(&c);
+        return;
+    }
     c.body_ = FindBody(c);
     if (c.body_) {
         EnableBody(*c.body_);
@@ -377,6 +387,11 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
 void PhysicsWorld2D::DetachCollider(Collider2D& c, bool sendExits) {
     if (!c.attached_) return;
     c.attached_ = false;
+    if (c.shot_) {
+        Impl::SwapRemove(impl_->shots, c);
+        if (sendExits) EndContacts(c);
+        return;
+    }
     Impl::SwapRemove(impl_->colliders, c);
     if (c.dirty_) {
         impl_->dirty.erase(std::remove(impl_->dirty.begin(), impl_->dirty.end(), &c), impl_->dirty.end());
@@ -417,12 +432,13 @@ void PhysicsWorld2D::RebuildCollider(Collider2D& c) {
 }
 
 void PhysicsWorld2D::MarkDirty(Collider2D& c) {
-    if (!c.attached_ || c.dirty_) return;
+    if (!c.attached_ || c.dirty_ || c.shot_) return;
     c.dirty_ = true;
     impl_->dirty.push_back(&c);
 }
 
 void PhysicsWorld2D::SetTrigger(Collider2D& c) {
+    if (c.shot_) return;
     for (b2Fixture* f : c.fixtures_) f->SetSensor(c.isTrigger_);
     if (c.body_) RefreshBodyType(*c.body_);
     EndContacts(c);  // the contacts begin again as the other kind
@@ -591,6 +607,7 @@ void PhysicsWorld2D::Step(float dt) {
                 m.events[p.event].points.push_back({FromB2(wm.points[i]), n, wm.separations[i]});
         }
     }
+    StepShots();
     for (auto it = m.pairs.begin(); it != m.pairs.end();) {
         if (it->second.seen == m.stepId) {
             ++it;
@@ -638,6 +655,88 @@ void PhysicsWorld2D::Step(float dt) {
             }
         }
     }
+}
+
+void PhysicsWorld2D::StepShots() {
+    Impl& m = *impl_;
+    const auto& bp = m.b2.GetContactManager().m_broadPhase;
+    for (Collider2D* sp : m.shots) {
+        Collider2D& s = *sp;
+        const auto& shot = static_cast<const ShotCollider2D&>(s);
+        s.layer_ = s.gameObject().layer();
+        const Vector2 to = shot.worldCenter();
+        const float r = std::max(shot.worldRadius(), 1e-4f);
+        const Vector2 from = s.shotPlaced_ ? s.shotFrom_ : to;
+        s.shotFrom_ = to;
+        s.shotPlaced_ = true;
+        const uint32_t mask = m.matrix[s.layer_ & 31];
+        if (!mask) continue;
+
+        b2AABB box;
+        box.lowerBound = {std::min(from.x, to.x) - r, std::min(from.y, to.y) - r};
+        box.upperBound = {std::max(from.x, to.x) + r, std::max(from.y, to.y) + r};
+        m.scratch.clear();
+        CandidateQuery q{&bp, &m.scratch};
+        bp.Query(&q, box);
+        if (m.scratch.empty()) continue;
+
+        b2CircleShape circle;
+        circle.m_radius = r;
+        const b2Transform at(ToB2(to), b2Rot(0));
+        const Vector2 move = to - from;
+        const bool swept = move.sqrMagnitude() > 1e-10f;
+        for (const Candidate& k : m.scratch) {
+            Collider2D* c = ColliderOf(k.fixture);
+            if (!c || c == &s || !(mask & Layers::Bit(c->layer_))) continue;
+            const uint64_t key = PairKey(s.id_, c->id_);
+            auto found = m.pairs.find(key);
+            if (found != m.pairs.end() && found->second.seen == m.stepId) continue;  // another fixture touched
+            const b2Transform& bodyXf = k.fixture->GetBody()->GetTransform();
+            bool touch = b2TestOverlap(&circle, 0, k.fixture->GetShape(), k.child, at, bodyXf);
+            if (!touch && swept && found == m.pairs.end()) {
+                // Grazed on the way: the circle swept from the last step's place
+                // (a contact it had there ends where it no longer overlaps).
+                b2ShapeCastInput in;
+                in.proxyA.Set(k.fixture->GetShape(), k.child);
+                in.proxyB.Set(&circle, 0);
+                in.transformA = bodyXf;
+                in.transformB = b2Transform(ToB2(from), b2Rot(0));
+                in.translationB = ToB2(move);
+                b2ShapeCastOutput out;
+                touch = b2ShapeCast(&out, &in);
+            }
+            if (!touch) continue;
+            bool inserted = found == m.pairs.end();
+            if (inserted) {
+                found = m.pairs.try_emplace(key).first;
+                Impl::Pair& p = found->second;
+                p.a = s.id_ < c->id_ ? &s : c;
+                p.b = s.id_ < c->id_ ? c : &s;
+                p.trigger = true;
+                s.touching_.push_back(c);
+                c->touching_.push_back(&s);
+            }
+            Impl::Pair& p = found->second;
+            p.seen = m.stepId;
+            p.event = m.events.size();
+            m.events.push_back({inserted ? Impl::Kind::Enter : Impl::Kind::Stay, key, {}, {}});
+        }
+    }
+}
+
+void PhysicsWorld2D::OverlapShots(const b2Shape& shape, const b2Transform& xf, const QueryFilter& filter,
+                                  const Collider2D* exclude, std::vector<Collider2D*>& out) {
+    if (filter.triggers == Triggers::Ignore) return;  // shots are triggers
+    for (int32 child = 0; child < shape.GetChildCount(); ++child)
+        for (Collider2D* c : impl_->shots) {
+            if (c == exclude || !(filter.layerMask & Layers::Bit(c->gameObject().layer()))) continue;
+            if (std::find(out.begin(), out.end(), c) != out.end()) continue;
+            const auto& shot = static_cast<const ShotCollider2D&>(*c);
+            b2CircleShape circle;
+            circle.m_radius = std::max(shot.worldRadius(), 1e-4f);
+            if (b2TestOverlap(&shape, child, &circle, 0, xf, b2Transform(ToB2(shot.worldCenter()), b2Rot(0))))
+                out.push_back(c);
+        }
 }
 
 void PhysicsWorld2D::SyncTransforms() {
@@ -755,8 +854,12 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(Vector2 point, QueryFil
     b2AABB box;
     box.lowerBound = {point.x - 1e-4f, point.y - 1e-4f};
     box.upperBound = {point.x + 1e-4f, point.y + 1e-4f};
-    return Collect(Candidates(impl_->b2, box), filter, nullptr,
-                   [&](const Candidate& k) { return k.fixture->TestPoint(ToB2(point)); });
+    auto out = Collect(Candidates(impl_->b2, box), filter, nullptr,
+                       [&](const Candidate& k) { return k.fixture->TestPoint(ToB2(point)); });
+    b2CircleShape dot;
+    dot.m_radius = 1e-4f;
+    OverlapShots(dot, b2Transform(ToB2(point), b2Rot(0)), filter, nullptr, out);
+    return out;
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float radius, QueryFilter filter) {
@@ -766,8 +869,10 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float 
     b2Transform xf({center.x, center.y}, b2Rot(0));
     b2AABB box;
     circle.ComputeAABB(&box, xf, 0);
-    return Collect(Candidates(impl_->b2, box), filter, nullptr,
-                   [&](const Candidate& k) { return ShapesOverlap(circle, 0, xf, k); });
+    auto out = Collect(Candidates(impl_->b2, box), filter, nullptr,
+                       [&](const Candidate& k) { return ShapesOverlap(circle, 0, xf, k); });
+    OverlapShots(circle, xf, filter, nullptr, out);
+    return out;
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, QueryFilter filter) {
@@ -777,12 +882,26 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(Vector2 center, Vector2 s
     b2Transform xf({center.x, center.y}, b2Rot(angle * Mathf::Deg2Rad));
     b2AABB box;
     poly.ComputeAABB(&box, xf, 0);
-    return Collect(Candidates(impl_->b2, box), filter, nullptr,
-                   [&](const Candidate& k) { return ShapesOverlap(poly, 0, xf, k); });
+    auto out = Collect(Candidates(impl_->b2, box), filter, nullptr,
+                       [&](const Candidate& k) { return ShapesOverlap(poly, 0, xf, k); });
+    OverlapShots(poly, xf, filter, nullptr, out);
+    return out;
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapColliderAll(const Collider2D& collider, QueryFilter filter) {
     FlushDirty();
+    if (collider.shot_) {
+        // Shots never touch shots: the engine's shapes only.
+        if (!collider.attached_) return {};
+        const auto& shot = static_cast<const ShotCollider2D&>(collider);
+        b2CircleShape circle;
+        circle.m_radius = std::max(shot.worldRadius(), 1e-4f);
+        b2Transform xf(ToB2(shot.worldCenter()), b2Rot(0));
+        b2AABB box;
+        circle.ComputeAABB(&box, xf, 0);
+        return Collect(Candidates(impl_->b2, box), filter, &collider,
+                       [&](const Candidate& k) { return ShapesOverlap(circle, 0, xf, k); });
+    }
     std::vector<Collider2D*> out;
     for (b2Fixture* f : collider.fixtures_) {
         const b2Transform& xf = f->GetBody()->GetTransform();
@@ -793,6 +912,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapColliderAll(const Collider2D& co
                                          [&](const Candidate& k) { return ShapesOverlap(*f->GetShape(), i, xf, k); }))
                 if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
         }
+        OverlapShots(*f->GetShape(), xf, filter, &collider, out);
     }
     return out;
 }

@@ -18,6 +18,9 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Physics2D.h"
 
+class b2Shape;
+struct b2Transform;
+
 namespace engine {
 
 class Collider2D;
@@ -72,6 +75,11 @@ private:
     void RefreshBodyType(Rigidbody2D& rb);
     void AddEffector(Effector2D& e);
     void RemoveEffector(Effector2D& e);
+    // Shot colliders: their contacts after the engine's step, and what
+    // overlap queries find of them.
+    void StepShots();
+    void OverlapShots(const b2Shape& shape, const b2Transform& xf, const QueryFilter& filter,
+                      const Collider2D* exclude, std::vector<Collider2D*>& out);
 
     World& world_;
     std::unique_ptr<Impl> impl_;

@@ -82,6 +82,11 @@ public:
     virtual int WeaponBuffCountMax() const = 0;
     virtual void SetWeaponBuffCountMax(int value) = 0;
 
+    // A player's own damage object touched this other player: pushes it by
+    // 5 x the push and plays its hurt, dealing no damage (host). Nothing
+    // until the player creature overrides it.
+    virtual void OnDamageBetweenPlayers(engine::Vector2 /*forceVector*/) {}
+
     // The game time of the player's last death; 0 if it has not died.
     virtual float DeadTime() const = 0;
     // The player cannot be hurt for that many seconds from now.

@@ -1,0 +1,112 @@
+// Shot colliders: projectiles swept outside the physics engine, heard as triggers.
+#include <gmock/gmock.h>
+
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+std::vector<std::string> Take(std::vector<std::string>& log) {
+    auto out = std::move(log);
+    log.clear();
+    return out;
+}
+
+class ShotTest : public PhysicsTest {
+protected:
+    ShotCollider2D* Shot(GameObject* go, float r) {
+        auto* s = go->AddComponent<ShotCollider2D>();
+        s->SetRadius(r);
+        return s;
+    }
+};
+
+TEST_F(ShotTest, EntersStaysAndLeavesLikeATriggerOnBothSides) {
+    GameObject* box = Object("box", {0, 0}, "Enemy");
+    Box(box, {1, 1}, true);
+    Record(box);
+    GameObject* shot = Object("shot", {-2, 0}, "Damage");
+    ShotCollider2D* sc = Shot(shot, 0.2f);
+    Record(shot);
+    EXPECT_EQ(physics().bodyCount(), 1u);  // only the box is in the engine
+
+    Steps(1);
+    EXPECT_THAT(Take(log), IsEmpty());
+    shot->transform().SetPosition(Vector2{-0.6f, 0});
+    Steps(1);
+    EXPECT_THAT(Take(log), UnorderedElementsAre("box enter shot", "shot enter box"));
+    EXPECT_TRUE(sc->IsTouching(*box->GetComponent<BoxCollider2D>()));
+    Steps(1);
+    EXPECT_THAT(Take(log), UnorderedElementsAre("box stay shot", "shot stay box"));
+    shot->transform().SetPosition(Vector2{2, 0});
+    Steps(1);
+    EXPECT_THAT(Take(log), UnorderedElementsAre("box exit shot", "shot exit box"));
+}
+
+TEST_F(ShotTest, SwitchedOffAndOnReportsItsContactsAnew) {
+    GameObject* box = Object("box", {0, 0}, "Terrain");
+    Box(box, {1, 1});  // a solid wall is heard as a trigger by a shot
+    GameObject* shot = Object("shot", {0.5f, 0}, "Damage");
+    ShotCollider2D* sc = Shot(shot, 0.2f);
+    Record(shot);
+    Steps(2);
+    EXPECT_THAT(Take(log), ElementsAre("shot enter box", "shot stay box"));
+    sc->SetEnabled(false);
+    EXPECT_THAT(Take(log), ElementsAre("shot exit box"));
+    sc->SetEnabled(true);
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot enter box"));
+}
+
+TEST_F(ShotTest, AFastShotHitsWhatItPassedWithinOneStep) {
+    GameObject* thin = Object("thin", {0, 0}, "Enemy");
+    Box(thin, {0.1f, 1}, true);
+    GameObject* shot = Object("shot", {-3, 0}, "Damage");
+    Shot(shot, 0.1f);
+    Record(shot);
+    Steps(1);
+    shot->transform().SetPosition(Vector2{3, 0});  // jumped clean over it
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot enter thin"));
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot exit thin"));
+}
+
+TEST_F(ShotTest, TouchesOnlyLayersItsLayerCollidesWithAndNeverOtherShots) {
+    GameObject* fx = Object("fx", {0, 0}, "FX");
+    Box(fx, {1, 1}, true);
+    GameObject* other = Object("other", {0, 0}, "Damage");
+    Shot(other, 0.3f);
+    GameObject* shot = Object("shot", {0, 0}, "Damage");
+    Shot(shot, 0.3f);
+    Record(shot);
+    Steps(2);
+    EXPECT_THAT(Take(log), IsEmpty());
+}
+
+TEST_F(ShotTest, OverlapQueriesFindShotsWithTheirFilterAndScale) {
+    GameObject* shot = Object("shot", {1, 0}, "Damage");
+    ShotCollider2D* sc = Shot(shot, 0.2f);
+    const uint32_t damage = Layers::Bit(Layers::NameToLayer("Damage"));
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.85f, {damage}), ElementsAre(sc));
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.75f, {damage}), IsEmpty());
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.85f, {damage, Triggers::Ignore}), IsEmpty());
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.85f, {Layers::Bit(0)}), IsEmpty());
+    shot->transform().SetLocalScale({2, 2, 1});  // radius 0.4
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.65f, {damage}), ElementsAre(sc));
+
+    GameObject* area = Object("area", {0, 0}, "Default");
+    BoxCollider2D* box = Box(area, {1.5f, 1}, true);
+    Steps(1);
+    EXPECT_THAT(Physics2D::OverlapColliderAll(*box, {damage}), ElementsAre(sc));
+    EXPECT_THAT(Physics2D::OverlapColliderAll(*sc), ElementsAre(box));
+    sc->SetEnabled(false);
+    EXPECT_THAT(Physics2D::OverlapColliderAll(*box, {damage}), IsEmpty());
+}
+
+}  // namespace
+}  // namespace physics_test
