@@ -38,7 +38,8 @@ constexpr BuffParam BuffParamOf() {
 class BuffCreater {
 public:
     // Builds what the text names. An argument list fits a constructor when
-    // each value has the parameter's kind (an integer also fits a decimal).
+    // each value has the parameter's kind (an integer also fits a decimal);
+    // one the values fit exactly comes first, then the first registered.
     // A constructor may refuse its values by returning nothing. Nothing, and
     // a logged line, for an unregistered class ("不存在" + name + "这个Buff"),
     // no fitting constructor, or an object that is not a T.
