@@ -201,9 +201,10 @@ struct Creature : CreatureParts<IPlayerObject> {
         hpMax += v;
         hp += v;
     }
-    void TryDead(bool) override {
+    bool TryDead(bool) override {
         ++deaths;
         alive = false;
+        return true;
     }
     void Init(std::optional<int>) override { ++inits; }
     void UpdateInteraction(IInteraction* item) override { clearedHighlights += item == nullptr; }
@@ -276,7 +277,7 @@ struct Monster : CreatureParts<ICreature> {
     bool IsMinion() const override { return minion; }
     float HpMax() const override { return 1; }
     void MaxHPChange(float) override {}
-    void TryDead(bool) override {}
+    bool TryDead(bool) override { return false; }
 };
 
 struct Slot : IHBPlayer {

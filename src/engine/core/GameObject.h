@@ -47,6 +47,9 @@ public:
     // The scene the object's root belongs to (World::kPersistentScene for
     // objects kept across scene loads).
     int scene() const;
+    // Distinct for every object its world ever made, counted from 1 in
+    // order of creation (so a repeated run gives the same ids).
+    int instanceID() const { return instanceID_; }
     // The template this object was made from, if any.
     const Template* sourceTemplate() const { return template_; }
 
@@ -96,6 +99,7 @@ private:
     int scene_ = 0;
     const Template* template_ = nullptr;
     size_t index_ = 0;  // slot in the world's object list
+    int instanceID_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Cloner> cloners_;  // parallel to components_
 };

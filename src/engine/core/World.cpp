@@ -46,6 +46,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject* go = owned.get();
     go->index_ = objects_.size();
+    go->instanceID_ = ++lastInstanceID_;
     go->scene_ = scenes_.GetActiveScene().handle;
     objects_.push_back(std::move(owned));
     if (parent) {

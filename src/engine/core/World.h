@@ -182,6 +182,7 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int buildDepth_ = 0;
+    int lastInstanceID_ = 0;
     bool playing_ = true;
     bool quitRequested_ = false;
     Signal<> hooks_[5];

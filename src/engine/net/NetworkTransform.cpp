@@ -4,9 +4,35 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+
+const bool registered = RegisterCommand("CmdClientPose", &NetworkTransform::CmdClientPose);
+
+bool Finite(Vector3 p, Quaternion q) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+}  // namespace
+
+bool NetworkTransform::OwnsPose() const { return clientAuthority && hasAuthority() && !isServer(); }
+
+void NetworkTransform::CmdClientPose(Vector3 position, Quaternion rotation) {
+    if (!clientAuthority) {
+        Log::Warning("Network: a pose for '{}' is refused: its host moves it", gameObject().name());
+        return;
+    }
+    if (!Finite(position, rotation)) {
+        Log::Warning("Network: a pose for '{}' that is not a number is refused", gameObject().name());
+        return;
+    }
+    transform().SetPositionAndRotation(position, rotation.normalized());
+}
+
 void NetworkTransform::Snap() {
     older_ = newer_;
     transform().SetPositionAndRotation(Position(), rotation_.Get());
@@ -24,7 +50,7 @@ void NetworkTransform::OnStartServer() {
 }
 
 void NetworkTransform::OnStartClient() {
-    if (!isServer()) Snap();
+    if (!isServer() && !OwnsPose()) Snap();
 }
 
 void NetworkTransform::OnDeserialize(NetworkReader& r, bool initialState) {
@@ -35,6 +61,19 @@ void NetworkTransform::OnDeserialize(NetworkReader& r, bool initialState) {
 }
 
 void NetworkTransform::LateUpdate() {
+    if (OwnsPose()) {
+        const Vector3 p = transform().position();
+        const Quaternion q = transform().rotation();
+        const double now = world().time().realtimeSinceStartup;
+        if (now - sentAt_ < syncInterval || (sentAny_ && p == sentPosition_ && q == sentRotation_)) return;
+        if (SendCommand("CmdClientPose", p, q)) {
+            sentAt_ = now;
+            sentAny_ = true;
+            sentPosition_ = p;
+            sentRotation_ = q;
+        }
+        return;
+    }
     if (!isServer()) return;
     Vector3 p = transform().position();
     planar_ = Vector2{p.x, p.y};
@@ -43,7 +82,7 @@ void NetworkTransform::LateUpdate() {
 }
 
 void NetworkTransform::Update() {
-    if (isServer() || !isClient()) return;
+    if (isServer() || !isClient() || OwnsPose()) return;
     if (!interpolatePosition || Vector3::Distance(older_.position, newer_.position) > snapDistance) {
         Snap();
         return;

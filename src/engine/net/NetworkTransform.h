@@ -6,6 +6,12 @@
 // on: it reaches the newer one as the next is due, so motion stays even at
 // the send rate (one send interval behind the host). A jump longer than
 // snapDistance is taken at once, and so is every pose while it is off.
+//
+// With clientAuthority the object moves on the peer that owns it (a guest's
+// own player): that peer sends its pose to the host at the send interval,
+// the host takes it (a pose that is not a number is refused) and passes it
+// on to every other peer as if it were its own; the owner ignores the poses
+// the host sends back. Set it alike on every peer.
 
 #include "engine/core/Math.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -20,6 +26,7 @@ public:
     // Switch off for moves that must not be seen as a glide (room changes).
     bool interpolatePosition = true;
     float snapDistance = 3.0f;
+    bool clientAuthority = false;
 
     // Guests: jumps to the host's last pose at once.
     void Snap();
@@ -31,7 +38,13 @@ public:
     void LateUpdate() override;
     void OnDeserialize(NetworkReader& r, bool initialState) override;
 
+    // The owner's pose, on the host.
+    void CmdClientPose(Vector3 position, Quaternion rotation);
+
 private:
+    // The owning guest of a client-authority object: its own pose rules.
+    bool OwnsPose() const;
+
     // A pose as it arrived, with the world's real time of its arrival.
     struct Received {
         double at = 0;
@@ -46,6 +59,11 @@ private:
     SyncVar<float> depth_{this, 0.0f};
     SyncVar<Quaternion> rotation_{this, Quaternion::identity()};
     Received older_, newer_;
+    // What the owner last sent, and when.
+    Vector3 sentPosition_;
+    Quaternion sentRotation_ = Quaternion::identity();
+    double sentAt_ = -1e9;
+    bool sentAny_ = false;
 };
 
 }  // namespace engine

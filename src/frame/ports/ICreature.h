@@ -40,7 +40,8 @@ public:
     // Adds to the maximum and the current health alike.
     virtual void MaxHPChange(float value) = 0;
     // Starts the creature's death; isKilled false when it is only removed.
-    virtual void TryDead(bool isKilled) = 0;
+    // False when it was not alive or a buff revived it.
+    virtual bool TryDead(bool isKilled) = 0;
 
     // Damage immunity: hits are ignored while any key is held ("FadeIn"
     // while the scene fade waits for the peers).
