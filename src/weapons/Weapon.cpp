@@ -20,6 +20,7 @@
 #include "frame/events/GameEvents.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/INetworkManager.h"
+#include "frame/ports/IWeaponRecord.h"
 #include "weapons/DamageLink.h"
 #include "weapons/IWeaponHolder.h"
 
@@ -36,6 +37,14 @@ const bool calls = [] {
     engine::RegisterClientRpc("RpcAttack", &Weapon::RpcAttack);
     engine::RegisterClientRpc("RpcSetDamageEntityStatus", &Weapon::RpcSetDamageEntityStatus);
     engine::RegisterClientRpc("RpcSetActiveFalse", &Weapon::RpcSetActiveFalse);
+    return true;
+}();
+
+const bool reader = [] {
+    WeaponRecord::SetReader([](const Json& record) -> engine::GameObject* {
+        Weapon* w = Weapon::Deserialize(record);
+        return w ? &w->gameObject() : nullptr;
+    });
     return true;
 }();
 
