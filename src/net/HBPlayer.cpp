@@ -177,7 +177,9 @@ engine::GameObject* HBPlayer::Deserialize(const Json& json) {
 
     player->ClearWeapons();
     for (const Json& w : ArrayMember(json, "WeaponArray"))
-        if (!player->AddWeaponRecord(w)) Unreadable(fmt::format("the weapon {} cannot be rebuilt", w.dump()));
+        // A weapon that can no longer be made costs that weapon, not the run.
+        if (!player->AddWeaponRecord(w))
+            engine::Log::Warning("HBPlayer: the weapon {} cannot be rebuilt; skipped", w.dump());
 
     player->RemoveAllPets();
     for (const Json& k : ArrayMember(json, "PetArray")) {

@@ -33,6 +33,6 @@ void UIManager::ShowSavingTip() {}
 void UIManager::OpenUnlockManualTip(const std::string&) {}
 void UIManager::OpenMessageWindow(const std::string&, const std::string&, std::function<void()>) {}
 void UIManager::ShowAccumulatorBar(int, ICreature*, float, int, bool) {}
-void UIManager::EndAccumulatorBar(int) {}
+int UIManager::EndAccumulatorBar(int) { return 0; }
 
 }  // namespace game

@@ -22,7 +22,7 @@ public:
     void OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
                            std::function<void()> action) override;
     void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) override;
-    void EndAccumulatorBar(int id) override;
+    int EndAccumulatorBar(int id) override;
 
     // Shows the saving tip when the interface has one; called on every
     // finished save once the manager set is built.

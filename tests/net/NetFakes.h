@@ -75,7 +75,10 @@ struct UI : UIManager {
         if (journal) journal->push_back("open " + key);
     }
     void ShowAccumulatorBar(int id, ICreature*, float duration, int level, bool isDisplay) override;
-    void EndAccumulatorBar(int id) override { bars.push_back("end " + std::to_string(id)); }
+    int EndAccumulatorBar(int id) override {
+        bars.push_back("end " + std::to_string(id));
+        return 0;
+    }
 };
 
 // The loot holders.

@@ -30,7 +30,8 @@ public:
                                    std::function<void()> action) = 0;
     // Charge bar `id` over a creature on the world-space charge-bar panel.
     virtual void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) = 0;
-    virtual void EndAccumulatorBar(int id) = 0;
+    // Ends the bar and gives the level it reached; 0 when there is no bar of that id.
+    virtual int EndAccumulatorBar(int id) = 0;
 };
 
 }  // namespace game

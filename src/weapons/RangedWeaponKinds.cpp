@@ -1,0 +1,10 @@
+#include "weapons/RangedWeaponKinds.h"
+
+namespace game {
+
+void NormalRangedWeapon::AttackInside(const AttackInfo& info) {
+    RangedWeapon::AttackInside(info);
+    Fire(info);
+}
+
+}  // namespace game
