@@ -193,3 +193,20 @@ TEST_F(BuffListTest, ResidentBuffIdsNeverRepeatWithinAWorld) {
 
 }  // namespace
 }  // namespace game::creaturetest
+
+namespace game::creaturetest {
+namespace {
+
+TEST_F(CreatureTest, InitWithoutAnIdTakesTheObjectsOwnDistinctOne) {
+    CreatureObject* a = Creature();
+    CreatureObject* b = Creature();
+    const int first = a->ID();
+    EXPECT_NE(first, b->ID());
+    a->Init();
+    EXPECT_EQ(a->ID(), first);
+    a->Init(7);
+    EXPECT_EQ(a->ID(), 7);
+}
+
+}  // namespace
+}  // namespace game::creaturetest
