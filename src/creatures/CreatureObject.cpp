@@ -559,7 +559,7 @@ void CreatureObject::FollowPath() {
         return;
     }
     const engine::Vector2 to = points[size_t(currentPathIdx)].xy() - pos.xy();
-    velocity = engine::Vector3(to.normalized() * MoveSpeed());
+    SteerTo(engine::Vector3(to.normalized() * MoveSpeed()));
     PlayAnimation(0, moveAnimation, true);
 }
 
@@ -644,9 +644,15 @@ void CreatureObject::Move(engine::Vector2 direction) {
         velocity = engine::Vector3{};
         PlayAnimation(0, idleAnimation, true);
     } else {
-        velocity = engine::Vector3(v);
+        SteerTo(engine::Vector3(v));
         PlayAnimation(0, moveAnimation, true);
     }
+}
+
+void CreatureObject::SteerTo(engine::Vector3 v) {
+    // On a straight leg the direction to the waypoint wobbles in the last
+    // digits from frame to frame; each wobble would be sent to every peer.
+    if ((v - velocity.Get()).sqrMagnitude() > kSteerTolerance * kSteerTolerance) velocity = v;
 }
 
 float CreatureObject::ChangeMoveSpeed(float percent) {

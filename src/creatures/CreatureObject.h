@@ -429,6 +429,10 @@ private:
     engine::Routine BlinkRoutine(engine::Color color);
     void OnPath(const engine::Path& path);
     bool DashBlocked(engine::Vector3 dir, float dt) const;
+    // Sets the velocity unless it differs from the current one by less than
+    // kSteerTolerance (world units per second).
+    void SteerTo(engine::Vector3 v);
+    static constexpr float kSteerTolerance = 0.05f;
     void UnbindSkeleton();
     void ShowBlood(const DamageInfo& info);
     void SetBlack(engine::Color c);

@@ -169,10 +169,43 @@ TEST_F(BuffListTest, DurationRatioIsTheShareOfTheLifetimeLeft) {
     EXPECT_FLOAT_EQ(timed.DurationRatio(), 0.75f);
 }
 
+TEST_F(BuffListTest, ASavedPlayersResidentBuffsGoFromTheEndAndTheOthersStay) {
+    struct Resident : ResidentBuff {
+        Resident(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+        std::vector<std::string>* log;
+        std::string name;
+        void OnRemoveInside() override { log->push_back(name + " remove"); }
+    };
+    c->AddBuff(std::make_shared<Resident>(&log, "first"));
+    c->AddBuff(MakeBuff("timed"));
+    c->AddBuff(std::make_shared<Resident>(&log, "second"));
+    log.clear();
+    c->RemoveResidentBuffs();
+    EXPECT_THAT(log, ElementsAre("second remove", "first remove"));
+    EXPECT_THAT(Names(), ElementsAre("timed"));
+}
+
 TEST_F(BuffListTest, ResidentBuffIdsNeverRepeatWithinAWorld) {
     std::set<int32_t> ids;
     for (int i = 0; i < 1000; ++i) ids.insert(LoggedResident().ID);
     EXPECT_EQ(ids.size(), 1000u);
+}
+
+}  // namespace
+}  // namespace game::creaturetest
+
+namespace game::creaturetest {
+namespace {
+
+TEST_F(CreatureTest, InitWithoutAnIdTakesTheObjectsOwnDistinctOne) {
+    CreatureObject* a = Creature();
+    CreatureObject* b = Creature();
+    const int first = a->ID();
+    EXPECT_NE(first, b->ID());
+    a->Init();
+    EXPECT_EQ(a->ID(), first);
+    a->Init(7);
+    EXPECT_EQ(a->ID(), 7);
 }
 
 }  // namespace

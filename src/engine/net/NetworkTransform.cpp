@@ -35,6 +35,7 @@ void NetworkTransform::CmdClientPose(Vector3 position, Quaternion rotation) {
 
 void NetworkTransform::Snap() {
     older_ = newer_;
+    if (OwnsPose()) return;  // the owner's own pose rules here
     transform().SetPositionAndRotation(Position(), rotation_.Get());
 }
 

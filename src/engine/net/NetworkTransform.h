@@ -28,7 +28,8 @@ public:
     float snapDistance = 3.0f;
     bool clientAuthority = false;
 
-    // Guests: jumps to the host's last pose at once.
+    // Guests: jumps to the host's last pose at once (not the owner of a
+    // client-authority object).
     void Snap();
     void SetInterpolatePosition(bool on);
 
