@@ -50,6 +50,8 @@ void TestHero::OnDestroy() {
 }
 
 void TestHero::Update() {
+    // On a guest the hero is the host's: its copy follows what the host sends.
+    if (engine::NetworkClient::IsActive() && !engine::NetworkServer::IsActive()) return;
     engine::InputPlayer* player = PlayerOne(world());
     if (!player) return;
     Vector2 move = player->GetAxis2D("Horizontal", "Vertical");
@@ -161,10 +163,7 @@ game::CreatureObject* TestArena::Make(const std::string& templateName, Vector2 a
 }
 
 void TestArena::Start() {
-    if (IsGuest()) {
-        if (hero) hero->SetActive(false);
-        return;
-    }
+    if (IsGuest()) return;
     if (auto* c = hero ? hero->GetComponent<game::CreatureObject>() : nullptr) c->Init();
     if (!monster.empty()) monster_ = engine::MakeRef(Make(monster, monsterSpawn, -1));
 }

@@ -126,13 +126,8 @@ void CreatureObject::Awake() {
 }
 
 void CreatureObject::Start() {
-    // Skeleton-event sounds play on every peer, bound once for the object's life.
-    if (sound_ && skeleton && skeleton->state() && !soundHook_) {
-        engine::Ref<ICreatureSound> s = sound_;
-        soundHook_ = skeleton->state()->event.Connect([s](engine::TrackEntry& entry, const engine::AnimationEvent& e) {
-            if (ICreatureSound* snd = s.get()) snd->HandleEventSound(entry, e);
-        });
-    }
+    // Skeleton-event sounds play on every peer.
+    if (sound_ && skeleton) sound_->BindSkeleton(*skeleton);
 }
 
 void CreatureObject::OnStartClient() {
@@ -203,7 +198,6 @@ engine::Routine CreatureObject::WanderNextFrame() {
 void CreatureObject::OnDisable() { KillBodyTweens(); }
 
 void CreatureObject::OnDestroy() {
-    if (soundHook_ && skeleton && skeleton->state()) skeleton->state()->event.Disconnect(soundHook_);
     UnbindSkeleton();
     OnDestroyCreature.Raise();
     engine::NetworkBehaviour::OnDestroy();

@@ -63,7 +63,9 @@ class ParticleList;
 class ICreatureSound {
 public:
     virtual ~ICreatureSound() = default;
-    virtual void HandleEventSound(engine::TrackEntry& entry, const engine::AnimationEvent& e) = 0;
+    // Hears the skeleton's named events from now on, in place of any skeleton
+    // heard before, so a restarted creature never plays an event twice.
+    virtual void BindSkeleton(engine::SkeletonAnimation& skeleton) = 0;
     virtual void PlayHurtSound() = 0;
     virtual void PlayDeadSound() = 0;
 };
@@ -450,7 +452,7 @@ private:
     engine::Tween moveTween_;
     // The skeleton hooks: sounds for the object's life, the host's event and
     // start hooks rebound at every RpcInit.
-    engine::ConnectionId soundHook_ = 0, eventHook_ = 0, startHook_ = 0;
+    engine::ConnectionId eventHook_ = 0, startHook_ = 0;
     // A push fades by this share per second.
     static constexpr float kPushFade = 6.0f;
     engine::Vector2 lastBodyVelocity_;

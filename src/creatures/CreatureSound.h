@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
+#include "creatures/CreatureObject.h"  // ICreatureSound
 #include "frame/services/SFXManager.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ struct SkeletonEventSound : CreatureEventSound {
     std::string eventName;
 };
 
-class CreatureSound : public engine::Component {
+class CreatureSound : public engine::Component, public ICreatureSound {
 public:
     // Binds HandleEventSound to the skeleton of the object (or below it) at Start.
     bool isAutoLoad = false;
@@ -50,13 +51,13 @@ public:
     void HandleEventSound(engine::TrackEntry& entry, const engine::AnimationEvent& e);
     // One of the record's clips, now; nothing when it has none.
     void PlaySound(const CreatureEventSound& eventSound);
-    void PlayHurtSound();
-    void PlayDeadSound();
+    void PlayHurtSound() override;
+    void PlayDeadSound() override;
 
     // Has HandleEventSound hear the skeleton's named events, in place of the
     // skeleton bound before, so binding again (a creature restarted) never
     // plays an event twice.
-    void BindSkeleton(engine::SkeletonAnimation& skeleton);
+    void BindSkeleton(engine::SkeletonAnimation& skeleton) override;
     void UnbindSkeleton();
 
     void Start() override;

@@ -25,7 +25,7 @@ struct Marker : engine::Component {};
 
 struct Sounds : engine::Component, ICreatureSound {
     int hurt = 0, dead = 0;
-    void HandleEventSound(engine::TrackEntry&, const engine::AnimationEvent&) override {}
+    void BindSkeleton(engine::SkeletonAnimation&) override {}
     void PlayHurtSound() override { ++hurt; }
     void PlayDeadSound() override { ++dead; }
 };
