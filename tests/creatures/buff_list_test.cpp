@@ -4,6 +4,8 @@
 #include <typeindex>
 
 #include "CreatureTestSupport.h"
+#include "creatures/BuffCreater.h"
+#include "engine/core/Log.h"
 
 namespace game::creaturetest {
 namespace {
@@ -183,6 +185,35 @@ TEST_F(BuffListTest, ASavedPlayersResidentBuffsGoFromTheEndAndTheOthersStay) {
     c->RemoveResidentBuffs();
     EXPECT_THAT(log, ElementsAre("second remove", "first remove"));
     EXPECT_THAT(Names(), ElementsAre("timed"));
+}
+
+// A permanent bonus saved with the player: only the resident branch is
+// written, as its text, and reading it back builds and holds it again.
+struct SavedBonus : ResidentBuff {
+    explicit SavedBonus(float value) : value(value) {}
+    float value;
+    std::vector<BuffValue> GetSerializeVarArray() const override { return {value}; }
+};
+const BuffConstructor<SavedBonus, float> savedBonusReg("SavedBonus");
+
+TEST_F(BuffListTest, ResidentBuffsTravelAsTextAndComeBackHeld) {
+    c->AddBuff(std::make_shared<SavedBonus>(2.5f));
+    c->AddBuff(MakeBuff("timed"));
+    c->AddBuff(std::make_shared<SavedBonus>(3.0f));
+    const std::vector<std::string> saved = c->ResidentBuffTexts();
+    ASSERT_THAT(saved, ElementsAre("SavedBonus(2.5)", "SavedBonus(3)"));
+
+    c->RemoveResidentBuffs();
+    ASSERT_EQ(c->GetBuff<SavedBonus>(), nullptr);
+    for (const auto& text : saved) EXPECT_TRUE(c->AddBuffText(text));
+    std::vector<float> values;
+    for (const auto& b : c->buffList)
+        if (auto* bonus = dynamic_cast<SavedBonus*>(b.get())) values.push_back(bonus->value);
+    EXPECT_THAT(values, ElementsAre(2.5f, 3.0f));  // both stack: their ids differ
+    EXPECT_THAT(Names(), ElementsAre("timed"));
+
+    engine::LogCapture capture;
+    EXPECT_FALSE(c->AddBuffText("NoSuchBonus(1)"));
 }
 
 TEST_F(BuffListTest, ResidentBuffIdsNeverRepeatWithinAWorld) {
