@@ -26,6 +26,8 @@ class Collider2D;
 
 namespace game {
 
+class CreatureObject;
+
 class DamageObject : public engine::NetworkBehaviour, public IFaction {
 public:
     // --- IFaction: the owner and side of the attack -------------------------
@@ -104,8 +106,8 @@ private:
     int id_ = 0;
 };
 
-// Whether the collider's object (or a parent) is a living creature, and which.
-ICreature* CreatureAbove(const engine::Collider2D& c);
+// The creature the collider belongs to (its object or a parent), if any.
+CreatureObject* CreatureAbove(const engine::Collider2D& c);
 // Puts a pooled or networked object in play on every peer: spawns it from the host.
 void SpawnOnNetwork(engine::GameObject* go);
 // Takes an object out of play: un-spawned from the host, deactivated.

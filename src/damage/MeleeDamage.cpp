@@ -8,7 +8,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "frame/pool/PoolManager.h"
-#include "frame/ports/ICreature.h"
+#include "creatures/BuffStunByMelee.h"
+#include "creatures/CreatureObject.h"
 #include "frame/ports/INetworkManager.h"
 
 namespace game {
@@ -17,10 +18,12 @@ namespace {
 constexpr size_t kMaxPeriodicTargets = 20;
 }
 
-void EffectStunByMelee::OnDamageAfter(DamageObject& dmgSource, ICreature& dmgTarget, const DamageInfo& dmgInfo) {
-    if (!dynamic_cast<MeleeDamage*>(&dmgSource) || !dmgTarget.IsAlive()) return;
-    if (timing == Timing::OnHit || (timing == Timing::OnCrit && dmgInfo.isCrit))
-        if (auto& give = GiveStun()) give(dmgTarget, duration, coolDown);
+void EffectStunByMelee::OnDamageAfter(DamageObject& dmgSource, ICreature& dmgTarget, const DamageInfo&) {
+    auto* creature = dynamic_cast<CreatureObject*>(&dmgTarget);
+    if (!creature || !dynamic_cast<MeleeDamage*>(&dmgSource) || !creature->isAlive.Get()) return;
+    // A critical hit is a hit: both timings stun on every swing that lands.
+    if (timing == Timing::OnHit || timing == Timing::OnCrit)
+        creature->AddBuff(std::make_shared<BuffStunByMelee>(duration, coolDown));
 }
 
 std::vector<engine::Collider2D*> PeriodicOverlap(const engine::Collider2D& area) {
