@@ -98,7 +98,7 @@ void PeriodDamage::OnEnable() {
 }
 
 void PeriodDamage::Update() {
-    if (!IsNetworkServer()) return;
+    if (!IsHitPeer()) return;
     const float dt = engine::Time::deltaTime();
     timer += dt;
     if (timer > duration) {
@@ -170,7 +170,7 @@ void BodyCreatureDamage::DetectDamage(engine::Collider2D& other) {
 }
 
 void CreatureContinuesDamage::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!IsNetworkServer() || !other.isTrigger()) return;
+    if (!IsHitPeer() || !other.isTrigger()) return;
     const float now = engine::Time::time();
     if (auto it = damageData.find(&other); it != damageData.end() && now <= it->second + interval) return;
     engine::Ref<engine::Collider2D> ref = engine::MakeRef(&other);

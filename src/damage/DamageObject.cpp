@@ -178,7 +178,7 @@ bool DamageObject::IsDamageMutex(DamageObject&) { return false; }
 void DamageObject::DamageMutex(DamageObject& other) { other.EndDamage(); }
 
 void DamageObject::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (IsNetworkServer() && IsClientsReady()) OnTriggerEnter2DInside(other);
+    if (IsHitPeer() && IsClientsReady()) OnTriggerEnter2DInside(other);
 }
 
 void DamageObject::OnTriggerEnter2DInside(engine::Collider2D& other) {

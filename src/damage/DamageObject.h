@@ -19,6 +19,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
 #include "frame/ports/CombatInterfaces.h"
+#include "frame/ports/INetworkManager.h"
 
 namespace engine {
 class Collider2D;
@@ -105,6 +106,10 @@ protected:
 private:
     int id_ = 0;
 };
+
+// Where hits are decided: the host, or a world without a session (a game
+// played alone, tools), which has nobody to defer to.
+inline bool IsHitPeer() { return !IsNetworkGuest(); }
 
 // The creature the collider belongs to (its object or a parent), if any.
 CreatureObject* CreatureAbove(const engine::Collider2D& c);

@@ -91,7 +91,7 @@ void MeleeDamage::DamageMutex(DamageObject& other) {
         ReboundBullet(*bullet, d, 30, 0.5f);
     } else if (level == 3) {
         for (float offset : {-0.5f, 0.5f})
-            if (Bullet* b = ReboundBullet(*bullet, d, 20, offset); b && IsNetworkServer())
+            if (Bullet* b = ReboundBullet(*bullet, d, 20, offset); b && IsHitPeer())
                 b->gameObject().AddComponent<BulletMovementTrack>();
     }
     // The touched bullet goes without its end event.
@@ -135,7 +135,7 @@ void MeleePeriodDamage::OnEnable() {
 }
 
 void MeleePeriodDamage::FixedUpdate() {
-    if (!IsNetworkServer()) return;
+    if (!IsHitPeer()) return;
     dmgTimer += engine::Time::fixedDeltaTime();
     if (!(dmgTimer > damageInterval)) return;
     dmgTimer = 0;
@@ -150,7 +150,7 @@ void ReboundMeleePeriodDamage::Start() {
 void ReboundMeleePeriodDamage::OnEnable() { dmgTimer = 0; }
 
 void ReboundMeleePeriodDamage::Update() {
-    if (!IsNetworkServer()) return;
+    if (!IsHitPeer()) return;
     dmgTimer += engine::Time::deltaTime();
     if (!(dmgTimer > damageInterval) || !area) return;
     dmgTimer = 0;
