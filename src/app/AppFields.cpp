@@ -14,6 +14,7 @@ const auto hero = engine::ComponentFields<TestHero>("TestHero")
     .Float("speed", &TestHero::speed)
     .Ref("marker", &TestHero::marker)
     .Ref("gun", &TestHero::gun)
+    .Ref("muzzle", &TestHero::muzzle)
     .Ref("skeleton", &TestHero::skeleton);
 
 const auto heroCreature =
@@ -26,6 +27,12 @@ const auto arena = engine::ComponentFields<TestArena>("TestArena")
     .Vec2("monsterSpawn", &TestArena::monsterSpawn)
     .Vec2("guestSpawn", &TestArena::guestSpawn)
     .Float("reviveDelay", &TestArena::reviveDelay);
+
+const auto turret = engine::ComponentFields<TestTurret>("TestTurret")
+    .Ref("target", &TestTurret::target)
+    .Int("ownerId", &TestTurret::ownerId)
+    .Float("first", &TestTurret::first)
+    .Float("interval", &TestTurret::interval);
 
 const auto pilot = engine::ComponentFields<TestPilot>("TestPilot");
 

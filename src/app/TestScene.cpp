@@ -77,7 +77,7 @@ void TestHero::Update() {
     Aim();
     if (player->GetButtonDown("Attack")) {
         Shoot();
-        HitInFront();
+        FireBullet();
     }
     UseServices(*player);
     // Beside the hero as drawn, so the marker moves as smoothly as the hero does.
@@ -110,26 +110,12 @@ void TestHero::Shoot() {
     }
 }
 
-void TestHero::HitInFront() {
+void TestHero::FireBullet() {
+    game::BulletEmitter* e = muzzle.get();
+    if (!e || !game::IsHitPeer()) return;
     auto* self = GetComponent<game::CreatureObject>();
-    const Vector2 from = transform().position().xy();
-    game::CreatureObject* best = nullptr;
-    float bestDistance = 3.0f;
-    for (game::CreatureObject* c : world().FindObjectsOfType<game::CreatureObject>()) {
-        if (c == self || !c->CanHurt() || (self && c->GetFaction() == self->GetFaction())) continue;
-        const Vector2 to = c->transform().position().xy() - from;
-        if (Vector2::Dot(to, aim_) <= 0 || to.magnitude() >= bestDistance) continue;
-        best = c;
-        bestDistance = to.magnitude();
-    }
-    if (!best) return;
-    game::DamageInfo hit;
-    hit.ownerID = self ? self->ID() : 0;
-    hit.faction = self ? self->GetFaction() : game::Faction::Player;
-    hit.damage = 4;
-    hit.category = game::DamageCategory::Melee;
-    hit.forceVector = aim_ * 0.6f;
-    best->OnDamage(hit);
+    e->Init(self ? self->ID() : 0, game::Faction::Player);
+    e->Emit(aim_);
 }
 
 void TestHero::UseServices(engine::InputPlayer& player) {
@@ -273,6 +259,30 @@ void TestChest::PlaySound(std::string_view clip) {
     if (!src) return;
     src->clip = world().Singleton<engine::AudioSystem>().clips().Find(clip);
     src->Play();
+}
+
+// --- the turret ------------------------------------------------------------------------
+
+void TestTurret::Start() {
+    std::vector<game::DamageEmitter*> found;
+    gameObject().GetComponentsInChildren<game::DamageEmitter>(found);
+    for (game::DamageEmitter* e : found) emitters_.push_back(engine::MakeRef(e));
+    if (!game::IsHitPeer()) return;
+    if (auto* c = target ? target->GetComponent<game::CreatureObject>() : nullptr; c && !c->IsInit()) c->Init();
+}
+
+void TestTurret::Update() {
+    if (!game::IsHitPeer() || emitters_.empty() || !target) return;
+    timer_ += engine::Time::deltaTime();
+    if (timer_ < (fired_ ? interval : first)) return;
+    timer_ = 0;
+    fired_ = true;
+    game::DamageEmitter* e = emitters_[next_].get();
+    next_ = (next_ + 1) % emitters_.size();
+    if (!e) return;
+    const Vector2 to = target->transform().position().xy() - e->transform().position().xy();
+    e->Init(ownerId, game::Faction::Monster);
+    e->Emit(to.normalized());
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "creatures/CreatureObject.h"
+#include "damage/DamageEmitter.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -42,6 +43,8 @@ public:
     engine::Ref<engine::GameObject> marker;
     // Kicks back when firing.
     engine::Ref<engine::GameObject> gun;
+    // Fires the hero's bullets.
+    engine::Ref<game::BulletEmitter> muzzle;
     // The one on the object when unset.
     engine::Ref<engine::SkeletonAnimation> skeleton;
 
@@ -54,11 +57,11 @@ public:
 private:
     void Aim();
     void Shoot();
-    // "Attack": the nearest creature of another side in front takes a hit.
-    void HitInFront();
     // The frame's services at work: a pooled puff of smoke, a strong camera
     // shake, and the scene loaded again through the fade.
     void UseServices(engine::InputPlayer& player);
+    // The shot: a real bullet from the emitter at the gun's muzzle.
+    void FireBullet();
 
     engine::Vector2 aim_{1, 0};
 };
@@ -96,6 +99,30 @@ class TestPilot : public engine::Component, public game::ICreatureController {
 public:
     bool IsDisableValue() const override { return false; }
     void Update() override;
+};
+
+// A turret of the Monster side: fires at `target` with each emitter below it
+// in turn (ring, fan, row, line, fan sequence, thorns in the scene file),
+// the first after `first` seconds, then one every `interval` seconds. It
+// starts its target creature. Host, or a world without a session.
+class TestTurret : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> target;
+    int ownerId = 900;
+    float first = 0.5f;
+    float interval = 1.5f;
+
+    // The emitter that fires next.
+    size_t next() const { return next_; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    std::vector<engine::Ref<game::DamageEmitter>> emitters_;
+    float timer_ = 0;
+    bool fired_ = false;
+    size_t next_ = 0;
 };
 
 // Keeps a screen-space object a fixed distance above the bottom middle of the screen.

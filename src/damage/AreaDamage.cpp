@@ -10,7 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "frame/GlobalConstant.h"
 #include "frame/pool/PoolManager.h"
-#include "frame/ports/ICreature.h"
+#include "creatures/CreatureObject.h"
 #include "frame/ports/INetworkManager.h"
 #include "frame/services/SoundComponents.h"
 
@@ -98,7 +98,7 @@ void PeriodDamage::OnEnable() {
 }
 
 void PeriodDamage::Update() {
-    if (!IsNetworkServer()) return;
+    if (!IsHitPeer()) return;
     const float dt = engine::Time::deltaTime();
     timer += dt;
     if (timer > duration) {
@@ -119,7 +119,7 @@ void SwitchDamage::Awake() {
 }
 
 void SwitchDamage::Start() {
-    if (ICreature* creature = GetComponentInParent<ICreature>(true))
+    if (CreatureObject* creature = GetComponentInParent<CreatureObject>(true))
         Init(creature->ID(), creature->GetFaction(), damage, 0, 0, 2);
     dmgTimer = 0;
     sound = engine::MakeRef(GetComponent<SoundMod>());
@@ -148,8 +148,8 @@ void SwitchDamage::SwitchOff() {
 // --- bodies and contact areas ----------------------------------------------------------------------
 
 void CreatureDamage::Start() {
-    ICreature* creature = GetComponentInParent<ICreature>(true);
-    target = engine::Ref<ICreature>(creature);
+    CreatureObject* creature = GetComponentInParent<CreatureObject>(true);
+    target = engine::MakeRef(creature);
     if (creature) Init(creature->ID(), creature->GetFaction(), damage, force, 0, 2);
     isInit = true;
 }
@@ -170,7 +170,7 @@ void BodyCreatureDamage::DetectDamage(engine::Collider2D& other) {
 }
 
 void CreatureContinuesDamage::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!IsNetworkServer() || !other.isTrigger()) return;
+    if (!IsHitPeer() || !other.isTrigger()) return;
     const float now = engine::Time::time();
     if (auto it = damageData.find(&other); it != damageData.end() && now <= it->second + interval) return;
     engine::Ref<engine::Collider2D> ref = engine::MakeRef(&other);
@@ -182,7 +182,7 @@ void DeathDamage::OnTriggerEnter2DInside(engine::Collider2D& other) {
     if (collisionMask == 0) return;
     forceVector = Facing() * std::min(88.0f, force);
     if (!other.isTrigger() || !CanTrigger(other)) return;
-    if (ICreature* creature = CreatureAbove(other)) creature->TryDead(false);
+    if (CreatureObject* creature = CreatureAbove(other)) creature->TryDead(false);
 }
 
 void SuckDamage::DamageMutex(DamageObject& other) {

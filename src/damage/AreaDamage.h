@@ -96,7 +96,7 @@ public:
 class CreatureDamage : public DamageObject {
 public:
     bool isInit = false;
-    engine::Ref<ICreature> target;
+    engine::Ref<CreatureObject> target;
 
     void Start() override;
     void OnTriggerEnter2DInside(engine::Collider2D& other) override;

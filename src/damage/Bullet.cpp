@@ -79,7 +79,7 @@ void Bullet::Turn(float degrees) {
 }
 
 void Bullet::MoveUpdate() {
-    if (IsNetworkServer()) {
+    if (IsHitPeer()) {
         lastPos = transform().position();
         distance += speed.Get() * engine::Time::fixedDeltaTime();
         if (distance > range) {

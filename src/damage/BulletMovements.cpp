@@ -8,7 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
-#include "frame/ports/ICreature.h"
+#include "creatures/CreatureObject.h"
 #include "frame/services/SoundComponents.h"
 
 namespace game {
@@ -112,7 +112,7 @@ void BulletMovementFloat::Move(Bullet& b) {
 
 void BulletMovementTrack::Begin() { trackTarget.reset(); }
 
-float BulletMovementTrack::AngleTo(const Bullet& b, const ICreature& target) const {
+float BulletMovementTrack::AngleTo(const Bullet& b, const CreatureObject& target) const {
     engine::Vector3 c = target.Center().position(), p = b.transform().position();
     engine::Vector2 to{c.x - p.x, c.y - p.y};
     engine::Vector2 f = b.Heading();
@@ -129,10 +129,9 @@ void BulletMovementTrack::ChooseTarget(Bullet& b) {
     float best = 0;
     bool found = false;
     for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(p, 15, {engine::Layers::GetMask({"Player", "Enemy"})})) {
-        ICreature* creature = c->gameObject().GetComponentInParent<ICreature>();
-        if (!creature || creature->GetFaction() == b.GetFaction() || !creature->IsAlive()) continue;
-        auto* comp = dynamic_cast<engine::Component*>(creature);
-        engine::Vector3 cp = comp->transform().position();
+        CreatureObject* creature = c->gameObject().GetComponentInParent<CreatureObject>();
+        if (!creature || creature->GetFaction() == b.GetFaction() || !creature->isAlive.Get()) continue;
+        engine::Vector3 cp = creature->transform().position();
         if (engine::Physics2D::Linecast(p, {cp.x, cp.y}, {walls})) continue;  // behind a wall
         engine::Vector3 cc = c->transform().position();
         float d2 = (engine::Vector2{cc.x, cc.y} - ahead).sqrMagnitude();
@@ -140,14 +139,14 @@ void BulletMovementTrack::ChooseTarget(Bullet& b) {
         if (std::fabs(AngleTo(b, *creature)) > maxTrackAngle) continue;
         best = d2;
         found = true;
-        trackTarget = engine::Ref<ICreature>(creature);
+        trackTarget = engine::MakeRef(creature);
     }
 }
 
 void BulletMovementTrack::Move(Bullet& b) {
     Bullet::MoveForward(b);
-    if (!trackTarget || !trackTarget->IsAlive()) ChooseTarget(b);
-    if (!trackTarget || !trackTarget->IsAlive()) return;
+    if (!trackTarget || !trackTarget->isAlive.Get()) ChooseTarget(b);
+    if (!trackTarget || !trackTarget->isAlive.Get()) return;
     float a = AngleTo(b, *trackTarget);
     if (std::fabs(a) > maxTrackAngle) return;  // too far off: keeps the target, does not turn
     b.Turn(a * engine::Time::fixedDeltaTime() * b.speed.Get() * trackRate);

@@ -21,7 +21,7 @@ class Renderer;
 namespace game {
 
 class Bullet;
-class ICreature;
+class CreatureObject;
 class SoundMod;
 
 // The shared enable and disable of the movements.
@@ -106,7 +106,7 @@ class BulletMovementTrack : public BulletMovement {
 public:
     float maxTrackAngle = 90, trackRate = 1.0f / 3;
     bool isAutoDestroy = true;
-    engine::Ref<ICreature> trackTarget;
+    engine::Ref<CreatureObject> trackTarget;
 
 protected:
     int Priority() const override { return 100; }
@@ -117,7 +117,7 @@ protected:
 private:
     void ChooseTarget(Bullet& b);
     // The signed angle from the facing to the target's centre, in (-180, 180].
-    float AngleTo(const Bullet& b, const ICreature& target) const;
+    float AngleTo(const Bullet& b, const CreatureObject& target) const;
 };
 
 // A casing or object thrown along the ground: falls, bounces and spins.

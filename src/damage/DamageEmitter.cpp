@@ -116,7 +116,7 @@ DamageObject* BulletEmitter::InitSetBullet(engine::Vector2 pos, engine::Quaterni
 
 DamageObject* BulletAutoTrackEmitter::InitSetBullet(engine::Vector2 pos, engine::Quaternion rot) {
     DamageObject* dmg = BulletEmitter::InitSetBullet(pos, rot);
-    if (dmg && IsNetworkServer() && !dmg->GetComponent<BulletMovementTrack>())
+    if (dmg && IsHitPeer() && !dmg->GetComponent<BulletMovementTrack>())
         dmg->gameObject().AddComponent<BulletMovementTrack>();
     return dmg;
 }
@@ -228,7 +228,7 @@ void EmitBullet::Setup(float s, float r, bool penetration) {
 }
 
 void EmitBullet::Update() {
-    if (!IsNetworkServer() || !emitter) return;
+    if (!IsHitPeer() || !emitter) return;
     timer += engine::Time::deltaTime();
     if (!(timer > emitCoolDown)) return;
     timer = 0;

@@ -9,7 +9,7 @@
 #include "engine/net/RemoteCalls.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "frame/ports/ICreature.h"
+#include "creatures/CreatureObject.h"
 #include "frame/ports/INetworkManager.h"
 #include "frame/ports/IPlayerObject.h"
 
@@ -26,7 +26,9 @@ const bool kCalls = [] {
 IFaction* FactionAbove(const engine::Collider2D& c) { return c.gameObject().GetComponentInParent<IFaction>(true); }
 }  // namespace
 
-ICreature* CreatureAbove(const engine::Collider2D& c) { return c.gameObject().GetComponentInParent<ICreature>(true); }
+CreatureObject* CreatureAbove(const engine::Collider2D& c) {
+    return c.gameObject().GetComponentInParent<CreatureObject>(true);
+}
 
 void SpawnOnNetwork(engine::GameObject* go) {
     if (!go || !IsNetworkServer() || !go->GetComponent<engine::NetworkIdentity>()) return;
@@ -90,7 +92,7 @@ bool DamageObject::CanTrigger(engine::Collider2D& target) {
     if (!isActiveAndEnabled()) return false;
     if (IFaction* f = FactionAbove(target)) {
         if (f->ID() == ID()) return false;
-        if (auto* creature = dynamic_cast<ICreature*>(f); creature && !creature->IsAlive()) return false;
+        if (auto* creature = dynamic_cast<CreatureObject*>(f); creature && !creature->isAlive.Get()) return false;
         if (GetFaction() == Faction::Player && f->GetFaction() == Faction::Player) {
             if (auto* player = dynamic_cast<IPlayerObject*>(f)) {
                 // Players never hurt each other: a push, and the bullet ends or passes as after a hit.
@@ -123,7 +125,7 @@ void DamageObject::DetectDamage(engine::Collider2D& target) {
     for (const auto& ref : refs) {
         IDamageable* damageable = ref.get();
         if (!damageable || !targetRef || !isActiveAndEnabled()) continue;
-        auto* creature = dynamic_cast<ICreature*>(damageable);
+        auto* creature = dynamic_cast<CreatureObject*>(damageable);
         if (creature)
             for (const EffectPtr& e : std::vector<EffectPtr>(effectList)) e->OnDamageBefore(*this, *creature);
 
@@ -176,20 +178,13 @@ bool DamageObject::IsDamageMutex(DamageObject&) { return false; }
 void DamageObject::DamageMutex(DamageObject& other) { other.EndDamage(); }
 
 void DamageObject::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (IsNetworkServer() && IsClientsReady()) OnTriggerEnter2DInside(other);
+    if (IsHitPeer() && IsClientsReady()) OnTriggerEnter2DInside(other);
 }
 
 void DamageObject::OnTriggerEnter2DInside(engine::Collider2D& other) {
     if (collisionMask == 0) return;
     forceVector = Facing() * std::min(88.0f, force);
     if (other.isTrigger() && CanTrigger(other)) DetectDamage(other);
-}
-
-// --- the melee stun -----------------------------------------------------------------
-
-EffectStunByMelee::StunGiver& EffectStunByMelee::GiveStun() {
-    static StunGiver giver;
-    return giver;
 }
 
 }  // namespace game

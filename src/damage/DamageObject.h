@@ -19,12 +19,15 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
 #include "frame/ports/CombatInterfaces.h"
+#include "frame/ports/INetworkManager.h"
 
 namespace engine {
 class Collider2D;
 }
 
 namespace game {
+
+class CreatureObject;
 
 class DamageObject : public engine::NetworkBehaviour, public IFaction {
 public:
@@ -104,8 +107,12 @@ private:
     int id_ = 0;
 };
 
-// Whether the collider's object (or a parent) is a living creature, and which.
-ICreature* CreatureAbove(const engine::Collider2D& c);
+// Where hits are decided: the host, or a world without a session (a game
+// played alone, tools), which has nobody to defer to.
+inline bool IsHitPeer() { return !IsNetworkGuest(); }
+
+// The creature the collider belongs to (its object or a parent), if any.
+CreatureObject* CreatureAbove(const engine::Collider2D& c);
 // Puts a pooled or networked object in play on every peer: spawns it from the host.
 void SpawnOnNetwork(engine::GameObject* go);
 // Takes an object out of play: un-spawned from the host, deactivated.

@@ -3,7 +3,6 @@
 // object so that its hits do more than their damage. The weapons own most
 // kinds; the melee stun lives here because every swing carries one.
 
-#include <functional>
 #include <memory>
 
 #include "frame/ports/CombatRecords.h"
@@ -31,7 +30,8 @@ public:
 using EffectPtr = std::shared_ptr<Effect>;
 
 // Every swing carries one: a living creature hit by a melee damage object is
-// stunned for a moment (on every hit, or on critical hits only).
+// stunned for a moment (BuffStunByMelee). OnHit and OnCrit both stun on every
+// such hit; OnKill never does.
 class EffectStunByMelee : public Effect {
 public:
     EffectStunByMelee(float duration, float coolDown, Timing timing)
@@ -40,12 +40,6 @@ public:
 
     float duration, coolDown;
     Timing timing;
-
-    // Gives the creature its keyed melee stun (BuffStunByMelee(duration,
-    // coolDown)). Filled by the creatures' buff set; empty until it is
-    // loaded, and then a hit stuns nothing.
-    using StunGiver = std::function<void(ICreature& target, float duration, float coolDown)>;
-    static StunGiver& GiveStun();
 };
 
 }  // namespace game

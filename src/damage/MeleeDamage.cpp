@@ -8,7 +8,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "frame/pool/PoolManager.h"
-#include "frame/ports/ICreature.h"
+#include "creatures/BuffStunByMelee.h"
+#include "creatures/CreatureObject.h"
 #include "frame/ports/INetworkManager.h"
 
 namespace game {
@@ -17,10 +18,12 @@ namespace {
 constexpr size_t kMaxPeriodicTargets = 20;
 }
 
-void EffectStunByMelee::OnDamageAfter(DamageObject& dmgSource, ICreature& dmgTarget, const DamageInfo& dmgInfo) {
-    if (!dynamic_cast<MeleeDamage*>(&dmgSource) || !dmgTarget.IsAlive()) return;
-    if (timing == Timing::OnHit || (timing == Timing::OnCrit && dmgInfo.isCrit))
-        if (auto& give = GiveStun()) give(dmgTarget, duration, coolDown);
+void EffectStunByMelee::OnDamageAfter(DamageObject& dmgSource, ICreature& dmgTarget, const DamageInfo&) {
+    auto* creature = dynamic_cast<CreatureObject*>(&dmgTarget);
+    if (!creature || !dynamic_cast<MeleeDamage*>(&dmgSource) || !creature->isAlive.Get()) return;
+    // A critical hit is a hit: both timings stun on every swing that lands.
+    if (timing == Timing::OnHit || timing == Timing::OnCrit)
+        creature->AddBuff(std::make_shared<BuffStunByMelee>(duration, coolDown));
 }
 
 std::vector<engine::Collider2D*> PeriodicOverlap(const engine::Collider2D& area) {
@@ -88,7 +91,7 @@ void MeleeDamage::DamageMutex(DamageObject& other) {
         ReboundBullet(*bullet, d, 30, 0.5f);
     } else if (level == 3) {
         for (float offset : {-0.5f, 0.5f})
-            if (Bullet* b = ReboundBullet(*bullet, d, 20, offset); b && IsNetworkServer())
+            if (Bullet* b = ReboundBullet(*bullet, d, 20, offset); b && IsHitPeer())
                 b->gameObject().AddComponent<BulletMovementTrack>();
     }
     // The touched bullet goes without its end event.
@@ -132,7 +135,7 @@ void MeleePeriodDamage::OnEnable() {
 }
 
 void MeleePeriodDamage::FixedUpdate() {
-    if (!IsNetworkServer()) return;
+    if (!IsHitPeer()) return;
     dmgTimer += engine::Time::fixedDeltaTime();
     if (!(dmgTimer > damageInterval)) return;
     dmgTimer = 0;
@@ -147,7 +150,7 @@ void ReboundMeleePeriodDamage::Start() {
 void ReboundMeleePeriodDamage::OnEnable() { dmgTimer = 0; }
 
 void ReboundMeleePeriodDamage::Update() {
-    if (!IsNetworkServer()) return;
+    if (!IsHitPeer()) return;
     dmgTimer += engine::Time::deltaTime();
     if (!(dmgTimer > damageInterval) || !area) return;
     dmgTimer = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "frame/camera/CameraController.h"
 #include "frame/camera/CameraShakeController.h"
 #include "frame/GlobalConstant.h"
+#include "frame/pool/PoolManager.h"
 #include "frame/data/GameTypes.h"
 #include "frame/services/BGMManager.h"
 #include "frame/services/SFXManager.h"
@@ -211,6 +213,50 @@ TEST(Content, TheCameraRigHasItsShotsProfilesAndBothBossSequences) {
         EXPECT_GT(director->duration(), 1);
     }
     ExpectNothingButInformation(logs);
+}
+
+}  // namespace
+
+namespace {
+
+// The pool's registration lists as the game reads them, with every class
+// of the game loaded (damage objects are pooled too): every entry names a
+// template, no key is repeated, and every effect of fxPool returns itself to
+// its pool after a short while.
+TEST(PoolContent, EveryEntryNamesATemplateOnceAndEveryEffectReturnsItself) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    engine::LogCapture log;
+    const game::PoolRegistration r = game::PoolRegistration::Load();
+    EXPECT_GE(r.fxPool.size(), 16u);
+    std::set<std::string> keys;
+    for (const auto* list : {&r.prefabPool, &r.damagePool, &r.fxPool})
+        for (const game::PoolObject& p : *list) {
+            EXPECT_TRUE(keys.insert(p.key).second) << "repeated key " << p.key;
+            EXPECT_NE(engine::TemplateRegistry::FindShared(p.prefab), nullptr) << p.key << ": " << p.prefab;
+        }
+
+    engine::World world(7);
+    engine::WorldScope scope(world);
+    const engine::Template* t = engine::Resources::Load("PoolManager");
+    ASSERT_NE(t, nullptr);
+    world.Instantiate(*t);
+    game::PoolManager* pm = game::PoolManager::SharedInstance();
+    ASSERT_NE(pm, nullptr);
+    for (const game::PoolObject& p : r.fxPool) {
+        SCOPED_TRACE(p.key);
+        ASSERT_EQ(pm->FindPool(p.key)->objList.size(), 3u);
+        engine::Ref<engine::GameObject> fx(pm->GetEntity(p.key));
+        ASSERT_TRUE(fx);
+        int frames = 0;
+        while (fx->activeSelf() && frames < 5 * 60) {
+            world.RunFrames(1);
+            ++frames;
+        }
+        EXPECT_FALSE(fx->activeSelf()) << "still showing after 5 s";
+        EXPECT_GT(frames, 6);  // it was seen
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
 }  // namespace

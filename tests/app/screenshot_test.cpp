@@ -220,4 +220,40 @@ TEST(AppScreenshot, TheTileMapTheBoneCarriedGunAndTheChineseTitleShow) {
     SDL_FreeSurface(img);
 }
 
+// The turret at (-6.2, 2.6) fires its ring of 8 small enemy shots (speed 4,
+// starting 0.4 out) at 0.5 s, and its fan of 5 at the practice target 1.5 s
+// later (speed 4.5, 14 degrees apart). Shots are the enemies' magenta.
+TEST(AppScreenshot, TheTurretsShotsFlyInARingAndThenInAFanAtTheTarget) {
+    testing_support::TempDir dir;
+    const Rgb magenta{0xFF, 0x40, 0xB0};
+    const Vector2f turret{-6.2f, 2.6f};
+    // Magenta pixels within 0.3 units of a point.
+    auto shotsNear = [&](const View& v, Vector2f p) {
+        int n = 0;
+        const int r = int(0.3f * kPixelsPerUnit);
+        for (int y = v.Y(p.y) - r; y <= v.Y(p.y) + r; ++y)
+            for (int x = v.X(p.x) - r; x <= v.X(p.x) + r; ++x)
+                if (x >= 0 && y >= 0 && x < v.img->w && y < v.img->h && Near(PixelAt(v.img, x, y), magenta, 20)) ++n;
+        return n;
+    };
+    auto along = [&](float degrees, float distance) {
+        const float a = degrees * 3.14159265f / 180;
+        return Vector2f{turret.x + std::cos(a) * distance, turret.y + std::sin(a) * distance};
+    };
+
+    SDL_Surface* ring = Shoot(dir, 48);  // 0.3 s of flight: 0.4 + 1.2 out
+    ASSERT_NE(ring, nullptr);
+    View r(ring);
+    for (float a : {0.0f, 270.0f, 315.0f}) EXPECT_GT(shotsNear(r, along(a, 1.6f)), 40) << "ring shot at " << a;
+    EXPECT_LT(shotsNear(r, along(0, 3.0f)), 5) << "nothing yet where the ring has not reached";
+    SDL_FreeSurface(ring);
+
+    SDL_Surface* fan = Shoot(dir, 150);  // the fan's 0.5 s: 0.4 + 2.25 out
+    ASSERT_NE(fan, nullptr);
+    View f(fan);
+    const float aim = std::atan2(2.3f - 2.6f, 6.2f + 6.2f) * 180 / 3.14159265f;
+    for (float a : {-14.0f, 0.0f, 14.0f}) EXPECT_GT(shotsNear(f, along(aim + a, 2.65f)), 40) << "fan shot at " << a;
+    SDL_FreeSurface(fan);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "damage/BulletMovements.h"
 #include "damage/DamageEmitter.h"
 #include "damage/MeleeDamage.h"
+#include "creatures/CreatureObject.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -28,36 +29,25 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-// A creature that records what reaches it.
-struct Target : fakes::CreatureParts<ICreature>, IDamageable, IFaction {
+// A creature that records what reaches it instead of being hurt; its life
+// is the creature's own synchronised flag.
+struct Target : CreatureObject {
     int id = 100;
-    Faction faction = Faction::Monster;
-    bool alive = true;
     bool dieOnHit = false;
     std::vector<DamageInfo> hits;
     int deaths = 0;
 
     int ID() const override { return id; }
-    const std::string& Key() const override { return key_; }
-    Faction GetFaction() const override { return faction; }
-    bool IsAlive() const override { return alive; }
-    bool IsLeader() const override { return false; }
-    bool IsBoss() const override { return false; }
-    bool IsMinion() const override { return false; }
-    float HpMax() const override { return 10; }
-    void MaxHPChange(float) override {}
+    void SetAlive(bool on) { isAlive = on; }
     bool TryDead(bool) override {
         ++deaths;
-        alive = false;
+        isAlive = false;
         return true;
     }
     void OnDamage(DamageInfo info) override {
         hits.push_back(info);
-        if (dieOnHit) alive = false;
+        if (dieOnHit) isAlive = false;
     }
-
-private:
-    std::string key_ = "target";
 };
 
 // A player creature: players are pushed by each other's shots, never hurt.
@@ -67,6 +57,7 @@ struct PlayerTarget : fakes::Creature, IDamageable, IFaction {
     std::vector<Vector2> pushes;
     int ID() const override { return id; }
     Faction GetFaction() const override { return faction; }
+    void SetFaction(Faction f) { faction = f; }
     void OnDamage(DamageInfo info) override { hits.push_back(info); }
     void OnDamageBetweenPlayers(Vector2 f) override { pushes.push_back(f); }
 };
@@ -114,7 +105,7 @@ protected:
         box->SetIsTrigger(true);
         T* t = go->AddComponent<T>();
         t->id = id;
-        t->faction = faction;
+        t->SetFaction(faction);
         return t;
     }
     engine::Collider2D& HurtBox(engine::Component* c) { return *c->GetComponent<engine::Collider2D>(); }

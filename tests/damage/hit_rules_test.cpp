@@ -41,7 +41,7 @@ TEST_F(DamageTest, OwnerLifeAndSideDecideWhoIsHit) {
     for (const SideCase& c : cases) {
         SCOPED_TRACE(c.name);
         Target* t = MakeTarget({0, 0}, c.target, c.targetId);
-        t->alive = c.alive;
+        t->SetAlive(c.alive);
         auto* d = MakeDamage({0, 0}, c.attacker, c.owner, 1);
         d->OnTriggerEnter2D(HurtBox(t));
         EXPECT_EQ(t->hits.size(), c.hit ? 1u : 0u);

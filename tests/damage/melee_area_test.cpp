@@ -2,21 +2,12 @@
 #include <gmock/gmock.h>
 
 #include "DamageFixture.h"
+#include "creatures/BuffStunByMelee.h"
 
 namespace damage_test {
 namespace {
 
-class MeleeTest : public DamageTest {
-protected:
-    void SetUp() override {
-        DamageTest::SetUp();
-        EffectStunByMelee::GiveStun() = [this](ICreature& c, float duration, float) {
-            stuns.emplace_back(c.ID(), duration);
-        };
-    }
-    void TearDown() override { EffectStunByMelee::GiveStun() = nullptr; }
-    std::vector<std::pair<int, float>> stuns;
-};
+using MeleeTest = DamageTest;
 
 TEST_F(MeleeTest, ASwingHitsInItsWindowAndStunsTheLivingForAFifthOfASecond) {
     Target* normal = MakeTarget({0, 0}, Faction::Monster, 100);
@@ -31,7 +22,13 @@ TEST_F(MeleeTest, ASwingHitsInItsWindowAndStunsTheLivingForAFifthOfASecond) {
     swing->OnTriggerEnter2D(HurtBox(killed));
     EXPECT_TRUE(crit->hits.at(0).isCrit);
     EXPECT_EQ(normal->hits.at(0).category, DamageCategory::Melee);
-    EXPECT_THAT(stuns, ::testing::ElementsAre(std::make_pair(100, 0.2f), std::make_pair(101, 0.2f)));
+    for (Target* t : {normal, crit}) {
+        auto* stun = t->GetBuff<BuffStunByMelee>();
+        ASSERT_NE(stun, nullptr) << t->id;
+        EXPECT_FLOAT_EQ(stun->effectDuration, 0.2f);
+        EXPECT_TRUE(t->IsStun());
+    }
+    EXPECT_EQ(killed->GetBuff<BuffStunByMelee>(), nullptr);
 
     Frames(5);  // under 0.1 s
     EXPECT_TRUE(swing->dmgArea->enabled());
@@ -40,6 +37,24 @@ TEST_F(MeleeTest, ASwingHitsInItsWindowAndStunsTheLivingForAFifthOfASecond) {
     swing->gameObject().SetActive(false);
     swing->gameObject().SetActive(true);  // a new swing opens it again
     EXPECT_TRUE(swing->dmgArea->enabled());
+}
+
+TEST_F(MeleeTest, TheMeleeStunEndsAfterItsTimeAndItsCoolDownKeepsTheNextOneOff) {
+    Target* t = MakeTarget({0, 0});
+    t->Init(100);
+    auto stun = [&](float time, float coolDown) { t->AddBuff(std::make_shared<BuffStunByMelee>(time, coolDown)); };
+    stun(0.2f, 0.3f);
+    EXPECT_TRUE(t->IsStun());
+    Seconds(0.25f);
+    EXPECT_FALSE(t->IsStun());  // released, the buff still held through its cool-down
+    ASSERT_NE(t->GetBuff<BuffStunByMelee>(), nullptr);
+    stun(0.2f, 0.3f);  // during the cool-down: only restarts it
+    EXPECT_FALSE(t->IsStun());
+    Seconds(0.6f);
+    EXPECT_EQ(t->GetBuff<BuffStunByMelee>(), nullptr);
+    stun(0.2f, 0);
+    EXPECT_TRUE(t->IsStun());
+    EXPECT_EQ(t->buffList.front()->Serialize(), Json("BuffStunByMelee()"));
 }
 
 struct LevelCase {

@@ -36,7 +36,7 @@ TEST_F(DamageTest, HomingTakesTheLivingEnemyInSightNearestThePointAhead) {
     Wall({2, -2}, {0.2f, 2});
     Target* ally = MakeTarget({3, 0}, Faction::Player, 10);          // own side
     Target* dead = MakeTarget({3, 0.2f}, Faction::Monster, 11);
-    dead->alive = false;
+    dead->SetAlive(false);
     Target* hidden = MakeTarget({3, -2}, Faction::Monster, 12);      // behind the wall
     Target* near = MakeTarget({4, 1.5f}, Faction::Monster, 13);
     Target* far = MakeTarget({8, 3}, Faction::Monster, 14);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
@@ -213,51 +212,6 @@ TEST_F(PoolTest, NetworkedObjectsInUseAreUnSpawnedAtASceneLoadOnTheHostOnly) {
     pm->GetEntity("NetCoin");
     LoadScene();
     EXPECT_EQ(session.network->unspawned.size(), 1u);
-}
-
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
-
-// The registration lists as the game reads them: every entry names a
-// template, no key is repeated, and every effect of fxPool returns itself to
-// its pool after a short while.
-TEST(PoolContent, EveryEntryNamesATemplateOnceAndEveryEffectReturnsItself) {
-    engine::BuildPaths::UseDefaultResourcePaths();
-    engine::LogCapture log;
-    const PoolRegistration r = PoolRegistration::Load();
-    EXPECT_GE(r.fxPool.size(), 16u);
-    std::set<std::string> keys;
-    for (const auto* list : {&r.prefabPool, &r.damagePool, &r.fxPool})
-        for (const PoolObject& p : *list) {
-            EXPECT_TRUE(keys.insert(p.key).second) << "repeated key " << p.key;
-            EXPECT_NE(engine::TemplateRegistry::FindShared(p.prefab), nullptr) << p.key << ": " << p.prefab;
-        }
-
-    engine::World world(7);
-    engine::WorldScope scope(world);
-    const engine::Template* t = engine::Resources::Load("PoolManager");
-    ASSERT_NE(t, nullptr);
-    world.Instantiate(*t);
-    PoolManager* pm = PoolManager::SharedInstance();
-    ASSERT_NE(pm, nullptr);
-    for (const PoolObject& p : r.fxPool) {
-        SCOPED_TRACE(p.key);
-        ASSERT_EQ(pm->FindPool(p.key)->objList.size(), 3u);
-        engine::Ref<engine::GameObject> fx(pm->GetEntity(p.key));
-        ASSERT_TRUE(fx);
-        int frames = 0;
-        while (fx->activeSelf() && frames < 5 * 60) {
-            world.RunFrames(1);
-            ++frames;
-        }
-        EXPECT_FALSE(fx->activeSelf()) << "still showing after 5 s";
-        EXPECT_GT(frames, 6);  // it was seen
-    }
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
 }  // namespace

@@ -121,7 +121,10 @@ Vector3 Tilemap::GetCellCenterWorld(Vector3Int cell) const {
 
 void Tilemap::Changed() {
     ++version_;
-    if (auto* c = GetComponent<TilemapCollider2D>()) c->TilesChanged();
+    // Every outline of the tiles: a wall may carry a trigger one beside its solid one.
+    std::vector<TilemapCollider2D*> outlines;
+    gameObject().GetComponents<TilemapCollider2D>(outlines);
+    for (TilemapCollider2D* c : outlines) c->TilesChanged();
 }
 
 }  // namespace engine

@@ -1,0 +1,218 @@
+// The heavy room: ring emitters that refill towards 2,000 live pooled bullets
+// as bullets end (live_bullets says how many fly), rebounding once off tile walls, 60 target creatures
+// with hurt boxes and 2 player stand-ins, on a host with one guest in memory.
+// Shots on their own swept path (ShotCollider2D) side by side with the same
+// room done through the physics engine's sensors (a kinematic body and a
+// trigger circle per bullet). Figures only: host frame median and p99 over
+// 1,000 frames after warm-up, objects added per frame, bytes per second to
+// the guest (goals: a median of at most 1 ms, at most 20 kB/s).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "CountingTransport.h"
+#include "creatures/CreatureObject.h"
+#include "damage/Bullet.h"
+#include "damage/DamageEmitter.h"
+#include "engine/core/BuildPaths.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/net/MemoryTransport.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/tilemap/Tilemap.h"
+#include "engine/tilemap/TilemapCollider2D.h"
+#include "frame/GameManager.h"
+#include "frame/pool/PoolManager.h"
+#include "net/ClientManager.h"
+#include "net/KTNetworkManager.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kBullets = 2000;
+constexpr int kTargets = 60;
+constexpr int kEmitters = 20;
+constexpr int kRoomW = 40, kRoomH = 24;
+constexpr int kWarmUp = 300, kMeasured = 1000;
+
+template <class F>
+auto Within(engine::World& w, F&& f) {
+    engine::WorldScope scope(w);
+    return f();
+}
+
+void BuildShot(GameObject& go, bool sensor) {
+    go.SetLayer(engine::Layers::NameToLayer("Damage"));
+    go.AddComponent<engine::NetworkIdentity>();
+    if (sensor) {
+        go.AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::Rigidbody2D::BodyType::Kinematic);
+        auto* c = go.AddComponent<engine::CircleCollider2D>();
+        c->SetRadius(0.15f);
+        c->SetIsTrigger(true);
+    } else {
+        go.AddComponent<engine::ShotCollider2D>()->SetRadius(0.15f);
+    }
+    go.AddComponent<game::Bullet>()->refractionTimes = 1;
+}
+
+// Walls round the room and pillars, solid with a trigger outline, as tiles.
+void BuildRoom(engine::World& w) {
+    GameObject* go = w.CreateGameObject("Walls");
+    go->SetLayer(engine::Layers::NameToLayer("Terrain"));
+    auto* map = go->AddComponent<engine::Tilemap>();
+    map->SetTileInfo(1, {"", true});
+    for (int x = 0; x < kRoomW; ++x) map->SetTile({x, 0, 0}, 1), map->SetTile({x, kRoomH - 1, 0}, 1);
+    for (int y = 0; y < kRoomH; ++y) map->SetTile({0, y, 0}, 1), map->SetTile({kRoomW - 1, y, 0}, 1);
+    for (int px = 8; px < kRoomW - 4; px += 8)
+        for (int py = 6; py < kRoomH - 4; py += 6)
+            for (int k = 0; k < 4; ++k) map->SetTile({px + k % 2, py + k / 2, 0}, 1);
+    go->AddComponent<engine::TilemapCollider2D>();
+    go->AddComponent<engine::TilemapCollider2D>()->SetIsTrigger(true);
+}
+
+game::CreatureObject* MakeCreature(engine::World& w, Vector2 at, game::Faction f) {
+    GameObject* go = w.CreateGameObject("Creature");
+    go->SetLayer(engine::Layers::NameToLayer(f == game::Faction::Player ? "Player" : "Enemy"));
+    go->transform().SetPosition(at);
+    go->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::Rigidbody2D::BodyType::Kinematic);
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({0.7f, 0.8f});
+    box->SetIsTrigger(true);
+    go->AddComponent<engine::LookRenderer>();
+    auto* c = go->AddComponent<game::CreatureObject>();
+    c->SetFaction(f);
+    c->SetHpMax(1e9f);
+    c->Init();
+    return c;
+}
+
+struct Room {
+    engine::World host{1, "host"}, guest{2, "guest"};
+    std::shared_ptr<bench_support::CountingTransport> counter;
+    std::vector<game::BulletSetAround*> emitters;
+    const engine::Template* shot = nullptr;
+    bool ready = false;
+
+    explicit Room(bool sensors) {
+        engine::Log::SetConsoleEnabled(false);
+        engine::BuildPaths::UseDefaultResourcePaths();
+        auto net = std::make_shared<engine::MemoryNetwork>();
+        for (engine::World* w : {&host, &guest}) {
+            engine::WorldScope scope(*w);
+            w->templates().Register("Bench/Shot", [sensors](GameObject& go) { BuildShot(go, sensors); });
+            game::GameManager::Managers();
+        }
+        auto* h = Within(host, [] { return game::KTNetworkManager::Instance(); });
+        auto* g = Within(guest, [] { return game::KTNetworkManager::Instance(); });
+        if (!h || !g) return;
+        counter =
+            std::make_shared<bench_support::CountingTransport>(std::make_shared<engine::MemoryTransport>(net, "guest"));
+        h->SetTransport(std::make_shared<engine::MemoryTransport>(net, "host"));
+        g->SetTransport(counter);
+        h->maxConnections = 2;
+        Within(host, [&] { return h->StartHost(); });
+        Within(guest, [&] { return g->StartClient("tcp4://host:7777"); });
+        for (int i = 0; i < 600 && !ready; ++i) {
+            Step();
+            ready = Within(guest, [] { return game::ClientManager::Instance() != nullptr; }) &&
+                    Within(host, [] { return engine::NetworkServer::Current()->connections().size() == 2; });
+        }
+        for (engine::World* w : {&host, &guest}) Within(*w, [&] { BuildRoom(*w); });
+        Within(host, [&] {
+            shot = host.FindTemplate("Bench/Shot");
+            for (int i = 0; i < kTargets; ++i)
+                MakeCreature(host, {3.0f + float(i % 10) * 3.5f, 3.0f + float(i / 10) * 3.2f}, game::Faction::Monster);
+            for (int i = 0; i < 2; ++i) MakeCreature(host, {10.0f + 20.0f * float(i), 12}, game::Faction::Player);
+            for (int i = 0; i < kEmitters; ++i) {
+                GameObject* go = host.CreateGameObject("Emitter");
+                go->transform().SetPosition(Vector3{4.0f + float(i % 5) * 8, 4.0f + float(i / 5) * 5, 0});
+                auto* e = go->AddComponent<game::BulletSetAround>();
+                e->damageEntity = "Bench/Shot";
+                e->bulletCount = 16;
+                e->speed = 6;
+                e->range = 40;
+                e->damage = 1;
+                e->offset = 0.3f;
+                emitters.push_back(e);
+            }
+        });
+        Step(30);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            host.Step(1.0 / 60);
+            guest.Step(1.0 / 60);
+        }
+    }
+    int Live() {
+        int n = 0;
+        for (game::Bullet* b : host.FindObjectsOfType<game::Bullet>()) n += b->isActiveAndEnabled();
+        return n;
+    }
+    // Host: the emitters fire rings, in turn, until the room holds its bullets again.
+    void Refill(int live) {
+        static size_t next = 0;
+        engine::WorldScope scope(host);
+        while (live < kBullets) {
+            game::BulletSetAround* e = emitters[next++ % emitters.size()];
+            e->Init(7, game::Faction::Monster);
+            e->Emit();
+            live += e->bulletCount;
+        }
+    }
+};
+
+void HeavyRoom(benchmark::State& state, bool sensors) {
+    for (auto _ : state) {
+        Room room(sensors);
+        if (!room.ready) {
+            state.SkipWithError("the session did not start");
+            return;
+        }
+        for (int i = 0; i < kWarmUp; ++i) {
+            room.Refill(room.Live());
+            room.Step();
+        }
+        room.counter->Reset();
+        std::vector<double> ms;
+        int64_t added = 0;
+        double live = 0;
+        for (int i = 0; i < kMeasured; ++i) {
+            const int n = room.Live();
+            live += n;
+            const size_t before = room.host.ObjectCount();
+            const auto t0 = std::chrono::steady_clock::now();
+            room.Refill(n);
+            room.host.Step(1.0 / 60);
+            const auto t1 = std::chrono::steady_clock::now();
+            added += std::max<int64_t>(0, int64_t(room.host.ObjectCount()) - int64_t(before));
+            room.guest.Step(1.0 / 60);
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        state.counters["host_ms_median"] = ms[ms.size() / 2];
+        state.counters["host_ms_p99"] = ms[ms.size() * 99 / 100];
+        state.counters["objects_added_per_frame"] = double(added) / kMeasured;
+        state.counters["live_bullets"] = live / kMeasured;
+        state.counters["guest_kB_per_s"] = double(room.counter->bytes) / (kMeasured / 60.0) / 1000.0;
+    }
+}
+
+void BM_HeavyRoom_Shots(benchmark::State& state) { HeavyRoom(state, false); }
+void BM_HeavyRoom_Box2DSensors(benchmark::State& state) { HeavyRoom(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_HeavyRoom_Shots)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyRoom_Box2DSensors)->Iterations(1)->Unit(benchmark::kMillisecond);
