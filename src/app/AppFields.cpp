@@ -1,6 +1,7 @@
 // The fields that scene files set on the app's own components, and the
 // methods their animators' events call.
 
+#include "app/RangeScene.h"
 #include "app/TestScene.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/ComponentFields.h"
@@ -50,6 +51,16 @@ const auto chest = engine::ComponentFields<TestChest>("TestChest")
     .Template("loot", &TestChest::loot)
     .Int("lootCount", &TestChest::lootCount)
     .Ref("sparks", &TestChest::sparks);
+
+const auto rangeReader = engine::ComponentFields<RangeReader>("RangeReader")
+    .Ref("marker", &RangeReader::marker)
+    .Float("stickReach", &RangeReader::stickReach)
+    .Float("lootRadius", &RangeReader::lootRadius);
+
+const auto rangeKeeper = engine::ComponentFields<RangeKeeper>("RangeKeeper")
+    .Ref("humanoid", &RangeKeeper::humanoid)
+    .RefList("dummies", &RangeKeeper::dummies)
+    .Float("reviveDelay", &RangeKeeper::reviveDelay);
 
 const engine::MessageRegistration<TestChest> dropLoot("DropLoot", &TestChest::DropLoot);
 const engine::MessageRegistration<TestChest> playSound("PlaySound", &TestChest::PlaySound);

@@ -1,17 +1,28 @@
 #include "weapons/DamageLink.h"
 
+#include "damage/Bullet.h"
+#include "damage/DamageObject.h"
 #include "engine/core/GameObject.h"
 
-// The damage objects are not in this build yet: the weapons take their
-// objects from the pool and place them, and nothing is handed over.
 namespace game {
 
-DamageObject* DamageObjectOf(engine::GameObject&) { return nullptr; }
+DamageObject* DamageObjectOf(engine::GameObject& obj) { return obj.GetComponent<DamageObject>(); }
 
-bool InitDamageObject(engine::GameObject&, int, Faction, float, float, float, float) { return false; }
+bool InitDamageObject(engine::GameObject& obj, int ownerID, Faction faction, float damage, float force,
+                      float critRate, float critMultiple) {
+    DamageObject* dmg = DamageObjectOf(obj);
+    if (!dmg) return false;
+    dmg->Init(ownerID, faction, damage, force, critRate, critMultiple);
+    return true;
+}
 
-bool SetupBullet(engine::GameObject&, float, float, bool) { return false; }
+bool SetupBullet(engine::GameObject& obj, float speed, float range, bool isPenetration) {
+    auto* bullet = obj.GetComponent<Bullet>();
+    if (!bullet) return false;
+    bullet->Setup(speed, range, isPenetration);
+    return true;
+}
 
-void DeliverContact(DamageObject&, engine::Collider2D&) {}
+void DeliverContact(DamageObject& dmg, engine::Collider2D& collider) { dmg.OnTriggerEnter2D(collider); }
 
 }  // namespace game

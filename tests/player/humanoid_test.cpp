@@ -9,7 +9,11 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/Renderer.h"
+#include "FrameFakes.h"
+#include "engine/core/Log.h"
 #include "frame/depth/StaticY.h"
+#include "frame/ports/ServiceSlot.h"
+#include "ui/UIManager.h"
 #include "player/HumanoidObject.h"
 #include "weapons/MeleeWeapon.h"
 #include "weapons/RangedWeaponKinds.h"
@@ -219,6 +223,152 @@ TEST_F(HumanoidTest, ADelayWeaponSwingsOncePerAnimationAndRefusesAReloadMeanwhil
     h->Attack();
     Frames(15);
     EXPECT_EQ(blows, 2);
+}
+
+// A charge bar that counts: the level reached is the time held over the
+// time of one level, at most the top level.
+struct CountingBar : UIManager {
+    double started = 0;
+    float duration = 0;
+    int levels = 0;
+    void ShowAccumulatorBar(int, ICreature*, float d, int level, bool) override {
+        started = engine::Time::time();
+        duration = d;
+        levels = level;
+    }
+    int EndAccumulatorBar(int) override {
+        const double held = engine::Time::time() - started;
+        return std::min(levels, int(held / (duration / float(levels)) + 1e-4));
+    }
+};
+
+// The recoil pushes a holder through the connection object: kept here.
+struct Forces : fakes::Client {
+    std::vector<engine::Vector3> pushes;
+    void AddForce(ICreature*, engine::Vector3 f) override { pushes.push_back(f); }
+};
+
+// What each attack handed to the weapon's buffs; the first one spoils its own copy.
+struct SeenBuff : WeaponBuff {
+    std::vector<AttackInfo>* seen = nullptr;
+    bool spoil = false;
+    void OnAttack(AttackInfo info) override {
+        if (spoil) info.critRateAdd = 5;
+        else seen->push_back(info);
+    }
+};
+
+struct BarFirst {
+    fakes::ScopedManagerClass<UIManager> bar{"UIManager", [] { return std::make_unique<CountingBar>(); }};
+};
+
+struct AttackerTest : BarFirst, HumanoidTest {
+    std::vector<AttackInfo> seen;
+    template <class W>
+    void Watch(W* w) {
+        auto spoiler = std::make_unique<SeenBuff>();
+        spoiler->spoil = true;
+        w->AddBuff(std::move(spoiler));
+        auto b = std::make_unique<SeenBuff>();
+        b->seen = &seen;
+        w->AddBuff(std::move(b));
+    }
+    // Seconds of frames at 60 a second.
+    void Hold(double seconds) { Frames(int(seconds * 60 + 0.5)); }
+};
+
+TEST_F(AttackerTest, AChargeStrikesAtTheLevelReachedAtTheRelease) {
+    HumanoidObject* h = Humanoid();
+    auto* gun = Gun(0.05f);
+    gun->attackTime = Weapon::AttackTime::end;
+    gun->maxAccumulatedTime = 1.5f;
+    gun->SetAttackRateMultiple(1.5f);
+    gun->maxAccumulatedLevel = 2;
+    h->AddWeapon(gun);
+    Watch(gun);
+    Frames(1);
+    for (auto [held, level] : {std::pair{0.4, 0}, std::pair{0.7, 1}, std::pair{1.2, 2}}) {
+        SCOPED_TRACE(held);
+        seen.clear();
+        h->AttackStart();
+        for (int i = 0; i < int(held * 60 + 0.5); ++i) {
+            h->Attack();
+            Frames(1);
+        }
+        EXPECT_TRUE(seen.empty()) << "nothing before the release";
+        h->AttackEnd();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].accumulatedLevel, level);
+        Frames(5);
+    }
+}
+
+TEST_F(AttackerTest, TheRecordCarriesNoCritBonusAndABuffsCopyChangesNothing) {
+    HumanoidObject* h = Humanoid();
+    auto* gun = Gun();
+    h->AddWeapon(gun);
+    Watch(gun);
+    Frames(1);
+    h->Attack();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].critRateAdd, 0);
+    EXPECT_EQ(seen[0].ownerID, 7);
+}
+
+TEST_F(AttackerTest, RecoilPushesAlongTheUnitFacingOnPressAndTheStoredFacingOnRelease) {
+    auto* client = world.CreateGameObject("Client")->AddComponent<Forces>();
+    ServiceSlot<IClientManager>::Set(client);
+    HumanoidObject* h = Humanoid();
+    auto* gun = Gun(0.05f);
+    gun->recoil = 0.5f;
+    h->AddWeapon(gun);
+    Frames(1);
+    h->faceDirection = engine::Vector2{2, 0};
+    h->Attack();
+    gun->attackTime = Weapon::AttackTime::end;
+    Frames(5);
+    h->Attack();
+    Frames(5);
+    h->AttackEnd();
+    ServiceSlot<IClientManager>::Set(nullptr);
+    ASSERT_EQ(client->pushes.size(), 2u);
+    EXPECT_NEAR(client->pushes[0].x, 5, 1e-4) << "begin: unit facing x recoil x 10";
+    EXPECT_NEAR(client->pushes[1].x, 10, 1e-4) << "end: the facing as stored";
+}
+
+TEST_F(AttackerTest, AnEndDelaySwingStrikesAtItsEventOrAtTheReleaseWithoutAnAnimation) {
+    struct Case {
+        HoldMode hold;
+        int atRelease, later;
+        bool warned;
+    };
+    for (Case c : {Case{HoldMode::onehand, 0, 1, false}, Case{HoldMode::twohands, 1, 1, true}}) {
+        SCOPED_TRACE(int(c.hold));
+        engine::LogCapture log;
+        HumanoidObject* h = Humanoid();
+        auto* sword = Make<MeleeWeapon>([&](MeleeWeapon& s) {
+            s.type = Weapon::Type::melee;
+            s.holdMode = c.hold;
+            s.attackTime = Weapon::AttackTime::endDelay;
+            s.SetAttackInterval(0.1f);
+        });
+        h->AddWeapon(sword);
+        int blows = 0;
+        h->attacker->OnAttack.Connect([&] { ++blows; });
+        Frames(1);
+        h->Attack();
+        Frames(3);  // released well before the swing's blow at 0.2 s
+        h->AttackEnd();
+        EXPECT_EQ(blows, c.atRelease);
+        Frames(30);
+        EXPECT_EQ(blows, c.later);
+        EXPECT_EQ(log.Contains("no attack animation"), c.warned);
+        h->Attack();  // no key left held: the next charge starts
+        Frames(1);
+        h->AttackEnd();
+        Frames(30);
+        EXPECT_EQ(blows, c.later + 1);
+    }
 }
 
 }  // namespace

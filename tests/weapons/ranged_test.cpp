@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "WeaponTestSupport.h"
+#include "damage/Bullet.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/core/Template.h"
 #include "weapons/MeleeWeapon.h"
 #include "weapons/RangedWeaponKinds.h"
@@ -144,6 +146,27 @@ TEST_F(RangedTest, TheSaveRecordKeepsTheMadeStarAndAnUnknownKeyIsSkipped) {
     EXPECT_EQ(Weapon::Deserialize(Json::parse(R"({"KeyName":"weapon_gone","StarRate":2})")), nullptr);
     EXPECT_TRUE(log.Contains("未找到物体：weapon_gone"));
     EXPECT_TRUE(log.Contains("skipped"));
+}
+
+TEST_F(RangedTest, ShotsWithinATenthOfASecondShareOneMuzzleQuery) {
+    world.templates().Register("test/Shot", [](engine::GameObject& go) {
+        go.AddComponent<engine::ShotCollider2D>()->SetRadius(0.1f);
+        go.AddComponent<Bullet>();
+    });
+    auto* g = Make<NormalRangedWeapon>([](NormalRangedWeapon& g) {
+        g.damageEntity = "test/Shot";
+        g.magazineCapacity = 10;
+    });
+    Frames(1);
+    g->Fire(AttackInfo{});
+    g->Fire(AttackInfo{});
+    EXPECT_EQ(g->muzzleQueries, 1) << "two shots in one frame";
+    Frames(3);
+    g->Fire(AttackInfo{});
+    EXPECT_EQ(g->muzzleQueries, 1);
+    Frames(6);  // past 0.1 s since the query
+    g->Fire(AttackInfo{});
+    EXPECT_EQ(g->muzzleQueries, 2);
 }
 
 }  // namespace
