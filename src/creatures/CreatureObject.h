@@ -78,7 +78,7 @@ public:
 };
 
 class CreatureObject : public engine::NetworkBehaviour,
-                       public ICreature,
+                       public virtual ICreature,
                        public IDamageable,
                        public IFaction,
                        public IPlayerControl,
