@@ -160,7 +160,8 @@ void PlayerObject::SetBodyForm(const BodyFormData& data) {
 std::string PlayerObject::Avatar() const { return "Textures/PlayerAvatar/" + key; }
 
 void PlayerObject::OnDestroy() {
-    if (RulesHere() && currentInteraction) currentInteraction->OnCancelHighlight(*this);
+    if (RulesHere())
+        if (IInteraction* target = CurrentInteraction()) target->OnCancelHighlight(*this);
     currentInteraction = nullptr;
     HumanoidObject::OnDestroy();
 }
@@ -184,7 +185,7 @@ void PlayerObject::UpdateLogic() {
             bestDistance = d;
         }
     }
-    if (best != currentInteraction) UpdateInteraction(best);
+    if (best != CurrentInteraction()) UpdateInteraction(best);
 }
 
 void PlayerObject::HostFrameReports() {
@@ -245,30 +246,33 @@ void PlayerObject::FlipX(engine::Vector2 direction) {
 // --- interaction -------------------------------------------------------------------------
 
 void PlayerObject::UpdateInteraction(IInteraction* newItem) {
-    if (currentInteraction) currentInteraction->OnCancelHighlight(*this);
+    if (IInteraction* old = CurrentInteraction()) old->OnCancelHighlight(*this);
     if (newItem) newItem->OnHighlighted(*this);
     currentInteraction = newItem;
+    currentInteractionObject = engine::MakeRef(dynamic_cast<engine::Component*>(newItem));
     UpdateInteractionInvoke();
 }
 
 void PlayerObject::UpdateInteractionInvoke() {
-    auto* comp = dynamic_cast<engine::Component*>(currentInteraction);
+    auto* comp = dynamic_cast<engine::Component*>(CurrentInteraction());
     PlayerBroadcast("RpcUpdateInteractionInvoke", &PlayerObject::RpcUpdateInteractionInvokeBody,
                     comp ? &comp->gameObject() : static_cast<engine::GameObject*>(nullptr), isAttackOrInteractioning);
 }
 
 void PlayerObject::InteractionStart() {
     HumanoidObject::InteractionStart();
-    if (currentInteraction) {
-        iInteraction = currentInteraction;
-        currentInteraction->OnInteractionStart(*this);
+    if (IInteraction* target = CurrentInteraction()) {
+        iInteraction = target;
+        iInteractionObject = currentInteractionObject;
+        target->OnInteractionStart(*this);
     }
     isAttackOrInteractioning = true;
 }
 
 void PlayerObject::InteractionEnd() {
     HumanoidObject::InteractionEnd();
-    if (currentInteraction && currentInteraction == iInteraction) currentInteraction->OnInteraction(*this);
+    if (IInteraction* target = CurrentInteraction(); target && target == iInteraction && iInteractionObject)
+        target->OnInteraction(*this);
     isAttackOrInteractioning = false;
     UpdateInteractionInvoke();
 }

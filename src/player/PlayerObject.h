@@ -75,11 +75,13 @@ public:
     std::vector<engine::Collider2D*> colList;
     std::vector<IInteraction*> interactionList;
     IInteraction* currentInteraction = nullptr;
+    engine::Ref<engine::Component> currentInteractionObject;  // reads as gone with its object
     uint32_t triggerMask = 0;
     engine::Ref<engine::GameObject> panelCantDodgeTip;
     float deadTime = 0;
     bool isAttackOrInteractioning = false;
     IInteraction* iInteraction = nullptr;
+    engine::Ref<engine::Component> iInteractionObject;
     bool isRobotDriver = false;
     // Where the tip fill goes (the HUD's tip is not built yet): last value set.
     float cantDodgeTipFill = 1;
@@ -161,6 +163,8 @@ public:
     void SetActiveGhost(bool active);
 
     // --- interaction --------------------------------------------------------------
+    // The target while its object exists; none after.
+    IInteraction* CurrentInteraction() const { return currentInteractionObject ? currentInteraction : nullptr; }
     void UpdateInteraction(IInteraction* newItem) override;
     void UpdateInteractionInvoke();
 
