@@ -17,6 +17,7 @@ const bool registered = [] {
 }();
 
 const auto fields = engine::ComponentFields<SkillItem>("SkillItem")
+    .Inherits<Item>()
     .Float("activeDuration", &SkillItem::activeDuration)
     .Float("cd", &SkillItem::cd)
     .Int("countMax", &SkillItem::countMax);
