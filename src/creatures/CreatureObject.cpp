@@ -159,7 +159,7 @@ void CreatureObject::Init(std::optional<int> id) {
     dashEndCallback = {};
     KillBodyTweens();
     if (skeleton) skeleton->SetToSetupPose();
-    Broadcast("RpcInit", &CreatureObject::RpcInitBody);
+    Broadcast("CreatureObject.RpcInit", &CreatureObject::RpcInitBody);
     Idle();
     currentSpawnBuff.reset();
     if (!spawnBuff.empty()) currentSpawnBuff = BuffCreater::GetBuff<Buff>(spawnBuff);

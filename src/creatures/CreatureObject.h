@@ -80,7 +80,7 @@ public:
 };
 
 class CreatureObject : public engine::NetworkBehaviour,
-                       public ICreature,
+                       public virtual ICreature,
                        public IDamageable,
                        public IFaction,
                        public IPlayerControl,

@@ -18,7 +18,7 @@ namespace game {
 
 class IInteraction;
 
-class IPlayerObject : public ICreature {
+class IPlayerObject : public virtual ICreature {
 public:
     // Host set-up of the player creature; no id gives it a fresh one.
     virtual void Init(std::optional<int> id = std::nullopt) = 0;

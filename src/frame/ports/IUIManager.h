@@ -6,11 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "frame/IManager.h"
 
 namespace game {
 
 class ICreature;
+class IInteraction;
+class IPlayerObject;
 
 class IUIManager : public IManager {
 public:
@@ -32,6 +35,14 @@ public:
     virtual void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) = 0;
     // Ends the bar and gives the level it reached; 0 when there is no bar of that id.
     virtual int EndAccumulatorBar(int id) = 0;
+    // The world-space panel of a usable object ("PanelWeaponInfo",
+    // "PanelMessage", "PanelTip") at a point: the text it shows (a ready text
+    // or a term text, as `isTerm` says) and the player it is for, either may
+    // be empty. An open panel of the same object is updated. Nothing until
+    // the panels are built.
+    virtual void OpenUIPanel(const std::string& /*key*/, IInteraction* /*interaction*/, engine::Vector3 /*position*/,
+                             const std::string& /*text*/, bool /*isTerm*/, IPlayerObject* /*player*/) {}
+    virtual void CloseUIPanel(const std::string& /*key*/, IInteraction* /*interaction*/) {}
 };
 
 }  // namespace game
