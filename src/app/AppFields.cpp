@@ -52,15 +52,21 @@ const auto chest = engine::ComponentFields<TestChest>("TestChest")
     .Int("lootCount", &TestChest::lootCount)
     .Ref("sparks", &TestChest::sparks);
 
-const auto rangeReader = engine::ComponentFields<RangeReader>("RangeReader")
-    .Ref("marker", &RangeReader::marker)
-    .Float("stickReach", &RangeReader::stickReach)
-    .Float("lootRadius", &RangeReader::lootRadius);
-
 const auto rangeKeeper = engine::ComponentFields<RangeKeeper>("RangeKeeper")
-    .Ref("humanoid", &RangeKeeper::humanoid)
     .RefList("dummies", &RangeKeeper::dummies)
-    .Float("reviveDelay", &RangeKeeper::reviveDelay);
+    .Float("reviveDelay", &RangeKeeper::reviveDelay)
+    .Vec3("spawn1", &RangeKeeper::spawn1)
+    .Vec3("spawn2", &RangeKeeper::spawn2)
+    .Int("coinGift", &RangeKeeper::coinGift);
+
+const auto payPad = engine::ComponentFields<RangePayPad>("RangePayPad")
+    .Inherits<game::InteractiveObject>()
+    .Text("pay", &RangePayPad::pay)
+    .Int("amount", &RangePayPad::amount);
+
+const auto readout = engine::ComponentFields<RangeReadout>("RangeReadout")
+    .Text("playerKey", &RangeReadout::playerKey)
+    .Text("title", &RangeReadout::title);
 
 const engine::MessageRegistration<TestChest> dropLoot("DropLoot", &TestChest::DropLoot);
 const engine::MessageRegistration<TestChest> playSound("PlaySound", &TestChest::PlaySound);

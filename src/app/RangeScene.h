@@ -1,60 +1,99 @@
 #pragma once
 // The parts of "WeaponRange" (content/scenes/test/WeaponRange.json) that are
-// the app's own: a room where one armed humanoid fires the first weapons at
-// training dummies. Test tooling: the player controller replaces the reader.
+// the app's own: a room where alpha and ponpon try the first weapons on
+// training dummies, take and sell floor weapons, and pay at three pads.
 // Their fields are in AppFields.cpp.
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "loot/InteractiveObject.h"
 
 namespace game {
-class HumanoidObject;
+class PlayerObject;
 }
 
 namespace app {
 
-// Reads input player 0 for the humanoid on its object: moves it through its
-// control move, keeps the aim marker at the mouse's world point or
-// `stickReach` out along the fire stick (put while the stick is idle) and
-// makes it the humanoid's target, turns Attack's press, hold and release,
-// Switch and Prepair into the humanoid's commands, and Interaction into
-// picking up the nearest floor weapon within `lootRadius`.
-class RangeReader : public engine::Component {
-public:
-    engine::Ref<engine::GameObject> marker;
-    float stickReach = 4;
-    float lootRadius = 1.5f;
-
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
-
-    // The weapon nearest the humanoid lying on the floor within lootRadius; null when none.
-    engine::GameObject* NearestFloorWeapon() const;
-
-private:
-    void PlaceMarker(game::HumanoidObject& h);
-};
-
-// The range on the host: arms the humanoid, and brings each training dummy
-// back where it stood `reviveDelay` seconds after it dies.
+// The range's run logic. On every peer it hands keyboard and mouse to input
+// player 0 (joysticks are placed one per input player as they come). On the
+// host it creates alpha for player 0 and, unless the session waits for a
+// network guest, ponpon for player 1 on this machine; each guest connection
+// gets ponpon of its own. It brings each dead dummy back where it stood
+// `reviveDelay` seconds later, and the coin key ("C")
+// gives every local player `coinGift` coins.
 class RangeKeeper : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> humanoid;
     std::vector<engine::Ref<engine::GameObject>> dummies;
     float reviveDelay = 3;
+    engine::Vector3 spawn1{-6, 0.6f, 0};
+    engine::Vector3 spawn2{-6, -0.8f, 0};
+    int coinGift = 10;
 
     void Start() override;
     void Update() override;
+
+    // Host: the players of this range, first created first.
+    std::vector<game::PlayerObject*> Players() const;
 
 private:
     struct Stand {
         engine::Vector3 at;
         float deadFor = 0;
     };
+    void CreatePlayers();
+    void GiveGuestsPlayers();
+    void ReviveDummies();
+    void CoinKey();
     std::vector<Stand> stands_;
+    std::vector<std::pair<int, engine::Ref<engine::GameObject>>> guests_;
+    bool created_ = false;
+};
+
+// A pay pad: a usable object that charges the player who presses on it
+// `amount` coins ("Coin"), health ("Hp") or maximum health ("HpMax")
+// through the player's payments, which play their own feedback.
+class RangePayPad : public game::InteractiveObject {
+public:
+    std::string pay = "Coin";
+    int amount = 5;
+    int paid = 0;  // payments taken (host)
+
+    void OnInteractionStart(game::IPlayerObject& target) override;
+};
+
+// Plain text of one player's state until the HUD exists: health, shield,
+// energy, coins, ammunition, item charge and weapons, rewritten whenever one
+// of the player's events says it changed. Finds the player by its key.
+class RangeReadout : public engine::Component {
+public:
+    std::string playerKey = "player_alpha";
+    std::string title = "P1";
+
+    void Update() override;
+    void OnDestroy() override;
+    const std::string& Text() const { return text_; }
+
+private:
+    struct Shown {
+        float hp = 0, hpMax = 0, shield = 0, shieldMax = 0, energy = 0, energyMax = 0;
+        int coins = 0;
+        float ammo = 0, ammoMax = 0;
+        int charges = 0, chargesMax = 0;
+        std::vector<std::string> weapons;
+    };
+    void Bind(game::PlayerObject& p);
+    void Unbind();
+    void Refresh();
+    engine::Ref<engine::Component> player_;
+    std::vector<std::function<void()>> unlinks_;  // run only while the player lives
+    bool dirty_ = true;
+    Shown shown_;
+    std::string text_;
 };
 
 }  // namespace app

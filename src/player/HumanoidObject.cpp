@@ -165,6 +165,8 @@ void HumanoidObject::AddWeapon(Weapon* w) {
 void HumanoidObject::AttachWeapon(Weapon& w) {
     w.ownerID = ID();
     w.owner = engine::Ref<IWeaponHolder>(static_cast<IWeaponHolder*>(this));
+    // A weapon in hand is no floor loot: nobody may target it until it drops.
+    if (engine::Component* loot = w.LootComponent()) loot->SetEnabled(false);
     weaponList.insert(weaponList.begin(), engine::MakeRef(&w));
     engine::Transform& t = w.transform();
     t.SetParent(&AttachPointOf(w.holdMode)->transform(), false);

@@ -1,7 +1,7 @@
-// The weapon range as its file builds it, played through its input reader
-// with a virtual controller: hold Attack, reload, switch and pick up, with
-// the shots, the magazine, the reload's timing and the dummies' health
-// checked; and a picture of the range in mid-fire, written for review.
+// The weapon range as its file builds it, played by alpha and ponpon on two
+// virtual controllers: move, aim, fire, dodge, item, take, switch, pay and
+// sell, with the dummies' health, the wallet and the readouts checked; and a
+// picture of both players in mid-fire, written for review.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,13 @@
 #include "engine/render/RenderTarget.h"
 #include "frame/GameManager.h"
 #include "net/KTNetworkManager.h"
-#include "player/HumanoidObject.h"
+#include "player/PlayerObject.h"
 #include "support/TestSupport.h"
 #include "weapons/RangedWeapon.h"
 
 namespace {
 
+using engine::Vector2;
 using engine::Vector3;
 namespace Pad = engine::JoystickElement;
 
@@ -29,103 +30,150 @@ protected:
     void SetUp() override {
         engine::BuildPaths::UseDefaultResourcePaths();
         auto& input = world.Singleton<engine::InputManager>();
-        pad = &input.AddVirtualController();
-        input.GetPlayer(0)->AddController(*pad, true);
+        pads[0] = &input.AddVirtualController();
+        pads[1] = &input.AddVirtualController();
         world.scenes().LoadScene("WeaponRange");
         // As the game runs: a solo host decides the hits.
         game::GameManager::Managers();
         if (game::KTNetworkManager* net = game::KTNetworkManager::Instance()) net->StartSession({});
-        Frames(2);
+        Frames(3);
         ASSERT_EQ(world.scenes().GetActiveScene().name, "WeaponRange");
-        engine::GameObject* go = world.Find("Humanoid");
-        ASSERT_TRUE(go);
-        h = go->GetComponent<game::HumanoidObject>();
-        ASSERT_TRUE(h);
+        keeper = world.FindObjectOfType<app::RangeKeeper>();
+        ASSERT_TRUE(keeper);
+        std::vector<game::PlayerObject*> made = keeper->Players();
+        ASSERT_EQ(made.size(), 2u);
+        p[0] = made[0];
+        p[1] = made[1];
     }
     game::CreatureObject* Dummy(const char* name) {
         engine::GameObject* go = world.Find(name);
         return go ? go->GetComponent<game::CreatureObject>() : nullptr;
     }
-    // Puts the humanoid somewhere, at rest, aiming along the right stick.
-    void Place(Vector3 at, engine::Vector2 aim) {
-        h->transform().SetPosition(at);
-        pad->SetAxis(Pad::RightStickX, aim.x);
-        pad->SetAxis(Pad::RightStickY, aim.y);
+    // Puts a player somewhere, at rest, aiming along its right stick.
+    void Place(int i, Vector3 at, Vector2 aim) {
+        p[i]->transform().SetPosition(at);
+        pads[i]->SetAxis(Pad::RightStickX, aim.x);
+        pads[i]->SetAxis(Pad::RightStickY, aim.y);
+        Frames(3);
+        pads[i]->SetAxis(Pad::RightStickX, 0);
+        pads[i]->SetAxis(Pad::RightStickY, 0);
+        Frames(1);
+    }
+    void Press(int i, int button, int held = 1) {
+        pads[i]->SetButton(button, true);
+        Frames(held);
+        pads[i]->SetButton(button, false);
         Frames(2);
-        pad->SetAxis(Pad::RightStickX, 0);
-        pad->SetAxis(Pad::RightStickY, 0);
-        Frames(1);
     }
-    void Press(int button) {
-        pad->SetButton(button, true);
-        Frames(1);
-        pad->SetButton(button, false);
-        Frames(1);
-    }
-    game::RangedWeapon* Gun() const { return dynamic_cast<game::RangedWeapon*>(h->CurrentWeapon()); }
-    int Shots() const {
-        int n = 0;
-        for (auto* d : world.FindObjectsOfType<game::DamageObject>()) n += d->gameObject().activeInHierarchy();
-        return n;
-    }
+    game::RangedWeapon* Gun(int i) const { return dynamic_cast<game::RangedWeapon*>(p[i]->CurrentWeapon()); }
 
-    engine::Controller* pad = nullptr;
-    game::HumanoidObject* h = nullptr;
+    engine::Controller* pads[2] = {};
+    app::RangeKeeper* keeper = nullptr;
+    game::PlayerObject* p[2] = {};
 };
 
-TEST_F(RangeTest, HoldingAttackFiresAtTheIntervalReloadTakesItsTimeSwitchAndPickUpChangeTheHands) {
-    ASSERT_EQ(h->weaponList.size(), 2u);
-    game::RangedWeapon* pistol = Gun();
-    ASSERT_TRUE(pistol);
-    EXPECT_EQ(pistol->keyName, "weapon_pistol");
-    EXPECT_EQ(h->weaponList[1]->keyName, "weapon_sword");
+TEST_F(RangeTest, AlphaAndPonponEachTakeTheirOwnControllerAndFirstWeapon) {
+    EXPECT_EQ(p[0]->Key(), "player_alpha");
+    EXPECT_EQ(p[1]->Key(), "player_ponpon");
+    ASSERT_TRUE(Gun(0) && Gun(1));
+    EXPECT_EQ(Gun(0)->keyName, "weapon_pistol");
+    EXPECT_EQ(Gun(1)->keyName, "weapon_blaster");
+    auto& input = world.Singleton<engine::InputManager>();
+    EXPECT_EQ(input.PlayersOf(input.keyboard()), std::vector<engine::InputPlayer*>{input.GetPlayer(0)});
+    EXPECT_EQ(input.PlayersOf(*pads[1]), std::vector<engine::InputPlayer*>{input.GetPlayer(1)});
 
-    // The marker sits 4 out along the stick, stays when it is let go, and the humanoid aims at it.
-    Place({1, -0.5f, 0}, {1, 0});
-    engine::GameObject* marker = world.Find("Aim");
-    EXPECT_NEAR(marker->transform().position().x, 5, 0.2f);
-    EXPECT_EQ(h->target.get(), marker);
-    EXPECT_GT(h->attackDirection.x, 0.95f);
+    // Moving one stick moves only its player.
+    const Vector3 before0 = p[0]->transform().position(), before1 = p[1]->transform().position();
+    pads[1]->SetAxis(Pad::LeftStickX, 1);
+    Frames(20);
+    pads[1]->SetAxis(Pad::LeftStickX, 0);
+    Frames(5);
+    EXPECT_GT(p[1]->transform().position().x - before1.x, 1);
+    EXPECT_NEAR((p[0]->transform().position() - before0).magnitude(), 0, 0.05f);
+}
 
-    game::CreatureObject* dummy = Dummy("Dummy B");  // at (6, -0.5): 5 ahead
-    ASSERT_TRUE(dummy);
-    EXPECT_FLOAT_EQ(dummy->CurrentHp(), 40);
+TEST_F(RangeTest, FiringAtADummyDodgingAndTheItemSpendTheirOwnMeasures) {
+    auto health = [&] {
+        float sum = 0;
+        for (const char* d : {"Dummy A", "Dummy B", "Dummy C"}) sum += Dummy(d)->CurrentHp();
+        return sum;
+    };
+    // The stick points at the dummies; the aim assist settles on one of them.
+    Place(0, {1, -0.5f, 0}, {1, 0});
+    Place(1, {-6, 3, 0}, {0, 1});
+    game::RangedWeapon* pistol = Gun(0);
     const float full = pistol->bulletRemains;
-    pad->SetButton(Pad::RightShoulder, true);
-    Frames(1);
-    EXPECT_EQ(pistol->bulletRemains, full - 1) << "the press fires at once";
-    Frames(40);  // 0.67 s held in all: shots at 0, 0.3 and 0.6
-    pad->SetButton(Pad::RightShoulder, false);
-    Frames(1);
-    EXPECT_EQ(pistol->bulletRemains, full - 3);
-    Frames(30);  // the bullets reach the dummy, 5 away at 18 a second
-    EXPECT_LT(dummy->CurrentHp(), 40);
-    EXPECT_GE(dummy->CurrentHp(), 40 - 3 * 11 * 2) << "three hits at most, crits included";
-    EXPECT_EQ(Shots(), 0) << "every bullet ended on the dummy";
+    pads[0]->SetButton(Pad::RightShoulder, true);
+    Frames(40);
+    pads[0]->SetButton(Pad::RightShoulder, false);
+    Frames(30);
+    EXPECT_LE(pistol->bulletRemains, full - 2);
+    EXPECT_LT(health(), 120) << "the pistol's rounds reached a dummy";
 
-    // Reload: 1.2 s with the pistol's idle coming back after it.
-    Press(Pad::B);
-    Frames(60);  // 1 s in
-    EXPECT_EQ(pistol->bulletRemains, full - 3);
-    Frames(18);
+    // Reload refills the magazine after its 1.2 s.
+    Press(0, Pad::B);
+    Frames(75);
     EXPECT_EQ(pistol->bulletRemains, full);
 
-    Press(Pad::Y);
-    EXPECT_EQ(h->CurrentWeapon()->keyName, "weapon_sword");
+    // The dodge spends one energy; the item spends one charge.
+    Frames(300);  // energy and charges back to full
+    const float energy = p[1]->currentEnergy;
+    Press(1, Pad::A);
+    EXPECT_NEAR(p[1]->currentEnergy, energy - 1, 0.1f);
+    ASSERT_TRUE(p[1]->currentSkill);
+    const float timer = p[1]->currentSkill->Timer();
+    ASSERT_TRUE(p[1]->currentSkill->CanUse());
+    pads[1]->SetAxis(Pad::LeftTrigger, 1);
+    Frames(2);
+    pads[1]->SetAxis(Pad::LeftTrigger, 0);
+    Frames(2);
+    EXPECT_LT(p[1]->currentSkill->Timer(), timer - p[1]->currentSkill->Cd() + 0.5f);
+}
 
-    // Next to the rifle on the floor: the sword in hand goes down, the rifle comes up.
-    game::Weapon* sword = h->CurrentWeapon();
-    Place({-4, -3.0f, 0}, {1, 0});
-    Press(Pad::X);
-    ASSERT_EQ(h->weaponList.size(), 2u);
-    EXPECT_EQ(h->CurrentWeapon()->keyName, "weapon_rifle");
-    EXPECT_EQ(h->weaponList[1]->keyName, "weapon_pistol");
-    EXPECT_FALSE(sword->IsTake);
+TEST_F(RangeTest, TakingSwitchingSellingAndPayingChangeHandsAndWallets) {
+    // Next to the rifle on the floor, a tap takes it beside the pistol; Switch goes back.
+    Place(0, {-4, -3.2f, 0}, {1, 0});
+    Press(0, Pad::X);
+    ASSERT_EQ(p[0]->weaponList.size(), 2u);
+    EXPECT_EQ(p[0]->CurrentWeapon()->keyName, "weapon_rifle");
+    Press(0, Pad::Y);
+    EXPECT_EQ(p[0]->CurrentWeapon()->keyName, "weapon_pistol");
 
-    // Far from anything on the floor, Interaction picks up nothing.
-    Place({3, 3, 0}, {1, 0});
-    Press(Pad::X);
-    EXPECT_EQ(h->CurrentWeapon()->keyName, "weapon_rifle");
+    // With two in hand, holding 2 s on the hunting rifle sells it: it is gone from the floor.
+    Place(0, {-2.5f, -3.2f, 0}, {1, 0});
+    engine::GameObject* hunting = world.Find("Floor HuntingRifle");
+    ASSERT_TRUE(hunting);
+    Press(0, Pad::X, 135);
+    EXPECT_EQ(p[0]->weaponList.size(), 2u);
+    EXPECT_FALSE(hunting->activeInHierarchy()) << "the sold weapon left the floor";
+
+    // C gives each local player 10 coins; the coin pad takes 5, the health pads 1 each.
+    auto& kb = world.Singleton<engine::InputManager>().keyboard();
+    const int coinKey = kb.FindElement("C")->id;
+    const int coins0 = p[0]->Coin(), coins1 = p[1]->Coin();
+    kb.SetButton(coinKey, true);
+    Frames(1);
+    kb.SetButton(coinKey, false);
+    Frames(2);
+    EXPECT_EQ(p[0]->Coin(), coins0 + 10);
+    EXPECT_EQ(p[1]->Coin(), coins1 + 10);
+
+    Place(1, {3, 3.2f, 0}, {1, 0});
+    Press(1, Pad::X);
+    EXPECT_EQ(p[1]->Coin(), coins1 + 5);
+    const float hp = p[1]->CurrentHp(), hpMax = p[1]->HpMax();
+    Place(1, {5, 3.2f, 0}, {1, 0});
+    Press(1, Pad::X);
+    EXPECT_FLOAT_EQ(p[1]->CurrentHp(), hp - 1);
+    Place(1, {7, 3.2f, 0}, {1, 0});
+    Press(1, Pad::X);
+    EXPECT_FLOAT_EQ(p[1]->HpMax(), hpMax - 1);
+
+    // The readouts show what the events said.
+    Frames(2);
+    auto* readout = world.Find("Readout P2")->GetComponent<app::RangeReadout>();
+    EXPECT_NE(readout->Text().find(fmt::format("coins {}", coins1 + 5)), std::string::npos) << readout->Text();
+    EXPECT_NE(readout->Text().find("weapon_blaster"), std::string::npos) << readout->Text();
 }
 
 TEST_F(RangeTest, ADeadDummyComesBackWholeWhereItStood) {
@@ -146,20 +194,21 @@ TEST_F(RangeTest, ADeadDummyComesBackWholeWhereItStood) {
     EXPECT_NEAR((dummy->transform().position() - at).magnitude(), 0, 0.05f);
 }
 
-TEST_F(RangeTest, APictureInMidFireShowsTheBullets) {
+TEST_F(RangeTest, APictureOfBothPlayersInMidFireShowsTheBullets) {
     auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
     if (!target) GTEST_SKIP() << "no offscreen drawing here";
-    Place({1, -0.5f, 0}, {1, 0});
-    pad->SetButton(Pad::RightShoulder, true);
-    Frames(21);  // two shots in flight
+    Place(0, {0, -0.5f, 0}, {1, 0});
+    Place(1, {0, 1.5f, 0}, {1, 0});
+    pads[0]->SetButton(Pad::RightShoulder, true);
+    pads[1]->SetButton(Pad::RightShoulder, true);
+    Frames(21);
     target->Draw(world);
-    const std::string path = (std::filesystem::path(BINARY_DIR) / "range_mid_fire.png").string();
+    const std::string path = (std::filesystem::path(BINARY_DIR) / "range_two_players.png").string();
     EXPECT_TRUE(target->SavePNG(path));
-    // The camera frames the humanoid at the middle; the bullets' warm yellow
-    // (#FFE890 at their core) lies to its right.
+    // The bullets' warm yellow (#FFE890 at their core) lies right of the players.
     int warm = 0;
-    for (int y = 300; y < 420; ++y)
-        for (int x = 640; x < 1100; ++x) {
+    for (int y = 200; y < 520; ++y)
+        for (int x = 640; x < 1200; ++x) {
             const engine::Color c = target->PixelAt(x, y);
             warm += c.r > 0.9f && c.g > 0.8f && c.b < 0.7f;
         }

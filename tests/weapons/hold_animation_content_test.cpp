@@ -25,7 +25,8 @@ namespace {
 // The skeleton names of every object (and child) with both components.
 void CollectHolders(const Json& object, std::set<std::string>& out) {
     if (!object.is_object()) return;
-    if (auto c = object.find("components"); c != object.end() && c->is_object() && c->contains("HumanoidObject"))
+    if (auto c = object.find("components"); c != object.end() && c->is_object() &&
+                                                                         (c->contains("HumanoidObject") || c->contains("PlayerObject")))
         if (auto sk = c->find("SkeletonAnimation"); sk != c->end() && sk->contains("data"))
             out.insert((*sk)["data"].get<std::string>());
     for (const char* list : {"children", "objects"})
@@ -46,7 +47,7 @@ TEST_F(HoldAnimationContent, EveryEventWeaponsAttackAnimationIsOnEverySkeletonTh
             std::ifstream in(f.path());
             CollectHolders(Json::parse(in, nullptr, false, true), skeletons);
         }
-    ASSERT_FALSE(skeletons.empty()) << "the range's humanoid at least";
+    ASSERT_FALSE(skeletons.empty()) << "the players' skeleton at least";
 
     DataManager* data = GameManager::GetManager<DataManager>();
     ASSERT_TRUE(data && data->config);
