@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
+#include "engine/l10n/Localization.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/render/Renderer.h"
@@ -212,7 +213,9 @@ void RangeReadout::Refresh() {
         text_ = fmt::format("{}: -", title);
     } else {
         std::string weapons;
-        for (const std::string& w : shown_.weapons) weapons += (weapons.empty() ? "" : ", ") + w;
+        // A weapon's keyName is its term: shown in the player's language.
+        auto& terms = world().Singleton<engine::Localization>();
+        for (const std::string& w : shown_.weapons) weapons += (weapons.empty() ? "" : ", ") + terms.GetTranslation(w);
         text_ = fmt::format("{}  HP {:g}/{:g}  shield {:g}/{:g}  energy {:.1f}/{:g}  coins {}\n"
                             "ammo {:g}/{:g}  item {}/{}  weapons {}",
                             title, shown_.hp, shown_.hpMax, shown_.shield, shown_.shieldMax, shown_.energy,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/l10n/Localization.h"
 #include "app/RangeScene.h"
 #include "damage/DamageObject.h"
 #include "engine/core/BuildPaths.h"
@@ -173,7 +174,8 @@ TEST_F(RangeTest, TakingSwitchingSellingAndPayingChangeHandsAndWallets) {
     Frames(2);
     auto* readout = world.Find("Readout P2")->GetComponent<app::RangeReadout>();
     EXPECT_NE(readout->Text().find(fmt::format("coins {}", coins1 + 5)), std::string::npos) << readout->Text();
-    EXPECT_NE(readout->Text().find("weapon_blaster"), std::string::npos) << readout->Text();
+    const std::string blaster = world.Singleton<engine::Localization>().GetTranslation("weapon_blaster");
+    EXPECT_NE(readout->Text().find(blaster), std::string::npos) << "the weapon by its name: " << readout->Text();
 }
 
 TEST_F(RangeTest, ADeadDummyComesBackWholeWhereItStood) {
