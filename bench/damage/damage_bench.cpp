@@ -74,6 +74,7 @@ game::CreatureObject* MakeCreature(engine::World& w, Vector2 at, game::Faction f
     GameObject* go = w.CreateGameObject("Creature");
     go->SetLayer(engine::Layers::NameToLayer(f == game::Faction::Player ? "Player" : "Enemy"));
     go->transform().SetPosition(at);
+    go->AddComponent<engine::NetworkIdentity>();  // as every creature in play has
     go->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::Rigidbody2D::BodyType::Kinematic);
     auto* box = go->AddComponent<engine::BoxCollider2D>();
     box->SetSize({0.7f, 0.8f});
