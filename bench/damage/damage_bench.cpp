@@ -171,7 +171,11 @@ void HeavyRoom(benchmark::State& state, bool sensors) {
         state.counters["host_ms_p99"] = ms[ms.size() * 99 / 100];
         state.counters["objects_added_per_frame"] = double(added) / kMeasured;
         state.counters["live_bullets"] = live / kMeasured;
-        state.counters["guest_kB_per_s"] = double(room.counter->bytes) / (kMeasured / 60.0) / 1000.0;
+        const auto kBps = [](int64_t bytes) { return double(bytes) / (kMeasured / 60.0) / 1000.0; };
+        state.counters["guest_kB_per_s"] = kBps(room.counter->bytes);
+        state.counters["spawn_kB_per_s"] = kBps(room.counter->BytesOf(engine::NetworkMessage::Spawn));
+        state.counters["rpc_kB_per_s"] = kBps(room.counter->BytesOf(engine::NetworkMessage::Rpc));
+        state.counters["update_kB_per_s"] = kBps(room.counter->BytesOf(engine::NetworkMessage::Update));
     }
 }
 

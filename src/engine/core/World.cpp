@@ -398,9 +398,10 @@ void World::RunStarts() {
 void World::ForEachBehaviour(void (Component::*hook)(), const char* hookName) {
     // Components added during the pass wait for their Start next frame.
     const size_t n = behaviours_.size();
+    const std::string_view what = hookName;  // measured once, not per component
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->started_ && c->enabledCalled_) Guarded(hookName, c, [&] { (c->*hook)(); });
+        if (c && c->started_ && c->enabledCalled_) Guarded(what, c, [&] { (c->*hook)(); });
     }
 }
 
