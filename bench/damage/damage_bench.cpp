@@ -11,31 +11,26 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "CountingTransport.h"
+#include "GameSession.h"
 #include "creatures/CreatureObject.h"
 #include "damage/Bullet.h"
 #include "damage/DamageEmitter.h"
-#include "engine/core/BuildPaths.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
-#include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
-#include "frame/GameManager.h"
 #include "frame/pool/PoolManager.h"
-#include "net/ClientManager.h"
-#include "net/KTNetworkManager.h"
 
 namespace {
 
+using bench_support::Within;
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
@@ -45,12 +40,6 @@ constexpr int kTargets = 60;
 constexpr int kEmitters = 20;
 constexpr int kRoomW = 40, kRoomH = 24;
 constexpr int kWarmUp = 300, kMeasured = 1000;
-
-template <class F>
-auto Within(engine::World& w, F&& f) {
-    engine::WorldScope scope(w);
-    return f();
-}
 
 void BuildShot(GameObject& go, bool sensor) {
     go.SetLayer(engine::Layers::NameToLayer("Damage"));
@@ -85,6 +74,7 @@ game::CreatureObject* MakeCreature(engine::World& w, Vector2 at, game::Faction f
     GameObject* go = w.CreateGameObject("Creature");
     go->SetLayer(engine::Layers::NameToLayer(f == game::Faction::Player ? "Player" : "Enemy"));
     go->transform().SetPosition(at);
+    go->AddComponent<engine::NetworkIdentity>();  // as every creature in play has
     go->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::Rigidbody2D::BodyType::Kinematic);
     auto* box = go->AddComponent<engine::BoxCollider2D>();
     box->SetSize({0.7f, 0.8f});
@@ -97,40 +87,23 @@ game::CreatureObject* MakeCreature(engine::World& w, Vector2 at, game::Faction f
     return c;
 }
 
-struct Room {
-    engine::World host{1, "host"}, guest{2, "guest"};
-    std::shared_ptr<bench_support::CountingTransport> counter;
-    std::vector<game::BulletSetAround*> emitters;
-    const engine::Template* shot = nullptr;
-    bool ready = false;
+// One shot template per emitter: a pool stops at 201 objects and then hands
+// out its oldest again, still flying, so 2,000 bullets need several pools, as
+// a room of many enemy kinds has.
+std::string ShotName(int emitter) { return "Bench/Shot" + std::to_string(emitter); }
 
-    explicit Room(bool sensors) {
-        engine::Log::SetConsoleEnabled(false);
-        engine::BuildPaths::UseDefaultResourcePaths();
-        auto net = std::make_shared<engine::MemoryNetwork>();
-        for (engine::World* w : {&host, &guest}) {
-            engine::WorldScope scope(*w);
-            w->templates().Register("Bench/Shot", [sensors](GameObject& go) { BuildShot(go, sensors); });
-            game::GameManager::Managers();
-        }
-        auto* h = Within(host, [] { return game::KTNetworkManager::Instance(); });
-        auto* g = Within(guest, [] { return game::KTNetworkManager::Instance(); });
-        if (!h || !g) return;
-        counter =
-            std::make_shared<bench_support::CountingTransport>(std::make_shared<engine::MemoryTransport>(net, "guest"));
-        h->SetTransport(std::make_shared<engine::MemoryTransport>(net, "host"));
-        g->SetTransport(counter);
-        h->maxConnections = 2;
-        Within(host, [&] { return h->StartHost(); });
-        Within(guest, [&] { return g->StartClient("tcp4://host:7777"); });
-        for (int i = 0; i < 600 && !ready; ++i) {
-            Step();
-            ready = Within(guest, [] { return game::ClientManager::Instance() != nullptr; }) &&
-                    Within(host, [] { return engine::NetworkServer::Current()->connections().size() == 2; });
-        }
+struct Room : bench_support::GameSession {
+    std::vector<game::BulletSetAround*> emitters;
+    size_t next = 0;  // the emitter whose turn it is
+
+    explicit Room(bool sensors)
+        : GameSession([sensors](engine::World& w) {
+              for (int i = 0; i < kEmitters; ++i)
+                  w.templates().Register(ShotName(i), [sensors](GameObject& go) { BuildShot(go, sensors); });
+          }) {
+        if (!ready) return;
         for (engine::World* w : {&host, &guest}) Within(*w, [&] { BuildRoom(*w); });
         Within(host, [&] {
-            shot = host.FindTemplate("Bench/Shot");
             for (int i = 0; i < kTargets; ++i)
                 MakeCreature(host, {3.0f + float(i % 10) * 3.5f, 3.0f + float(i / 10) * 3.2f}, game::Faction::Monster);
             for (int i = 0; i < 2; ++i) MakeCreature(host, {10.0f + 20.0f * float(i), 12}, game::Faction::Player);
@@ -138,7 +111,7 @@ struct Room {
                 GameObject* go = host.CreateGameObject("Emitter");
                 go->transform().SetPosition(Vector3{4.0f + float(i % 5) * 8, 4.0f + float(i / 5) * 5, 0});
                 auto* e = go->AddComponent<game::BulletSetAround>();
-                e->damageEntity = "Bench/Shot";
+                e->damageEntity = ShotName(i);
                 e->bulletCount = 16;
                 e->speed = 6;
                 e->range = 40;
@@ -149,12 +122,6 @@ struct Room {
         });
         Step(30);
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            host.Step(1.0 / 60);
-            guest.Step(1.0 / 60);
-        }
-    }
     int Live() {
         int n = 0;
         for (game::Bullet* b : host.FindObjectsOfType<game::Bullet>()) n += b->isActiveAndEnabled();
@@ -162,7 +129,6 @@ struct Room {
     }
     // Host: the emitters fire rings, in turn, until the room holds its bullets again.
     void Refill(int live) {
-        static size_t next = 0;
         engine::WorldScope scope(host);
         while (live < kBullets) {
             game::BulletSetAround* e = emitters[next++ % emitters.size()];
@@ -205,7 +171,11 @@ void HeavyRoom(benchmark::State& state, bool sensors) {
         state.counters["host_ms_p99"] = ms[ms.size() * 99 / 100];
         state.counters["objects_added_per_frame"] = double(added) / kMeasured;
         state.counters["live_bullets"] = live / kMeasured;
-        state.counters["guest_kB_per_s"] = double(room.counter->bytes) / (kMeasured / 60.0) / 1000.0;
+        const auto kBps = [](int64_t bytes) { return double(bytes) / (kMeasured / 60.0) / 1000.0; };
+        state.counters["guest_kB_per_s"] = kBps(room.counter->bytes);
+        state.counters["spawn_kB_per_s"] = kBps(room.counter->BytesOf(engine::NetworkMessage::Spawn));
+        state.counters["rpc_kB_per_s"] = kBps(room.counter->BytesOf(engine::NetworkMessage::Rpc));
+        state.counters["update_kB_per_s"] = kBps(room.counter->BytesOf(engine::NetworkMessage::Update));
     }
 }
 

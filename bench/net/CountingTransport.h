@@ -20,7 +20,12 @@ public:
     explicit CountingTransport(std::shared_ptr<engine::NetworkTransport> inner) : inner_(std::move(inner)) {}
     int64_t frames = 0, bytes = 0;
     int64_t callFrames = 0, callBytes = 0;  // Rpc and Target frames
-    void Reset() { frames = bytes = callFrames = callBytes = 0; }
+    int64_t bytesOf[16] = {};               // by the frame's message type
+    void Reset() {
+        frames = bytes = callFrames = callBytes = 0;
+        for (int64_t& b : bytesOf) b = 0;
+    }
+    int64_t BytesOf(engine::NetworkMessage m) const { return bytesOf[uint8_t(m) & 15]; }
 
     bool Listen(uint16_t port) override { return inner_->Listen(port); }
     void StopListening() override { inner_->StopListening(); }
@@ -40,6 +45,7 @@ private:
             ++owner.frames;
             owner.bytes += int64_t(f.size());
             const auto type = f.empty() ? 0 : f[0];
+            owner.bytesOf[type & 15] += int64_t(f.size());
             if (type == uint8_t(engine::NetworkMessage::Rpc) || type == uint8_t(engine::NetworkMessage::Target)) {
                 ++owner.callFrames;
                 owner.callBytes += int64_t(f.size());

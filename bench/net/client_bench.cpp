@@ -12,20 +12,10 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <memory>
-
-#include "CountingTransport.h"
-#include "engine/core/BuildPaths.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/net/MemoryTransport.h"
-#include "engine/net/NetworkClient.h"
-#include "engine/net/NetworkServer.h"
-#include "frame/GameManager.h"
+#include "GameSession.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
 #include "net/ClientManager.h"
-#include "net/KTNetworkManager.h"
 #include "support/LevelMapRecord.h"
 
 namespace {
@@ -61,50 +51,10 @@ Json TwentyRoomMap() {
     return testing_support::LevelMapRecord(rooms, corridors);
 }
 
-template <class F>
-auto Within(engine::World& w, F&& f) {
-    engine::WorldScope scope(w);
-    return f();
-}
-
 // A host and a guest with their manager sets, session objects and both
 // connection objects.
-struct Session {
-    engine::World host{1, "host"}, guest{2, "guest"};
-    std::shared_ptr<bench_support::CountingTransport> counter;
-    bool ready = false;
-
-    Session() {
-        engine::Log::SetConsoleEnabled(false);
-        engine::BuildPaths::UseDefaultResourcePaths();
-        auto net = std::make_shared<engine::MemoryNetwork>();
-        for (engine::World* w : {&host, &guest}) {
-            engine::WorldScope scope(*w);
-            game::GameManager::Managers();
-        }
-        game::KTNetworkManager* h = Within(host, [] { return game::KTNetworkManager::Instance(); });
-        game::KTNetworkManager* g = Within(guest, [] { return game::KTNetworkManager::Instance(); });
-        if (!h || !g) return;
-        counter =
-            std::make_shared<bench_support::CountingTransport>(std::make_shared<engine::MemoryTransport>(net, "guest"));
-        h->SetTransport(std::make_shared<engine::MemoryTransport>(net, "host"));
-        g->SetTransport(counter);
-        h->maxConnections = 2;
-        Within(host, [&] { return h->StartHost(); });
-        Within(guest, [&] { return g->StartClient("tcp4://host:7777"); });
-        for (int i = 0; i < 600 && !ready; ++i) {
-            Step();
-            ready = Within(guest, [] { return game::ClientManager::Instance() != nullptr; }) &&
-                    Within(host, [] { return engine::NetworkServer::Current()->connections().size() == 2; });
-        }
-        Step(30);  // the first states and updates are through
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            host.Step(1.0 / 60);
-            guest.Step(1.0 / 60);
-        }
-    }
+struct Session : bench_support::GameSession {
+    Session() { Step(30); }  // the first states and updates are through
     // The host's part, then the steps until the guest has the call.
     template <class F>
     void Measure(benchmark::State& state, F&& send) {

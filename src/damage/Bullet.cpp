@@ -33,6 +33,7 @@ Bullet::Bullet() { syncInterval = 0.05f; }
 
 void Bullet::Awake() {
     DamageObject::Awake();
+    terrainLayer_ = engine::Layers::NameToLayer("Terrain");
     category = DamageCategory::Range;
     SetupMovement(nullptr, 0);
 }
@@ -125,7 +126,7 @@ void Bullet::EndDamage() {
 }
 
 void Bullet::OnTriggerEnter2DInside(engine::Collider2D& other) {
-    if (remainRefractionTimes > 0 && other.gameObject().layer() == engine::Layers::NameToLayer("Terrain")) {
+    if (remainRefractionTimes > 0 && other.gameObject().layer() == terrainLayer_) {
         Refraction(other);
         return;
     }

@@ -79,6 +79,9 @@ public:
     void Turn(float degrees);
     // The facing in the plane (unit).
     engine::Vector2 Heading() const { return Facing(); }
+
+private:
+    int terrainLayer_ = -1;  // what rebounds it, read at creation
 };
 
 // The base of the interactive ball; otherwise a plain bullet.

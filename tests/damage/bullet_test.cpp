@@ -49,9 +49,10 @@ TEST_F(DamageTest, APowerPenetratingBulletGoesThroughEveryCreature) {
     EXPECT_NEAR(b->transform().localScale().x, 1, 1e-5);
 }
 
-TEST_F(DamageTest, TheReHitGuardHoldsPerColliderForHalfASecond) {
-    Target* a = MakeTarget({0, 0}, Faction::Monster, 100);
-    Target* c = MakeTarget({0, 0}, Faction::Monster, 101);
+TEST_F(DamageTest, TheReHitGuardHoldsTheLastColliderForHalfASecond) {
+    // Off the bullet's path: only the calls below reach them.
+    Target* a = MakeTarget({0, 5}, Faction::Monster, 100);
+    Target* c = MakeTarget({0, -5}, Faction::Monster, 101);
     Bullet* b = MakeBullet({0, 0});
     b->isPenetration = b->isPowerPenetration = true;
     b->DetectDamage(HurtBox(a));
@@ -59,9 +60,14 @@ TEST_F(DamageTest, TheReHitGuardHoldsPerColliderForHalfASecond) {
     b->DetectDamage(HurtBox(c));  // another collider: at once
     EXPECT_EQ(a->hits.size(), 1u);
     EXPECT_EQ(c->hits.size(), 1u);
-    Seconds(0.52f);
+    b->DetectDamage(HurtBox(a));  // no longer the last one
+    EXPECT_EQ(a->hits.size(), 2u);
+    Seconds(0.46f);
     b->DetectDamage(HurtBox(a));
     EXPECT_EQ(a->hits.size(), 2u);
+    Seconds(0.06f);
+    b->DetectDamage(HurtBox(a));
+    EXPECT_EQ(a->hits.size(), 3u);
 }
 
 TEST_F(DamageTest, ABulletFliesThroughAThroughObjectKeepingItsPenetration) {

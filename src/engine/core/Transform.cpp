@@ -11,6 +11,7 @@ namespace engine {
 void Transform::MarkDirty() {
     if (dirty_) return;  // a dirty node's whole subtree is already dirty
     dirty_ = true;
+    inverseStale_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -39,6 +40,15 @@ const Affine& Transform::localToWorldMatrix() const {
         dirty_ = false;
     }
     return world_;
+}
+
+const Affine& Transform::worldToLocalMatrix() const {
+    const Affine& w = localToWorldMatrix();
+    if (inverseStale_) {
+        inverse_ = w.Inverse();
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
 
 Vector3 Transform::position() const { return localToWorldMatrix().t; }

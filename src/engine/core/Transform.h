@@ -57,7 +57,7 @@ public:
     Vector3 up() const;
 
     const Affine& localToWorldMatrix() const;
-    Affine worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+    const Affine& worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().Point(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().Point(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -116,6 +116,10 @@ private:
     Vector3 localScale_{1, 1, 1};
     mutable Affine world_;
     mutable bool dirty_ = true;
+    // The inverse of world_, worked out when asked for (placing children moves
+    // each through its parent's inverse): stale whenever world_ is.
+    mutable Affine inverse_;
+    mutable bool inverseStale_ = true;
     std::unique_ptr<Smoothing> smooth_;  // only on interpolated objects
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -19,6 +20,11 @@ World* World::Current() { return g_current; }
 WorldScope::WorldScope(World& w) : previous_(g_current) { g_current = &w; }
 WorldScope::~WorldScope() { g_current = previous_; }
 
+uint64_t World::NextSingletonSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 World::World(uint64_t seed, std::string name)
     : name_(std::move(name)), random_(seed), routines_(*this), scenes_(*this), failures_(name_) {
     scenes_.InitEmpty();
@@ -35,6 +41,7 @@ World::~World() {
         if (r) DestroyNow(*r);
     FlushDestroys();
     routines_.Clear();  // frames released before the services they may use
+    singletonSerial_ = NextSingletonSerial();  // no cached answer outlives its singleton
     while (!singletons_.empty()) singletons_.pop_back();
     singletonIndex_.clear();
     failures_.Flush();
@@ -391,9 +398,10 @@ void World::RunStarts() {
 void World::ForEachBehaviour(void (Component::*hook)(), const char* hookName) {
     // Components added during the pass wait for their Start next frame.
     const size_t n = behaviours_.size();
+    const std::string_view what = hookName;  // measured once, not per component
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->started_ && c->enabledCalled_) Guarded(hookName, c, [&] { (c->*hook)(); });
+        if (c && c->started_ && c->enabledCalled_) Guarded(what, c, [&] { (c->*hook)(); });
     }
 }
 

@@ -195,6 +195,10 @@ private:
     };
     std::vector<SingletonSlot> singletons_;
     std::unordered_map<std::type_index, void*> singletonIndex_;
+    // Names this world's set of singletons for the per-type lookup caches:
+    // unique per world, changed when the set is torn down.
+    uint64_t singletonSerial_ = NextSingletonSerial();
+    static uint64_t NextSingletonSerial();
 };
 
 // Makes a world current for its lifetime, restoring the previous one after.
@@ -211,8 +215,7 @@ private:
 
 template <class T>
 T& World::Singleton() {
-    auto it = singletonIndex_.find(typeid(T));
-    if (it != singletonIndex_.end()) return *static_cast<T*>(it->second);
+    if (T* found = FindSingleton<T>()) return *found;
     std::shared_ptr<T> p;
     if constexpr (std::is_constructible_v<T, World&>) p = std::make_shared<T>(*this);
     else p = std::make_shared<T>();
@@ -224,8 +227,17 @@ T& World::Singleton() {
 
 template <class T>
 T* World::FindSingleton() const {
+    // Services are looked up per object and step: the last world's answer
+    // per type skips the map (singletons live as long as their world's set).
+    static struct {
+        uint64_t serial = 0;
+        T* value = nullptr;
+    } last;
+    if (last.serial == singletonSerial_) return last.value;
     auto it = singletonIndex_.find(typeid(T));
-    return it == singletonIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    if (it == singletonIndex_.end()) return nullptr;
+    last = {singletonSerial_, static_cast<T*>(it->second)};
+    return last.value;
 }
 
 template <class T>

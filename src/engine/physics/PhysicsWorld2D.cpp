@@ -103,6 +103,93 @@ void SortHits(std::vector<RaycastHit2D>& hits) {
 
 }  // namespace
 
+// The shot sweep's own broad phase: the engine's shapes (each fixture child
+// by its box) filed in a uniform grid, so that thousands of shots each look
+// at a cell or two instead of walking the engine's tree.
+class ShotGrid {
+public:
+    struct Entry {
+        b2Fixture* fixture;
+        int32 child;
+        b2AABB box;
+        uint32_t mark;  // the last query that met it
+    };
+
+    void Clear() { entries_.clear(); }
+    void Add(b2Fixture* f, int32 child) {
+        Entry e{f, child, {}, 0};
+        f->GetShape()->ComputeAABB(&e.box, f->GetBody()->GetTransform(), child);
+        entries_.push_back(e);
+    }
+    // Files the entries added since Clear.
+    void Build() {
+        start_.clear();
+        items_.clear();
+        nx_ = ny_ = 0;
+        if (entries_.empty()) return;
+        b2AABB all = entries_[0].box;
+        for (const Entry& e : entries_) all.Combine(e.box);
+        const float w = all.upperBound.x - all.lowerBound.x, h = all.upperBound.y - all.lowerBound.y;
+        float cell = kCell;
+        while ((w / cell + 1) * (h / cell + 1) > float(kMaxCells)) cell *= 2;
+        inv_ = 1 / cell;
+        x0_ = all.lowerBound.x, y0_ = all.lowerBound.y;
+        nx_ = int(w * inv_) + 1, ny_ = int(h * inv_) + 1;
+        start_.assign(size_t(nx_) * size_t(ny_) + 1, 0);
+        ForCells([&](uint32_t c, uint32_t) { ++start_[c + 1]; });
+        for (size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+        items_.resize(start_.back());
+        cursor_.assign(start_.begin(), start_.end() - 1);
+        ForCells([&](uint32_t c, uint32_t i) { items_[cursor_[c]++] = i; });
+    }
+    // The indices of the entries whose boxes overlap `box`, each once, in
+    // entry order, appended to `out`.
+    void Query(const b2AABB& box, uint32_t mark, std::vector<uint32_t>& out) {
+        if (entries_.empty()) return;
+        const size_t first = out.size();
+        const int xa = CellX(box.lowerBound.x), xb = CellX(box.upperBound.x);
+        const int ya = CellY(box.lowerBound.y), yb = CellY(box.upperBound.y);
+        for (int y = ya; y <= yb; ++y)
+            for (int x = xa; x <= xb; ++x) {
+                const uint32_t c = uint32_t(y * nx_ + x);
+                for (uint32_t k = start_[c]; k < start_[c + 1]; ++k) {
+                    Entry& e = entries_[items_[k]];
+                    if (e.mark == mark) continue;
+                    e.mark = mark;
+                    if (b2TestOverlap(e.box, box)) out.push_back(items_[k]);
+                }
+            }
+        std::sort(out.begin() + std::ptrdiff_t(first), out.end());
+    }
+    const Entry& operator[](uint32_t i) const { return entries_[i]; }
+    // A query mark came round again: no entry may still bear it.
+    void ClearMarks() {
+        for (Entry& e : entries_) e.mark = 0;
+    }
+
+private:
+    static constexpr float kCell = 1.0f;
+    static constexpr int kMaxCells = 1 << 16;
+
+    int CellX(float x) const { return std::clamp(int(std::floor((x - x0_) * inv_)), 0, nx_ - 1); }
+    int CellY(float y) const { return std::clamp(int(std::floor((y - y0_) * inv_)), 0, ny_ - 1); }
+    template <class F>
+    void ForCells(F&& f) const {
+        for (uint32_t i = 0; i < entries_.size(); ++i) {
+            const b2AABB& b = entries_[i].box;
+            const int xa = CellX(b.lowerBound.x), xb = CellX(b.upperBound.x);
+            const int ya = CellY(b.lowerBound.y), yb = CellY(b.upperBound.y);
+            for (int y = ya; y <= yb; ++y)
+                for (int x = xa; x <= xb; ++x) f(uint32_t(y * nx_ + x), i);
+        }
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> start_, items_, cursor_;
+    float x0_ = 0, y0_ = 0, inv_ = 1;
+    int nx_ = 0, ny_ = 0;
+};
+
 struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     struct Pair {
         Collider2D* a = nullptr;  // the lower id
@@ -128,6 +215,12 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Collider2D*> colliders;
     std::vector<Collider2D*> shots;  // shot colliders, outside the engine
     std::vector<Candidate> scratch;  // reused by the shot sweep
+    // The sweep's grids: shapes without a body (filed again when one
+    // changes), and shapes on bodies (filed every step).
+    ShotGrid fixedShapes, bodyShapes;
+    bool fixedShapesStale = true;
+    std::vector<uint32_t> found;  // reused by the shot sweep
+    uint32_t queryMark = 0;
     std::vector<Collider2D*> dirty;
     std::vector<Effector2D*> effectors;
     std::unordered_map<uint64_t, Pair> pairs;
@@ -370,6 +463,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
     if (c.body_) {
         EnableBody(*c.body_);
     } else {
+        impl_->fixedShapesStale = true;
         Transform& t = c.transform();
         Vector3 p = t.position();
         b2BodyDef def;
@@ -398,6 +492,7 @@ void PhysicsWorld2D::DetachCollider(Collider2D& c, bool sendExits) {
         c.dirty_ = false;
     }
     b2Body* body = impl_->BodyOf(c);
+    if (c.ownBody_) impl_->fixedShapesStale = true;
     for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
     c.fixtures_.clear();
     if (c.ownBody_) impl_->b2.DestroyBody(c.ownBody_);
@@ -411,6 +506,7 @@ void PhysicsWorld2D::DetachCollider(Collider2D& c, bool sendExits) {
 void PhysicsWorld2D::RebuildCollider(Collider2D& c) {
     b2Body* body = impl_->BodyOf(c);
     if (!body) return;
+    if (c.ownBody_) impl_->fixedShapesStale = true;
     for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
     c.fixtures_.clear();
     Pose2 pose = RelativePose(c.transform(), body->GetTransform());
@@ -659,7 +755,23 @@ void PhysicsWorld2D::Step(float dt) {
 
 void PhysicsWorld2D::StepShots() {
     Impl& m = *impl_;
-    const auto& bp = m.b2.GetContactManager().m_broadPhase;
+    if (m.shots.empty()) return;
+    if (m.fixedShapesStale) {
+        m.fixedShapes.Clear();
+        for (Collider2D* c : m.colliders)
+            if (c->ownBody_)
+                for (b2Fixture* f : c->fixtures_)
+                    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) m.fixedShapes.Add(f, i);
+        m.fixedShapes.Build();
+        m.fixedShapesStale = false;
+    }
+    m.bodyShapes.Clear();
+    for (Collider2D* c : m.colliders)
+        if (!c->ownBody_)
+            for (b2Fixture* f : c->fixtures_)
+                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) m.bodyShapes.Add(f, i);
+    m.bodyShapes.Build();
+
     for (Collider2D* sp : m.shots) {
         Collider2D& s = *sp;
         const auto& shot = static_cast<const ShotCollider2D&>(s);
@@ -675,9 +787,17 @@ void PhysicsWorld2D::StepShots() {
         b2AABB box;
         box.lowerBound = {std::min(from.x, to.x) - r, std::min(from.y, to.y) - r};
         box.upperBound = {std::max(from.x, to.x) + r, std::max(from.y, to.y) + r};
+        if (++m.queryMark == 0) {
+            m.fixedShapes.ClearMarks();
+            m.bodyShapes.ClearMarks();
+            m.queryMark = 1;
+        }
         m.scratch.clear();
-        CandidateQuery q{&bp, &m.scratch};
-        bp.Query(&q, box);
+        for (ShotGrid* grid : {&m.fixedShapes, &m.bodyShapes}) {
+            m.found.clear();
+            grid->Query(box, m.queryMark, m.found);
+            for (uint32_t i : m.found) m.scratch.push_back({(*grid)[i].fixture, (*grid)[i].child});
+        }
         if (m.scratch.empty()) continue;
 
         b2CircleShape circle;
@@ -727,16 +847,23 @@ void PhysicsWorld2D::StepShots() {
 void PhysicsWorld2D::OverlapShots(const b2Shape& shape, const b2Transform& xf, const QueryFilter& filter,
                                   const Collider2D* exclude, std::vector<Collider2D*>& out) {
     if (filter.triggers == Triggers::Ignore) return;  // shots are triggers
-    for (int32 child = 0; child < shape.GetChildCount(); ++child)
+    for (int32 child = 0; child < shape.GetChildCount(); ++child) {
+        b2AABB area;
+        shape.ComputeAABB(&area, xf, child);
         for (Collider2D* c : impl_->shots) {
             if (c == exclude || !(filter.layerMask & Layers::Bit(c->gameObject().layer()))) continue;
-            if (std::find(out.begin(), out.end(), c) != out.end()) continue;
             const auto& shot = static_cast<const ShotCollider2D&>(*c);
+            const Vector2 at = shot.worldCenter();
+            const float r = std::max(shot.worldRadius(), 1e-4f);
+            if (at.x + r < area.lowerBound.x || at.x - r > area.upperBound.x || at.y + r < area.lowerBound.y ||
+                at.y - r > area.upperBound.y)
+                continue;
+            if (std::find(out.begin(), out.end(), c) != out.end()) continue;
             b2CircleShape circle;
-            circle.m_radius = std::max(shot.worldRadius(), 1e-4f);
-            if (b2TestOverlap(&shape, child, &circle, 0, xf, b2Transform(ToB2(shot.worldCenter()), b2Rot(0))))
-                out.push_back(c);
+            circle.m_radius = r;
+            if (b2TestOverlap(&shape, child, &circle, 0, xf, b2Transform(ToB2(at), b2Rot(0)))) out.push_back(c);
         }
+    }
 }
 
 void PhysicsWorld2D::SyncTransforms() {
@@ -755,7 +882,10 @@ void PhysicsWorld2D::SyncTransforms() {
             Vector3 p = t.position();
             float a = PlanarRadians(t);
             b2Vec2 bp = c->ownBody_->GetPosition();
-            if (p.x != bp.x || p.y != bp.y || a != c->ownBody_->GetAngle()) c->ownBody_->SetTransform({p.x, p.y}, a);
+            if (p.x != bp.x || p.y != bp.y || a != c->ownBody_->GetAngle()) {
+                c->ownBody_->SetTransform({p.x, p.y}, a);
+                m.fixedShapesStale = true;
+            }
         }
         int layer = c->gameObject().layer();
         if (layer != c->layer_) {

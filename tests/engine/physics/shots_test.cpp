@@ -76,6 +76,43 @@ TEST_F(ShotTest, AFastShotHitsWhatItPassedWithinOneStep) {
     EXPECT_THAT(Take(log), ElementsAre("shot exit thin"));
 }
 
+TEST_F(ShotTest, SeesFixedShapesFarApartAndAsTheyMoveComeAndGo) {
+    // Shapes without a body are filed once and again only when one changes.
+    GameObject* near = Object("near", {0, 0}, "Terrain");
+    Box(near, {1, 1});
+    GameObject* far = Object("far", {300, -200}, "Terrain");
+    Box(far, {40, 1});  // long, and far enough to need coarser cells
+    GameObject* shot = Object("shot", {0, 3}, "Damage");
+    Shot(shot, 0.2f);
+    Record(shot);
+    Steps(1);
+    EXPECT_THAT(Take(log), IsEmpty());
+    shot->transform().SetPosition(Vector2{310, -200});
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot enter far"));
+    far->transform().SetPosition(Vector2{310, -195});
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot exit far"));
+    far->transform().SetPosition(Vector2{0, -50});
+    shot->transform().SetPosition(Vector2{10, -60});
+    Steps(1);
+    EXPECT_THAT(Take(log), IsEmpty());
+    shot->transform().SetPosition(Vector2{10, -50});
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot enter far"));
+    shot->transform().SetPosition(Vector2{310, -200});
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot exit far"));
+    GameObject* added = Object("added", {310, -200}, "Terrain");
+    Box(added, {1, 1});
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot enter added"));
+    added->SetActive(false);
+    EXPECT_THAT(Take(log), ElementsAre("shot exit added"));
+    Steps(2);
+    EXPECT_THAT(Take(log), IsEmpty());
+}
+
 TEST_F(ShotTest, TouchesOnlyLayersItsLayerCollidesWithAndNeverOtherShots) {
     GameObject* fx = Object("fx", {0, 0}, "FX");
     Box(fx, {1, 1}, true);
