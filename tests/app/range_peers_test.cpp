@@ -225,11 +225,16 @@ TEST_F(RangePeers, ACommandOnTheOtherPlayersObjectIsRefused) {
     EXPECT_FLOAT_EQ(peers.OnHost([&] { return hostAlpha->velocity.Get().magnitude(); }), 0);
 }
 
-// Copies of the other peer's players have no input here and send nothing.
-TEST_F(RangePeers, AnIdleSessionSendsNoRefusedCommands) {
+// Copies of the other peer's players have no input here and send nothing;
+// players standing on the floor are left where they stand.
+TEST_F(RangePeers, AnIdleSessionSendsNoRefusedCommandsAndMovesNobody) {
+    const Vector3 alphaAt = peers.OnHost([&] { return hostAlpha->transform().position(); });
+    const Vector3 ponponAt = peers.OnHost([&] { return hostPonpon->transform().position(); });
     engine::LogCapture log;
     peers.Step(60);
     EXPECT_EQ(log.Count("refused"), 0);
+    EXPECT_NEAR((peers.OnHost([&] { return hostAlpha->transform().position(); }) - alphaAt).magnitude(), 0, 0.05f);
+    EXPECT_NEAR((peers.OnHost([&] { return hostPonpon->transform().position(); }) - ponponAt).magnitude(), 0, 0.05f);
 }
 
 }  // namespace
