@@ -63,8 +63,10 @@ struct WindowUI : UIManager {
 // Something the aim assist may lock onto.
 struct Mark : engine::Component, IAimable {
     float priority = 1;
+    bool alive = true;
     float AimPriority() const override { return priority; }
-    bool CanAim() const override { return true; }
+    // The creatures' own rule: a dead one is not aimed at.
+    bool CanAim() const override { return alive; }
     engine::Vector3 AimPos() const override { return transform().position(); }
 };
 
@@ -95,12 +97,19 @@ struct ControllerTest : WindowSlot, PlayerWorld {
         pad->SetAxis(x, v.x);
         pad->SetAxis(y, v.y);
     }
-    engine::GameObject* MarkAt(engine::Vector3 at) {
+    engine::GameObject* MarkAt(engine::Vector3 at, float priority = 0, const char* layer = "Enemy") {
         engine::GameObject* go = world.CreateGameObject("Mark");
-        go->SetLayer(engine::Layers::NameToLayer("Enemy"));
+        go->SetLayer(engine::Layers::NameToLayer(layer));
         go->transform().SetPosition(at);
         go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
-        go->AddComponent<Mark>();
+        go->AddComponent<Mark>()->priority = priority;
+        return go;
+    }
+    engine::GameObject* WallAt(engine::Vector3 at, Vector2 size) {
+        engine::GameObject* go = world.CreateGameObject("Wall");
+        go->SetLayer(engine::Layers::NameToLayer("Terrain"));
+        go->transform().SetPosition(at);
+        go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
         return go;
     }
 
@@ -307,6 +316,74 @@ TEST_F(ControllerTest, OnlyAJoystickVibratesAndOnlyWithTheSettingOn) {
         ctrl->JoystickVibrate();
         EXPECT_EQ(pad->vibrationLevel(0) > 0, c.vibrates) << c.joystickLast << c.setting;
     }
+}
+
+// The seven cases of the aim assist, the player at the origin searching all
+// around within 20 units as the stick aim does. Priorities: 0 a normal
+// enemy, 1 a leader, 2 a boss, -1 a prop.
+TEST_F(ControllerTest, TheAimAssistPrefersWhatItSeesThenBossesLeadersAndWhatIsClose) {
+    struct Spot {
+        engine::Vector3 at;
+        float priority = 0;
+        const char* layer = "Enemy";
+    };
+    struct Case {
+        const char* name;
+        std::vector<Spot> marks;
+        std::vector<std::pair<engine::Vector3, Vector2>> walls;
+        int chosen;  // index into marks, -1 for none
+        // Then, within the 0.2 s cache: a change and what the search gives now and after the cache.
+        std::function<void(std::vector<engine::GameObject*>&)> meanwhile = {};
+        int chosenMeanwhile = -2;  // -2: no second look
+        int chosenLater = -2;
+    };
+    const Case cases[] = {
+        {"the one in the open beats the nearer one behind a wall",
+         {{{8, 0, 0}}, {{0, 9, 0}}}, {{{4, 0, 0}, {0.5f, 3}}}, 1},
+        {"beyond 10 units the boss", {{{12, 0, 0}}, {{0, 15, 0}}, {{-18, 0, 0}, 2}}, {}, 2},
+        {"a leader before nearer normal enemies beyond 10", {{{11, 0, 0}}, {{0, -11, 0}}, {{0, 14, 0}, 1}}, {}, 2},
+        {"a prop three units away", {{{3, 0, 0}, -1}}, {}, 0},
+        {"a prop five units away", {{{5, 0, 0}, -1}}, {}, -1},
+        {"a dying target stays cached while its object exists; a destroyed one goes at once",
+         {{{5, 0, 0}}, {{0, 6, 0}}}, {}, 0,
+         [](std::vector<engine::GameObject*>& m) { m[0]->GetComponent<Mark>()->alive = false; }, 0, 1},
+        {"nothing found is kept for 0.2 s", {}, {}, -1,
+         [this](std::vector<engine::GameObject*>& m) { m.push_back(MarkAt({4, 0, 0})); }, -1, 0},
+        {"the player's side is never chosen", {{{2, 0, 0}, 2, "Player"}}, {}, -1},
+    };
+    PlayerObject* other = Player({0, -2, 0});  // the other player, two units away
+    for (const Case& c : cases) {
+        std::vector<engine::GameObject*> made;
+        for (const Spot& m : c.marks) made.push_back(MarkAt(m.at, m.priority, m.layer));
+        std::vector<engine::GameObject*> walls;
+        for (const auto& [at, size] : c.walls) walls.push_back(WallAt(at, size));
+        Frames(1);
+        auto index = [&](IAimable* t) {
+            for (size_t i = 0; i < made.size(); ++i)
+                if (t && made[i] && made[i]->GetComponent<Mark>() == t) return int(i);
+            return t ? -3 : -1;  // -3: something not in the table
+        };
+        ctrl->lastAimTime = -1e9f;
+        EXPECT_EQ(index(ctrl->GetNearEnemy(std::nullopt, 180, 20)), c.chosen) << c.name;
+        if (c.meanwhile) {
+            c.meanwhile(made);
+            Frames(3);
+            EXPECT_EQ(index(ctrl->GetNearEnemy(std::nullopt, 180, 20)), c.chosenMeanwhile) << c.name;
+            if (c.chosen >= 0) {
+                world.Destroy(made[0]);
+                Frames(1);
+                made[0] = nullptr;
+                EXPECT_EQ(ctrl->GetNearEnemy(std::nullopt, 180, 20), nullptr) << c.name << ": destroyed";
+            }
+            Frames(12);
+            EXPECT_EQ(index(ctrl->GetNearEnemy(std::nullopt, 180, 20)), c.chosenLater) << c.name << ": later";
+        }
+        for (engine::GameObject* go : made)
+            if (go) world.Destroy(go);
+        for (engine::GameObject* go : walls) world.Destroy(go);
+        Frames(1);
+    }
+    EXPECT_TRUE(other->IsAlive());
 }
 
 }  // namespace
