@@ -225,6 +225,46 @@ TEST_F(RangePeers, ACommandOnTheOtherPlayersObjectIsRefused) {
     EXPECT_FLOAT_EQ(peers.OnHost([&] { return hostAlpha->velocity.Get().magnitude(); }), 0);
 }
 
+TEST_F(RangePeers, ARevivalIsHeardOnTheHostOnly) {
+    ASSERT_TRUE(guestPonpon);
+    int onHost = 0, onGuest = 0;
+    hostPonpon->OnRevice.Connect([&] { ++onHost; });
+    guestPonpon->OnRevice.Connect([&] { ++onGuest; });
+    peers.OnHost([&] {
+        game::DamageInfo kill;
+        kill.damage = 100;
+        for (int i = 0; i < 20 && hostPonpon->IsAlive(); ++i) {
+            hostPonpon->OnDamage(kill);
+            peers.host.Step(1.0 / 60);  // through the shield and the blinking
+        }
+    });
+    ASSERT_FALSE(peers.OnHost([&] { return hostPonpon->IsAlive(); }));
+    peers.Step(5);
+    peers.OnHost([&] { hostPonpon->Revive(); });
+    peers.Step(5);
+    EXPECT_EQ(onHost, 1);
+    EXPECT_EQ(onGuest, 0);
+    EXPECT_TRUE(guestPonpon->IsAlive());
+}
+
+// The guest asks for its whole view again: it comes in the order health,
+// shield, coins, hearts mode, weapons, avatar, item.
+TEST_F(RangePeers, TheGuestsViewIsResentInItsOrder) {
+    ASSERT_TRUE(guestPonpon);
+    std::vector<std::string> heard;
+    game::PlayerObject* g = guestPonpon;
+    g->OnHPChanged.Connect([&](float, float) { heard.push_back("hp"); });
+    g->OnShieldChanged.Connect([&](float, float) { heard.push_back("shield"); });
+    g->OnCoinChanged.Connect([&](int) { heard.push_back("coin"); });
+    g->OnHpUIModeChanged.Connect([&](game::HpUIMode) { heard.push_back("hearts"); });
+    g->OnWeaponChanged.Connect([&](const std::vector<game::Weapon*>&) { heard.push_back("weapons"); });
+    g->OnAvatarChanged.Connect([&](const std::string&) { heard.push_back("avatar"); });
+    g->OnSetupSkill.Connect([&](game::ISkillItem*) { heard.push_back("item"); });
+    peers.OnGuest([&] { g->UpdateUIView(); });
+    peers.Step(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"hp", "shield", "coin", "hearts", "weapons", "avatar", "item"}));
+}
+
 // Copies of the other peer's players have no input here and send nothing;
 // players standing on the floor are left where they stand.
 TEST_F(RangePeers, AnIdleSessionSendsNoRefusedCommandsAndMovesNobody) {
