@@ -159,8 +159,11 @@ std::optional<engine::Vector3> PlayerController::MouseWorld() const {
 }
 
 void PlayerController::Update() {
+    // Bound only on the owner's peer: elsewhere there is nothing to stop, and
+    // a stop sent from there would be a command on someone else's player.
+    if (!input) return;
     auto* ui = GameManager::GetManager<IUIManager>();
-    if (!input || (ui && ui->HasTopUI())) {
+    if (ui && ui->HasTopUI()) {
         if (!hadReset) {
             hadReset = true;
             if (controlTarget) controlTarget->CommandMove({});

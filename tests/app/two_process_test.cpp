@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 #include <optional>
 #include <regex>
 #include <string>
@@ -153,6 +154,31 @@ TEST(TwoProcesses, AHostAndAGuestPlayOneSessionAndTheGuestLeavesFirst) {
     EXPECT_EQ(host.Stop(), 0) << host.output();
     EXPECT_FALSE(host.Printed("menu_label_network_onDisconnect")) << "no run was prepared";
     EXPECT_FALSE(host.Printed("[error]")) << host.output();
+    EXPECT_FALSE(guest.Printed("[error]")) << guest.output();
+}
+
+}  // namespace
+
+namespace {
+
+// Both processes open the range: the guest makes copies of alpha and of its
+// own ponpon from the character templates, which it has not read itself.
+TEST(TwoProcesses, AGuestInTheRangeShowsBothPlayers) {
+    testing_support::TempDir hostData, guestData;
+    GameProcess host({"--headless", "--scene", "WeaponRange", "--host", "--port", "0", "--frames", kFrames, "--seed",
+                      "1", "--data-dir", hostData.str()});
+    ASSERT_TRUE(host.started());
+    auto hosting = host.WaitForLine(std::regex(R"(Network: hosting on port (\d+))"));
+    ASSERT_TRUE(hosting) << host.output();
+    GameProcess guest({"--headless", "--scene", "WeaponRange", "--join", "127.0.0.1:" + std::string((*hosting)[1]),
+                       "--frames", kFrames, "--seed", "2", "--data-dir", guestData.str()});
+    ASSERT_TRUE(guest.started());
+    EXPECT_TRUE(guest.WaitForLine(std::regex(R"(Session: guest of .*; connection objects: 2; gateway: own)")))
+        << guest.output();
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the players are made and copied meanwhile
+    EXPECT_EQ(guest.Stop(), 0) << guest.output();
+    EXPECT_EQ(host.Stop(), 0) << host.output();
+    EXPECT_FALSE(guest.Printed("which this peer does not have")) << guest.output();
     EXPECT_FALSE(guest.Printed("[error]")) << guest.output();
 }
 

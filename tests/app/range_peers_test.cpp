@@ -1,0 +1,280 @@
+// The weapon range on a host and a guest joined in memory: the guest's
+// ponpon, played on a virtual controller, aims at a dummy and holds Attack;
+// the host fires for it and the guest sees the shots, the events and its
+// ammunition. The guest dodges, takes a floor weapon, raises and spends
+// coins, and tries to command the host's alpha.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/RangeScene.h"
+#include "damage/Bullet.h"
+#include "engine/core/BuildPaths.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputManager.h"
+#include "engine/net/MemoryTransport.h"
+#include "engine/net/NetworkIdentity.h"
+#include "frame/GameManager.h"
+#include "net/KTNetworkManager.h"
+#include "player/PlayerObject.h"
+#include "support/TwoPeers.h"
+#include "weapons/RangedWeapon.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+namespace Pad = engine::JoystickElement;
+
+class RangePeers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::BuildPaths::UseDefaultResourcePaths();
+        for (engine::World* w : {&peers.host, &peers.guest}) {
+            engine::WorldScope scope(*w);
+            if (w == &peers.guest) pad = &w->Singleton<engine::InputManager>().AddVirtualController();
+            w->scenes().LoadScene("WeaponRange");
+            game::GameManager::Managers();
+        }
+        peers.hostManager = peers.OnHost([] { return game::KTNetworkManager::Instance(); });
+        peers.guestManager = peers.OnGuest([] { return game::KTNetworkManager::Instance(); });
+        ASSERT_TRUE(peers.hostManager && peers.guestManager);
+        peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
+        peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
+        ASSERT_TRUE(peers.Connect());
+        // Alpha for the host's player, ponpon for the guest's connection.
+        ASSERT_TRUE(peers.StepUntil([&] {
+            return peers.OnHost([&] {
+                auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
+                return keeper && keeper->Players().size() == 2;
+            });
+        }));
+        peers.OnHost([&] {
+            for (game::PlayerObject* p : peers.host.FindObjectOfType<app::RangeKeeper>()->Players())
+                (p->Key() == "player_ponpon" ? hostPonpon : hostAlpha) = p;
+        });
+        ASSERT_TRUE(hostPonpon && hostAlpha);
+        ASSERT_TRUE(peers.StepUntil([&] { return Copy(hostPonpon) && Copy(hostAlpha); }));
+        peers.Step(10);
+        guestPonpon = Copy(hostPonpon);
+        guestAlpha = Copy(hostAlpha);
+    }
+
+    template <class T>
+    T* Copy(T* hostSide) {
+        const uint32_t id = hostSide->template GetComponent<engine::NetworkIdentity>()->netId();
+        return peers.OnGuest([&]() -> T* {
+            engine::NetworkIdentity* twin = peers.guestClient().FindSpawned(id);
+            return twin ? twin->gameObject().template GetComponent<T>() : nullptr;
+        });
+    }
+    game::CreatureObject* HostDummy(const char* name) {
+        return peers.OnHost([&]() -> game::CreatureObject* {
+            engine::GameObject* go = peers.host.Find(name);
+            return go ? go->GetComponent<game::CreatureObject>() : nullptr;
+        });
+    }
+    void Place(game::PlayerObject* hostSide, Vector3 at) {
+        peers.OnHost([&] { hostSide->transform().SetPosition(at); });
+        peers.Step(3);
+    }
+    void Stick(Vector2 aim) {
+        pad->SetAxis(Pad::RightStickX, aim.x);
+        pad->SetAxis(Pad::RightStickY, aim.y);
+    }
+    void Press(int button, int held = 1) {
+        pad->SetButton(button, true);
+        peers.Step(held);
+        pad->SetButton(button, false);
+        peers.Step(4);
+    }
+
+    testing_support::TwoPeers peers;
+    engine::Controller* pad = nullptr;
+    game::PlayerObject* hostAlpha = nullptr;
+    game::PlayerObject* hostPonpon = nullptr;
+    game::PlayerObject* guestAlpha = nullptr;
+    game::PlayerObject* guestPonpon = nullptr;
+};
+
+TEST_F(RangePeers, TheGuestsPonponFiresThroughTheHostAndTheGuestSeesEachShot) {
+    ASSERT_TRUE(guestPonpon && guestAlpha);
+    EXPECT_TRUE(peers.OnGuest([&] { return guestPonpon->hasAuthority(); }));
+    EXPECT_FALSE(peers.OnGuest([&] { return guestAlpha->hasAuthority(); }));
+    game::CreatureObject* dummy = HostDummy("Dummy A");
+    ASSERT_TRUE(dummy);
+    const Vector3 dummyAt = peers.OnHost([&] { return dummy->transform().position(); });
+    Place(hostPonpon, dummyAt - Vector3{4, 0, 0});
+    Place(hostAlpha, dummyAt - Vector3{4, 4, 0});
+
+    auto* hostGun = dynamic_cast<game::RangedWeapon*>(hostPonpon->CurrentWeapon());
+    ASSERT_TRUE(hostGun);
+    EXPECT_EQ(hostGun->keyName, "weapon_blaster");
+    int attacks = 0;
+    // The blaster refills as it goes: a shot is a drop of one round (less a frame's refill).
+    float lastAmmo = -1;
+    std::vector<float> drops;
+    guestPonpon->OnAttack.Connect([&] { ++attacks; });
+    guestPonpon->OnAmmoChanged.Connect([&](game::Weapon*, float now, float) {
+        if (lastAmmo >= 0 && now < lastAmmo) drops.push_back(lastAmmo - now);
+        lastAmmo = now;
+    });
+    const float hpBefore = peers.OnHost([&] { return dummy->CurrentHp(); });
+
+    // The stick points at the dummy; Attack is held.
+    Stick({1, 0});
+    peers.Step(5);
+    EXPECT_GT(peers.OnHost([&] { return hostPonpon->faceDirection.Get().x; }), 0.9f) << "CmdAim reached the host";
+    pad->SetButton(Pad::RightShoulder, true);
+    // A pooled bullet comes back under its old id: a shot is one not active the frame before.
+    std::set<uint32_t> wasActive;
+    int checked = 0;
+    for (int frame = 0; frame < 70; ++frame) {
+        if (frame == 55) pad->SetButton(Pad::RightShoulder, false);  // the last commands still arrive
+        std::vector<std::pair<uint32_t, Vector3>> fresh;
+        std::set<uint32_t> active;
+        peers.OnHost([&] {
+            for (game::Bullet* b : peers.host.FindObjectsOfType<game::Bullet>()) {
+                const uint32_t id = b->GetComponent<engine::NetworkIdentity>()->netId();
+                if (!b->gameObject().activeInHierarchy()) continue;
+                active.insert(id);
+                if (wasActive.count(id)) continue;
+                EXPECT_EQ(b->ID(), hostPonpon->ID()) << "the guest player's shot";
+                EXPECT_EQ(b->GetFaction(), game::Faction::Player);
+                fresh.emplace_back(id, b->transform().position());
+            }
+        });
+        wasActive = active;
+        peers.Step(1);
+        for (auto& [id, at] : fresh) {
+            bool seen = peers.OnGuest([&] {
+                engine::NetworkIdentity* twin = peers.guestClient().FindSpawned(id);
+                if (!twin) return false;
+                EXPECT_LT((twin->transform().position() - at).magnitude(), hostGun->shotSpeed / 60 * 1.5f);
+                return true;
+            });
+            EXPECT_TRUE(seen) << "bullet " << id;
+            ++checked;
+        }
+    }
+    Stick({});
+    peers.Step(40);
+    EXPECT_GE(checked, 3) << "shots seen on the guest";
+    EXPECT_EQ(attacks, checked) << "OnAttack once per shot on the guest";
+    EXPECT_EQ(int(drops.size()), checked);
+    for (float d : drops) EXPECT_NEAR(d, 1, 0.1f);
+    EXPECT_NEAR(lastAmmo, hostGun->bulletRemains, 0.1f) << "a frame behind at most";
+    EXPECT_LT(peers.OnHost([&] { return dummy->CurrentHp(); }), hpBefore) << "the host's dummy was hit";
+}
+
+TEST_F(RangePeers, TheGuestDodgesTakesAWeaponAndOnlySpendsCoins) {
+    ASSERT_TRUE(guestPonpon && guestAlpha);
+    peers.Step(320);  // full energy
+    const float energy = peers.OnHost([&] { return hostPonpon->currentEnergy; });
+    ASSERT_GE(energy, 1);
+    Press(Pad::A);
+    EXPECT_NEAR(peers.OnHost([&] { return hostPonpon->currentEnergy; }), energy - 1, 0.1f);
+    EXPECT_NEAR(peers.OnGuest([&] { return guestPonpon->currentEnergy; }), energy - 1, 0.1f);
+
+    // A tap beside the rifle on the floor: both peers' lists hold it.
+    peers.Step(40);
+    Place(hostPonpon, {-4, -3.2f, 0});
+    Press(Pad::X);
+    peers.Step(3);
+    auto keys = [](game::PlayerObject* p) {
+        std::vector<std::string> out;
+        for (const auto& w : p->weaponList) out.push_back(w ? w->keyName : "?");
+        return out;
+    };
+    EXPECT_EQ(keys(hostPonpon), (std::vector<std::string>{"weapon_rifle", "weapon_blaster"}));
+    EXPECT_EQ(keys(guestPonpon), keys(hostPonpon));
+
+    // Coins: the host gives 10; the guest's raise is refused and snaps back,
+    // its spend lands on the host's total.
+    peers.OnHost([&] { hostPonpon->LootCoin(10, false); });
+    peers.Step(3);
+    EXPECT_EQ(guestPonpon->Coin(), 10);
+    {
+        engine::LogCapture log;
+        peers.OnGuest([&] { guestPonpon->SetCoin(500); });
+        peers.Step(3);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "coin change of 490"), 1);
+    }
+    EXPECT_EQ(hostPonpon->Coin(), 10);
+    EXPECT_EQ(guestPonpon->Coin(), 10) << "the guest's copy snapped back";
+    peers.OnGuest([&] { guestPonpon->SetCoin(7); });
+    peers.OnHost([&] { hostPonpon->LootCoin(5, false); });  // a gain meanwhile is kept
+    peers.Step(3);
+    EXPECT_EQ(hostPonpon->Coin(), 12);
+    EXPECT_EQ(guestPonpon->Coin(), 12);
+}
+
+TEST_F(RangePeers, ACommandOnTheOtherPlayersObjectIsRefused) {
+    ASSERT_TRUE(guestAlpha);
+    peers.Step(320);  // full energy
+    const float energy = peers.OnHost([&] { return hostAlpha->currentEnergy; });
+    engine::LogCapture log;
+    peers.OnGuest([&] {
+        for (int i = 0; i < 20; ++i) guestAlpha->CommandMove({1, 0});
+        guestAlpha->CommandMinorSkill();
+    });
+    peers.Step(20);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "CmdMove on 'player_alpha' refused"), 1);
+    EXPECT_FLOAT_EQ(peers.OnHost([&] { return hostAlpha->currentEnergy; }), energy) << "no dodge for the guest";
+    EXPECT_FLOAT_EQ(peers.OnHost([&] { return hostAlpha->velocity.Get().magnitude(); }), 0);
+}
+
+TEST_F(RangePeers, ARevivalIsHeardOnTheHostOnly) {
+    ASSERT_TRUE(guestPonpon);
+    int onHost = 0, onGuest = 0;
+    hostPonpon->OnRevice.Connect([&] { ++onHost; });
+    guestPonpon->OnRevice.Connect([&] { ++onGuest; });
+    peers.OnHost([&] {
+        game::DamageInfo kill;
+        kill.damage = 100;
+        for (int i = 0; i < 20 && hostPonpon->IsAlive(); ++i) {
+            hostPonpon->OnDamage(kill);
+            peers.host.Step(1.0 / 60);  // through the shield and the blinking
+        }
+    });
+    ASSERT_FALSE(peers.OnHost([&] { return hostPonpon->IsAlive(); }));
+    peers.Step(5);
+    peers.OnHost([&] { hostPonpon->Revive(); });
+    peers.Step(5);
+    EXPECT_EQ(onHost, 1);
+    EXPECT_EQ(onGuest, 0);
+    EXPECT_TRUE(guestPonpon->IsAlive());
+}
+
+// The guest asks for its whole view again: it comes in the order health,
+// shield, coins, hearts mode, weapons, avatar, item.
+TEST_F(RangePeers, TheGuestsViewIsResentInItsOrder) {
+    ASSERT_TRUE(guestPonpon);
+    std::vector<std::string> heard;
+    game::PlayerObject* g = guestPonpon;
+    g->OnHPChanged.Connect([&](float, float) { heard.push_back("hp"); });
+    g->OnShieldChanged.Connect([&](float, float) { heard.push_back("shield"); });
+    g->OnCoinChanged.Connect([&](int) { heard.push_back("coin"); });
+    g->OnHpUIModeChanged.Connect([&](game::HpUIMode) { heard.push_back("hearts"); });
+    g->OnWeaponChanged.Connect([&](const std::vector<game::Weapon*>&) { heard.push_back("weapons"); });
+    g->OnAvatarChanged.Connect([&](const std::string&) { heard.push_back("avatar"); });
+    g->OnSetupSkill.Connect([&](game::ISkillItem*) { heard.push_back("item"); });
+    peers.OnGuest([&] { g->UpdateUIView(); });
+    peers.Step(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"hp", "shield", "coin", "hearts", "weapons", "avatar", "item"}));
+}
+
+// Copies of the other peer's players have no input here and send nothing;
+// players standing on the floor are left where they stand.
+TEST_F(RangePeers, AnIdleSessionSendsNoRefusedCommandsAndMovesNobody) {
+    const Vector3 alphaAt = peers.OnHost([&] { return hostAlpha->transform().position(); });
+    const Vector3 ponponAt = peers.OnHost([&] { return hostPonpon->transform().position(); });
+    engine::LogCapture log;
+    peers.Step(60);
+    EXPECT_EQ(log.Count("refused"), 0);
+    EXPECT_NEAR((peers.OnHost([&] { return hostAlpha->transform().position(); }) - alphaAt).magnitude(), 0, 0.05f);
+    EXPECT_NEAR((peers.OnHost([&] { return hostPonpon->transform().position(); }) - ponponAt).magnitude(), 0, 0.05f);
+}
+
+}  // namespace
