@@ -172,7 +172,12 @@ void NetworkServer::Accept(std::unique_ptr<NetworkLink> link) {
     {
         auto w = NetworkWriterPool::Get();
         w->WriteByte(uint8_t(NetworkMessage::Welcome));
-        if (manager_ && !manager_->networkSceneName().empty()) w->WriteString(manager_->networkSceneName());
+        // The scene the host plays: the last one it changed to, else the one
+        // it started in (a host opened straight into a scene), so a guest
+        // that joins later plays there too.
+        std::string scene = manager_ ? manager_->networkSceneName() : std::string();
+        if (scene.empty()) scene = world_.scenes().GetActiveScene().name;
+        if (!scene.empty()) w->WriteString(scene);
         else w->WriteNullString();
         conn->Send(w->data());
     }

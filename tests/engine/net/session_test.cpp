@@ -418,7 +418,12 @@ TEST_F(SessionTest, LosingAConnectionRemovesItsObjectsOnBothSides) {
     EXPECT_FALSE(peers.guestClient().active());
 }
 
-TEST(SessionScenes, AGuestJoiningLateLoadsTheHostsSceneFirst) {
+// The host either changed to its scene through the session or was opened
+// straight into it before hosting; a guest joining later plays there too.
+class SessionScenes : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SessionScenes, AGuestJoiningLateLoadsTheHostsSceneFirst) {
+    const bool changedThroughSession = GetParam();
     Probe::Register();
     testing_support::TwoPeers peers;
     auto arena = [](engine::World& w, const engine::Scene&) { nettest::BuildProbe(*w.CreateGameObject("Gate")); };
@@ -426,8 +431,12 @@ TEST(SessionScenes, AGuestJoiningLateLoadsTheHostsSceneFirst) {
     peers.guest.scenes().Register("Arena", arena);
     peers.CreateManagers();
     peers.hostManager->maxConnections = 2;
+    if (!changedThroughSession) {
+        peers.host.scenes().LoadSceneAsync("Arena");
+        peers.Step(2);
+    }
     ASSERT_TRUE(peers.hostManager->StartHost());
-    peers.hostManager->ServerChangeScene("Arena");
+    if (changedThroughSession) peers.hostManager->ServerChangeScene("Arena");
     peers.Step(2);
     ASSERT_EQ(peers.host.scenes().GetActiveScene().name, "Arena");
 
@@ -439,6 +448,8 @@ TEST(SessionScenes, AGuestJoiningLateLoadsTheHostsSceneFirst) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(&copy->gameObject(), peers.guest.Find("Gate"));
 }
+
+INSTANTIATE_TEST_SUITE_P(ChangedOrOpened, SessionScenes, ::testing::Bool());
 
 TEST(SessionLimits, ASinglePlayerHostHasOnlyItsOwnConnection) {
     Probe::Register();
