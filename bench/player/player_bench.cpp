@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "CountingTransport.h"
+#include "GameSession.h"
 #include "app/RangeScene.h"
 #include "creatures/CreatureObject.h"
 #include "engine/core/BuildPaths.h"
@@ -77,36 +77,11 @@ void BM_OneAimAssistSearchAmongSixty(benchmark::State& state) {
 BENCHMARK(BM_OneAimAssistSearchAmongSixty)->Unit(benchmark::kMicrosecond);
 
 void BM_BytesPerSecondToAGuestForTwoIdlePlayers(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
-    engine::BuildPaths::UseDefaultResourcePaths();
-    auto network = std::make_shared<engine::MemoryNetwork>();
-    engine::World host{1, "host"}, guest{2, "guest"};
-    auto counter = std::make_shared<bench_support::CountingTransport>(
-        std::make_shared<engine::MemoryTransport>(network, "guest"));
-    for (engine::World* w : {&host, &guest}) {
-        engine::WorldScope s(*w);
-        w->scenes().LoadScene("WeaponRange");
-        game::GameManager::Managers();
-    }
-    game::KTNetworkManager *hm = nullptr, *gm = nullptr;
-    {
-        engine::WorldScope s(host);
-        hm = game::KTNetworkManager::Instance();
-        hm->SetTransport(std::make_shared<engine::MemoryTransport>(network, "host"));
-        hm->maxConnections = 2;
-        if (!hm->StartHost()) return state.SkipWithError("no host");
-    }
-    {
-        engine::WorldScope s(guest);
-        gm = game::KTNetworkManager::Instance();
-        gm->SetTransport(counter);
-        gm->StartClient("tcp4://host:7777");
-    }
-    auto step = [&] {
-        host.Step(kFrame);
-        guest.Step(kFrame);
-    };
-    for (int i = 0; i < 300 && !guest.Singleton<engine::NetworkClient>().ready(); ++i) step();
+    bench_support::GameSession session([](engine::World& w) { w.scenes().LoadScene("WeaponRange"); });
+    if (!session.ready) return state.SkipWithError("the guest never joined");
+    engine::World& host = session.host;
+    auto& counter = session.counter;
+    auto step = [&] { session.Step(); };
     for (int i = 0; i < 240; ++i) step();  // both players made, copied and settled
     size_t players = 0;
     {

@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
+#include "frame/ports/INetworkManager.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "weapons/Weapon.h"
@@ -25,8 +26,6 @@ namespace app {
 using engine::Vector3;
 
 namespace {
-
-bool IsGuest() { return engine::NetworkClient::IsActive() && !engine::NetworkServer::IsActive(); }
 
 engine::NetworkServer* LiveServer() {
     engine::NetworkServer* s = engine::NetworkServer::Current();
@@ -54,13 +53,13 @@ void RangeKeeper::Start() {
         one->SetMapsEnabled(true, 0, engine::ControllerType::Mouse);
     }
     for (const auto& d : dummies) stands_.push_back({d ? d->transform().position() : Vector3{}, 0});
-    if (IsGuest()) return;
+    if (game::IsNetworkGuest()) return;
     for (const auto& d : dummies)
         if (auto* c = d ? d->GetComponent<game::CreatureObject>() : nullptr) c->Init();
 }
 
 void RangeKeeper::Update() {
-    if (IsGuest()) return;
+    if (game::IsNetworkGuest()) return;
     if (!created_) CreatePlayers();
     GiveGuestsPlayers();
     ReviveDummies();

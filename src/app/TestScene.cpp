@@ -17,6 +17,7 @@
 #include "engine/render/GlowOutline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
+#include "frame/ports/INetworkManager.h"
 #include "frame/camera/CameraController.h"
 #include "frame/camera/ShakeCamera.h"
 #include "frame/pool/PoolManager.h"
@@ -51,7 +52,7 @@ void TestHero::OnDestroy() {
 
 void TestHero::Update() {
     // On a guest the hero is the host's: its copy follows what the host sends.
-    if (engine::NetworkClient::IsActive() && !engine::NetworkServer::IsActive()) return;
+    if (game::IsNetworkGuest()) return;
     engine::InputPlayer* player = PlayerOne(world());
     if (!player) return;
     Vector2 move = player->GetAxis2D("Horizontal", "Vertical");
@@ -131,8 +132,6 @@ void TestHero::UseServices(engine::InputPlayer& player) {
 
 // --- the creatures ---------------------------------------------------------------
 
-bool TestArena::IsGuest() const { return engine::NetworkClient::IsActive() && !engine::NetworkServer::IsActive(); }
-
 game::CreatureObject* TestArena::Make(const std::string& templateName, Vector2 at, int owner) {
     const engine::Template* t = world().FindTemplate(templateName);
     if (!t) {
@@ -149,13 +148,13 @@ game::CreatureObject* TestArena::Make(const std::string& templateName, Vector2 a
 }
 
 void TestArena::Start() {
-    if (IsGuest()) return;
+    if (game::IsNetworkGuest()) return;
     if (auto* c = hero ? hero->GetComponent<game::CreatureObject>() : nullptr) c->Init();
     if (!monster.empty()) monster_ = engine::MakeRef(Make(monster, monsterSpawn, -1));
 }
 
 void TestArena::Update() {
-    if (IsGuest()) return;
+    if (game::IsNetworkGuest()) return;
     const float dt = engine::Time::deltaTime();
     auto* heroCreature = hero ? hero->GetComponent<game::CreatureObject>() : nullptr;
     if (heroCreature && !heroCreature->IsAlive() && (heroDeadFor_ += dt) >= reviveDelay) {

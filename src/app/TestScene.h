@@ -86,7 +86,6 @@ public:
 
 private:
     game::CreatureObject* Make(const std::string& templateName, engine::Vector2 at, int owner);
-    bool IsGuest() const;
 
     engine::Ref<game::CreatureObject> monster_;
     float monsterDeadFor_ = 0, heroDeadFor_ = 0;
