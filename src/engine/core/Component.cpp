@@ -3,6 +3,9 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 #include <typeinfo>
 
 #include "engine/core/TypeName.h"
@@ -30,12 +33,20 @@ void Component::StopAllRoutines() { world().routines().StopAllOf(*this); }
 
 std::string Component::TypeName() const { return engine::TypeName(typeid(*this)); }
 
+// Demangled once per class: game rules ask for class names (a creature
+// checking its add-ons) many times a frame.
 std::string TypeName(const std::type_info& t) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string out = (status == 0 && d) ? d : t.name();
-    std::free(d);
-    return out;
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::string> names;
+    std::lock_guard lock(mutex);
+    auto [it, added] = names.try_emplace(std::type_index(t));
+    if (added) {
+        int status = 0;
+        char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+        it->second = (status == 0 && d) ? d : t.name();
+        std::free(d);
+    }
+    return it->second;
 }
 
 }  // namespace engine

@@ -1077,9 +1077,34 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir
     return hits;
 }
 
+// The nearest hit alone: the engine's ray is clipped at each hit it reports,
+// so it visits far fewer shapes than collecting every hit would.
 RaycastHit2D PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance, QueryFilter filter) {
-    auto hits = RaycastAll(origin, direction, distance, filter);
-    return hits.empty() ? RaycastHit2D{} : hits.front();
+    FlushDirty();
+    distance = std::min(distance, Physics2D::kMaxCastDistance);
+    Vector2 d = direction.normalized();
+    if (!(distance > 0) || d.sqrMagnitude() == 0) return {};
+
+    struct Callback : b2RayCastCallback {
+        const QueryFilter* filter;
+        float length;
+        RaycastHit2D best;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            Collider2D* c = ColliderOf(f);
+            if (!c || !Accepts(*c, *filter)) return -1;
+            if (!best.collider || fraction < best.fraction) best = {c, FromB2(point), FromB2(normal), fraction * length, fraction};
+            return fraction;  // only nearer hits from here on
+        }
+    } cb;
+    cb.filter = &filter;
+    cb.length = distance;
+    impl_->b2.RayCast(&cb, ToB2(origin), ToB2(origin + d * distance));
+    if (cb.best.collider && cb.best.distance <= 0) return cb.best;
+
+    // A shape that contains the origin, which the engine's ray skips, is hit at once.
+    std::vector<Collider2D*> inside = OverlapPointAll(origin, filter);
+    if (!inside.empty()) return {inside.front(), origin, -d, 0, 0};
+    return cb.best;
 }
 
 std::vector<RaycastHit2D> PhysicsWorld2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction,

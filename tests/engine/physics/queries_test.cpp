@@ -61,6 +61,11 @@ TEST_F(CastTest, RayFindsTheNearestHitThatPassesTheFilter) {
     RaycastHit2D inside = Physics2D::Raycast({2, 0}, {1, 0}, 10, {Layers::GetMask({"Terrain"})});
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside.distance, 0);
+    // The shape it starts in comes before a farther one the ray crosses.
+    RaycastHit2D start = Physics2D::Raycast({2, 0}, {1, 0}, 10, {kAllLayers, Triggers::Ignore});
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start.collider->gameObject().name(), "wall");
+    EXPECT_EQ(start.distance, 0);
 }
 
 TEST_F(CastTest, AllHitsComeNearestFirstOncePerCollider) {
