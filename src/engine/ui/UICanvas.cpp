@@ -110,9 +110,116 @@ std::vector<UICanvas*> UICanvas::ScreenCanvasesInDrawOrder(World& world) {
     return out;
 }
 
-void UICanvas::ForceUpdateCanvases(World& /*world*/) {}
+// The world's canvases and its once-a-frame layout pass: after the frame's
+// updates (a LateUpdate hook), and again as drawing starts when the screen
+// changed since (the target reports its size just before it draws).
+class CanvasUpdater {
+public:
+    explicit CanvasUpdater(World& world) : world_(world) {
+        hook_ = world.AddHook(FramePhase::LateUpdate, [this] { Pass(); });
+        draw_ = world.Singleton<RenderSystem>().beforeDraw.Connect([this] {
+            RenderSystem& rs = world_.Singleton<RenderSystem>();
+            if (rs.screenSize() != screen_ || rs.pixelRatio() != ratio_) Pass();
+        });
+    }
+    ~CanvasUpdater() {
+        world_.RemoveHook(FramePhase::LateUpdate, hook_);
+        if (RenderSystem* rs = world_.FindSingleton<RenderSystem>()) rs->beforeDraw.Disconnect(draw_);
+    }
+    CanvasUpdater(const CanvasUpdater&) = delete;
+    CanvasUpdater& operator=(const CanvasUpdater&) = delete;
 
-void UICanvas::UpdateLayout() {}
+    void Add(UICanvas& c) {
+        for (const auto& r : canvases_)
+            if (r.get() == &c) return;
+        canvases_.emplace_back(&c);
+    }
+    void Pass() {
+        RenderSystem& rs = world_.Singleton<RenderSystem>();
+        screen_ = rs.screenSize();
+        ratio_ = rs.pixelRatio();
+        canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<UICanvas>& r) { return !r; }),
+                        canvases_.end());
+        std::vector<Ref<UICanvas>> list = canvases_;  // layout may make canvases
+        for (const auto& r : list) {
+            UICanvas* c = r.get();
+            if (c && c->gameObject().activeInHierarchy() && c->isRootCanvas()) c->UpdateLayout();
+        }
+    }
+
+private:
+    World& world_;
+    ConnectionId hook_ = 0, draw_ = 0;
+    std::vector<Ref<UICanvas>> canvases_;
+    Vector2 screen_;
+    float ratio_ = 0;
+};
+
+void UICanvas::ForceUpdateCanvases(World& world) {
+    WorldScope scope(world);
+    world.Singleton<CanvasUpdater>().Pass();
+}
+
+namespace {
+
+template <class T>
+void ComponentsOf(GameObject& go, std::vector<T*>& out) {
+    out.clear();
+    go.GetComponents<T>(out);
+}
+
+bool On(Component* c) {
+    return c->enabled();
+}
+
+// Gathers the groups' wishes on an axis, children first.
+void CalculateInputs(Transform& t, int axis) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    for (Transform* c : t.children()) CalculateInputs(*c, axis);
+    std::vector<LayoutGroup*> groups;
+    ComponentsOf(go, groups);
+    for (LayoutGroup* g : groups)
+        if (On(g)) g->CalculateLayoutInput(axis);
+}
+
+// Sizes elements from the root down: an element's fitters size it, then its
+// groups place its children.
+void SetLayouts(Transform& t, int axis) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    if (RectTransform::Of(go)) {
+        std::vector<ILayoutController*> controllers;
+        ComponentsOf(go, controllers);
+        auto run = [&](bool groups) {
+            for (ILayoutController* lc : controllers) {
+                auto* comp = dynamic_cast<Component*>(lc);
+                if (!comp || !On(comp) || (dynamic_cast<LayoutGroup*>(lc) != nullptr) != groups) continue;
+                if (axis == 0) lc->SetLayoutHorizontal();
+                else lc->SetLayoutVertical();
+            }
+        };
+        run(false);
+        run(true);
+    }
+    for (Transform* c : t.children()) SetLayouts(*c, axis);
+}
+
+}  // namespace
+
+void UICanvas::UpdateLayout() {
+    WorldScope scope(world());
+    RectTransform& rt = RectTransform::Ensure(gameObject());
+    if (isRootCanvas() && renderMode_ == CanvasRenderMode::ScreenSpace) {
+        if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply();
+        rt.SetSizeDelta(world().Singleton<RenderSystem>().screenSize() / scaleFactor());
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        CalculateInputs(transform(), axis);
+        SetLayouts(transform(), axis);
+    }
+    rt.Apply();
+}
 
 Bounds UICanvas::bounds() {
     Vector3 c[4];
@@ -134,6 +241,11 @@ void UICanvas::Draw(DrawContext& ctx) {
     }
 }
 
-void UICanvas::OnRendererEnable() { RectTransform::Ensure(gameObject()); }
+void UICanvas::Awake() { world().Singleton<CanvasUpdater>().Add(*this); }
+
+void UICanvas::OnRendererEnable() {
+    RectTransform::Ensure(gameObject());
+    world().Singleton<CanvasUpdater>().Add(*this);
+}
 
 }  // namespace engine
