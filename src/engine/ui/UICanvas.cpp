@@ -228,17 +228,68 @@ Bounds UICanvas::bounds() {
                           {std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y), c[0].z});
 }
 
+namespace {
+
+// Draws a canvas's branch in hierarchy order, clipping to the masks on the way.
+struct CanvasDrawer {
+    DrawContext& ctx;
+    UICanvas& drawer;
+    const Transform& root;  // the top canvas: its frame is what `frame` maps
+    Transform2D frame;      // the top canvas's local units to pixels
+
+    Transform2D ToPixels(const Transform& t) const { return frame * UICanvas::ElementToCanvas(t, root); }
+
+    // Clips to a mask's rectangle (the pixel box around it).
+    bool PushMask(GameObject& go) {
+        RectMask* m = go.GetComponent<RectMask>();
+        RectTransform* rt = RectTransform::Of(go);
+        if (!m || !m->enabled() || !rt) return false;
+        Transform2D px = ToPixels(go.transform());
+        Rect r = rt->rect();
+        Vector2 c[4] = {px.Apply({r.x, r.y}), px.Apply({r.x + r.width, r.y}), px.Apply({r.x, r.y + r.height}),
+                        px.Apply({r.x + r.width, r.y + r.height})};
+        Vector2 lo = c[0], hi = c[0];
+        for (Vector2 p : c) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        ctx.PushClip({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        return true;
+    }
+
+    void Node(Transform& t) {
+        GameObject& go = t.gameObject();
+        if (!go.activeInHierarchy()) return;
+        if (UICanvas* c = go.GetComponent<UICanvas>(); c && c != &drawer && (!c->enabled() || c->drawsItself())) return;
+        bool masked = PushMask(go);
+        std::vector<UIGraphic*> gs;
+        go.GetComponents<UIGraphic>(gs);
+        for (UIGraphic* g : gs) {
+            if (!g->enabled()) continue;
+            UIDrawArgs args{ctx, ToPixels(t), CanvasGroup::CombinedAlpha(t)};
+            if (args.groupAlpha > 0) g->DrawGraphic(args);
+        }
+        for (Transform* ch : t.children()) Node(*ch);
+        if (masked) ctx.PopClip();
+    }
+};
+
+}  // namespace
+
 void UICanvas::Draw(DrawContext& ctx) {
     if (!drawsItself() || !ctx.drawing()) return;
     UICanvas& root = rootCanvas();
     Transform2D frame = ctx.view() * (root.renderMode() == CanvasRenderMode::WorldSpace
                                           ? Transform2D::FromAffine(root.transform().localToWorldMatrix())
                                           : root.LocalToScreen());
-    for (UIGraphic* g : GraphicsInDrawOrder()) {
-        UIDrawArgs args{ctx, frame * ElementToCanvas(g->transform(), root.transform()),
-                        CanvasGroup::CombinedAlpha(g->transform())};
-        g->DrawGraphic(args);
-    }
+    CanvasDrawer d{ctx, *this, root.transform(), frame};
+    // A nested canvas that sorts on its own is still inside the masks above it.
+    std::vector<GameObject*> above;
+    for (Transform* p = transform().parent(); p; p = p->parent()) above.push_back(&p->gameObject());
+    int pushed = 0;
+    for (auto it = above.rbegin(); it != above.rend(); ++it) pushed += d.PushMask(**it) ? 1 : 0;
+    d.Node(transform());
+    while (pushed-- > 0) ctx.PopClip();
 }
 
 void UICanvas::Awake() { world().Singleton<CanvasUpdater>().Add(*this); }
