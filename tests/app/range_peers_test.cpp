@@ -15,6 +15,7 @@
 #include "engine/input/InputManager.h"
 #include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/render/Renderer.h"
 #include "frame/GameManager.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
@@ -263,6 +264,29 @@ TEST_F(RangePeers, TheGuestsViewIsResentInItsOrder) {
     peers.OnGuest([&] { g->UpdateUIView(); });
     peers.Step(3);
     EXPECT_EQ(heard, (std::vector<std::string>{"hp", "shield", "coin", "hearts", "weapons", "avatar", "item"}));
+}
+
+// Alpha and its item were made before the guest joined, ponpon after: on the
+// guest both carry their item, under them and unseen, as on the host.
+TEST_F(RangePeers, ALateJoinerCarriesEachPlayersItemHidden) {
+    ASSERT_TRUE(guestAlpha && guestPonpon);
+    const uint32_t alphaItem = peers.OnHost(
+        [&] { return hostAlpha->currentSkillComponent->GetComponent<engine::NetworkIdentity>()->netId(); });
+    const uint32_t ponponId = hostPonpon->GetComponent<engine::NetworkIdentity>()->netId();
+    ASSERT_LT(alphaItem, ponponId) << "alpha's item predates the guest's player";
+    for (game::PlayerObject* p : {guestAlpha, guestPonpon}) {
+        SCOPED_TRACE(p->Key());
+        peers.OnGuest([&] {
+            ASSERT_TRUE(p->currentSkill && p->currentSkillComponent);
+            engine::GameObject& item = p->currentSkillComponent->gameObject();
+            EXPECT_EQ(item.transform().parent(), &p->transform());
+            EXPECT_NEAR((item.transform().position() - p->transform().position()).magnitude(), 0, 1e-4f);
+            std::vector<engine::Renderer*> shown;
+            item.GetComponentsInChildren<engine::Renderer>(shown, true);
+            EXPECT_FALSE(shown.empty());
+            for (engine::Renderer* r : shown) EXPECT_FALSE(r->enabled()) << r->gameObject().name();
+        });
+    }
 }
 
 // Copies of the other peer's players have no input here and send nothing;
