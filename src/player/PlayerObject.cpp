@@ -94,7 +94,12 @@ void PlayerObject::OnDeserialize(engine::NetworkReader& r, bool initialState) {
 
 void PlayerObject::OnStartClient() {
     HumanoidObject::OnStartClient();
-    if (!isServer()) TakeCarriedItem();
+    if (!isServer()) {
+        TakeCarriedItem();
+        // A peer that joins later gets no RpcInit: the same set-up from the first state.
+        InitFunction();
+    }
+    world().Singleton<PlayerStarts>().started.Raise(*this);
 }
 
 void PlayerObject::TakeCarriedItem() {

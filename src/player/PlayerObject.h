@@ -52,6 +52,13 @@ struct BodyFormData {
     engine::Ref<CreatureSound> creatureSound;
 };
 
+// A world's players as their copies start, on every peer, before the
+// broadcasts that follow a spawn: what shows a player's events connects here
+// to miss none of them.
+struct PlayerStarts {
+    engine::Signal<PlayerObject&> started;
+};
+
 class PlayerObject : public HumanoidObject, public IPlayerObject {
 public:
     PlayerObject();

@@ -289,6 +289,19 @@ TEST_F(RangePeers, ALateJoinerCarriesEachPlayersItemHidden) {
     }
 }
 
+// The guest's readouts show what the host's show from the start: its own
+// ponpon, and alpha, which was made before the guest joined.
+TEST_F(RangePeers, TheGuestsReadoutsShowTheCurrentValuesFromTheStart) {
+    for (const char* name : {"Readout P1", "Readout P2"}) {
+        auto text = [&](engine::World& w) {
+            engine::WorldScope scope(w);
+            return w.Find(name)->GetComponent<app::RangeReadout>()->Text();
+        };
+        EXPECT_NE(text(peers.host).find("HP "), std::string::npos) << text(peers.host);
+        EXPECT_EQ(text(peers.guest), text(peers.host)) << name;
+    }
+}
+
 // Copies of the other peer's players have no input here and send nothing;
 // players standing on the floor are left where they stand.
 TEST_F(RangePeers, AnIdleSessionSendsNoRefusedCommandsAndMovesNobody) {
