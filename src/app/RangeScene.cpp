@@ -93,6 +93,8 @@ void RangeKeeper::GiveGuestsPlayers() {
         if (has) continue;
         engine::GameObject* go = logic->CreatePlayer(1, game::Character::player_ponpon, id, spawn2);
         guests_.emplace_back(id, engine::MakeRef(go));
+        for (game::PlayerObject* p : Players())
+            if (&p->gameObject() != go) p->UpdateUIView();
     }
 }
 
@@ -144,6 +146,12 @@ void RangePayPad::OnInteractionStart(game::IPlayerObject& target) {
 
 // --- the readout ------------------------------------------------------------------------------------
 
+void RangeReadout::Start() {
+    startsLink_ = world().Singleton<game::PlayerStarts>().started.Connect([this](game::PlayerObject& p) {
+        if (!player_ && p.Key() == playerKey) Bind(p);
+    });
+}
+
 void RangeReadout::Update() {
     if (!player_) {
         unlinks_.clear();  // the signals went with the player
@@ -156,7 +164,10 @@ void RangeReadout::Update() {
     if (dirty_) Refresh();
 }
 
-void RangeReadout::OnDestroy() { Unbind(); }
+void RangeReadout::OnDestroy() {
+    if (auto* starts = world().FindSingleton<game::PlayerStarts>()) starts->started.Disconnect(startsLink_);
+    Unbind();
+}
 
 void RangeReadout::Unbind() {
     if (player_)

@@ -23,7 +23,8 @@ namespace app {
 // player 0 (joysticks are placed one per input player as they come). On the
 // host it creates alpha for player 0 and, unless the session waits for a
 // network guest, ponpon for player 1 on this machine; each guest connection
-// gets ponpon of its own. It brings each dead dummy back where it stood
+// gets ponpon of its own, and the other players' views are sent again for
+// it (it joined after their first broadcasts). It brings each dead dummy back where it stood
 // `reviveDelay` seconds later, and the coin key ("C")
 // gives every local player `coinGift` coins.
 class RangeKeeper : public engine::Component {
@@ -68,12 +69,14 @@ public:
 
 // Plain text of one player's state until the HUD exists: health, shield,
 // energy, coins, ammunition, item charge and weapons, rewritten whenever one
-// of the player's events says it changed. Finds the player by its key.
+// of the player's events says it changed. Finds the player by its key, on a
+// guest as its copy starts, so the broadcasts that follow the spawn show.
 class RangeReadout : public engine::Component {
 public:
     std::string playerKey = "player_alpha";
     std::string title = "P1";
 
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
     const std::string& Text() const { return text_; }
@@ -92,6 +95,7 @@ private:
     engine::Ref<engine::Component> player_;
     std::vector<std::function<void()>> unlinks_;  // run only while the player lives
     bool dirty_ = true;
+    engine::ConnectionId startsLink_ = 0;
     Shown shown_;
     std::string text_;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/RemoteCalls.h"
 #include "frame/services/SoundComponents.h"
+#include "player/PlayerObject.h"
 
 namespace game {
 namespace {
@@ -25,6 +26,10 @@ const auto fields = engine::ComponentFields<SkillItem>("SkillItem")
 }  // namespace
 
 void SkillItem::Awake() { timer = cd * countMax; }
+
+void SkillItem::OnStartClient() {
+    if (!isServer()) PlayerObject::OfferCarriedItem(gameObject());
+}
 
 void SkillItem::Active(HumanoidObject&, const SkillData&) {
     timer -= cd;

@@ -35,6 +35,8 @@ public:
 
     // Every charge ready at creation.
     void Awake() override;
+    // Guest: a copy that arrives after its carrier goes to it.
+    void OnStartClient() override;
 
     void RpcActiveBody();
 };

@@ -319,11 +319,6 @@ void KTNetworkManager::OnClientDisconnect(const engine::NetworkConnectionPtr& co
 void KTNetworkManager::OnStartClient() {
     engine::NetworkManager::OnStartClient();
     RegistPool();
-    // The host spawns players from their character templates, and a copy is
-    // made from the template's id alone: a guest that never read them could
-    // not show any player. Characters without a template yet are passed over.
-    for (int c = 0; c <= int(Character::player_lily); ++c)
-        engine::TemplateRegistry::FindShared("Player/" + EnumToString(Character(c)));  // quiet: most come later
 }
 
 // --- the guest's copies ------------------------------------------------------------------

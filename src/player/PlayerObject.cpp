@@ -14,6 +14,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
@@ -56,6 +58,7 @@ int PlayerObject::PlayerConnection() const {
 void PlayerObject::OnSerialize(engine::NetworkWriter& w, bool initialState) {
     if (initialState) {
         CreatureObject::OnSerialize(w, true);
+        engine::NetWrite(w, currentSkillComponent ? &currentSkillComponent->gameObject() : nullptr);
         return;
     }
     // The player's three fields travel under the creature's first three bits.
@@ -75,6 +78,9 @@ void PlayerObject::OnSerialize(engine::NetworkWriter& w, bool initialState) {
 void PlayerObject::OnDeserialize(engine::NetworkReader& r, bool initialState) {
     if (initialState) {
         CreatureObject::OnDeserialize(r, true);
+        if (r.failed()) return;
+        const uint32_t item = r.ReadPackedUInt32();
+        if (!r.failed() && !currentSkillComponent) carriedItemNetId_ = item;
         return;
     }
     const uint64_t mask = r.ReadPackedUInt64();
@@ -84,6 +90,35 @@ void PlayerObject::OnDeserialize(engine::NetworkReader& r, bool initialState) {
     engine::SyncFieldBase* own[] = {&energyMax, &energyHealRateMultiple, &weaponBuffCountMax};
     for (int i = 0; i < 3; ++i)
         if (!r.failed() && (mask & (1u << i))) own[i]->Read(r);
+}
+
+void PlayerObject::OnStartClient() {
+    HumanoidObject::OnStartClient();
+    if (!isServer()) {
+        TakeCarriedItem();
+        // A peer that joins later gets no RpcInit: the same set-up from the first state.
+        InitFunction();
+    }
+    world().Singleton<PlayerStarts>().started.Raise(*this);
+}
+
+void PlayerObject::TakeCarriedItem() {
+    if (carriedItemNetId_ == 0) return;
+    engine::NetworkClient* client = engine::NetworkClient::Current();
+    engine::NetworkIdentity* item = client ? client->FindSpawned(carriedItemNetId_) : nullptr;
+    if (!item) return;  // its copy comes later; its start offers it
+    carriedItemNetId_ = 0;
+    SetupActiveItemFunction(&item->gameObject());
+}
+
+void PlayerObject::OfferCarriedItem(engine::GameObject& item) {
+    auto* id = item.GetComponent<engine::NetworkIdentity>();
+    if (!id || id->netId() == 0) return;
+    for (PlayerObject* p : item.world().FindObjectsOfType<PlayerObject>())
+        if (p->carriedItemNetId_ == id->netId()) {
+            p->TakeCarriedItem();
+            return;
+        }
 }
 
 // --- creation and set-up -----------------------------------------------------------------

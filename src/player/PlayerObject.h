@@ -10,6 +10,8 @@
 // change mask: energyMax on bit 1, energyHealRateMultiple on bit 2,
 // weaponBuffCountMax on bit 4. Those bits are the creature's first three
 // fields' too, so a change of either part sends its namesake in the other.
+// The first state ends with the carried item's net id (0: none), so a peer
+// that joins after the item was set up carries it too.
 
 #include <optional>
 #include <string>
@@ -48,6 +50,13 @@ struct BodyFormData {
     std::string skeletonData;
     engine::Vector3 barOffsetPos;
     engine::Ref<CreatureSound> creatureSound;
+};
+
+// A world's players as their copies start, on every peer, before the
+// broadcasts that follow a spawn: what shows a player's events connects here
+// to miss none of them.
+struct PlayerStarts {
+    engine::Signal<PlayerObject&> started;
 };
 
 class PlayerObject : public HumanoidObject, public IPlayerObject {
@@ -128,6 +137,7 @@ public:
     // --- overridden creature and humanoid operations -----------------------------------
     void OnSerialize(engine::NetworkWriter& w, bool initialState) override;
     void OnDeserialize(engine::NetworkReader& r, bool initialState) override;
+    void OnStartClient() override;
     float ShieldMax() const override { return 3; }
     void Awake() override;
     void Init(std::optional<int> id = std::nullopt) override;
@@ -192,6 +202,9 @@ public:
     // --- active item -----------------------------------------------------------------
     void SetupActiveItem(const std::string& templateName);
     void SetupActiveItemFunction(engine::GameObject* item);
+    // Guest, when an item's copy starts: the player whose first state named
+    // it as carried sets it up (a late joiner gets the player before it).
+    static void OfferCarriedItem(engine::GameObject& item);
     void ChangeItemCDSpeed(float delta) { SetItemCDSpeed(ItemCDSpeed() + delta); }
 
     // --- relays -------------------------------------------------------------------------
@@ -313,6 +326,9 @@ private:
     // This peer owns the player (its input is read here).
     bool OwnedHere() const;
 
+    // Guest: the net id of the carried item the first state named, until it is set up.
+    void TakeCarriedItem();
+    uint32_t carriedItemNetId_ = 0;
     std::vector<engine::Ref<engine::Collider2D>> dodgeTriggers_;
     std::vector<engine::Ref<engine::Collider2D>> ignoreTriggers_;
     engine::RoutineHandle ignoreRoutine_;

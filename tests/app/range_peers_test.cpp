@@ -15,6 +15,7 @@
 #include "engine/input/InputManager.h"
 #include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/render/Renderer.h"
 #include "frame/GameManager.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
@@ -263,6 +264,42 @@ TEST_F(RangePeers, TheGuestsViewIsResentInItsOrder) {
     peers.OnGuest([&] { g->UpdateUIView(); });
     peers.Step(3);
     EXPECT_EQ(heard, (std::vector<std::string>{"hp", "shield", "coin", "hearts", "weapons", "avatar", "item"}));
+}
+
+// Alpha and its item were made before the guest joined, ponpon after: on the
+// guest both carry their item, under them and unseen, as on the host.
+TEST_F(RangePeers, ALateJoinerCarriesEachPlayersItemHidden) {
+    ASSERT_TRUE(guestAlpha && guestPonpon);
+    const uint32_t alphaItem = peers.OnHost(
+        [&] { return hostAlpha->currentSkillComponent->GetComponent<engine::NetworkIdentity>()->netId(); });
+    const uint32_t ponponId = hostPonpon->GetComponent<engine::NetworkIdentity>()->netId();
+    ASSERT_LT(alphaItem, ponponId) << "alpha's item predates the guest's player";
+    for (game::PlayerObject* p : {guestAlpha, guestPonpon}) {
+        SCOPED_TRACE(p->Key());
+        peers.OnGuest([&] {
+            ASSERT_TRUE(p->currentSkill && p->currentSkillComponent);
+            engine::GameObject& item = p->currentSkillComponent->gameObject();
+            EXPECT_EQ(item.transform().parent(), &p->transform());
+            EXPECT_NEAR((item.transform().position() - p->transform().position()).magnitude(), 0, 1e-4f);
+            std::vector<engine::Renderer*> shown;
+            item.GetComponentsInChildren<engine::Renderer>(shown, true);
+            EXPECT_FALSE(shown.empty());
+            for (engine::Renderer* r : shown) EXPECT_FALSE(r->enabled()) << r->gameObject().name();
+        });
+    }
+}
+
+// The guest's readouts show what the host's show from the start: its own
+// ponpon, and alpha, which was made before the guest joined.
+TEST_F(RangePeers, TheGuestsReadoutsShowTheCurrentValuesFromTheStart) {
+    for (const char* name : {"Readout P1", "Readout P2"}) {
+        auto text = [&](engine::World& w) {
+            engine::WorldScope scope(w);
+            return w.Find(name)->GetComponent<app::RangeReadout>()->Text();
+        };
+        EXPECT_NE(text(peers.host).find("HP "), std::string::npos) << text(peers.host);
+        EXPECT_EQ(text(peers.guest), text(peers.host)) << name;
+    }
 }
 
 // Copies of the other peer's players have no input here and send nothing;

@@ -1,7 +1,8 @@
 // The engine test scene as its file builds it: the tile layers drawn and
 // solid, the gun carried by the hero's hand bone and aimed through the
 // overridden pivot, the chest that glows while the hero is near and opens
-// through its animator's events, and the title in English and Chinese.
+// through its animator's events, and the title in English and Chinese;
+// and, for every test scene, which map holds the floor.
 
 #include <gtest/gtest.h>
 
@@ -225,3 +226,23 @@ TEST_F(EngineTestSceneTest, TheMonsterSeeksTheHeroAndAttackKillsItUntilItComesBa
 }
 
 }  // namespace
+
+// The out-of-map rescue and the safe-spot search read the map tagged
+// "Terrain" as where one may stand: in each test scene that is the floor, so
+// a player in the room is on the map and one beyond the walls is not.
+TEST(TestScenesTerrain, TheTaggedMapIsTheFloor) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    for (const char* scene : {"EngineTestScene", "DataTestScene", "WeaponRange"}) {
+        SCOPED_TRACE(scene);
+        engine::World w;
+        engine::WorldScope scope(w);
+        w.scenes().LoadScene(scene);
+        w.Step(1.0 / 60);
+        engine::GameObject* terrain = w.FindWithTag("Terrain");
+        ASSERT_NE(terrain, nullptr);
+        auto* map = terrain->GetComponentInChildren<engine::Tilemap>();
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(map->HasTileAt({-6, 0.6f, 0})) << "the players' spawn, inside the room";
+        EXPECT_FALSE(map->HasTileAt({-40, 0, 0}));
+    }
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -43,6 +44,10 @@ bool SafeRelative(std::string_view name) {
 
 }  // namespace
 
+std::pair<uint64_t, uint64_t> Template::IdsOfPath(std::string_view path) {
+    return {Fnv1a(path, 0xcbf29ce484222325ull), Fnv1a(path, 0x84222325cbf29ce4ull)};
+}
+
 const Template& TemplateRegistry::Register(std::string path, std::function<void(GameObject&)> build) {
     Remove(path);
     auto t = std::make_unique<Template>();
@@ -50,8 +55,7 @@ const Template& TemplateRegistry::Register(std::string path, std::function<void(
     t->name = slash == std::string::npos ? path : path.substr(slash + 1);
     t->path = path;
     t->build = std::move(build);
-    t->assetIdHigh = Fnv1a(path, 0xcbf29ce484222325ull);
-    t->assetIdLow = Fnv1a(path, 0x84222325cbf29ce4ull);
+    std::tie(t->assetIdHigh, t->assetIdLow) = Template::IdsOfPath(path);
     const Template* raw = t.get();
     byName_.emplace(t->name, raw);
     byPath_.emplace(std::move(path), std::move(t));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Template {
     std::function<void(GameObject&)> build;
     // Stable across peers and runs: a hash of the path.
     uint64_t assetIdHigh = 0, assetIdLow = 0;
+
+    // The id pair a template registered under `path` gets, before any is.
+    static std::pair<uint64_t, uint64_t> IdsOfPath(std::string_view path);
 };
 
 class TemplateRegistry {

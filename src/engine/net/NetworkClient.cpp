@@ -4,6 +4,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkManager.h"
@@ -325,8 +326,19 @@ const Template* NetworkClient::FindTemplate(AssetId assetId) {
     templateCache_.clear();
     for (const Template* t : TemplateRegistry::Global().All()) templateCache_[AssetId::Of(*t)] = t;
     for (const Template* t : world_.templates().All()) templateCache_[AssetId::Of(*t)] = t;  // world-local wins
-    auto it = templateCache_.find(assetId);
-    return it == templateCache_.end() ? nullptr : it->second;
+    if (auto it = templateCache_.find(assetId); it != templateCache_.end()) return it->second;
+    // A template file this peer has not read yet: the id is its path's hash,
+    // so the file is found by id and read (a host may spawn what only it used).
+    if (!templateFilesListed_) {
+        templateFilesListed_ = true;
+        for (const std::string& path : Resources::ListJson("templates")) templateFiles_.emplace(AssetId::OfPath(path), path);
+    }
+    auto file = templateFiles_.find(assetId);
+    if (file == templateFiles_.end()) return nullptr;
+    const Template* t = TemplateRegistry::FindShared(file->second);
+    if (!t || AssetId::Of(*t) != assetId) return nullptr;
+    templateCache_[assetId] = t;
+    return t;
 }
 
 void NetworkClient::StartCopy(NetworkIdentity& id) {

@@ -126,6 +126,10 @@ private:
     std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
     std::map<AssetId, std::pair<SpawnHandler, UnSpawnHandler>> handlers_;
     std::map<AssetId, const Template*> templateCache_;
+    // The template files on the search paths by the id each registers as;
+    // listed on the first miss (content does not change while running).
+    std::map<AssetId, std::string> templateFiles_;
+    bool templateFilesListed_ = false;
     std::string pendingScene_;
     bool playerRequested_ = false;
     ConnectionId beginHook_ = 0, endHook_ = 0;

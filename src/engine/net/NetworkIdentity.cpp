@@ -12,6 +12,11 @@ namespace engine {
 
 AssetId AssetId::Of(const Template& t) { return {t.assetIdHigh, t.assetIdLow}; }
 
+AssetId AssetId::OfPath(std::string_view path) {
+    auto [high, low] = Template::IdsOfPath(path);
+    return {high, low};
+}
+
 std::string AssetId::ToString() const { return fmt::format("{:016x}{:016x}", high, low); }
 
 NetworkIdentity::~NetworkIdentity() = default;

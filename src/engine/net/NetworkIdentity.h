@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,9 @@ struct AssetId {
     bool operator==(const AssetId&) const = default;
     auto operator<=>(const AssetId&) const = default;
     static AssetId Of(const Template& t);
+    // The id of the template a file of content/templates/ (`path` without
+    // ".json") registers as, read or not.
+    static AssetId OfPath(std::string_view path);
     std::string ToString() const;
 };
 

@@ -26,6 +26,12 @@ Transform2D Transform2D::Inverse() const {
     return r;
 }
 
+Vector2 Transform2D::MirrorUndo(bool turnsOverByDesign) const {
+    const float det = a * d - b * c;
+    if (det == 0 || (det < 0) == turnsOverByDesign) return {1, 1};
+    return a < 0 ? Vector2{-1, 1} : Vector2{1, -1};
+}
+
 float Transform2D::MeanScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
 
 float Mesh::Area() const {

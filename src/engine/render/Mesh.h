@@ -30,6 +30,14 @@ struct Transform2D {
                 a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Transform2D Inverse() const;
+    // The flip of the local frame, (-1, 1), (1, -1) or none (1, 1), that
+    // undoes a mirroring of this transform about the local origin, for what
+    // must read the right way whatever its parents do (text). A transform
+    // mirrors when it turns the frame over, or, with `turnsOverByDesign` (a
+    // y-up world drawn to y-down pixels), when it does not. The x axis is
+    // flipped back when it runs leftward, else y: a left-facing creature's
+    // text stays upright.
+    Vector2 MirrorUndo(bool turnsOverByDesign) const;
     // How much a unit length grows, on average over both axes.
     float MeanScale() const;
 };

@@ -52,7 +52,10 @@ void DrawContext::DrawText(std::string_view text, const TextStyle& style, const 
 
 void DrawContext::DrawText(std::string_view text, const TextStyle& style, const Transform2D& toPixels, Color tint,
                            bool yUp) {
-    if (canvas_) canvas_->text().Draw(*canvas_, text, style, toPixels, tint, yUp);
+    if (!canvas_) return;
+    // Mirrored parents (a creature facing left) move the text, never turn it around.
+    const Transform2D reading = toPixels * Transform2D::Scale(toPixels.MirrorUndo(yUp));
+    canvas_->text().Draw(*canvas_, text, style, reading, tint, yUp);
 }
 
 TextCache* DrawContext::text() { return canvas_ ? &canvas_->text() : nullptr; }
@@ -174,7 +177,11 @@ Bounds TextRenderer::bounds() {
     // World space has y up; screen space y down.
     float top = space() == RenderSpace::World ? style_.pivot.y * h : -style_.pivot.y * h;
     float bottom = space() == RenderSpace::World ? top - h : top + h;
-    return BoxAround(transform(), Corners({x0, std::min(top, bottom), w, h}), 0);
+    // Where it is drawn: unmirrored about the origin (see DrawContext::DrawText).
+    const Vector2 flip = Transform2D::FromAffine(transform().localToWorldMatrix()).MirrorUndo(false);
+    std::vector<Vector2> corners = Corners({x0, std::min(top, bottom), w, h});
+    for (Vector2& c : corners) c = {c.x * flip.x, c.y * flip.y};
+    return BoxAround(transform(), corners, 0);
 }
 
 void TextRenderer::SetTerm(std::string term) {

@@ -62,6 +62,7 @@ public:
     void DrawLine(const std::vector<Vector2>& points, float width, Color color, const Transform2D& toPixels,
                   bool closed = false, const Material* material = nullptr);
     // Text with its pivot at the local origin; style sizes are in local units.
+    // A mirroring in toPixels is undone about the origin: text always reads the right way.
     void DrawText(std::string_view text, const TextStyle& style, const Transform2D& toPixels, Color tint = Color::white());
     // The same, saying whether local y goes up (world space and UI canvases)
     // or down (screen points).

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkTransform.h"
 #include "NetProbe.h"
+#include "support/TestSupport.h"
 #include "support/TwoPeers.h"
 
 namespace {
@@ -497,6 +501,48 @@ TEST(SessionLimits, AHostThatIsFullRefusesTheNextConnection) {
     EXPECT_EQ(link->state(), engine::LinkState::Closed);
     EXPECT_TRUE(log.Contains("the host is full"));
     EXPECT_EQ(peers.server().connections().size(), 2u);
+}
+
+// The guest makes copies by template id. A template file it has not read yet
+// is found by the id (its path's) and read then; only that file is read, and
+// an id no template file has stays a logged miss.
+TEST_F(SessionTest, ACopyOfATemplateFileTheGuestHasNotReadIsReadFromItsFile) {
+    testing_support::TempDir content;
+    std::filesystem::create_directories(content.path() / "templates" / "probe");
+    for (const char* name : {"Other", "Unread"})
+        std::ofstream(content.path() / "templates" / "probe" / (std::string(name) + ".json")) << "{}";
+    const std::vector<std::string> paths = engine::Resources::SearchPaths();
+    engine::Resources::AddSearchPath(content.str());
+    // The scene library reads the files; here a stand-in records what it is asked for.
+    std::vector<std::string> asked;
+    engine::TemplateRegistry::SetFinder([&](std::string_view name) -> const engine::Template* {
+        asked.emplace_back(name);
+        return &engine::TemplateRegistry::Global().Register(std::string(name), nettest::BuildProbe);
+    });
+    // The host has both templates without their files; the guest has neither.
+    peers.host.templates().Register("probe/Unread", nettest::BuildProbe);
+    peers.host.templates().Register("probe/Nowhere", nettest::BuildProbe);
+    auto spawn = [&](const char* path) {
+        GameObject* go = peers.host.Instantiate(*peers.host.FindTemplate(path));
+        EXPECT_TRUE(peers.server().Spawn(*go));
+        peers.Step();
+        return OnGuest(go->GetComponent<NetworkIdentity>());
+    };
+    NetworkIdentity* copy = spawn("probe/Unread");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(ProbeOf(copy), nullptr);
+    EXPECT_EQ(asked, std::vector<std::string>{"probe/Unread"});
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(spawn("probe/Nowhere"), nullptr);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "which this peer does not have"), 1);
+    }
+    EXPECT_EQ(asked.size(), 1u);
+
+    engine::TemplateRegistry::SetFinder({});
+    engine::TemplateRegistry::Global().Remove("probe/Unread");
+    engine::Resources::ClearSearchPaths();
+    for (const std::string& p : paths) engine::Resources::AddSearchPath(p);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RichText.h"
 #include "engine/render/Text.h"
+#include "support/DrawSupport.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
 
 namespace {
+using testing_support::Near;
 
 // Ten units per character (UTF-8 continuation bytes do not count).
 float Measure(std::string_view s) {
@@ -265,6 +267,83 @@ TEST_F(TextDrawTest, BestFitTakesTheLargestSizeThatFitsTheBox) {
     st.minSize = 0;
     const TextLayout& tagged = text().Layout("<size=40>A sentence</size> long enough to need wrapping", st, 1);
     EXPECT_EQ(tagged.lines[0].runs[0].px, tagged.px);
+}
+
+// A parent that faces the other way (a negative scale or a half turn about
+// an axis in the screen's plane) moves its text with it, but the text reads
+// the right way, in screen and in world space; a look's shapes still mirror.
+TEST_F(TextDrawTest, MirroredParentsMoveTextButNeverTurnItAround) {
+    struct Mirror {
+        const char* name;
+        Vector3 scale;
+        Vector3 euler;
+    };
+    const Mirror mirrors[] = {
+        {"scale x -1", {-1, 1, 1}, {}},
+        {"scale y -1", {1, -1, 1}, {}},
+        {"half turn about y", {1, 1, 1}, {0, 180, 0}},
+        {"half turn about x", {1, 1, 1}, {180, 0, 0}},
+    };
+    GameObject* parent = world.CreateGameObject("parent");
+    parent->transform().SetPosition({10, 10});
+    TextRenderer* t = Put("Fg");
+    t->transform().SetParent(&parent->transform(), false);
+    t->transform().SetLocalPosition({});
+    const std::vector<bool> upright = Ink();
+    const Bounds plain = t->bounds();
+    ASSERT_GT(std::count(upright.begin(), upright.end(), true), 40);
+    for (const Mirror& m : mirrors) {
+        SCOPED_TRACE(m.name);
+        parent->transform().SetLocalScale(m.scale);
+        parent->transform().SetLocalRotation(Quaternion::Euler(m.euler));
+        EXPECT_EQ(Ink(), upright);
+        EXPECT_LT((t->bounds().min() - plain.min()).magnitude(), 1e-3f);
+        EXPECT_LT((t->bounds().max() - plain.max()).magnitude(), 1e-3f);
+    }
+    t->SetEnabled(false);
+
+    // World space: 12 pixels a unit, world (0, 0) at pixel (200, 60). A look
+    // with a red box to its right and a white label at its origin.
+    world.CreateGameObject("cam")->AddComponent<Camera>()->backgroundColor = Color::black();
+    Look look;
+    look.name = "signpost";
+    look.shapes.resize(1);
+    look.shapes[0].size = {2, 2};
+    look.shapes[0].offset = {6, 0};
+    look.shapes[0].fill = Color::red();
+    look.label = LookLabel{"R", 3, Color::white(), {}};
+    world.Singleton<LookLibrary>().Add(look);
+    parent->transform().SetPosition({0, 0});
+    parent->transform().SetLocalScale({1, 1, 1});
+    parent->transform().SetLocalRotation(Quaternion::identity());
+    GameObject* post = world.CreateGameObject("post");
+    post->transform().SetParent(&parent->transform(), false);
+    post->AddComponent<LookRenderer>("signpost");
+    auto inked = [&](bool white) {
+        target->Draw(world);
+        std::vector<bool> out;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 400; ++x) {
+                Color c = target->PixelAt(x, y);
+                out.push_back(white ? std::min({c.r, c.g, c.b}) > 0.5f : c.r > 0.8f && c.g < 0.2f);
+            }
+        return out;
+    };
+    const std::vector<bool> label = inked(true);
+    ASSERT_GT(std::count(label.begin(), label.end(), true), 40);
+    EXPECT_TRUE(Near(target->PixelAt(200 + 72, 60), Color::red()));
+    for (const Mirror& m : mirrors) {
+        SCOPED_TRACE(m.name);
+        parent->transform().SetLocalScale(m.scale);
+        parent->transform().SetLocalRotation(Quaternion::Euler(m.euler));
+        EXPECT_EQ(inked(true), label);
+    }
+    // The box went with the mirror: facing left, it is on the left.
+    parent->transform().SetLocalScale({-1, 1, 1});
+    parent->transform().SetLocalRotation(Quaternion::identity());
+    inked(false);
+    EXPECT_TRUE(Near(target->PixelAt(200 - 72, 60), Color::red()));
+    EXPECT_FALSE(Near(target->PixelAt(200 + 72, 60), Color::red()));
 }
 
 }  // namespace
