@@ -522,8 +522,9 @@ TEST_F(SessionTest, ACopyOfATemplateFileTheGuestHasNotReadIsReadFromItsFile) {
     // The host has both templates without their files; the guest has neither.
     peers.host.templates().Register("probe/Unread", nettest::BuildProbe);
     peers.host.templates().Register("probe/Nowhere", nettest::BuildProbe);
+    std::vector<GameObject*> made;
     auto spawn = [&](const char* path) {
-        GameObject* go = peers.host.Instantiate(*peers.host.FindTemplate(path));
+        GameObject* go = made.emplace_back(peers.host.Instantiate(*peers.host.FindTemplate(path)));
         EXPECT_TRUE(peers.server().Spawn(*go));
         peers.Step();
         return OnGuest(go->GetComponent<NetworkIdentity>());
@@ -539,6 +540,9 @@ TEST_F(SessionTest, ACopyOfATemplateFileTheGuestHasNotReadIsReadFromItsFile) {
     }
     EXPECT_EQ(asked.size(), 1u);
 
+    // The guest's copy goes before the template it was made from.
+    for (GameObject* go : made) peers.server().Destroy(*go);
+    peers.Step();
     engine::TemplateRegistry::SetFinder({});
     engine::TemplateRegistry::Global().Remove("probe/Unread");
     engine::Resources::ClearSearchPaths();
