@@ -564,6 +564,15 @@ float Animator::currentClipLength() const {
     return current_.state >= 0 ? controller_->states()[size_t(current_.state)].clip->length : 0;
 }
 
+float Animator::StateLength(std::string_view state) const {
+    int s = controller_ ? controller_->FindState(state) : -1;
+    if (s < 0) {
+        Log::Warning("Animator '{}' has no state '{}'", controller_ ? controller_->name() : controllerName, state);
+        return 0;
+    }
+    return controller_->states()[size_t(s)].clip->length;
+}
+
 float Animator::Normalized(const Playing& p) const {
     if (p.state < 0) return 0;
     float len = controller_->states()[size_t(p.state)].clip->length;

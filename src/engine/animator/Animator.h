@@ -229,6 +229,9 @@ public:
     float stateTime() const { return current_.time; }
     // The current state's clip length, once through.
     float currentClipLength() const;
+    // A state's clip length, once through (a hide clip's, to wait for it); 0
+    // (logged) for an unknown state.
+    float StateLength(std::string_view state) const;
     // Time in the state over its clip length (1: played once through).
     float normalizedTime() const;
     bool IsAtEnd() const { return normalizedTime() >= 1; }

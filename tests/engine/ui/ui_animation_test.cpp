@@ -104,6 +104,7 @@ TEST_F(UIAnimationTest, AnAnimatorKeysRectanglesGraphicsGroupsAndChildren) {
     EXPECT_FLOAT_EQ(text->alpha(), 0.5f);
     EXPECT_EQ(script->played, 1);  // once for the pass
 
+    EXPECT_FLOAT_EQ(animator->StateLength("hide"), 0.35f);  // read before it plays
     animator->SetBool("open", false);
     Step(1);
     EXPECT_EQ(animator->currentState(), "hide");
