@@ -24,6 +24,13 @@ Tween Of(C& c, V to, float duration, Get get, Set set) {
         to, duration);
 }
 
+// The same through the component's getter and setter.
+template <class C, class V>
+Tween Of(C& c, V to, float duration, V (C::*get)() const, void (C::*set)(V)) {
+    return Of(
+        c, to, duration, [get](C& x) { return (x.*get)(); }, [set](C& x, V v) { (x.*set)(v); });
+}
+
 std::function<Vector3()> ReadAnchor(RectTransform& rt) {
     Ref<RectTransform> ref(&rt);
     return [ref] {
@@ -42,9 +49,7 @@ std::function<void(Vector3)> WriteAnchor(RectTransform& rt) {
 }  // namespace
 
 Tween AnchorPos(RectTransform& rt, Vector2 to, float duration) {
-    return Of(
-        rt, to, duration, [](RectTransform& r) { return r.anchoredPosition(); },
-        [](RectTransform& r, Vector2 v) { r.SetAnchoredPosition(v); });
+    return Of(rt, to, duration, &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
 }
 
 Tween AnchorPosX(RectTransform& rt, float to, float duration) {
@@ -64,31 +69,23 @@ Tween AnchorPosY(RectTransform& rt, float to, float duration) {
 }
 
 Tween SizeDelta(RectTransform& rt, Vector2 to, float duration) {
-    return Of(
-        rt, to, duration, [](RectTransform& r) { return r.sizeDelta(); },
-        [](RectTransform& r, Vector2 v) { r.SetSizeDelta(v); });
+    return Of(rt, to, duration, &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
 }
 
 Tween ColorTo(UIGraphic& g, Color to, float duration) {
-    return Of(
-        g, to, duration, [](UIGraphic& x) { return x.color(); }, [](UIGraphic& x, Color c) { x.SetColor(c); });
+    return Of(g, to, duration, &UIGraphic::color, &UIGraphic::SetColor);
 }
 
 Tween Fade(UIGraphic& g, float toAlpha, float duration) {
-    return Of(
-        g, toAlpha, duration, [](UIGraphic& x) { return x.alpha(); }, [](UIGraphic& x, float a) { x.SetAlpha(a); });
+    return Of(g, toAlpha, duration, &UIGraphic::alpha, &UIGraphic::SetAlpha);
 }
 
 Tween FillAmount(UIImage& image, float to, float duration) {
-    return Of(
-        image, to, duration, [](UIImage& x) { return x.fillAmount(); },
-        [](UIImage& x, float f) { x.SetFillAmount(f); });
+    return Of(image, to, duration, &UIImage::fillAmount, &UIImage::SetFillAmount);
 }
 
 Tween Fade(CanvasGroup& group, float toAlpha, float duration) {
-    return Of(
-        group, toAlpha, duration, [](CanvasGroup& x) { return x.alpha(); },
-        [](CanvasGroup& x, float a) { x.SetAlpha(a); });
+    return Of(group, toAlpha, duration, &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
 }
 
 Tween PunchAnchorPos(RectTransform& rt, Vector2 punch, float duration, int vibrato, float elasticity, bool snapping) {
