@@ -33,7 +33,20 @@ std::vector<AddedProperty>& Added() {
     return added;
 }
 
+std::vector<AnimatorProperties::LookSetter>& LookSetters() {
+    static std::vector<AnimatorProperties::LookSetter> setters;
+    return setters;
+}
+
 }  // namespace
+
+void AnimatorProperties::RegisterLook(LookSetter set) { LookSetters().push_back(std::move(set)); }
+
+bool AnimatorProperties::SetLook(GameObject& go, const std::string& look) {
+    for (const LookSetter& set : LookSetters())
+        if (set(go, look)) return true;
+    return false;
+}
 
 void AnimatorProperties::Register(std::string name, int width, Setter set) {
     for (AddedProperty& p : Added())
@@ -723,7 +736,11 @@ void Animator::ApplyCurve(const ClipCurve& c, float time, const ClipCurve* blend
     }
     if (c.property == AnimatedProperty::Look) {
         const std::string& look = c.looks[StepIndex(c.times, time)];
-        if (auto* r = go->GetComponent<LookRenderer>(); r && r->lookName() != look) r->SetLook(look);
+        if (auto* r = go->GetComponent<LookRenderer>()) {
+            if (r->lookName() != look) r->SetLook(look);
+        } else {
+            AnimatorProperties::SetLook(*go, look);
+        }
         return;
     }
     float v[4] = {0, 0, 0, 0};

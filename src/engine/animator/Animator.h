@@ -45,8 +45,8 @@
 // Libraries the animator does not link add properties of their own
 // (AnimatorProperties below). The UI adds "anchoredPosition" and "sizeDelta"
 // of a RectTransform ([t, x, y]) and "canvasGroupAlpha" ([t, alpha]), and
-// lets "color" and "alpha" reach a UI image or text where the object has no
-// renderer. A UI element keys "anchoredPosition" rather than "position",
+// lets "color", "alpha" and "look" reach a UI image or text where the object
+// has no renderer. A UI element keys "anchoredPosition" rather than "position",
 // which its rectangle writes over when it is laid out.
 //
 // A clip's length is its "length", or its last key or event. "frames" is a
@@ -106,6 +106,11 @@ void Register(std::string name, int width, Setter set);
 // Index of an added property; -1 when none has that name.
 int Find(std::string_view name);
 int Width(int index);
+// Shows a look on an object without a LookRenderer (a UI image); false when
+// it has nothing that shows one. Tried in the order registered.
+using LookSetter = std::function<bool(GameObject&, const std::string& look)>;
+void RegisterLook(LookSetter set);
+bool SetLook(GameObject& go, const std::string& look);
 // Tries the setters of an added property or of "color"/"alpha"; false when none took it.
 bool Set(std::string_view name, GameObject& go, const float* values);
 bool Set(int index, GameObject& go, const float* values);

@@ -1,13 +1,15 @@
 // What animator clips key on UI elements: the rectangle's anchored position
-// and size, a canvas group's alpha, and the colour and alpha of an image or
-// text (through "color" and "alpha", on objects without a renderer). The
-// animator does not link the UI, so the UI adds these to it at start-up.
+// and size, a canvas group's alpha, the colour and alpha of an image or text
+// and the look of an image (through "color", "alpha" and "look", on objects
+// without a renderer). The animator does not link the UI, so the UI adds
+// these to it at start-up.
 
 #include "engine/animator/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphic.h"
+#include "engine/ui/UIImage.h"
 
 namespace engine {
 namespace {
@@ -37,6 +39,11 @@ const bool registered = [] {
         auto* g = go.GetComponent<UIGraphic>();
         if (g) g->SetAlpha(v[0]);
         return g != nullptr;
+    });
+    AnimatorProperties::RegisterLook([](GameObject& go, const std::string& look) {
+        auto* image = go.GetComponent<UIImage>();
+        if (image && image->lookName() != look) image->SetLook(look);
+        return image != nullptr;
     });
     return true;
 }();

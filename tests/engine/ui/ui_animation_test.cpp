@@ -75,7 +75,8 @@ TEST_F(UIAnimationTest, AnAnimatorKeysRectanglesGraphicsGroupsAndChildren) {
           {"path": "Button", "property": "rotation", "keys": [[0, 0], [1, 90]]},
           {"path": "Button", "property": "color", "keys": [[0, "#000000"], [1, "#FF8000"]]},
           {"path": "Label", "property": "alpha", "keys": [[0, 0], [1, 0.5]]},
-          {"path": "Badge", "property": "active", "keys": [[0, false], [0.5, true]]}],
+          {"path": "Badge", "property": "active", "keys": [[0, false], [0.5, true]]},
+          {"path": "Button", "property": "look", "keys": [[0, "test/chest"], [0.5, "test/chest_open"]]}],
           "events": [{"time": 0.5, "method": "UIAnimationTestPlay"}]}},
         "hide": {"clip": {"length": 0.35}}},
       "transitions": [{"from": "hidden", "to": "show", "conditions": [{"bool": "open"}]},
@@ -102,6 +103,7 @@ TEST_F(UIAnimationTest, AnAnimatorKeysRectanglesGraphicsGroupsAndChildren) {
     EXPECT_NEAR(button->transform().localRotation().PlanarAngle(), 90, 1e-3f);
     EXPECT_EQ(image->color(), (Color{1, 128 / 255.0f, 0, 1}));
     EXPECT_FLOAT_EQ(text->alpha(), 0.5f);
+    EXPECT_EQ(image->lookName(), "test/chest_open");
     EXPECT_EQ(script->played, 1);  // once for the pass
 
     EXPECT_FLOAT_EQ(animator->StateLength("hide"), 0.35f);  // read before it plays
@@ -113,6 +115,7 @@ TEST_F(UIAnimationTest, AnAnimatorKeysRectanglesGraphicsGroupsAndChildren) {
     EXPECT_EQ(Rect(button).anchoredPosition(), (Vector2{-400, 0}));
     EXPECT_FLOAT_EQ(group->alpha(), 0);
     EXPECT_FALSE(badge->activeSelf());
+    EXPECT_EQ(image->lookName(), "test/chest");
 }
 
 // --- tweens --------------------------------------------------------------------
