@@ -17,8 +17,8 @@ TEST_F(WidgetTest, ASliderClampsAndRoundsWhatIsWrittenAndCanChangeSilently) {
     auto* s = Element("Slider", {100, 100, 200, 20})->AddComponent<Slider>();
     std::vector<float> heard;
     s->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
-    s->SetMinValue(2);
-    s->SetMaxValue(8);  // the value 0 was clamped up to 2 on the way
+    s->SetMaxValue(8);
+    s->SetMinValue(2);  // the value 0 is clamped up to 2
     struct Case {
         bool whole;
         float written, read;
