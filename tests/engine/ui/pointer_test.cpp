@@ -118,6 +118,14 @@ const PassThrough kPassThrough[] = {
      false},
     {"GroupThatDoesNotBlock",
      [](PointerTest&, GameObject& top) { top.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, false},
+    {"AlphaBelowTheThreshold",
+     [](PointerTest&, GameObject& top) {
+         // A round look leaves its rectangle's corners clear.
+         auto* image = top.GetComponent<UIImage>();
+         ASSERT_TRUE(image->SetLook("test/ball"));
+         image->alphaHitTestMinimumThreshold = 0.5f;
+     },
+     true},
     {"OutsideItsMask",
      [](PointerTest& t, GameObject& top) {
          // The mask covers the element's right half only.
