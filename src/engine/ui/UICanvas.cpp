@@ -222,10 +222,19 @@ void UICanvas::UpdateLayout() {
 }
 
 Bounds UICanvas::bounds() {
+    RectTransform& rt = RectTransform::Ensure(gameObject());
+    if (rootCanvas().renderMode() == CanvasRenderMode::ScreenSpace) {
+        Rect r = rt.screenRect();  // screen points, as screen-space renderers report
+        return Bounds::MinMax({r.x, r.y, 0}, {r.x + r.width, r.y + r.height, 0});
+    }
     Vector3 c[4];
-    RectTransform::Ensure(gameObject()).GetWorldCorners(c);
-    return Bounds::MinMax({std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), c[0].z},
-                          {std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y), c[0].z});
+    rt.GetWorldCorners(c);
+    Vector3 lo = c[0], hi = c[0];
+    for (const Vector3& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    return Bounds::MinMax(lo, hi);
 }
 
 namespace {
@@ -257,21 +266,33 @@ struct CanvasDrawer {
         return true;
     }
 
-    void Node(Transform& t) {
+    // `alpha`: the canvas groups' alpha above `t`.
+    void Node(Transform& t, float alpha) {
         GameObject& go = t.gameObject();
         if (!go.activeInHierarchy()) return;
         if (UICanvas* c = go.GetComponent<UICanvas>(); c && c != &drawer && (!c->enabled() || c->drawsItself())) return;
+        groups.clear();
+        go.GetComponents<CanvasGroup>(groups);
+        for (CanvasGroup* g : groups)
+            if (g->enabled() && g->ignoreParentGroups) alpha = 1;
+        for (CanvasGroup* g : groups)
+            if (g->enabled()) alpha *= g->alpha();
         bool masked = PushMask(go);
-        std::vector<UIGraphic*> gs;
-        go.GetComponents<UIGraphic>(gs);
-        for (UIGraphic* g : gs) {
-            if (!g->enabled()) continue;
-            UIDrawArgs args{ctx, ToPixels(t), CanvasGroup::CombinedAlpha(t)};
-            if (args.groupAlpha > 0) g->DrawGraphic(args);
+        graphics.clear();
+        go.GetComponents<UIGraphic>(graphics);
+        for (UIGraphic* g : graphics) {
+            if (!g->enabled() || alpha <= 0) continue;
+            UIDrawArgs args{ctx, ToPixels(t), alpha};
+            g->DrawGraphic(args);
         }
-        for (Transform* ch : t.children()) Node(*ch);
+        // Below a group of alpha 0 only a group that ignores its parents shows.
+        for (Transform* ch : t.children()) Node(*ch, alpha);
         if (masked) ctx.PopClip();
     }
+
+    // Scratch lists, reused from node to node (read before recursing).
+    std::vector<CanvasGroup*> groups;
+    std::vector<UIGraphic*> graphics;
 };
 
 }  // namespace
@@ -282,13 +303,14 @@ void UICanvas::Draw(DrawContext& ctx) {
     Transform2D frame = ctx.view() * (root.renderMode() == CanvasRenderMode::WorldSpace
                                           ? Transform2D::FromAffine(root.transform().localToWorldMatrix())
                                           : root.LocalToScreen());
-    CanvasDrawer d{ctx, *this, root.transform(), frame};
+    CanvasDrawer d{ctx, *this, root.transform(), frame, {}, {}};
     // A nested canvas that sorts on its own is still inside the masks above it.
     std::vector<GameObject*> above;
     for (Transform* p = transform().parent(); p; p = p->parent()) above.push_back(&p->gameObject());
     int pushed = 0;
     for (auto it = above.rbegin(); it != above.rend(); ++it) pushed += d.PushMask(**it) ? 1 : 0;
-    d.Node(transform());
+    Transform* parent = transform().parent();
+    d.Node(transform(), parent ? CanvasGroup::CombinedAlpha(*parent) : 1.0f);
     while (pushed-- > 0) ctx.PopClip();
 }
 

@@ -57,6 +57,11 @@ TEST_F(UITextTest, RelativeAndPercentageSizesFollowTheFontSize) {
     scaler->scaleFactor = 2;
     Layout();
     EXPECT_EQ(Text("a<size=+10>b</size>")->Layout().lines[0].runs[1].px, 60);
+    // So does a high-DPI screen: sharp at its own pixels.
+    scaler->scaleFactor = 1;
+    Screen({200, 100}, 2);
+    Layout();
+    EXPECT_EQ(Text("a<size=+10>b</size>")->Layout().lines[0].runs[1].px, 60);
 }
 
 TEST_F(UITextTest, BestFitShrinksTheTextIntoItsRectangle) {
@@ -94,6 +99,26 @@ TEST_F(UITextTest, WrappingFollowsTheWidthAndTheFitterFollowsThePreferredSize) {
     t->SetText("one two three four five six");
     Frames(1);
     EXPECT_GT(rt.width(), before);
+}
+
+TEST_F(UITextTest, TruncationLeavesOutTheLinesBelowTheRectangle) {
+    auto target = RenderTarget::OpenOffscreen({200, 100});
+    ASSERT_TRUE(target && target->canvas().text().fontLoaded());
+    UIText* t = Text("III\nIII\nIII", 20, {200, 30});
+    auto lowestInk = [&] {
+        target->Draw(world);
+        int lowest = -1;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (target->PixelAt(x, y).r > 0.5f) lowest = y;
+        return lowest;
+    };
+    int truncated = lowestInk();
+    t->verticalOverflow = VerticalWrapMode::Overflow;
+    int overflowing = lowestInk();
+    EXPECT_GT(truncated, 5);
+    EXPECT_LT(truncated, 30);
+    EXPECT_GT(overflowing, 45);
 }
 
 TEST_F(UITextTest, ALocalizedTextFollowsTheLanguage) {
