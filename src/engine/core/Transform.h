@@ -72,6 +72,7 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(int(1u << 30)); }
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;

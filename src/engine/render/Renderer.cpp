@@ -99,105 +99,17 @@ void Renderer::OnDisable() {
     OnRendererDisable();
 }
 
-// A copy draws the same look and pose and makes its own triangles.
-LookRenderer::LookRenderer(const LookRenderer& o)
-    : Renderer(o), look_(o.look_), lookName_(o.lookName_), resolved_(o.resolved_), labelSet_(o.labelSet_),
-      poses_(o.poses_), label_(o.label_), layout_(o.layout_) {}
-
-bool LookRenderer::SetLook(std::string_view name) {
-    lookName_ = std::string(name);
-    resolved_ = true;
-    World* w = World::Current();
-    look_ = w ? w->Singleton<LookLibrary>().Find(name) : nullptr;
-    poses_.assign(look_ ? look_->shapes.size() : 0, ShapePose{});
-    geomLook_ = nullptr;
-    return look_ != nullptr;
-}
-
-void LookRenderer::SetLook(std::shared_ptr<const Look> look) {
-    look_ = std::move(look);
-    lookName_ = look_ ? look_->name : std::string();
-    resolved_ = true;
-    poses_.assign(look_ ? look_->shapes.size() : 0, ShapePose{});
-    geomLook_ = nullptr;  // a new look may reuse the old one's address
-}
-
-const Look* LookRenderer::look() {
-    if (!resolved_ && !lookName_.empty()) SetLook(std::string(lookName_));
-    return look_.get();
-}
-
-LookRenderer::ShapePose* LookRenderer::Pose(std::string_view shapeName) {
-    const Look* l = look();
-    if (!l) return nullptr;
-    int i = l->IndexOf(shapeName);
-    return i < 0 ? nullptr : &poses_[size_t(i)];
-}
-
-void LookRenderer::ResetPose() { std::fill(poses_.begin(), poses_.end(), ShapePose{}); }
-
 std::string LookRenderer::label() {
     if (labelSet_) return label_;
     const Look* l = look();
     return l && l->label ? l->label->text : std::string();
 }
 
-std::vector<PlacedShape> LookRenderer::Placed(const Look& l) const {
-    std::vector<PlacedShape> out;
-    out.reserve(l.shapes.size());
-    for (size_t i = 0; i < l.shapes.size(); ++i) {
-        const ShapePose& p = poses_[i];
-        if (!p.visible) continue;
-        const Shape& s = l.shapes[i];
-        Transform2D place = Transform2D::TRS(p.offset, p.rotation, p.scale);
-        // The pose scales and turns the shape about its own centre.
-        out.push_back({&s, Transform2D::Translate(s.offset) * place * Transform2D::Translate(-s.offset), p.tint});
-    }
-    return out;
-}
-
-void LookRenderer::BuildGeometry(const Look& l, float ppu, bool contours, ShapeGeometry& out) {
-    Materials::BuildGeometry(Placed(l), ppu, contours, out);
-    ApplyLayout(l, layout_, out);
-    geomLook_ = &l;
-    geomPoses_ = poses_;
-    layoutChanged_ = false;
-    geomPixelsPerUnit_ = ppu;
-    geomContours_ = contours;
-    meshStale_ = true;
-}
-
 void LookRenderer::Draw(DrawContext& ctx) {
     const Look* l = look();
     if (!l || !ctx.drawing()) return;
     Transform2D toPixels = ctx.ToPixels(transform());
-    float ppu = toPixels.MeanScale();
-    if (materialUse_.Update(sharedMaterial().get())) meshStale_ = true;
-    bool glow = materialUse_.glow;
-    // The level of detail follows the drawn size; float noise of a turning
-    // object must not make the shapes anew every frame.
-    bool fits = geomLook_ == l && std::fabs(ppu - geomPixelsPerUnit_) <= geomPixelsPerUnit_ * 1e-4f &&
-                geomPoses_ == poses_ && !layoutChanged_ && (geomContours_ || !glow);
-    bool recolour = meshStale_ || meshColor_ != color();
-    if (fits && recolour && !geometry_) {
-        // Re-coloured once: likely again (fades, flashes), so the shapes' triangles stay from now on.
-        keepGeometry_ = true;
-        fits = false;
-    }
-    ShapeGeometry scratch;
-    if (!fits) {
-        if (keepGeometry_ && !geometry_) geometry_ = std::make_unique<ShapeGeometry>();
-        BuildGeometry(*l, ppu, glow, keepGeometry_ ? *geometry_ : scratch);
-    }
-    if (meshStale_ || meshColor_ != color()) {
-        Mesh out;
-        Materials::Apply(geometry_ ? *geometry_ : scratch, MaterialEffects::Resolve(sharedMaterial().get()), color(),
-                         out);
-        mesh_.Pack(out);
-        meshColor_ = color();
-        meshStale_ = false;
-    }
-    ctx.DrawMesh(mesh_, toPixels);
+    posed_.Draw(ctx, toPixels, layout_, color(), sharedMaterial().get());
     std::string text = label();
     if (!text.empty() && l->label) {
         TextStyle st;
@@ -213,7 +125,7 @@ Bounds LookRenderer::bounds() {
     if (!layout_.identity()) return BoxAround(transform(), Corners(LayoutRect(*l, layout_)), 0);
     std::vector<Vector2> points;
     float margin = 0;
-    for (const PlacedShape& p : Placed(*l)) {
+    for (const PlacedShape& p : posed_.Placed(*l)) {
         const Shape& s = *p.shape;
         std::vector<Vector2> outline = Tessellate::PlacedOutline(s, p.place, kExtentPixelsPerUnit);
         points.insert(points.end(), outline.begin(), outline.end());

@@ -29,6 +29,7 @@
 #include "engine/render/LookLayout.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PosedLook.h"
 #include "engine/render/Text.h"
 
 namespace engine {
@@ -151,61 +152,26 @@ private:
     int layerIndex_ = -1;     // the sorting layer's place, found on first draw
 };
 
-// The part of a material a renderer has drawn with, so that it knows what a
-// change of the material means: re-colouring kept triangles, or (when a glow
-// appears) keeping the outlines it follows as well.
-// Small, as every renderer keeps one and checks it every frame; the effects
-// themselves are resolved again when the triangles are re-coloured.
-struct MaterialUse {
-    uint64_t stamp = 0;  // of the material last seen; 0: the default
-    bool glow = false;   // whether it draws a glow
-
-    // True when the material changed since last seen.
-    bool Update(const Material* m) {
-        uint64_t s = m ? m->stamp() : 0;
-        if (s == stamp && seen) return false;
-        stamp = s;
-        seen = true;
-        glow = MaterialEffects::Resolve(m).glow;
-        return true;
-    }
-
-private:
-    bool seen = false;
-};
-
 // Draws a look: its shapes in order, then its label, laid out as its layout
-// says (simple, sliced, tiled, filled) and shown through its material. The
-// shapes' triangles are kept from frame to frame and only moved with the
-// object: they are tessellated anew when a pose, the look, the layout or the
-// drawn size changes, and only re-coloured when the colour or the material
-// changes (after the first such change, which keeps the shapes' triangles
-// from then on).
-class LookRenderer : public Renderer {
+// says (simple, sliced, tiled, filled) and shown through its material; the
+// shapes' triangles are kept from frame to frame (see PosedLook).
+class LookRenderer : public Renderer, public PosedLookHolder {
 public:
-    // Set by animations and code on top of a shape's authored values.
-    struct ShapePose {
-        Vector2 offset;       // added to the shape's offset
-        float rotation = 0;   // added, degrees
-        Vector2 scale{1, 1};  // multiplies
-        Color tint = Color::white();
-        bool visible = true;
-        bool operator==(const ShapePose&) const = default;
-    };
+    using ShapePose = PosedLook::ShapePose;
 
     LookRenderer() = default;
-    explicit LookRenderer(std::string lookName) : lookName_(std::move(lookName)) {}
-    LookRenderer(const LookRenderer& o);
+    explicit LookRenderer(std::string lookName) : posed_(std::move(lookName)) {}
+    LookRenderer(const LookRenderer& o) = default;
 
     // From the current world's LookLibrary; false (and nothing drawn) when missing.
-    bool SetLook(std::string_view name);
-    void SetLook(std::shared_ptr<const Look> look);
-    const Look* look();
-    const std::string& lookName() const { return lookName_; }
+    bool SetLook(std::string_view name) { return posed_.SetLook(name); }
+    void SetLook(std::shared_ptr<const Look> look) { posed_.SetLook(std::move(look)); }
+    const Look* look() { return posed_.look(); }
+    const std::string& lookName() const { return posed_.lookName(); }
 
     // The pose of the first shape of that name; nullptr when there is none.
-    ShapePose* Pose(std::string_view shapeName);
-    void ResetPose();
+    ShapePose* Pose(std::string_view shapeName) { return posed_.Pose(shapeName); }
+    void ResetPose() { posed_.ResetPose(); }
     // Replaces the look's label text ("" hides it).
     void SetLabel(std::string text) {
         label_ = std::move(text);
@@ -215,55 +181,32 @@ public:
 
     // How the look is laid into a drawn size; the default draws it as authored.
     const LookLayout& layout() const { return layout_; }
-    void SetLayout(const LookLayout& l) {
-        layoutChanged_ = layoutChanged_ || !(l == layout_);
-        layout_ = l;
-    }
+    void SetLayout(const LookLayout& l) { layout_ = l; }
     void SetDrawMode(LookDrawMode mode) { SetLayout(With(&LookLayout::mode, mode)); }
     void SetSize(Vector2 size) { SetLayout(With(&LookLayout::size, size)); }
     void SetFillAmount(float amount) { SetLayout(With(&LookLayout::fillAmount, Mathf::Clamp01(amount))); }
     float fillAmount() const { return layout_.fillAmount; }
+
+    PosedLook& posedLook() override { return posed_; }
+    Color lookColor() const override { return color(); }
+    void SetLookColor(Color c) override { SetColor(c); }
 
     // The shapes as posed (or the laid-out rectangle), label left out.
     Bounds bounds() override;
     void Draw(DrawContext& ctx) override;
 
 private:
-    // The look's shapes at their poses, as the tessellation takes them.
-    std::vector<PlacedShape> Placed(const Look& l) const;
     template <class V>
     LookLayout With(V LookLayout::*member, V value) const {
         LookLayout l = layout_;
         l.*member = value;
         return l;
     }
-    // Tessellates the shapes for this look, pose, layout and level of detail.
-    void BuildGeometry(const Look& l, float pixelsPerUnit, bool contours, ShapeGeometry& out);
 
-    // Read every frame: kept together, so a frame touches few cache lines of
-    // each of thousands of renderers.
-    std::shared_ptr<const Look> look_;
-    std::string lookName_;
-    bool resolved_ = false;
+    PosedLook posed_;
     bool labelSet_ = false;
-    bool geomContours_ = false;  // the kept triangles follow outlines for a glow
-    bool meshStale_ = true;
-    bool layoutChanged_ = false;
-    std::vector<ShapePose> poses_;  // one per shape
     std::string label_;
-    // What the kept triangles were made from.
-    PackedMesh mesh_;
-    const Look* geomLook_ = nullptr;
-    std::vector<ShapePose> geomPoses_;
-    float geomPixelsPerUnit_ = 0;
-    Color meshColor_;
-    MaterialUse materialUse_;
-
     LookLayout layout_;
-    // The shapes' triangles before the material, kept for re-colouring once
-    // the renderer has been re-coloured (most looks never are).
-    bool keepGeometry_ = false;
-    std::unique_ptr<ShapeGeometry> geometry_;
 };
 
 // A piece of text in world or screen space.

@@ -1,0 +1,165 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/UICanvas.h"
+
+namespace engine {
+namespace {
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+void Corners(const Rect& r, Vector2 out[4]) {
+    out[0] = {r.x, r.y};
+    out[1] = {r.x, r.y + r.height};
+    out[2] = {r.x + r.width, r.y + r.height};
+    out[3] = {r.x + r.width, r.y};
+}
+
+Rect BoxAround(const Transform2D& m, const Rect& r) {
+    Vector2 c[4];
+    Corners(r, c);
+    Vector2 lo = m.Apply(c[0]), hi = lo;
+    for (Vector2 p : c) {
+        Vector2 q = m.Apply(p);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+RectTransform* ParentOf(const RectTransform& rt) {
+    Transform* p = rt.transform().parent();
+    return p ? RectTransform::Of(p->gameObject()) : nullptr;
+}
+
+}  // namespace
+
+RectTransform* RectTransform::Of(GameObject& go) { return go.GetComponent<RectTransform>(); }
+
+RectTransform& RectTransform::Ensure(GameObject& go) {
+    if (RectTransform* rt = Of(go)) return *rt;
+    return *go.AddComponent<RectTransform>();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    anchorMin_ = v;
+    MarkDirty();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    anchorMax_ = v;
+    MarkDirty();
+}
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    MarkDirty();
+}
+void RectTransform::SetPivot(Vector2 v) {
+    pivot_ = v;
+    MarkDirty();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    if (v == anchoredPosition_) return;
+    anchoredPosition_ = v;
+    MarkDirty();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    MarkDirty();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+    Rect pr = ParentRect();
+    Vector2 d = sizeDelta_;
+    if (axis == RectAxis::Horizontal) d.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
+    else d.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
+    SetSizeDelta(d);
+}
+
+Rect RectTransform::ParentRect() const {
+    if (RectTransform* p = ParentOf(*this)) return p->rect();
+    return {};
+}
+
+Rect RectTransform::rect() const {
+    Rect pr = ParentRect();
+    float w = (anchorMax_.x - anchorMin_.x) * pr.width + sizeDelta_.x;
+    float h = (anchorMax_.y - anchorMin_.y) * pr.height + sizeDelta_.y;
+    return {-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+void RectTransform::MarkDirty() {
+    dirty_ = true;
+    Apply();
+}
+
+void RectTransform::Place() {
+    RectTransform* parent = ParentOf(*this);
+    dirty_ = false;
+    // An element without a parent rectangle (a canvas) is placed by its Transform.
+    if (!parent) return;
+    Rect pr = parent->rect();
+    placedParent_ = pr;
+    Vector2 ref{pr.x + Mathf::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x) * pr.width,
+                pr.y + Mathf::LerpUnclamped(anchorMin_.y, anchorMax_.y, pivot_.y) * pr.height};
+    Vector2 pos = ref + anchoredPosition_;
+    placedPosition_ = pos;
+    Transform& t = transform();
+    Vector3 now = t.localPosition();
+    if (now.x != pos.x || now.y != pos.y) t.SetLocalPosition({pos.x, pos.y, now.z});
+}
+
+void RectTransform::Apply() {
+    RectTransform* parent = ParentOf(*this);
+    if (dirty_ || (parent && !SameRect(parent->rect(), placedParent_))) Place();
+    for (Transform* c : transform().children())
+        if (RectTransform* rt = Of(c->gameObject())) rt->Apply();
+}
+
+void RectTransform::Awake() { MarkDirty(); }
+void RectTransform::OnEnable() { Apply(); }
+
+UICanvas* RectTransform::canvas() const { return UICanvas::Of(transform()); }
+
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+    Vector2 c[4];
+    Corners(rect(), c);
+    const Affine& m = transform().localToWorldMatrix();
+    for (int i = 0; i < 4; ++i) out[i] = m.Point(Vector3(c[i]));
+}
+
+Rect RectTransform::canvasRect() const {
+    UICanvas* cv = canvas();
+    if (!cv) return BoxAround(Transform2D::FromAffine(transform().localToWorldMatrix()), rect());
+    UICanvas& root = cv->rootCanvas();
+    Rect box = BoxAround(UICanvas::ElementToCanvas(transform(), root.transform()), rect());
+    Rect cr = RectTransform::Ensure(root.gameObject()).rect();
+    box.x -= cr.x;
+    box.y -= cr.y;
+    return box;
+}
+
+Rect RectTransform::screenRect() const {
+    UICanvas* cv = canvas();
+    if (!cv) return {};
+    UICanvas& root = cv->rootCanvas();
+    return BoxAround(root.LocalToScreen() * UICanvas::ElementToCanvas(transform(), root.transform()), rect());
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    UICanvas* cv = canvas();
+    if (!cv) return false;
+    UICanvas& root = cv->rootCanvas();
+    Transform2D toScreen = root.LocalToScreen() * UICanvas::ElementToCanvas(transform(), root.transform());
+    Vector2 local = toScreen.Inverse().Apply(screenPoint);
+    Rect r = rect();
+    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The rectangle of a UI element, placed inside its parent's rectangle.
+//
+// Units: canvas units, y up (as world units), so an anchor or pivot of
+// (0,0) is the lower left corner and (1,1) the upper right. Screen points
+// (screenRect, ContainsScreenPoint) go down from the top left, as the screen
+// space of engine/render/Renderer.h.
+//
+// The anchors are fractions of the parent's rectangle; the element's
+// corners sit at the anchors, moved by anchoredPosition (the pivot's offset
+// from the anchors' reference point) and grown by sizeDelta. Scale and
+// rotation stay the Transform's. The result is written into the Transform
+// as its local position (canvas units, the parent's pivot at the origin),
+// so followers and transform tweens keep working; it is written when the
+// rectangle's settings or the parent's rectangle change, not every frame.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+class UICanvas;
+
+enum class RectAxis { Horizontal, Vertical };
+
+class RectTransform : public Component {
+public:
+    RectTransform() = default;
+    RectTransform(const RectTransform&) = default;
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 v);
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 v);
+    // Both anchors at once (one change, one layout).
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 v);
+    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(Vector2 v);
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 v);
+    // Sets the size along one axis, keeping the anchors: sizeDelta takes
+    // whatever the anchors do not give.
+    void SetSizeWithCurrentAnchors(RectAxis axis, float size);
+    void SetSize(Vector2 size) {
+        SetSizeWithCurrentAnchors(RectAxis::Horizontal, size.x);
+        SetSizeWithCurrentAnchors(RectAxis::Vertical, size.y);
+    }
+
+    // The rectangle in its own local units, relative to its pivot.
+    Rect rect() const;
+    float width() const { return rect().width; }
+    float height() const { return rect().height; }
+    // In its canvas's units, from the canvas's lower left corner (ignores
+    // rotation and scale below the canvas other than as corners: the
+    // axis-aligned box around them).
+    Rect canvasRect() const;
+    // On screen, in points, y down (the box around the corners); for a
+    // world-space canvas, through the main camera.
+    Rect screenRect() const;
+    // Lower left, upper left, upper right, lower right, in world space (for a
+    // screen-space canvas, "world" is the canvas object's frame: the canvas
+    // units placed by the canvas's own Transform).
+    void GetWorldCorners(Vector3 out[4]) const;
+    // The nearest canvas up the tree (this object's own included); nullptr
+    // outside any canvas.
+    UICanvas* canvas() const;
+    // Inside the rectangle as drawn (rotation and scale included).
+    bool ContainsScreenPoint(Vector2 screenPoint) const;
+
+    // The element's RectTransform, nullptr when it has none (adds none).
+    static RectTransform* Of(GameObject& go);
+    // The element's RectTransform, added when missing.
+    static RectTransform& Ensure(GameObject& go);
+
+    // Writes the rectangle into the Transform now when it is stale, and
+    // then into its children's (the layout pass calls it; code may too).
+    void Apply();
+    // Marks this element (and so its children) for placing again.
+    void MarkDirty();
+
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    friend class UICanvas;
+    // The parent's rectangle in the parent's local units; for the canvas
+    // itself (or an element outside one), its own size about its pivot.
+    Rect ParentRect() const;
+    void Place();
+
+    Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_;
+    Vector2 sizeDelta_{100, 100};
+    // What Place last worked from: a change of it means placing again.
+    bool dirty_ = true;
+    Rect placedParent_{};
+    Vector2 placedPosition_;
+};
+
+}  // namespace engine
