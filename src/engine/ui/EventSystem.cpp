@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
 #include "engine/ui/CanvasGroup.h"
