@@ -11,6 +11,10 @@ Uint8 Byte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 SDL_Color Bytes(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
+bool SameClip(bool onA, const SDL_Rect& a, bool onB, const SDL_Rect& b) {
+    return onA == onB && (!onA || (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h));
+}
+
 bool Translucent(const SDL_Vertex* v, const int* tri) {
     return v[tri[0]].color.a < 255 || v[tri[1]].color.a < 255 || v[tri[2]].color.a < 255;
 }
@@ -50,15 +54,21 @@ void Canvas::Clear(Color c) {
 }
 
 Canvas::Batch& Canvas::BatchFor(SDL_Texture* texture, bool blend, int base) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend) {
-        batches_.push_back({texture, blend, base, base, int(indices_.size())});
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
+        !SameClip(batches_.back().clipOn, batches_.back().clip, clipOn_, clip_)) {
+        batches_.push_back({texture, blend, base, base, int(indices_.size()), clipOn_, clip_});
         ++stats_.batches;
     }
     return batches_.back();
 }
 
+void Canvas::SetClip(const SDL_Rect* rect) {
+    clipOn_ = rect != nullptr;
+    clip_ = rect ? *rect : SDL_Rect{0, 0, 0, 0};
+}
+
 void Canvas::Draw(const Mesh& mesh, const Transform2D& toPixels, SDL_Texture* texture) {
-    if (mesh.indices.empty()) return;
+    if (mesh.indices.empty() || (clipOn_ && (clip_.w <= 0 || clip_.h <= 0))) return;
     int base = int(vertices_.size());
     for (const MeshVertex& v : mesh.vertices) {
         Vector2 p = toPixels.Apply(v.position);
@@ -84,7 +94,11 @@ void Canvas::Draw(const PackedMesh& mesh, const Transform2D& toPixels) {
     Vector2 c[4] = {toPixels.Apply(lo), toPixels.Apply({hi.x, lo.y}), toPixels.Apply(hi), toPixels.Apply({lo.x, hi.y})};
     float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    if (x1 < 0 || y1 < 0 || x0 > size_.x || y0 > size_.y) {
+    bool outside = x1 < 0 || y1 < 0 || x0 > size_.x || y0 > size_.y;
+    if (clipOn_)
+        outside = outside || x1 < float(clip_.x) || y1 < float(clip_.y) || x0 > float(clip_.x + clip_.w) ||
+                  y0 > float(clip_.y + clip_.h) || clip_.w <= 0 || clip_.h <= 0;
+    if (outside) {
         ++stats_.culled;
         return;
     }
@@ -116,6 +130,7 @@ void Canvas::Draw(const PackedMesh& mesh, const Transform2D& toPixels) {
 void Canvas::Send(const Batch& b, int endIndex) {
     int count = endIndex - b.firstIndex;
     if (count <= 0) return;
+    SDL_RenderSetClipRect(renderer_, b.clipOn ? &b.clip : nullptr);
     // Geometry without a texture blends by the renderer's draw mode.
     if (!b.texture) SDL_SetRenderDrawBlendMode(renderer_, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (SDL_RenderGeometry(renderer_, b.texture, vertices_.data() + b.firstVertex, b.endVertex - b.firstVertex,
@@ -135,10 +150,12 @@ void Canvas::Flush() {
     for (size_t i = 0; i < batches_.size(); ++i)
         Send(batches_[i], i + 1 < batches_.size() ? batches_[i + 1].firstIndex : int(indices_.size()));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     Discard();
 }
 
 void Canvas::Discard() {
+    clipOn_ = false;
     vertices_.clear();
     indices_.clear();
     batches_.clear();

@@ -51,6 +51,12 @@ public:
     void Draw(const Mesh& mesh, const Transform2D& toPixels, SDL_Texture* texture = nullptr);
     // The same for a packed mesh; skipped when it falls wholly off the target.
     void Draw(const PackedMesh& mesh, const Transform2D& toPixels);
+    // Clips what is drawn from now on to a rectangle of the target's pixels
+    // (SDL's clip rectangle, applied as the batches are sent); nullptr: no
+    // clip. Nothing is collected while the clip is empty.
+    void SetClip(const SDL_Rect* rect);
+    bool clipped() const { return clipOn_; }
+    const SDL_Rect& clip() const { return clip_; }
     // Sends what was collected; needed before reading pixels or presenting.
     void Flush();
     // Forgets what was collected without sending it (to time preparing alone).
@@ -72,6 +78,8 @@ private:
         bool blend;
         int firstVertex, endVertex;  // the batch's indices count from firstVertex
         int firstIndex;
+        bool clipOn;
+        SDL_Rect clip;
     };
     // The batch that takes the next triangles of a mesh whose vertices start at `base`.
     Batch& BatchFor(SDL_Texture* texture, bool blend, int base);
@@ -85,6 +93,8 @@ private:
     Color clear_;
     bool clearPending_ = false;
     Vector2 size_;  // of the target, pixels
+    bool clipOn_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};
     Stats stats_;
     bool geometryFailed_ = false;
 };

@@ -53,6 +53,15 @@ struct AxisMap {
         if (v >= fromHi) return toHi + (v - fromHi) * (from1 > fromHi ? (to1 - toHi) / (from1 - fromHi) : 1.0f);
         return lerp(v, fromLo, fromHi, toLo, toHi);
     }
+    // The source point drawn at `v`.
+    float Inverse(float v) const {
+        auto lerp = [](float v, float a0, float a1, float b0, float b1) {
+            return a1 - a0 > 1e-9f ? b0 + (v - a0) / (a1 - a0) * (b1 - b0) : b0;
+        };
+        if (v <= toLo) return lerp(v, to0, toLo, from0, fromLo);
+        if (v >= toHi) return lerp(v, toHi, to1, fromHi, from1);
+        return lerp(v, toLo, toHi, fromLo, fromHi);
+    }
 };
 
 void MapGeometry(ShapeGeometry& g, const AxisMap& mx, const AxisMap& my) {
@@ -73,6 +82,28 @@ void AppendWedge(const Mesh& m, Vector2 c, float a0, float a1, Mesh& out) {
     Mesh half;
     Tessellate::Clip(m, left, half);
     Tessellate::Clip(half, right, out);
+}
+
+// Whether a point of the laid-out rectangle `t` is inside the fill.
+bool InsideFill(const LookLayout& l, const Rect& t, Vector2 p) {
+    float amount = Mathf::Clamp01(l.fillAmount);
+    if (amount >= 1) return true;
+    if (amount <= 0) return false;
+    switch (l.fillMethod) {
+    case FillMethod::Horizontal:
+        return l.fillOrigin == 1 ? p.x >= t.x + t.width * (1 - amount) : p.x <= t.x + t.width * amount;
+    case FillMethod::Vertical:
+        return l.fillOrigin == 1 ? p.y >= t.y + t.height * (1 - amount) : p.y <= t.y + t.height * amount;
+    case FillMethod::Radial360: {
+        static const float kStart[4] = {-90, 0, 90, 180};
+        float start = kStart[std::clamp(l.fillOrigin, 0, 3)];
+        Vector2 d = p - t.center();
+        float angle = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+        float from = Mathf::Repeat360(l.fillClockwise ? start - angle : angle - start);
+        return from <= 360 * amount;
+    }
+    }
+    return true;
 }
 
 void Fill(ShapeGeometry& g, const LookLayout& l, const Rect& t) {
@@ -164,6 +195,24 @@ Rect LayoutRect(const Look& look, const LookLayout& l) {
     // The pivot's place in the rectangle stays where it was.
     float px = r.width > 1e-9f ? -r.x / r.width : 0.5f, py = r.height > 1e-9f ? -r.y / r.height : 0.5f;
     return {-px * size.x, -py * size.y, size.x, size.y};
+}
+
+bool LayoutToLook(const Look& look, const LookLayout& l, Vector2 p, Vector2& out) {
+    Rect r = LookRect(look), t = LayoutRect(look, l);
+    if (p.x < t.x || p.y < t.y || p.x > t.x + t.width || p.y > t.y + t.height) return false;
+    if (l.mode == LookDrawMode::Filled && !InsideFill(l, t, p)) return false;
+    if (l.mode == LookDrawMode::Tiled) {
+        if (r.width <= 1e-6f || r.height <= 1e-6f) return false;
+        out = {r.x + std::fmod(p.x - t.x, r.width), r.y + std::fmod(p.y - t.y, r.height)};
+        return true;
+    }
+    float b[4] = {0, 0, 0, 0};
+    if (l.mode == LookDrawMode::Sliced) LookBorders(look, b);
+    // The drawing's map back: from the laid-out rectangle to the look's.
+    AxisMap mx(r.x, r.x + r.width, b[0], b[2], t.x, t.x + t.width);
+    AxisMap my(r.y, r.y + r.height, b[1], b[3], t.y, t.y + t.height);
+    out = {mx.Inverse(p.x), my.Inverse(p.y)};
+    return true;
 }
 
 void ApplyLayout(const Look& look, const LookLayout& l, ShapeGeometry& g) {

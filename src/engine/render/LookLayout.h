@@ -51,6 +51,10 @@ Rect LookRect(const Look& look);
 void LookBorders(const Look& look, float out[4]);
 // The rectangle a layout draws the look into (the pivot stays at the origin).
 Rect LayoutRect(const Look& look, const LookLayout& layout);
+// The point of the look as authored that a layout draws at `point` (look
+// units, as LayoutRect); false where the layout draws none of the look
+// (outside its rectangle, or beyond the fill).
+bool LayoutToLook(const Look& look, const LookLayout& layout, Vector2 point, Vector2& out);
 // Lays the geometry of the look's shapes out. Glow contours follow simple
 // and sliced drawing and are dropped by tiled and filled drawing.
 void ApplyLayout(const Look& look, const LookLayout& layout, ShapeGeometry& g);

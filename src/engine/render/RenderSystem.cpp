@@ -137,6 +137,7 @@ Color RenderSystem::clearColor() const {
 
 void RenderSystem::Prepare(Canvas* canvas) {
     WorldScope scope(world_);
+    beforeDraw.Raise();
     if (canvas) canvas->Clear(clearColor());
     Transform2D toPixels = Transform2D::Scale({pixelRatio_, pixelRatio_});
     if (Camera* cam = mainCamera()) {
@@ -153,6 +154,8 @@ void RenderSystem::Render(Canvas* canvas) {
         canvas->Flush();
         canvas->EndFrame();
     }
+    // Measured texts that change (counters) would otherwise pile up.
+    if (textMetrics_) textMetrics_->EndFrame();
 }
 
 std::vector<DisplayMode> RenderSystem::displayModes() const {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -81,6 +82,9 @@ public:
     // culling, vertices, batches) but not yet sent to be rasterised.
     void Prepare(Canvas* canvas);
     Color clearColor() const;
+    // Raised as each frame's drawing starts (Prepare), once the screen size
+    // is known: the last chance to lay out what is drawn.
+    Signal<> beforeDraw;
 
     // Used by Renderer and Camera as they are enabled and disabled.
     void Add(Renderer& r);

@@ -47,7 +47,35 @@ void DrawContext::DrawLine(const std::vector<Vector2>& points, float width, Colo
 }
 
 void DrawContext::DrawText(std::string_view text, const TextStyle& style, const Transform2D& toPixels, Color tint) {
-    if (canvas_) canvas_->text().Draw(*canvas_, text, style, toPixels, tint, space_ == RenderSpace::World);
+    DrawText(text, style, toPixels, tint, space_ == RenderSpace::World);
+}
+
+void DrawContext::DrawText(std::string_view text, const TextStyle& style, const Transform2D& toPixels, Color tint,
+                           bool yUp) {
+    if (canvas_) canvas_->text().Draw(*canvas_, text, style, toPixels, tint, yUp);
+}
+
+TextCache* DrawContext::text() { return canvas_ ? &canvas_->text() : nullptr; }
+
+void DrawContext::PushClip(const Rect& px) {
+    // Whole pixels: a pixel is inside when its centre is.
+    int x0 = int(std::lround(px.x)), y0 = int(std::lround(px.y));
+    int x1 = int(std::lround(px.x + px.width)), y1 = int(std::lround(px.y + px.height));
+    if (!clips_.empty()) {
+        const SDL_Rect& o = clips_.back();
+        x0 = std::max(x0, o.x);
+        y0 = std::max(y0, o.y);
+        x1 = std::min(x1, o.x + o.w);
+        y1 = std::min(y1, o.y + o.h);
+    }
+    clips_.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    if (canvas_) canvas_->SetClip(&clips_.back());
+}
+
+void DrawContext::PopClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    if (canvas_) canvas_->SetClip(clips_.empty() ? nullptr : &clips_.back());
 }
 
 Material& Renderer::material() {

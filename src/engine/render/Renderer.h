@@ -63,6 +63,16 @@ public:
                   bool closed = false, const Material* material = nullptr);
     // Text with its pivot at the local origin; style sizes are in local units.
     void DrawText(std::string_view text, const TextStyle& style, const Transform2D& toPixels, Color tint = Color::white());
+    // The same, saying whether local y goes up (world space and UI canvases)
+    // or down (screen points).
+    void DrawText(std::string_view text, const TextStyle& style, const Transform2D& toPixels, Color tint, bool yUp);
+    // The target's text cache; nullptr without a target.
+    TextCache* text();
+
+    // Clips what is drawn next to a rectangle of target pixels, inside the
+    // clip already set (clips nest and intersect); each push needs its pop.
+    void PushClip(const Rect& pixels);
+    void PopClip();
 
 private:
     Canvas* canvas_;
@@ -70,6 +80,7 @@ private:
     Transform2D view_;
     float pixelsPerUnit_;
     Mesh scratch_, scratch2_;
+    std::vector<SDL_Rect> clips_;
 };
 
 class Renderer : public Component {

@@ -47,19 +47,23 @@ RectTransform& RectTransform::Ensure(GameObject& go) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (v == anchorMin_) return;
     anchorMin_ = v;
     MarkDirty();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (v == anchorMax_) return;
     anchorMax_ = v;
     MarkDirty();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
     anchorMin_ = min;
     anchorMax_ = max;
     MarkDirty();
 }
 void RectTransform::SetPivot(Vector2 v) {
+    if (v == pivot_) return;
     pivot_ = v;
     MarkDirty();
 }

@@ -110,9 +110,116 @@ std::vector<UICanvas*> UICanvas::ScreenCanvasesInDrawOrder(World& world) {
     return out;
 }
 
-void UICanvas::ForceUpdateCanvases(World& /*world*/) {}
+// The world's canvases and its once-a-frame layout pass: after the frame's
+// updates (a LateUpdate hook), and again as drawing starts when the screen
+// changed since (the target reports its size just before it draws).
+class CanvasUpdater {
+public:
+    explicit CanvasUpdater(World& world) : world_(world) {
+        hook_ = world.AddHook(FramePhase::LateUpdate, [this] { Pass(); });
+        draw_ = world.Singleton<RenderSystem>().beforeDraw.Connect([this] {
+            RenderSystem& rs = world_.Singleton<RenderSystem>();
+            if (rs.screenSize() != screen_ || rs.pixelRatio() != ratio_) Pass();
+        });
+    }
+    ~CanvasUpdater() {
+        world_.RemoveHook(FramePhase::LateUpdate, hook_);
+        if (RenderSystem* rs = world_.FindSingleton<RenderSystem>()) rs->beforeDraw.Disconnect(draw_);
+    }
+    CanvasUpdater(const CanvasUpdater&) = delete;
+    CanvasUpdater& operator=(const CanvasUpdater&) = delete;
 
-void UICanvas::UpdateLayout() {}
+    void Add(UICanvas& c) {
+        for (const auto& r : canvases_)
+            if (r.get() == &c) return;
+        canvases_.emplace_back(&c);
+    }
+    void Pass() {
+        RenderSystem& rs = world_.Singleton<RenderSystem>();
+        screen_ = rs.screenSize();
+        ratio_ = rs.pixelRatio();
+        canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<UICanvas>& r) { return !r; }),
+                        canvases_.end());
+        std::vector<Ref<UICanvas>> list = canvases_;  // layout may make canvases
+        for (const auto& r : list) {
+            UICanvas* c = r.get();
+            if (c && c->gameObject().activeInHierarchy() && c->isRootCanvas()) c->UpdateLayout();
+        }
+    }
+
+private:
+    World& world_;
+    ConnectionId hook_ = 0, draw_ = 0;
+    std::vector<Ref<UICanvas>> canvases_;
+    Vector2 screen_;
+    float ratio_ = 0;
+};
+
+void UICanvas::ForceUpdateCanvases(World& world) {
+    WorldScope scope(world);
+    world.Singleton<CanvasUpdater>().Pass();
+}
+
+namespace {
+
+template <class T>
+void ComponentsOf(GameObject& go, std::vector<T*>& out) {
+    out.clear();
+    go.GetComponents<T>(out);
+}
+
+bool On(Component* c) {
+    return c->enabled();
+}
+
+// Gathers the groups' wishes on an axis, children first.
+void CalculateInputs(Transform& t, int axis) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    for (Transform* c : t.children()) CalculateInputs(*c, axis);
+    std::vector<LayoutGroup*> groups;
+    ComponentsOf(go, groups);
+    for (LayoutGroup* g : groups)
+        if (On(g)) g->CalculateLayoutInput(axis);
+}
+
+// Sizes elements from the root down: an element's fitters size it, then its
+// groups place its children.
+void SetLayouts(Transform& t, int axis) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    if (RectTransform::Of(go)) {
+        std::vector<ILayoutController*> controllers;
+        ComponentsOf(go, controllers);
+        auto run = [&](bool groups) {
+            for (ILayoutController* lc : controllers) {
+                auto* comp = dynamic_cast<Component*>(lc);
+                if (!comp || !On(comp) || (dynamic_cast<LayoutGroup*>(lc) != nullptr) != groups) continue;
+                if (axis == 0) lc->SetLayoutHorizontal();
+                else lc->SetLayoutVertical();
+            }
+        };
+        run(false);
+        run(true);
+    }
+    for (Transform* c : t.children()) SetLayouts(*c, axis);
+}
+
+}  // namespace
+
+void UICanvas::UpdateLayout() {
+    WorldScope scope(world());
+    RectTransform& rt = RectTransform::Ensure(gameObject());
+    if (isRootCanvas() && renderMode_ == CanvasRenderMode::ScreenSpace) {
+        if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply();
+        rt.SetSizeDelta(world().Singleton<RenderSystem>().screenSize() / scaleFactor());
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        CalculateInputs(transform(), axis);
+        SetLayouts(transform(), axis);
+    }
+    rt.Apply();
+}
 
 Bounds UICanvas::bounds() {
     Vector3 c[4];
@@ -121,19 +228,75 @@ Bounds UICanvas::bounds() {
                           {std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y), c[0].z});
 }
 
+namespace {
+
+// Draws a canvas's branch in hierarchy order, clipping to the masks on the way.
+struct CanvasDrawer {
+    DrawContext& ctx;
+    UICanvas& drawer;
+    const Transform& root;  // the top canvas: its frame is what `frame` maps
+    Transform2D frame;      // the top canvas's local units to pixels
+
+    Transform2D ToPixels(const Transform& t) const { return frame * UICanvas::ElementToCanvas(t, root); }
+
+    // Clips to a mask's rectangle (the pixel box around it).
+    bool PushMask(GameObject& go) {
+        RectMask* m = go.GetComponent<RectMask>();
+        RectTransform* rt = RectTransform::Of(go);
+        if (!m || !m->enabled() || !rt) return false;
+        Transform2D px = ToPixels(go.transform());
+        Rect r = rt->rect();
+        Vector2 c[4] = {px.Apply({r.x, r.y}), px.Apply({r.x + r.width, r.y}), px.Apply({r.x, r.y + r.height}),
+                        px.Apply({r.x + r.width, r.y + r.height})};
+        Vector2 lo = c[0], hi = c[0];
+        for (Vector2 p : c) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        ctx.PushClip({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        return true;
+    }
+
+    void Node(Transform& t) {
+        GameObject& go = t.gameObject();
+        if (!go.activeInHierarchy()) return;
+        if (UICanvas* c = go.GetComponent<UICanvas>(); c && c != &drawer && (!c->enabled() || c->drawsItself())) return;
+        bool masked = PushMask(go);
+        std::vector<UIGraphic*> gs;
+        go.GetComponents<UIGraphic>(gs);
+        for (UIGraphic* g : gs) {
+            if (!g->enabled()) continue;
+            UIDrawArgs args{ctx, ToPixels(t), CanvasGroup::CombinedAlpha(t)};
+            if (args.groupAlpha > 0) g->DrawGraphic(args);
+        }
+        for (Transform* ch : t.children()) Node(*ch);
+        if (masked) ctx.PopClip();
+    }
+};
+
+}  // namespace
+
 void UICanvas::Draw(DrawContext& ctx) {
     if (!drawsItself() || !ctx.drawing()) return;
     UICanvas& root = rootCanvas();
     Transform2D frame = ctx.view() * (root.renderMode() == CanvasRenderMode::WorldSpace
                                           ? Transform2D::FromAffine(root.transform().localToWorldMatrix())
                                           : root.LocalToScreen());
-    for (UIGraphic* g : GraphicsInDrawOrder()) {
-        UIDrawArgs args{ctx, frame * ElementToCanvas(g->transform(), root.transform()),
-                        CanvasGroup::CombinedAlpha(g->transform())};
-        g->DrawGraphic(args);
-    }
+    CanvasDrawer d{ctx, *this, root.transform(), frame};
+    // A nested canvas that sorts on its own is still inside the masks above it.
+    std::vector<GameObject*> above;
+    for (Transform* p = transform().parent(); p; p = p->parent()) above.push_back(&p->gameObject());
+    int pushed = 0;
+    for (auto it = above.rbegin(); it != above.rend(); ++it) pushed += d.PushMask(**it) ? 1 : 0;
+    d.Node(transform());
+    while (pushed-- > 0) ctx.PopClip();
 }
 
-void UICanvas::OnRendererEnable() { RectTransform::Ensure(gameObject()); }
+void UICanvas::Awake() { world().Singleton<CanvasUpdater>().Add(*this); }
+
+void UICanvas::OnRendererEnable() {
+    RectTransform::Ensure(gameObject());
+    world().Singleton<CanvasUpdater>().Add(*this);
+}
 
 }  // namespace engine

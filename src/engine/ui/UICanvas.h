@@ -71,7 +71,7 @@ public:
     bool drawEnabled() const { return enabled(); }
     void SetDrawEnabled(bool on) { SetEnabled(on); }
 
-    // The top-most enabled canvas up the tree (itself for a root): its scale
+    // The top-most canvas up the tree (itself for a root): its scale
     // and its mapping to the screen hold for the canvases nested in it.
     UICanvas& rootCanvas();
     bool isRootCanvas() const;
@@ -100,6 +100,7 @@ public:
 
     Bounds bounds() override;
     void Draw(DrawContext& ctx) override;
+    void Awake() override;
 
 protected:
     void OnRendererEnable() override;
