@@ -274,17 +274,31 @@ void SkeletonAnimation::PoseBones() {
     }
 }
 
+PosedLookHolder* SkeletonAnimation::PosedTarget() {
+    if (LookRenderer* r = Look()) return r;
+    if (auto* h = dynamic_cast<PosedLookHolder*>(posedTarget_.get())) return h;
+    // Another holder of a posed look (an image of the UI), found the same way.
+    auto* h = GetComponent<PosedLookHolder>();
+    for (size_t i = 0; !h && i < transform().childCount(); ++i) {
+        GameObject& child = transform().GetChild(i)->gameObject();
+        if (&child != boneRoot_.get()) h = child.GetComponentInChildren<PosedLookHolder>(true);
+    }
+    if (auto* c = dynamic_cast<Component*>(h)) posedTarget_ = MakeRef(c);
+    return h;
+}
+
 void SkeletonAnimation::PoseLook() {
-    LookRenderer* r = Look();
-    if (!r) return;
-    ApplyLookMaterial(*r);
-    const engine::Look* l = r->look();
+    PosedLookHolder* holder = PosedTarget();
+    if (!holder) return;
+    if (auto* r = dynamic_cast<LookRenderer*>(holder)) ApplyLookMaterial(*r);
+    PosedLook& posed = holder->posedLook();
+    const engine::Look* l = posed.look();
     if (!l) return;
     const Vector2 f = skeletonScale;
     const bool mirrored = f.x * f.y < 0;
     for (const Shape& shape : l->shapes) {
         if (shape.name.empty()) continue;
-        LookRenderer::ShapePose* out = r->Pose(shape.name);
+        PosedLook::ShapePose* out = posed.Pose(shape.name);
         if (!out) continue;
         const ShapePose* p = FindPose(shape.name);
         ShapePose in = p ? *p : ShapePose{};

@@ -6,7 +6,8 @@
 // holds still.
 //
 // The pose drives the object's look: the LookRenderer given as `look`, else
-// the one on the object, else the first in its children. The skeleton owns
+// the one on the object, else the first in its children; without one, a UI
+// image (any holder of a posed look) found the same way. The skeleton owns
 // the poses of that look's named shapes (it sets them all each frame, to the
 // setup pose where no animation keys them); unnamed shapes are left alone.
 // The look is taken to sit at the skeleton's origin.
@@ -182,6 +183,9 @@ private:
     void PoseBones();
     void PoseSlots();
     LookRenderer* Look();
+    // What the skeleton poses: its look renderer, else another holder of a
+    // posed look on the object or below it (a UI image).
+    PosedLookHolder* PosedTarget();
     int SlotIndex(std::string_view name, bool log) const;
     // Swaps in the named shared material (none: the default) when the
     // renderer draws with another; kept materials cost a comparison.
@@ -192,6 +196,7 @@ private:
     std::unique_ptr<AnimationState> state_;
     std::string skin_;
     std::vector<std::pair<std::string, ShapePose>> poses_;
+    Ref<Component> posedTarget_;
     Color color_ = Color::white();
     std::string materialOverride_;
     // The look's own material while an override stands in for it.

@@ -257,21 +257,33 @@ struct CanvasDrawer {
         return true;
     }
 
-    void Node(Transform& t) {
+    // `alpha`: the canvas groups' alpha above `t`.
+    void Node(Transform& t, float alpha) {
         GameObject& go = t.gameObject();
         if (!go.activeInHierarchy()) return;
         if (UICanvas* c = go.GetComponent<UICanvas>(); c && c != &drawer && (!c->enabled() || c->drawsItself())) return;
+        groups.clear();
+        go.GetComponents<CanvasGroup>(groups);
+        for (CanvasGroup* g : groups)
+            if (g->enabled() && g->ignoreParentGroups) alpha = 1;
+        for (CanvasGroup* g : groups)
+            if (g->enabled()) alpha *= g->alpha();
         bool masked = PushMask(go);
-        std::vector<UIGraphic*> gs;
-        go.GetComponents<UIGraphic>(gs);
-        for (UIGraphic* g : gs) {
-            if (!g->enabled()) continue;
-            UIDrawArgs args{ctx, ToPixels(t), CanvasGroup::CombinedAlpha(t)};
-            if (args.groupAlpha > 0) g->DrawGraphic(args);
+        graphics.clear();
+        go.GetComponents<UIGraphic>(graphics);
+        for (UIGraphic* g : graphics) {
+            if (!g->enabled() || alpha <= 0) continue;
+            UIDrawArgs args{ctx, ToPixels(t), alpha};
+            g->DrawGraphic(args);
         }
-        for (Transform* ch : t.children()) Node(*ch);
+        // Below a group of alpha 0 only a group that ignores its parents shows.
+        for (Transform* ch : t.children()) Node(*ch, alpha);
         if (masked) ctx.PopClip();
     }
+
+    // Scratch lists, reused from node to node (read before recursing).
+    std::vector<CanvasGroup*> groups;
+    std::vector<UIGraphic*> graphics;
 };
 
 }  // namespace
@@ -282,13 +294,14 @@ void UICanvas::Draw(DrawContext& ctx) {
     Transform2D frame = ctx.view() * (root.renderMode() == CanvasRenderMode::WorldSpace
                                           ? Transform2D::FromAffine(root.transform().localToWorldMatrix())
                                           : root.LocalToScreen());
-    CanvasDrawer d{ctx, *this, root.transform(), frame};
+    CanvasDrawer d{ctx, *this, root.transform(), frame, {}, {}};
     // A nested canvas that sorts on its own is still inside the masks above it.
     std::vector<GameObject*> above;
     for (Transform* p = transform().parent(); p; p = p->parent()) above.push_back(&p->gameObject());
     int pushed = 0;
     for (auto it = above.rbegin(); it != above.rend(); ++it) pushed += d.PushMask(**it) ? 1 : 0;
-    d.Node(transform());
+    Transform* parent = transform().parent();
+    d.Node(transform(), parent ? CanvasGroup::CombinedAlpha(*parent) : 1.0f);
     while (pushed-- > 0) ctx.PopClip();
 }
 

@@ -5,6 +5,7 @@
 
 #include "UiSupport.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -15,6 +16,7 @@
 using namespace engine;
 using testing_support::BoxLook;
 using testing_support::Near;
+using ui_support::NearRect;
 
 namespace {
 
@@ -191,6 +193,40 @@ TEST_F(UIDrawTest, RichColourRunsColourTheirPixels) {
     EXPECT_GT(blue[1], 100);
     EXPECT_LT(red[1], 10);
     EXPECT_LT(blue[0], 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIDrawTest, AWorldSpacePanelSitsAtItsWorldPlaceWithItsScale) {
+    // A camera of orthographic size 5: 10 pixels per world unit, world (0, 0) at pixel (100, 50).
+    GameObject* cam = world.CreateGameObject("Camera");
+    cam->AddComponent<Camera>()->backgroundColor = Color::black();
+    GameObject* go = world.CreateGameObject("Panel");
+    auto* panel = go->AddComponent<UICanvas>();
+    panel->SetRenderMode(CanvasRenderMode::WorldSpace);
+    RectTransform::Of(*go)->SetSizeDelta({200, 100});  // canvas units
+    go->transform().SetLocalScale({0.02f, 0.02f, 1});   // 4 by 2 world units
+    go->transform().SetPosition({3, 1, 0});
+    RectTransform* fill = Element("Fill", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, go);
+    fill->gameObject().AddComponent<UIImage>()->SetLook("white");
+    Layout();
+    // x from 1 to 5 world units, y from 0 to 2: pixels 110..150 and 30..50.
+    EXPECT_TRUE(Near(At(130, 40), Color::white()));
+    EXPECT_TRUE(Near(At(105, 40), Color::black()));
+    EXPECT_TRUE(Near(At(130, 55), Color::black()));
+    EXPECT_TRUE(NearRect(fill->screenRect(), {110, 30, 40, 20}, 0.05f));
+}
+
+TEST_F(UIDrawTest, AGroupOfAlphaZeroHidesItsBranchUnlessAChildIgnoresIt) {
+    UIImage* red = Image("Red", 0, 0, 100, 100, Color::red());
+    UIImage* blue = Image("Blue", 100, 0, 100, 100, Color::blue(), &red->gameObject());
+    red->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0);
+    EXPECT_TRUE(Near(At(50, 50), Background()));
+    EXPECT_TRUE(Near(At(150, 50), Background()));
+    blue->gameObject().AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    EXPECT_TRUE(Near(At(150, 50), Color::blue()));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "UiSupport.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UIImage.h"
 
 using namespace engine;
 using ui_support::NearRect;
@@ -98,6 +100,48 @@ TEST_F(RectTest, SizeWithCurrentAnchorsAndScaledCorners) {
     EXPECT_NEAR(c[2].x - c[0].x, 100, 1e-3f);
     EXPECT_TRUE(band->ContainsScreenPoint({55, 50}));
     EXPECT_FALSE(band->ContainsScreenPoint({45, 30}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RectTest, HitsStayInsideMasksAndOverTheAlphaThreshold) {
+    // Faint on the left half, solid on the right.
+    Look look;
+    look.name = "half";
+    Shape faint;
+    faint.size = {0.5f, 1};
+    faint.offset = {-0.25f, 0};
+    faint.fill = Color{1, 1, 1, 0.05f};
+    Shape solid = faint;
+    solid.offset = {0.25f, 0};
+    solid.fill = Color::white();
+    look.shapes = {faint, solid};
+    world.Singleton<LookLibrary>().Add(look);
+
+    RectTransform* frame = Box("Frame", 0, 0, 60, 100);
+    frame->gameObject().AddComponent<RectMask>();
+    RectTransform* rt = Box("Image", 0, 0, 100, 100, &frame->gameObject());
+    auto* image = rt->gameObject().AddComponent<UIImage>();
+    image->SetLook("half");
+    struct Case {
+        Vector2 point;
+        float threshold;
+        bool hit;
+    } cases[] = {{{20, 50}, 0, true},  {{20, 50}, 0.1f, false}, {{55, 50}, 0.1f, true},
+                 {{80, 50}, 0, false},  // outside the mask
+                 {{150, 50}, 0, false}};
+    for (const Case& c : cases) {
+        image->alphaHitTestMinimumThreshold = c.threshold;
+        EXPECT_EQ(image->HitTest(c.point), c.hit) << c.point.x << " at " << c.threshold;
+    }
+    // The threshold follows the drawn layout: filled to half, the right half is gone.
+    image->SetType(UIImage::ImageType::Filled);
+    image->SetFillAmount(0.5f);
+    image->alphaHitTestMinimumThreshold = 0.01f;
+    EXPECT_TRUE(image->HitTest({20, 50}));
+    EXPECT_FALSE(image->HitTest({55, 50}));
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ TEST_F(UITextTest, RelativeAndPercentageSizesFollowTheFontSize) {
     scaler->scaleFactor = 2;
     Layout();
     EXPECT_EQ(Text("a<size=+10>b</size>")->Layout().lines[0].runs[1].px, 60);
+    // So does a high-DPI screen: sharp at its own pixels.
+    scaler->scaleFactor = 1;
+    Screen({200, 100}, 2);
+    Layout();
+    EXPECT_EQ(Text("a<size=+10>b</size>")->Layout().lines[0].runs[1].px, 60);
 }
 
 TEST_F(UITextTest, BestFitShrinksTheTextIntoItsRectangle) {
