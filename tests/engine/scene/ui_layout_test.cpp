@@ -1,7 +1,6 @@
 // UI layout files: element trees of the scene-file form, each element with a
 // rectangle and free data, copies of other layouts with overrides, the game's
 // builder finishing each copy, and broken files refused with their place.
-// The UI layer is not linked here: a stand-in RectTransform takes the rect.
 
 #include <gtest/gtest.h>
 
@@ -17,16 +16,12 @@
 #include "engine/scene/ElementData.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/UILayout.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using namespace engine;
-
-class StandInRect : public Component {
-public:
-    Vector2 anchorMin, anchorMax{1, 1}, pivot{0.5f, 0.5f}, anchoredPosition, sizeDelta;
-};
 
 class TestLabel : public Component {
 public:
@@ -42,12 +37,6 @@ public:
     void Awake() override { titleAtAwake = bool(title); }
 };
 
-const auto rectFields = ComponentFields<StandInRect>("RectTransform")
-    .Vec2("anchorMin", &StandInRect::anchorMin)
-    .Vec2("anchorMax", &StandInRect::anchorMax)
-    .Vec2("pivot", &StandInRect::pivot)
-    .Vec2("anchoredPosition", &StandInRect::anchoredPosition)
-    .Vec2("sizeDelta", &StandInRect::sizeDelta);
 const auto labelFields = ComponentFields<TestLabel>("TestLabel").Text("text", &TestLabel::text);
 const auto menuFields = ComponentFields<TestMenu>("TestMenu").Ref("title", &TestMenu::title);
 
@@ -105,23 +94,23 @@ TEST_F(UILayoutTest, ElementsHaveTheirRectanglesDataAndCopiesWithOverrides) {
         GameObject* go = path.empty() ? menu : At(*menu, path);
         ASSERT_NE(go, nullptr) << path;
         ASSERT_FALSE(go->components().empty()) << path;
-        EXPECT_NE(dynamic_cast<StandInRect*>(go->components().front().get()), nullptr) << path;
+        EXPECT_NE(dynamic_cast<RectTransform*>(go->components().front().get()), nullptr) << path;
     }
-    auto* title = At(*menu, "Title")->GetComponent<StandInRect>();
-    EXPECT_EQ(title->anchorMin, Vector2(0.5f, 1));
-    EXPECT_EQ(title->pivot, Vector2(0.5f, 1));
-    EXPECT_EQ(title->anchoredPosition, Vector2(0, -40));
-    EXPECT_EQ(title->sizeDelta, Vector2(600, 80));
-    EXPECT_EQ(At(*menu, "Buttons")->GetComponent<StandInRect>()->anchorMax, Vector2(1, 1)) << "unwritten: as made";
+    auto* title = At(*menu, "Title")->GetComponent<RectTransform>();
+    EXPECT_EQ(title->anchorMin(), Vector2(0.5f, 1));
+    EXPECT_EQ(title->pivot(), Vector2(0.5f, 1));
+    EXPECT_EQ(title->anchoredPosition(), Vector2(0, -40));
+    EXPECT_EQ(title->sizeDelta(), Vector2(600, 80));
+    EXPECT_EQ(At(*menu, "Buttons")->GetComponent<RectTransform>()->anchorMax(), Vector2(0.5f, 0.5f)) << "unwritten: as made";
     EXPECT_EQ(ElementData::Of(*At(*menu, "Buttons"))["columns"], 1);
     EXPECT_TRUE(ElementData::Of(*At(*menu, "Title")).empty());
 
     // The copied button: its own size, the placing file's position, its
     // label's text overridden in place (not a second label), data merged.
     GameObject* cont = At(*menu, "Buttons/Continue");
-    auto* rect = cont->GetComponent<StandInRect>();
-    EXPECT_EQ(rect->sizeDelta, Vector2(300, 60));
-    EXPECT_EQ(rect->anchoredPosition, Vector2(0, 40));
+    auto* rect = cont->GetComponent<RectTransform>();
+    EXPECT_EQ(rect->sizeDelta(), Vector2(300, 60));
+    EXPECT_EQ(rect->anchoredPosition(), Vector2(0, 40));
     std::vector<TestLabel*> labels;
     cont->GetComponentsInChildren(labels);
     ASSERT_EQ(labels.size(), 1u);
@@ -213,7 +202,7 @@ TEST_F(UILayoutTest, FilesBelowContentUiAreTemplatesByTheirPath) {
     EXPECT_EQ(menu->path, "UI/LayoutFileTest/FileMenu");
     EXPECT_EQ(Resources::Load("FileMenu"), menu) << "by its name";
     GameObject* go = world.Instantiate(*menu);
-    EXPECT_EQ(At(*go, "Go")->GetComponent<StandInRect>()->sizeDelta, Vector2(10, 20));
+    EXPECT_EQ(At(*go, "Go")->GetComponent<RectTransform>()->sizeDelta(), Vector2(10, 20));
 
     // Everything a layout names is in the content check.
     std::vector<ContentRef> refs = ContentRefs::Collect();

@@ -1,0 +1,101 @@
+#include "app/UIToolkitScene.h"
+
+#include <cmath>
+
+#include "engine/core/ComponentFields.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/l10n/Localization.h"
+#include "engine/scene/UILayout.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+
+namespace app {
+
+// The event system may come with the scene or just after it.
+void UIToolkitDemo::SelectFirst() {
+    engine::EventSystem* events = engine::EventSystem::Current(world());
+    if (!events || !firstSelected) return;
+    events->SetSelectedGameObject(firstSelected.get());
+    selected_ = true;
+}
+
+void UIToolkitDemo::Start() { SelectFirst(); }
+
+void UIToolkitDemo::Update() {
+    if (!selected_) SelectFirst();
+    engine::UIImage* fill = upDownFill.get();
+    if (!fill || fillPeriod <= 0) return;
+    // Real time, so it runs while game time stands still, as menus do.
+    float phase = std::fmod(engine::Time::unscaledTime(), fillPeriod) / fillPeriod;
+    fill->SetFillAmount(phase < 0.5f ? phase * 2 : 2 - phase * 2);
+}
+
+void UIToolkitDemo::Report(const std::string& what) {
+    if (engine::UIText* s = status.get()) s->SetText(what);
+}
+
+void UIToolkitWalker::Start() { startX_ = transform().localPosition().x; }
+
+void UIToolkitWalker::Update() {
+    if (period <= 0) return;
+    engine::Vector3 p = transform().localPosition();
+    p.x = startX_ + amplitude * std::sin(engine::Time::time() * 2 * engine::Mathf::PI / period);
+    transform().SetLocalPosition(p);
+}
+
+namespace {
+
+const auto demoFields = engine::ComponentFields<UIToolkitDemo>("UIToolkitDemo")
+    .Ref("upDownFill", &UIToolkitDemo::upDownFill)
+    .Ref("status", &UIToolkitDemo::status)
+    .Ref("firstSelected", &UIToolkitDemo::firstSelected)
+    .Float("fillPeriod", &UIToolkitDemo::fillPeriod);
+
+const auto walkerFields = engine::ComponentFields<UIToolkitWalker>("UIToolkitWalker")
+    .Float("amplitude", &UIToolkitWalker::amplitude)
+    .Float("period", &UIToolkitWalker::period);
+
+// The label a widget shows, for the status line.
+std::string LabelOf(engine::UILayout& layout, const std::string& path) {
+    engine::UIText* label = layout.Find<engine::UIText>(path + "/Label");
+    return label ? label->text() : path;
+}
+
+// The screen's builder: the demo component and its widgets' listeners,
+// found by their paths in the layout.
+const engine::UILayoutRegistration screen("UI/Test/UIToolkitScreen", [](engine::UILayout& layout) {
+    auto* demo = layout.root().AddComponent<UIToolkitDemo>();
+    demo->upDownFill = engine::MakeRef(layout.Find<engine::UIImage>("Images/UpDownTrack/UpDownFill"));
+    demo->status = engine::MakeRef(layout.Find<engine::UIText>("Texts/Status"));
+    demo->firstSelected = engine::MakeRef(layout.Find("Menu/Play"));
+    engine::Ref<UIToolkitDemo> ref = engine::MakeRef(demo);
+    for (const char* path : {"Menu/Play", "Menu/Options", "Menu/Reset"})
+        if (auto* button = layout.Find<engine::Button>(path)) {
+            std::string label = LabelOf(layout, path);
+            button->onClick.AddListener([ref, label] {
+                if (ref) ref->Report(label);
+            });
+        }
+    auto* slider = layout.Find<engine::Slider>("Menu/Volume");
+    if (slider)
+        slider->onValueChanged.AddListener([ref](float v) {
+            if (ref) ref->Report(std::to_string(int(std::lround(v))));
+        });
+    if (auto* toggle = layout.Find<engine::Toggle>("Menu/Chinese")) {
+        toggle->onValueChanged.AddListener([ref](bool on) {
+            if (ref) ref->world().Singleton<engine::Localization>().SetCurrentLanguage(on ? "Chinese" : "English");
+        });
+    }
+    if (auto* reset = layout.Find<engine::Button>("Menu/Reset"))
+        reset->onClick.AddListener([s = engine::MakeRef(slider)] {
+            if (s) s->SetValue(5);
+        });
+});
+
+}  // namespace
+}  // namespace app
