@@ -1,6 +1,7 @@
 #include "app/UIToolkitScene.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Time.h"
@@ -60,10 +61,11 @@ const auto walkerFields = engine::ComponentFields<UIToolkitWalker>("UIToolkitWal
     .Float("amplitude", &UIToolkitWalker::amplitude)
     .Float("period", &UIToolkitWalker::period);
 
-// The label a widget shows, for the status line.
-std::string LabelOf(engine::UILayout& layout, const std::string& path) {
-    engine::UIText* label = layout.Find<engine::UIText>(path + "/Label");
-    return label ? label->text() : path;
+// What a widget's label shows when it is used, in the language of the moment.
+std::function<std::string()> LabelOf(engine::UILayout& layout, const std::string& path) {
+    return [label = engine::MakeRef(layout.Find<engine::UIText>(path + "/Label")), path] {
+        return label ? label->text() : path;
+    };
 }
 
 // The screen's builder: the demo component and its widgets' listeners,
@@ -74,26 +76,25 @@ const engine::UILayoutRegistration screen("UI/Test/UIToolkitScreen", [](engine::
     demo->status = engine::MakeRef(layout.Find<engine::UIText>("Texts/Status"));
     demo->firstSelected = engine::MakeRef(layout.Find("Menu/Play"));
     engine::Ref<UIToolkitDemo> ref = engine::MakeRef(demo);
-    for (const char* path : {"Menu/Play", "Menu/Options", "Menu/Reset"})
-        if (auto* button = layout.Find<engine::Button>(path)) {
-            std::string label = LabelOf(layout, path);
-            button->onClick.AddListener([ref, label] {
-                if (ref) ref->Report(label);
+    for (const char* path : {"Menu/Play", "Menu/Options"})
+        if (auto* button = layout.Find<engine::Button>(path))
+            button->onClick.AddListener([ref, label = LabelOf(layout, path)] {
+                if (ref) ref->Report(label());
             });
-        }
     auto* slider = layout.Find<engine::Slider>("Menu/Volume");
     if (slider)
         slider->onValueChanged.AddListener([ref](float v) {
             if (ref) ref->Report(std::to_string(int(std::lround(v))));
         });
-    if (auto* toggle = layout.Find<engine::Toggle>("Menu/Chinese")) {
+    if (auto* toggle = layout.Find<engine::Toggle>("Menu/Chinese"))
         toggle->onValueChanged.AddListener([ref](bool on) {
             if (ref) ref->world().Singleton<engine::Localization>().SetCurrentLanguage(on ? "Chinese" : "English");
         });
-    }
+    // Reset puts the slider back, then names itself.
     if (auto* reset = layout.Find<engine::Button>("Menu/Reset"))
-        reset->onClick.AddListener([s = engine::MakeRef(slider)] {
+        reset->onClick.AddListener([ref, s = engine::MakeRef(slider), label = LabelOf(layout, "Menu/Reset")] {
             if (s) s->SetValue(5);
+            if (ref) ref->Report(label());
         });
 });
 
