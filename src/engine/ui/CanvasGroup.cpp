@@ -40,22 +40,22 @@ float CanvasGroup::CombinedAlpha(const Transform& t) {
     return a;
 }
 
-bool CanvasGroup::GroupsAllowInteraction(const Transform& t) {
+namespace {
+
+// False when an enabled group on the way up has the flag off.
+bool AllGroups(const Transform& t, bool (CanvasGroup::*flag)() const) {
     bool ok = true;
     ForGroups(t, [&](CanvasGroup& g) {
-        ok = g.interactable();
+        ok = (g.*flag)();
         return ok;
     });
     return ok;
 }
 
-bool CanvasGroup::GroupsBlockRaycasts(const Transform& t) {
-    bool ok = true;
-    ForGroups(t, [&](CanvasGroup& g) {
-        ok = g.blocksRaycasts();
-        return ok;
-    });
-    return ok;
-}
+}  // namespace
+
+bool CanvasGroup::GroupsAllowInteraction(const Transform& t) { return AllGroups(t, &CanvasGroup::interactable); }
+
+bool CanvasGroup::GroupsBlockRaycasts(const Transform& t) { return AllGroups(t, &CanvasGroup::blocksRaycasts); }
 
 }  // namespace engine

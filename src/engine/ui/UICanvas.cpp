@@ -222,10 +222,19 @@ void UICanvas::UpdateLayout() {
 }
 
 Bounds UICanvas::bounds() {
+    RectTransform& rt = RectTransform::Ensure(gameObject());
+    if (rootCanvas().renderMode() == CanvasRenderMode::ScreenSpace) {
+        Rect r = rt.screenRect();  // screen points, as screen-space renderers report
+        return Bounds::MinMax({r.x, r.y, 0}, {r.x + r.width, r.y + r.height, 0});
+    }
     Vector3 c[4];
-    RectTransform::Ensure(gameObject()).GetWorldCorners(c);
-    return Bounds::MinMax({std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), c[0].z},
-                          {std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y), c[0].z});
+    rt.GetWorldCorners(c);
+    Vector3 lo = c[0], hi = c[0];
+    for (const Vector3& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    return Bounds::MinMax(lo, hi);
 }
 
 namespace {

@@ -22,6 +22,11 @@ const std::initializer_list<std::pair<const char*, TextAnchor>> kAnchors = {
     {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight}};
 
+const std::initializer_list<std::pair<const char*, ContentSizeFitter::FitMode>> kFits = {
+    {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
+    {"MinSize", ContentSizeFitter::FitMode::MinSize},
+    {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}};
+
 const auto rectTransform = ComponentFields<RectTransform>("RectTransform")
     .Vec2("anchorMin", &RectTransform::SetAnchorMin)
     .Vec2("anchorMax", &RectTransform::SetAnchorMax)
@@ -150,13 +155,9 @@ const auto grid = ComponentFields<GridLayoutGroup>("GridLayoutGroup")
 
 const auto fitter = ComponentFields<ContentSizeFitter>("ContentSizeFitter")
     .Enum<ContentSizeFitter::FitMode>("horizontalFit", &ContentSizeFitter::horizontalFit,
-                                      {{"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
-                                       {"MinSize", ContentSizeFitter::FitMode::MinSize},
-                                       {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}})
+                                      kFits)
     .Enum<ContentSizeFitter::FitMode>("verticalFit", &ContentSizeFitter::verticalFit,
-                                      {{"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
-                                       {"MinSize", ContentSizeFitter::FitMode::MinSize},
-                                       {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}});
+                                      kFits);
 
 }  // namespace
 }  // namespace engine

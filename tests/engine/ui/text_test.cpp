@@ -101,6 +101,26 @@ TEST_F(UITextTest, WrappingFollowsTheWidthAndTheFitterFollowsThePreferredSize) {
     EXPECT_GT(rt.width(), before);
 }
 
+TEST_F(UITextTest, TruncationLeavesOutTheLinesBelowTheRectangle) {
+    auto target = RenderTarget::OpenOffscreen({200, 100});
+    ASSERT_TRUE(target && target->canvas().text().fontLoaded());
+    UIText* t = Text("III\nIII\nIII", 20, {200, 30});
+    auto lowestInk = [&] {
+        target->Draw(world);
+        int lowest = -1;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (target->PixelAt(x, y).r > 0.5f) lowest = y;
+        return lowest;
+    };
+    int truncated = lowestInk();
+    t->verticalOverflow = VerticalWrapMode::Overflow;
+    int overflowing = lowestInk();
+    EXPECT_GT(truncated, 5);
+    EXPECT_LT(truncated, 30);
+    EXPECT_GT(overflowing, 45);
+}
+
 TEST_F(UITextTest, ALocalizedTextFollowsTheLanguage) {
     BuildPaths::UseDefaultResourcePaths();
     UIText* t = Text("");
