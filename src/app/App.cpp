@@ -55,8 +55,8 @@ void WaitForFrameEnd(uint64_t frameStart, int targetFps, bool vsync) {
     if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
 }
 
-// Menus take input from the first scene on. The start-up scene makes the
-// lasting event system; until a scene does, the app makes it once here.
+}  // namespace
+
 void MakeEventSystemWithFirstScene(engine::World& world) {
     auto id = std::make_shared<engine::ConnectionId>(0);
     *id = world.scenes().sceneLoaded.Connect([&world, id](const engine::Scene&, engine::LoadSceneMode) {
@@ -66,8 +66,6 @@ void MakeEventSystemWithFirstScene(engine::World& world) {
             world.DontDestroyOnLoad(world.Instantiate(*t));
     });
 }
-
-}  // namespace
 
 std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/halbrook";

@@ -1,8 +1,9 @@
 #pragma once
 // The base of every widget that can be selected and navigated: it shows its
 // state (normal, highlighted while the pointer is over it, pressed, selected,
-// disabled) by tinting its target graphic, swapping its image's look or
-// setting a trigger of its animator, and finds its neighbour for a
+// disabled) by setting its target graphic's colour to the state's colour,
+// swapping its image's look or setting a trigger of the object's animator
+// (through the "SetTrigger" message), and finds its neighbour for a
 // navigation step. Not interactable (its own flag, or a canvas group up the
 // tree) means disabled: it takes no press, no submit and is skipped by
 // navigation.

@@ -146,6 +146,7 @@ TEST_P(NavigationTest, AHeldDirectionRepeatsAfterHalfASecondThenEveryTenthOnUnsc
     volume->SetValue(0);
     volume->Select();
     Time::SetTimeScale(0);
+    double gameTime = world.time().time;
     Push(MoveDirection::Right);
     auto valueAfter = [&](int frames) {
         Frames(frames, 0.01);
@@ -157,7 +158,7 @@ TEST_P(NavigationTest, AHeldDirectionRepeatsAfterHalfASecondThenEveryTenthOnUnsc
     EXPECT_FLOAT_EQ(valueAfter(8), 2);    // 0.59 s
     EXPECT_FLOAT_EQ(valueAfter(2), 3);    // 0.61 s
     EXPECT_FLOAT_EQ(valueAfter(40), 7);   // 1.01 s
-    EXPECT_EQ(world.time().time, 0);      // game time stood still throughout
+    EXPECT_EQ(world.time().time, gameTime);  // game time stood still throughout
     Push(MoveDirection::None);
     EXPECT_FLOAT_EQ(valueAfter(60), 7);
     Push(MoveDirection::Right);           // a new push steps at once again

@@ -1,5 +1,6 @@
 #include "UIInputFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Scrollbar.h"
@@ -17,8 +18,8 @@ TEST_F(WidgetTest, ASliderClampsAndRoundsWhatIsWrittenAndCanChangeSilently) {
     auto* s = Element("Slider", {100, 100, 200, 20})->AddComponent<Slider>();
     std::vector<float> heard;
     s->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
-    s->SetMinValue(2);
-    s->SetMaxValue(8);  // the value 0 was clamped up to 2 on the way
+    s->SetMaxValue(8);
+    s->SetMinValue(2);  // the value 0 is clamped up to 2
     struct Case {
         bool whole;
         float written, read;
@@ -70,6 +71,42 @@ TEST_F(WidgetTest, AButtonsListenersCanAllBeReplacedAndACopyHasNone) {
     button->SetInteractable(false);
     button->Press();
     EXPECT_EQ(fresh, 1);
+}
+
+// Counts clicks without being a selectable.
+struct ClickCounter : Component, IPointerClickHandler {
+    int clicks = 0;
+    void OnPointerClick(PointerEventData&) override { ++clicks; }
+};
+
+TEST_F(WidgetTest, StatesTintTheGraphicAndAGroupThatIsNotInteractableDisablesOnlySelectables) {
+    GameObject* panel = Element("Panel", {0, 0, 1280, 720}, nullptr, false);
+    GameObject* go = Element("Button", {100, 100, 100, 40}, panel);
+    auto* button = go->AddComponent<Button>();
+    auto* image = go->GetComponent<UIImage>();
+    auto* plain = Element("Plain", {300, 100, 100, 40}, panel)->AddComponent<ClickCounter>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Layout();
+    Frames(1);
+    EXPECT_EQ(image->color(), button->colors.normal);
+    At(150, 120);
+    EXPECT_EQ(button->currentSelectionState(), SelectionState::Highlighted);
+    EXPECT_EQ(image->color(), button->colors.highlighted);
+    Left(true);
+    Frames(1);
+    EXPECT_EQ(image->color(), button->colors.pressed);
+    Left(false);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+
+    panel->AddComponent<CanvasGroup>()->SetInteractable(false);
+    Frames(1);
+    EXPECT_EQ(image->color(), button->colors.disabled);
+    Click(150, 120);
+    Click(350, 120);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(plain->clicks, 1);
 }
 
 class ScrollTest : public UIInputTest {
