@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "engine/core/ComponentFields.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/UILayout.h"
@@ -12,7 +11,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
 namespace app {
@@ -29,37 +27,17 @@ void UIToolkitDemo::Start() { SelectFirst(); }
 
 void UIToolkitDemo::Update() {
     if (!selected_) SelectFirst();
-    engine::UIImage* fill = upDownFill.get();
-    if (!fill || fillPeriod <= 0) return;
-    // Real time, so it runs while game time stands still, as menus do.
-    float phase = std::fmod(engine::Time::unscaledTime(), fillPeriod) / fillPeriod;
-    fill->SetFillAmount(phase < 0.5f ? phase * 2 : 2 - phase * 2);
 }
 
 void UIToolkitDemo::Report(const std::string& what) {
     if (engine::UIText* s = status.get()) s->SetText(what);
 }
 
-void UIToolkitWalker::Start() { startX_ = transform().localPosition().x; }
-
-void UIToolkitWalker::Update() {
-    if (period <= 0) return;
-    engine::Vector3 p = transform().localPosition();
-    p.x = startX_ + amplitude * std::sin(engine::Time::time() * 2 * engine::Mathf::PI / period);
-    transform().SetLocalPosition(p);
-}
-
 namespace {
 
 const auto demoFields = engine::ComponentFields<UIToolkitDemo>("UIToolkitDemo")
-    .Ref("upDownFill", &UIToolkitDemo::upDownFill)
     .Ref("status", &UIToolkitDemo::status)
-    .Ref("firstSelected", &UIToolkitDemo::firstSelected)
-    .Float("fillPeriod", &UIToolkitDemo::fillPeriod);
-
-const auto walkerFields = engine::ComponentFields<UIToolkitWalker>("UIToolkitWalker")
-    .Float("amplitude", &UIToolkitWalker::amplitude)
-    .Float("period", &UIToolkitWalker::period);
+    .Ref("firstSelected", &UIToolkitDemo::firstSelected);
 
 // What a widget's label shows when it is used, in the language of the moment.
 std::function<std::string()> LabelOf(engine::UILayout& layout, const std::string& path) {
@@ -72,7 +50,6 @@ std::function<std::string()> LabelOf(engine::UILayout& layout, const std::string
 // found by their paths in the layout.
 const engine::UILayoutRegistration screen("UI/Test/UIToolkitScreen", [](engine::UILayout& layout) {
     auto* demo = layout.root().AddComponent<UIToolkitDemo>();
-    demo->upDownFill = engine::MakeRef(layout.Find<engine::UIImage>("Images/UpDownTrack/UpDownFill"));
     demo->status = engine::MakeRef(layout.Find<engine::UIText>("Texts/Status"));
     demo->firstSelected = engine::MakeRef(layout.Find("Menu/Play"));
     engine::Ref<UIToolkitDemo> ref = engine::MakeRef(demo);

@@ -10,23 +10,20 @@
 #include "engine/core/Component.h"
 
 namespace engine {
-class UIImage;
 class UIText;
 }  // namespace engine
 
 namespace app {
 
-// The screen's own component, added by the layout's builder: it selects the
-// first button (menus select nothing until code does), runs the vertical
-// fill up and down on real time, names the last widget used in the status
-// line, and switches the language with the toggle.
+// The screen's own component, added by the layout's builder with the
+// widgets' listeners: it selects the first button (menus select nothing
+// until code does) and names the last widget used in the status line; the
+// toggle switches the language. The fill running up and down and the
+// walking look are authored tweens of the files.
 class UIToolkitDemo : public engine::Component {
 public:
-    engine::Ref<engine::UIImage> upDownFill;
     engine::Ref<engine::UIText> status;
     engine::Ref<engine::GameObject> firstSelected;
-    // Seconds for the fill to run up and back down.
-    float fillPeriod = 3;
 
     void Start() override;
     void Update() override;
@@ -35,20 +32,6 @@ public:
 private:
     void SelectFirst();
     bool selected_ = false;
-};
-
-// Walks its object to and fro along x on game time, about where it starts:
-// the look that the world-space panel rides above.
-class UIToolkitWalker : public engine::Component {
-public:
-    float amplitude = 1.5f;
-    float period = 4;
-
-    void Start() override;
-    void Update() override;
-
-private:
-    float startX_ = 0;
 };
 
 }  // namespace app
