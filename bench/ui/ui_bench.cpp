@@ -170,12 +170,12 @@ void BM_TwoHudsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHudsFrame)->Unit(benchmark::kMicrosecond);
 
-// The pointer over the 600-element window: a point in a row, on a row's
-// gap, and outside the window, in turn.
+// The pointer over the 600-element window: a point on a row, one just
+// beside the list and one far from it, in turn (each walks every graphic).
 void BM_HitTest600(benchmark::State& state) {
     Window600 win;
     win.target->Draw(win.w);
-    const Vector2 points[] = {{300, 400}, {100, 62}, {1000, 300}};
+    const Vector2 points[] = {{300, 400}, {645, 400}, {1000, 300}};
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         UIGraphic* g = EventSystem::RaycastTop(win.w, points[i++ % 3]);
