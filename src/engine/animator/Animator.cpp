@@ -18,6 +18,72 @@ namespace engine {
 // written first.
 using json = nlohmann::ordered_json;
 
+// --- properties added by other libraries -------------------------------------
+
+namespace {
+
+struct AddedProperty {
+    std::string name;
+    int width = 1;
+    std::vector<AnimatorProperties::Setter> setters;
+};
+
+std::vector<AddedProperty>& Added() {
+    static std::vector<AddedProperty> added;
+    return added;
+}
+
+std::vector<AnimatorProperties::LookSetter>& LookSetters() {
+    static std::vector<AnimatorProperties::LookSetter> setters;
+    return setters;
+}
+
+}  // namespace
+
+void AnimatorProperties::RegisterLook(LookSetter set) { LookSetters().push_back(std::move(set)); }
+
+bool AnimatorProperties::SetLook(GameObject& go, const std::string& look) {
+    for (const LookSetter& set : LookSetters())
+        if (set(go, look)) return true;
+    return false;
+}
+
+void AnimatorProperties::Register(std::string name, int width, Setter set) {
+    for (AddedProperty& p : Added())
+        if (p.name == name) {
+            if (p.width != width) {
+                Log::Error("Animator property '{}' is registered with {} numbers, not {}", name, p.width, width);
+                return;
+            }
+            p.setters.push_back(std::move(set));
+            return;
+        }
+    if (width < 1 || width > 4) {
+        Log::Error("Animator property '{}' needs 1 to 4 numbers", name);
+        return;
+    }
+    Added().push_back({std::move(name), width, {std::move(set)}});
+}
+
+int AnimatorProperties::Find(std::string_view name) {
+    for (size_t i = 0; i < Added().size(); ++i)
+        if (Added()[i].name == name) return int(i);
+    return -1;
+}
+
+int AnimatorProperties::Width(int index) { return Added()[size_t(index)].width; }
+
+bool AnimatorProperties::Set(int index, GameObject& go, const float* values) {
+    if (index < 0 || size_t(index) >= Added().size()) return false;
+    for (const Setter& set : Added()[size_t(index)].setters)
+        if (set(go, values)) return true;
+    return false;
+}
+
+bool AnimatorProperties::Set(std::string_view name, GameObject& go, const float* values) {
+    return Set(Find(name), go, values);
+}
+
 namespace {
 
 constexpr int kMaxTransitionsPerFrame = 4;
@@ -68,9 +134,18 @@ constexpr PropertyName kProperties[] = {
     {"look", AnimatedProperty::Look},
 };
 
-// The numbers of one key after its time; false when they are not of the property's form.
-bool KeyNumbers(AnimatedProperty p, const json& k, std::vector<float>& out) {
+// The numbers of one key after its time; false when they are not of the
+// property's form (`addedWidth` numbers for an added property).
+bool KeyNumbers(AnimatedProperty p, int addedWidth, const json& k, std::vector<float>& out) {
     out.clear();
+    if (p == AnimatedProperty::Added) {
+        if (k.size() != size_t(addedWidth) + 1) return false;
+        for (size_t i = 1; i < k.size(); ++i) {
+            if (!k[i].is_number()) return false;
+            out.push_back(k[i].get<float>());
+        }
+        return true;
+    }
     if (p == AnimatedProperty::Color && k.size() == 2) {
         Color c;
         if (!k[1].is_string() || !Color::FromHex(k[1].get<std::string>().c_str(), c)) return false;
@@ -98,6 +173,7 @@ const char* KeyForm(AnimatedProperty p) {
     case AnimatedProperty::Alpha: return "[time, alpha]";
     case AnimatedProperty::Active: return "[time, true|false]";
     case AnimatedProperty::Look: return "[time, look name]";
+    case AnimatedProperty::Added: return "[time, and its numbers]";
     }
     return "";
 }
@@ -124,8 +200,15 @@ struct ControllerReader {
         const PropertyName* found = nullptr;
         for (const PropertyName& p : kProperties)
             if (prop == p.name) found = &p;
-        if (!found) Refuse(where + ": no property '" + prop + "'");
-        curve.property = found->property;
+        int addedWidth = 0;
+        if (found) {
+            curve.property = found->property;
+        } else {
+            curve.added = AnimatorProperties::Find(prop);
+            if (curve.added < 0) Refuse(where + ": no property '" + prop + "'");
+            curve.property = AnimatedProperty::Added;
+            addedWidth = AnimatorProperties::Width(curve.added);
+        }
         std::string at = where + " '" + prop + "'";
         bool smooth = Flag(j, "smooth", false, at);
         if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) Refuse(at + " needs a list of keys");
@@ -150,7 +233,11 @@ struct ControllerReader {
                 curve.looks.push_back(k[1].get<std::string>());
                 continue;
             }
-            if (!KeyNumbers(curve.property, k, numbers)) Refuse(at + ": a key is " + KeyForm(curve.property));
+            if (!KeyNumbers(curve.property, addedWidth, k, numbers)) {
+                if (curve.property == AnimatedProperty::Added)
+                    Refuse(at + ": a key is [time, and " + std::to_string(addedWidth) + " numbers]");
+                Refuse(at + ": a key is " + KeyForm(curve.property));
+            }
             if (channels.empty()) channels.resize(numbers.size());
             if (numbers.size() != channels.size()) Refuse(at + ": every key has the same number of values");
             for (size_t i = 0; i < numbers.size(); ++i) channels[i].push_back({t, numbers[i]});
@@ -490,6 +577,15 @@ float Animator::currentClipLength() const {
     return current_.state >= 0 ? controller_->states()[size_t(current_.state)].clip->length : 0;
 }
 
+float Animator::StateLength(std::string_view state) const {
+    int s = controller_ ? controller_->FindState(state) : -1;
+    if (s < 0) {
+        Log::Warning("Animator '{}' has no state '{}'", controller_ ? controller_->name() : controllerName, state);
+        return 0;
+    }
+    return controller_->states()[size_t(s)].clip->length;
+}
+
 float Animator::Normalized(const Playing& p) const {
     if (p.state < 0) return 0;
     float len = controller_->states()[size_t(p.state)].clip->length;
@@ -624,7 +720,7 @@ float SnapFlip(float deg) {
 
 const ClipCurve* Match(const AnimationClip& clip, const ClipCurve& c) {
     for (const ClipCurve& o : clip.curves)
-        if (o.path == c.path && o.property == c.property && o.width == c.width) return &o;
+        if (o.path == c.path && o.property == c.property && o.added == c.added && o.width == c.width) return &o;
     return nullptr;
 }
 
@@ -640,7 +736,11 @@ void Animator::ApplyCurve(const ClipCurve& c, float time, const ClipCurve* blend
     }
     if (c.property == AnimatedProperty::Look) {
         const std::string& look = c.looks[StepIndex(c.times, time)];
-        if (auto* r = go->GetComponent<LookRenderer>(); r && r->lookName() != look) r->SetLook(look);
+        if (auto* r = go->GetComponent<LookRenderer>()) {
+            if (r->lookName() != look) r->SetLook(look);
+        } else {
+            AnimatorProperties::SetLook(*go, look);
+        }
         return;
     }
     float v[4] = {0, 0, 0, 0};
@@ -669,10 +769,13 @@ void Animator::ApplyCurve(const ClipCurve& c, float time, const ClipCurve* blend
     }
     case AnimatedProperty::Color:
         if (auto* r = go->GetComponent<Renderer>()) r->SetColor({v[0], v[1], v[2], v[3]});
+        else AnimatorProperties::Set("color", *go, v);
         break;
     case AnimatedProperty::Alpha:
         if (auto* r = go->GetComponent<Renderer>()) r->SetAlpha(v[0]);
+        else AnimatorProperties::Set("alpha", *go, v);
         break;
+    case AnimatedProperty::Added: AnimatorProperties::Set(c.added, *go, v); break;
     default: break;
     }
 }

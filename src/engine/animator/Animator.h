@@ -42,6 +42,13 @@
 // value until the next. A path names a child ("Lid", "Body/Arm"); "" is the
 // animator's own object.
 //
+// Libraries the animator does not link add properties of their own
+// (AnimatorProperties below). The UI adds "anchoredPosition" and "sizeDelta"
+// of a RectTransform ([t, x, y]) and "canvasGroupAlpha" ([t, alpha]), and
+// lets "color", "alpha" and "look" reach a UI image or text where the object
+// has no renderer. A UI element keys "anchoredPosition" rather than "position",
+// which its rectangle writes over when it is laid out.
+//
 // A clip's length is its "length", or its last key or event. "frames" is a
 // short form of a look curve: each look shown for its time, one after the
 // other. A state's "clip" names a clip of "clips" or is a clip itself; a state
@@ -68,6 +75,7 @@
 // cleared, as a pooled object expects; Update moves it on by the frame's time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,12 +88,39 @@
 
 namespace engine {
 
-enum class AnimatedProperty { Position, Scale, Rotation, Color, Alpha, Active, Look };
+enum class AnimatedProperty { Position, Scale, Rotation, Color, Alpha, Active, Look, Added };
+
+class GameObject;
+
+// Properties of components in libraries the animator does not link. Their
+// library registers them from its own files at start-up; clips key them by
+// name as they key the built-in ones.
+namespace AnimatorProperties {
+// Sets the key's numbers (`width` of them) on the object; false when the
+// object has no such component.
+using Setter = std::function<bool(GameObject&, const float* values)>;
+// A new name adds a property of `width` numbers (1 to 4). "color" (4) and
+// "alpha" (1) add setters that serve objects without a renderer; setters of
+// one name are tried in the order registered until one takes the value.
+void Register(std::string name, int width, Setter set);
+// Index of an added property; -1 when none has that name.
+int Find(std::string_view name);
+int Width(int index);
+// Shows a look on an object without a LookRenderer (a UI image); false when
+// it has nothing that shows one. Tried in the order registered.
+using LookSetter = std::function<bool(GameObject&, const std::string& look)>;
+void RegisterLook(LookSetter set);
+bool SetLook(GameObject& go, const std::string& look);
+// Tries the setters of an added property or of "color"/"alpha"; false when none took it.
+bool Set(std::string_view name, GameObject& go, const float* values);
+bool Set(int index, GameObject& go, const float* values);
+}  // namespace AnimatorProperties
 
 // One property of one object over the clip's time.
 struct ClipCurve {
     int path = 0;  // index into the controller's paths
     AnimatedProperty property = AnimatedProperty::Position;
+    int added = -1;              // AnimatorProperties index of an added property
     int width = 0;               // numbers per key: 1 to 4; 0 for flags and looks
     std::vector<Curve> numbers;  // one per number
     // Flags and looks: the key times and their values.
@@ -199,6 +234,9 @@ public:
     float stateTime() const { return current_.time; }
     // The current state's clip length, once through.
     float currentClipLength() const;
+    // A state's clip length, once through (a hide clip's, to wait for it); 0
+    // (logged) for an unknown state.
+    float StateLength(std::string_view state) const;
     // Time in the state over its clip length (1: played once through).
     float normalizedTime() const;
     bool IsAtEnd() const { return normalizedTime() >= 1; }

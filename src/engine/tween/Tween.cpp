@@ -456,8 +456,6 @@ Tween Make(GameObject* target, float duration, std::function<void()> begin, std:
     return s->world->Singleton<TweenService>().Add(std::move(s));
 }
 
-Vector3 LerpOpen(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-
 // Where a punch stands at progress t: it swings `vibrato` half-waves,
 // shrinking to nothing at the end; the half-waves back past the rest are
 // cut by the elasticity.
@@ -496,7 +494,7 @@ Vector3 ShakeAt(const std::vector<Vector3>& points, float t) {
 
 enum class Channel { Position, Scale, Rotation };
 
-// A punch or shake of one channel around its value at the start.
+// A punch or shake of a transform channel around its value at the start.
 Tween Wobble(Transform& t, Channel ch, float duration, std::function<Vector3(float)> offset) {
     struct Rest {
         Vector3 position, scale;
@@ -518,17 +516,41 @@ Tween Wobble(Transform& t, Channel ch, float duration, std::function<Vector3(flo
                 });
 }
 
+// The same around a value that `read` gives when it starts.
+Tween Wobble(GameObject& target, std::function<Vector3()> read, std::function<void(Vector3)> write, bool snapping,
+             float duration, std::function<Vector3(float)> offset) {
+    auto rest = std::make_shared<Vector3>();
+    return Make(&target, duration, [=] { *rest = read(); },
+                [=](float e, float raw) {
+                    if (raw >= 1) {
+                        write(*rest);
+                        return;
+                    }
+                    Vector3 v = *rest + offset(e);
+                    if (snapping) v = {std::round(v.x), std::round(v.y), std::round(v.z)};
+                    write(v);
+                });
+}
+
+std::function<Vector3(float)> PunchOffset(Vector3 punch, int vibrato, float elasticity) {
+    return [=](float e) { return punch * PunchAt(e, vibrato, elasticity); };
+}
+
+// The points are drawn once, when the shake is made; a restart shakes the same way.
+std::function<Vector3(float)> ShakeOffset(World& world, float duration, Vector3 strength, int vibrato,
+                                          float randomness, bool fadeOut) {
+    auto points = std::make_shared<const std::vector<Vector3>>(
+        ShakePoints(world.Singleton<TweenService>().random(), duration, strength, vibrato, randomness, fadeOut));
+    return [=](float e) { return ShakeAt(*points, e); };
+}
+
 Tween Punch(Transform& t, Channel ch, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return Wobble(t, ch, duration, [=](float e) { return punch * PunchAt(e, vibrato, elasticity); });
+    return Wobble(t, ch, duration, PunchOffset(punch, vibrato, elasticity));
 }
 
 Tween Shake(Transform& t, Channel ch, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
-    auto points = std::make_shared<std::vector<Vector3>>();
-    Tween tw = Wobble(t, ch, duration, [=](float e) { return ShakeAt(*points, e); });
-    // The points are drawn once, when it is made; a restart shakes the same way.
-    *points = ShakePoints(t.gameObject().world().Singleton<TweenService>().random(), duration, strength, vibrato,
-                          randomness, fadeOut);
-    return tw;
+    return Wobble(t, ch, duration,
+                  ShakeOffset(t.gameObject().world(), duration, strength, vibrato, randomness, fadeOut));
 }
 
 }  // namespace
@@ -623,6 +645,23 @@ Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato,
     return Shake(t, Channel::Rotation, duration, strength, vibrato, randomness, fadeOut);
 }
 
+Tween PunchValue(GameObject& target, std::function<Vector3()> read, std::function<void(Vector3)> write,
+                 Vector3 punch, float duration, int vibrato, float elasticity, bool snapping) {
+    return Wobble(target, std::move(read), std::move(write), snapping, duration,
+                  PunchOffset(punch, vibrato, elasticity));
+}
+
+Tween ShakeValue(GameObject& target, std::function<Vector3()> read, std::function<void(Vector3)> write,
+                 float duration, Vector3 strength, int vibrato, float randomness, bool snapping, bool fadeOut) {
+    return Wobble(target, std::move(read), std::move(write), snapping, duration,
+                  ShakeOffset(target.world(), duration, strength, vibrato, randomness, fadeOut));
+}
+
+Tween Custom(GameObject* target, float duration, std::function<void()> begin,
+             std::function<void(float, float)> apply) {
+    return Make(target, duration, std::move(begin), std::move(apply));
+}
+
 Tween Fade(Renderer& r, float toAlpha, float duration) {
     auto from = std::make_shared<float>();
     Ref<Renderer> ref(&r);
@@ -635,10 +674,7 @@ Tween ColorTo(Renderer& r, Color to, float duration) {
     Ref<Renderer> ref(&r);
     return Make(&r.gameObject(), duration, [=] { if (ref) *from = ref->color(); },
                 [=](float e, float) {
-                    if (!ref) return;
-                    const Color& a = *from;
-                    ref->SetColor({a.r + (to.r - a.r) * e, a.g + (to.g - a.g) * e, a.b + (to.b - a.b) * e,
-                                   a.a + (to.a - a.a) * e});
+                    if (ref) ref->SetColor(LerpOpen(*from, to, e));
                 });
 }
 

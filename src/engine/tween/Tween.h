@@ -157,6 +157,38 @@ Tween ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato = 1
 Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
 
+// A punch or shake of any vector value, as the ones above: `read` gives the
+// rest when it starts, `write` takes each step's value and the rest itself at
+// the end. With snapping every value on the way is rounded to whole numbers
+// (pixel-exact UI). The UI's anchored positions use these (engine/ui/UITweens.h).
+Tween PunchValue(GameObject& target, std::function<Vector3()> read, std::function<void(Vector3)> write,
+                 Vector3 punch, float duration, int vibrato = 10, float elasticity = 1, bool snapping = false);
+Tween ShakeValue(GameObject& target, std::function<Vector3()> read, std::function<void(Vector3)> write,
+                 float duration, Vector3 strength, int vibrato = 10, float randomness = 90, bool snapping = false,
+                 bool fadeOut = true);
+
+// A tween of anything: `begin` runs when it starts (after its delay) and
+// reads the start values, `apply` gets the eased progress and the raw one (1
+// at the end) each step. With a target it dies with that object.
+Tween Custom(GameObject* target, float duration, std::function<void()> begin,
+             std::function<void(float eased, float raw)> apply);
+// Between a and b by t, past either end when an ease overshoots.
+template <class V>
+V LerpOpen(V a, V b, float t) {
+    return a + (b - a) * t;
+}
+inline Color LerpOpen(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+// A value read by `get` when it starts, eased to `to` through `set`; V is a
+// float, a vector or a colour.
+template <class V, class Get, class Set>
+Tween To(GameObject& target, Get get, Set set, V to, float duration) {
+    auto from = std::make_shared<V>();
+    return Custom(&target, duration, [=] { *from = get(); },
+                  [=](float e, float) { set(LerpOpen(*from, to, e)); });
+}
+
 // The renderer's alpha, or its whole tint colour.
 Tween Fade(Renderer& r, float toAlpha, float duration);
 Tween ColorTo(Renderer& r, Color to, float duration);

@@ -24,17 +24,31 @@ TweenAnimation::TweenAnimation(const TweenAnimation& o)
       vibrato(o.vibrato),
       elasticity(o.elasticity),
       randomness(o.randomness),
-      fadeOut(o.fadeOut) {}
+      fadeOut(o.fadeOut),
+      snapping(o.snapping) {}
+
+namespace {
+
+std::vector<std::pair<TweenAnimation::Kind, TweenAnimation::Maker>>& Makers() {
+    static std::vector<std::pair<TweenAnimation::Kind, TweenAnimation::Maker>> makers;
+    return makers;
+}
+
+}  // namespace
+
+void TweenAnimation::RegisterMaker(Kind kind, Maker make) { Makers().emplace_back(kind, std::move(make)); }
 
 TweenAnimation::~TweenAnimation() { tween_.Kill(); }
 
 bool TweenAnimation::Make() {
     GameObject& go = target ? *target : gameObject();
     Transform& t = go.transform();
-    auto renderer = [&]() -> Renderer* {
-        Renderer* r = go.GetComponent<Renderer>();
-        if (!r) Log::Error("Tween animation on '{}': '{}' has no renderer to fade", gameObject().name(), go.name());
-        return r;
+    // The registered makers of a kind, in order, until one makes it.
+    auto made = [&](const char* what) {
+        for (auto& [k, make] : Makers())
+            if (k == kind && (tween_ = make(*this, go)).state()) return true;
+        Log::Error("Tween animation on '{}': '{}' has no {}", gameObject().name(), go.name(), what);
+        return false;
     };
     auto by = [&](Vector3 from) { return relative ? from + endValue : endValue; };
     switch (kind) {
@@ -45,11 +59,18 @@ bool TweenAnimation::Make() {
         tween_ = Tweens::Rotate(t, endValue, duration, relative ? RotateMode::LocalAxisAdd : RotateMode::Fast);
         break;
     case Kind::Fade:
-        if (Renderer* r = renderer()) tween_ = Tweens::Fade(*r, endAlpha, duration);
+        if (Renderer* r = go.GetComponent<Renderer>()) tween_ = Tweens::Fade(*r, endAlpha, duration);
+        else made("renderer or UI graphic to fade");
         break;
     case Kind::Color:
-        if (Renderer* r = renderer()) tween_ = Tweens::ColorTo(*r, endColor, duration);
+        if (Renderer* r = go.GetComponent<Renderer>()) tween_ = Tweens::ColorTo(*r, endColor, duration);
+        else made("renderer or UI graphic to colour");
         break;
+    case Kind::AnchorPos:
+    case Kind::Size:
+    case Kind::PunchAnchorPos:
+    case Kind::ShakeAnchorPos: made("UI rectangle"); break;
+    case Kind::Fill: made("UI image to fill"); break;
     case Kind::PunchPosition: tween_ = Tweens::PunchPosition(t, endValue, duration, vibrato, elasticity); break;
     case Kind::PunchScale: tween_ = Tweens::PunchScale(t, endValue, duration, vibrato, elasticity); break;
     case Kind::PunchRotation: tween_ = Tweens::PunchRotation(t, endValue, duration, vibrato, elasticity); break;

@@ -4,6 +4,12 @@
 // (playOnEnable) or when called; Restart replays it from the values it read
 // when it first started. Disabling pauses it. The settings are read when the
 // tween is first made (its first play), so set them before it is enabled.
+//
+// The UI kinds (anchored positions, sizes; fades and colours of UI graphics
+// and canvas groups) are made by the UI library, which links this one and
+// registers its makers (RegisterMaker) at start-up.
+
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
@@ -25,7 +31,18 @@ public:
         ShakePosition,  // shakes with the strength endValue
         ShakeScale,
         ShakeRotation,
+        AnchorPos,       // a UI element's anchored position to endValue (x, y), or by it when relative
+        Size,            // its size delta to endValue (x, y), or by it when relative
+        PunchAnchorPos,  // punches its anchored position by endValue (x, y)
+        ShakeAnchorPos,  // shakes it with the strength endValue (x, y)
+        Fill,            // a UI image's fill amount to endAlpha
     };
+
+    // Makes the tween of a kind that another library knows, on `target`;
+    // none (an empty Tween) when the target lacks its component. Fade and
+    // Color makers serve targets without a renderer.
+    using Maker = std::function<Tween(const TweenAnimation& settings, GameObject& target)>;
+    static void RegisterMaker(Kind kind, Maker make);
 
     TweenAnimation() = default;
     TweenAnimation(const TweenAnimation& o);
@@ -48,6 +65,7 @@ public:
     float elasticity = 1;
     float randomness = 90;
     bool fadeOut = true;
+    bool snapping = false;  // anchored punches and shakes: whole canvas units on the way
 
     // Plays it (made on the first call) or goes on after a pause.
     void Play();

@@ -14,7 +14,8 @@ const auto tween = ComponentFields<TweenAnimation>("TweenAnimation")
               {"Fade", K::Fade}, {"Color", K::Color}, {"PunchPosition", K::PunchPosition},
               {"PunchScale", K::PunchScale}, {"PunchRotation", K::PunchRotation},
               {"ShakePosition", K::ShakePosition}, {"ShakeScale", K::ShakeScale},
-              {"ShakeRotation", K::ShakeRotation}})
+              {"ShakeRotation", K::ShakeRotation}, {"AnchorPos", K::AnchorPos}, {"Size", K::Size},
+              {"PunchAnchorPos", K::PunchAnchorPos}, {"ShakeAnchorPos", K::ShakeAnchorPos}, {"Fill", K::Fill}})
     .Ref("target", &TweenAnimation::target)
     .Float("delay", &TweenAnimation::delay)
     .Float("duration", &TweenAnimation::duration)
@@ -42,7 +43,8 @@ const auto tween = ComponentFields<TweenAnimation>("TweenAnimation")
     .Int("vibrato", &TweenAnimation::vibrato)
     .Float("elasticity", &TweenAnimation::elasticity)
     .Float("randomness", &TweenAnimation::randomness)
-    .Bool("fadeOut", &TweenAnimation::fadeOut);
+    .Bool("fadeOut", &TweenAnimation::fadeOut)
+    .Bool("snapping", &TweenAnimation::snapping);
 
 }  // namespace
 }  // namespace engine

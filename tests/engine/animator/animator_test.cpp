@@ -274,6 +274,98 @@ TEST_F(AnimatorTest, EnablingStartsOverAndUnknownNamesAreLogged) {
     EXPECT_EQ(animator->currentState(), "idle");
 }
 
+// A component of a library the animator does not link, keyed through the
+// properties it registers, and a tint that serves objects without a renderer.
+struct Gauge : Component {
+    Vector2 offset;
+    Color tint = Color::white();
+};
+const bool gaugeRegistered = [] {
+    AnimatorProperties::Register("animatorTestOffset", 2, [](GameObject& go, const float* v) {
+        auto* g = go.GetComponent<Gauge>();
+        if (g) g->offset = {v[0], v[1]};
+        return g != nullptr;
+    });
+    AnimatorProperties::Register("color", 4, [](GameObject& go, const float* v) {
+        auto* g = go.GetComponent<Gauge>();
+        if (g) g->tint = {v[0], v[1], v[2], v[3]};
+        return g != nullptr;
+    });
+    AnimatorProperties::Register("alpha", 1, [](GameObject& go, const float* v) {
+        auto* g = go.GetComponent<Gauge>();
+        if (g) g->tint.a = v[0];
+        return g != nullptr;
+    });
+    return true;
+}();
+
+TEST_F(AnimatorTest, AddedPropertiesAndTintsReachComponentsWithoutARenderer) {
+    Gauge* gauge = glow->AddComponent<Gauge>();
+    glow->SetActive(true);
+    const char* text = R"({"states": {
+        "in": {"clip": {"length": 1, "curves": [
+          {"path": "Lid/Glow", "property": "animatorTestOffset", "keys": [[0, -300, 0], [0.5, 0, 20]]},
+          {"path": "Lid/Glow", "property": "color", "keys": [[0, "#000000"], [1, "#FFFFFF80"]]},
+          {"path": "Lid/Glow", "property": "alpha", "keys": [[0, 0], [1, 0.25]]},
+          {"path": "Lid", "property": "animatorTestOffset", "keys": [[0, 1, 1]]}]}},
+        "out": {"clip": {"length": 1, "curves": [
+          {"path": "Lid/Glow", "property": "animatorTestOffset", "keys": [[0, 100, 100]]}]}}}})";
+    auto c = AnimatorController::Parse(text, "gauge");
+    ASSERT_TRUE(c);
+    animator->SetController(c);
+    EXPECT_EQ(gauge->offset, (Vector2{-300, 0}));  // the pose of time 0 on entry
+    animator->Advance(0.25f);
+    EXPECT_NEAR(gauge->offset.x, -150, 1e-3f);
+    EXPECT_NEAR(gauge->offset.y, 10, 1e-3f);
+    EXPECT_NEAR(gauge->tint.r, 0.25f, 1e-4f);
+    EXPECT_NEAR(gauge->tint.a, 0.0625f, 1e-4f);  // the alpha curve comes after the colour's
+    EXPECT_EQ(lidBox->color(), Color::white());   // "Lid" has a renderer but no gauge: nothing keyed
+    animator->Advance(1);
+    EXPECT_EQ(gauge->offset, (Vector2{0, 20}));
+
+    animator->CrossFade("out", 1);  // added numbers blend like built-in ones
+    animator->Advance(0.5f);
+    EXPECT_NEAR(gauge->offset.x, 50, 1e-3f);
+    EXPECT_NEAR(gauge->offset.y, 60, 1e-3f);
+
+    LogCapture log;
+    EXPECT_FALSE(AnimatorController::Parse(
+        R"({"states": {"a": {"clip": {"curves": [{"property": "animatorTestOffset", "keys": [[0, 1]]}]}}}})", "w"));
+    EXPECT_TRUE(log.Contains("a key is [time, and 2 numbers]"));
+    AnimatorProperties::Register("animatorTestOffset", 3, [](GameObject&, const float*) { return true; });
+    EXPECT_TRUE(log.Contains("registered with 2 numbers, not 3"));
+}
+
+TEST_F(AnimatorTest, AnUnscaledAnimatorRunsWhileTimeStandsStill) {
+    const char* text = R"({"parameters": {"open": "Bool"}, "states": {
+        "hidden": {},
+        "show": {"clip": {"length": 0.5, "curves": [{"property": "scale", "keys": [[0, 0, 0], [0.5, 1, 1]]}],
+                          "events": [{"time": 0.4, "method": "ChestDrop"}]}}},
+      "transitions": [{"from": "hidden", "to": "show", "conditions": [{"bool": "open"}]}]})";
+    animator->SetController(AnimatorController::Parse(text, "window"));
+    world.time().timeScale = 0;
+    animator->SetBool("open", true);
+    Frames(3, 0.1);
+    EXPECT_EQ(animator->currentState(), "show");
+    EXPECT_EQ(go->transform().localScale().x, 0);  // on game time it stands still
+    EXPECT_FLOAT_EQ(animator->stateTime(), 0);
+
+    animator->unscaledTime = true;
+    EXPECT_FLOAT_EQ(animator->currentClipLength(), 0.5f);
+    Frames(2, 0.1);
+    EXPECT_NEAR(go->transform().localScale().x, 0.4f, 1e-4f);
+    Frames(4, 0.1);
+    EXPECT_EQ(go->transform().localScale().x, 1);
+    EXPECT_EQ(chest->calls, (std::vector<std::string>{"drop"}));  // once for the pass, not once a frame after
+    EXPECT_TRUE(animator->IsAtEnd());
+
+    EXPECT_TRUE(animator->Play("show"));  // jumps back to the start at once
+    EXPECT_EQ(go->transform().localScale().x, 0);
+    EXPECT_FLOAT_EQ(animator->stateTime(), 0);
+    Frames(5, 0.1);
+    EXPECT_EQ(chest->calls.size(), 2u);
+}
+
 TEST(AnimatorControllerTest, BadFilesAreRefusedWithTheReason) {
     struct Case {
         const char* text;

@@ -233,6 +233,72 @@ TEST_F(TweenTest, AShakeStaysWithinItsStrengthAndFadesOut) {
     EXPECT_EQ(go->transform().localPosition(), Vector3::zero());
 }
 
+// A value of another library's component, reached only through read and write.
+struct Dial : Component {
+    Vector3 at{10.4f, -3.6f, 0};
+    std::vector<Vector3> written;
+    void Set(Vector3 v) {
+        at = v;
+        written.push_back(v);
+    }
+};
+
+TEST_F(TweenTest, ValuePunchesAndShakesSnapOnTheWayAndEndExactlyAtRest) {
+    struct Case {
+        const char* name;
+        bool snapping;
+        bool shake;
+    };
+    for (Case c : {Case{"punch", false, false}, Case{"snapped punch", true, false}, Case{"shake", false, true},
+                   Case{"snapped shake", true, true}}) {
+        auto* dial = Obj()->AddComponent<Dial>();
+        const Vector3 rest = dial->at;
+        auto read = [dial] { return dial->at; };
+        auto write = [dial](Vector3 v) { dial->Set(v); };
+        Tween tw = c.shake ? Tweens::ShakeValue(dial->gameObject(), read, write, 0.5f, {20, 20, 0}, 10, 90, c.snapping)
+                           : Tweens::PunchValue(dial->gameObject(), read, write, {30, 0, 0}, 0.5f, 10, 1, c.snapping);
+        tw.SetUpdate(true);
+        world.time().timeScale = 0;
+        Step(8);
+        EXPECT_FALSE(tw.IsActive()) << c.name;
+        EXPECT_EQ(dial->at, rest) << c.name;
+        ASSERT_GE(dial->written.size(), 4u) << c.name;
+        bool moved = false, whole = true;
+        for (size_t i = 0; i + 1 < dial->written.size(); ++i) {
+            Vector3 v = dial->written[i];
+            moved = moved || (v - rest).magnitude() > 1;
+            whole = whole && v.x == std::round(v.x) && v.y == std::round(v.y);
+        }
+        EXPECT_TRUE(moved) << c.name;
+        EXPECT_EQ(whole, c.snapping) << c.name;
+    }
+}
+
+TEST_F(TweenTest, AValueEasesFromWhatItReadsAtItsStartPastItsEndAndBack) {
+    auto* dial = Obj()->AddComponent<Dial>();
+    Tween tw = Tweens::To(dial->gameObject(), [dial] { return dial->at; }, [dial](Vector3 v) { dial->Set(v); },
+                          Vector3{0, 0, 0}, 0.5f)
+                   .SetEase(Ease::OutBack)
+                   .SetDelay(0.2f);
+    dial->at = {100, 0, 0};  // read when it starts, after the delay
+    Step(3);
+    EXPECT_LT(dial->at.x, 100);
+    Step(2);
+    EXPECT_LT(dial->at.x, 0);  // overshoots
+    Step(3);
+    EXPECT_EQ(dial->at, Vector3::zero());
+    EXPECT_TRUE(tw.IsComplete());
+
+    Color c = Color::black();
+    Tweens::To(dial->gameObject(), [&] { return c; }, [&](Color v) { c = v; }, Color{1, 0.5f, 0, 0}, 0.4f)
+        .SetEase(Ease::Linear);
+    Step(2);
+    EXPECT_NEAR(c.r, 0.5f, 1e-4f);
+    EXPECT_NEAR(c.a, 0.5f, 1e-4f);
+    Step(3);
+    EXPECT_EQ(c, (Color{1, 0.5f, 0, 0}));
+}
+
 // --- other kinds --------------------------------------------------------------
 
 TEST_F(TweenTest, RotationsTurnTheShortWayTheLongWayOrByAnAmount) {
