@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 #include "engine/core/BuildPaths.h"
@@ -16,6 +17,7 @@
 #include "engine/input/InputManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/ui/EventSystem.h"
 #include "frame/GameManager.h"
 #include "net/KTNetworkManager.h"
 
@@ -54,6 +56,16 @@ void WaitForFrameEnd(uint64_t frameStart, int targetFps, bool vsync) {
 }
 
 }  // namespace
+
+void MakeEventSystemWithFirstScene(engine::World& world) {
+    auto id = std::make_shared<engine::ConnectionId>(0);
+    *id = world.scenes().sceneLoaded.Connect([&world, id](const engine::Scene&, engine::LoadSceneMode) {
+        world.scenes().sceneLoaded.Disconnect(*id);
+        if (world.FindObjectOfType<engine::EventSystem>(true)) return;
+        if (const engine::Template* t = engine::Resources::Load("UI/EventSystem"))
+            world.DontDestroyOnLoad(world.Instantiate(*t));
+    });
+}
 
 std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/halbrook";
@@ -115,6 +127,7 @@ int RunApp(const AppOptions& opts) {
             engine::Log::Error("Content: {} missing name(s), see above", missing);
     }
 
+    MakeEventSystemWithFirstScene(world);
     if (!opts.scene.empty()) {
         if (!world.scenes().Exists(opts.scene)) {
             engine::Log::Error("No scene named '{}' (neither content/scenes/**/{}.json nor one made in code)", opts.scene,

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 struct AppOptions {
@@ -23,5 +27,10 @@ struct AppOptions {
 std::string DefaultDataDir();
 
 int RunApp(const AppOptions& opts);
+
+// Menus take input from the first scene on: once the next scene has loaded,
+// makes one "UI/EventSystem" kept across scene loads, unless the world has
+// an event system by then (the start-up scene makes the lasting one).
+void MakeEventSystemWithFirstScene(engine::World& world);
 
 }  // namespace app

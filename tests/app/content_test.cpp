@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/sequence/SequencePlayer.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/camera/CameraController.h"
 #include "frame/camera/CameraShakeController.h"
 #include "frame/GlobalConstant.h"
@@ -96,6 +97,31 @@ TEST(Content, EverySceneAndTemplateFileBuildsWithoutAnError) {
     ExpectNothingButInformation(logs);
     EXPECT_GE(scenes, 1);
     EXPECT_GE(templates, 1);
+}
+
+// Every UI layout file is a template "UI/<path>" whose copy builds with
+// nothing refused or missing, each element with its rectangle.
+TEST(Content, EveryUILayoutFileBuildsWithoutAnError) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    engine::LogCapture logs;
+    int layouts = 0;
+    for (const std::string& name : engine::Resources::ListJson("ui")) {
+        SCOPED_TRACE(name);
+        engine::World w(1);
+        engine::WorldScope scope(w);
+        const engine::Template* t = w.FindTemplate("UI/" + name);
+        ASSERT_NE(t, nullptr);
+        engine::GameObject* go = w.Instantiate(*t);
+        ASSERT_NE(go, nullptr);
+        std::function<void(engine::GameObject&)> check = [&](engine::GameObject& e) {
+            EXPECT_NE(engine::RectTransform::Of(e), nullptr) << e.name();
+            for (engine::Transform* c : e.transform().children()) check(c->gameObject());
+        };
+        check(*go);
+        ++layouts;
+    }
+    ExpectNothingButInformation(logs);
+    EXPECT_GE(layouts, 1);
 }
 
 // Every name that content points at (looks, sounds, terms, templates, task

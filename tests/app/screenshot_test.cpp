@@ -256,4 +256,94 @@ TEST(AppScreenshot, TheTurretsShotsFlyInARingAndThenInAFanAtTheTarget) {
     SDL_FreeSurface(fan);
 }
 
+// --- the UI toolkit scene ---------------------------------------------------------
+// content/ui/Test/UIToolkitScreen.json places every block from the upper
+// left corner in canvas units; at 1280 by 720 a unit is a pixel. Frame 30 is
+// half a second in: the vertical fill has run a third of the way up, the
+// skeleton's light holds raised and pink, the walker is right of its start.
+
+int CountNear(SDL_Surface* img, Rgb c, int x0, int y0, int x1, int y1, int tol = 12) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += Near(PixelAt(img, x, y), c, tol);
+    return n;
+}
+
+TEST(AppScreenshot, TheUIToolkitSceneShowsEveryWidgetInItsPlace) {
+    testing_support::TempDir dir;
+    std::string png = dir.str() + "/ui.png";
+    std::string cmd = std::string(HALBROOK_BINARY) + " --headless --scene UIToolkitTestScene --frames 30 --seed 1 --data-dir " +
+                      dir.str() + "/data --screenshot " + png + " > " + dir.str() + "/log.txt 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    SDL_Surface* img = IMG_Load(png.c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    auto at = [&](int x, int y) { return PixelAt(img, x, y); };
+    const Rgb background{0x16, 0x19, 0x1F};
+
+    struct Spot {
+        const char* what;
+        int x, y;
+        Rgb colour;
+    };
+    const Spot spots[] = {
+        // Panels in a grid of three columns (cells 96 by 64, 8 apart, 8 in).
+        {"grid cell 1", 80, 104, {0xD0, 0x48, 0x48}},
+        {"grid cell 2", 184, 104, {0xE0, 0x88, 0x38}},
+        {"grid cell 3", 288, 104, {0xE0, 0xD0, 0x40}},
+        {"grid cell 4", 80, 176, {0x50, 0xB0, 0x50}},
+        {"grid cell 6", 288, 176, {0x90, 0x58, 0xC0}},
+        {"between grid cells", 132, 104, {0x1E, 0x24, 0x30}},
+        // Three panels sharing a vertical layout's height (56 each, 8 apart).
+        {"stacked panel 1", 184, 268, {0x3A, 0x6E, 0xA5}},
+        {"stacked panel 2", 184, 332, {0x3A, 0xA5, 0x7A}},
+        {"stacked panel 3", 184, 396, {0xA5, 0x3A, 0x6E}},
+        // Sliced: the 16-unit rim keeps its width on a 320 by 96 panel.
+        {"sliced rim, left", 380, 112, {0xE8, 0xC0, 0x60}},
+        {"sliced rim, top", 528, 76, {0xE8, 0xC0, 0x60}},
+        {"sliced face beside the rim", 392, 112, {0x2A, 0x34, 0x42}},
+        {"sliced face, middle", 528, 112, {0x2A, 0x34, 0x42}},
+        // Half filled from the left.
+        {"half fill, filled", 520, 272, {0x40, 0xC0, 0xFF}},
+        {"half fill, empty", 536, 272, {0x1A, 0x1D, 0x24}},
+        {"half fill, far end", 680, 272, {0x1A, 0x1D, 0x24}},
+        // A third up its 128-unit track.
+        {"vertical fill, low", 392, 424, {0xFF, 0x90, 0x40}},
+        {"vertical fill, above", 392, 330, {0x1A, 0x1D, 0x24}},
+        // The menu: the first button selected, the next one plain.
+        {"selected button", 720, 88, {0xE0, 0xA0, 0x40}},
+        {"plain button", 720, 148, {0x4A, 0x5A, 0x70}},
+        {"toggle", 720, 208, {0x4A, 0x5A, 0x70}},
+        {"toggle's box", 744, 208, {0x20, 0x26, 0x2E}},
+        {"slider's track, empty half", 930, 268, {0x20, 0x26, 0x2E}},
+        // The scroll view: rows inside its mask, nothing drawn below it.
+        {"list row 1", 620, 468, {0x5A, 0x4A, 0x8A}},
+        {"list row 2", 620, 508, {0x8A, 0x5A, 0x4A}},
+        {"list row 5, inside the mask", 620, 616, {0x5A, 0x4A, 0x8A}},
+        {"list row 5, outside the mask", 620, 634, background},
+        {"list row 6, outside the mask", 620, 668, background},
+        {"scrollbar handle at the top", 680, 460, {0x80, 0x90, 0xA0}},
+    };
+    for (const Spot& s : spots) EXPECT_TRUE(Near(at(s.x, s.y), s.colour, 10)) << s.what << ": " << at(s.x, s.y);
+
+    // The tiled checker repeats every 32 units along its lower row of tiles.
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_TRUE(Near(at(376 + 32 * k, 232), {0x3C, 0x70, 0x40}, 10)) << "dark square of tile " << k;
+        EXPECT_TRUE(Near(at(392 + 32 * k, 232), {0xA0, 0xE0, 0x70}, 10)) << "light square of tile " << k;
+    }
+    // Rich text: its red and green runs; the skeleton's raised pink light in
+    // its panel; the world-space panel riding above the walker; the hint.
+    EXPECT_GT(CountNear(img, {0xFF, 0x50, 0x50}, 432, 304, 520, 344), 30) << "red run";
+    EXPECT_GT(CountNear(img, {0x50, 0xFF, 0x50}, 520, 304, 688, 344), 30) << "green run";
+    EXPECT_GT(CountNear(img, {0xFF, 0x40, 0xC0}, 24, 448, 344, 624, 16), 300) << "the skeleton's light";
+    EXPECT_GT(CountNear(img, {0xD0, 0x5A, 0x9A}, 980, 300, 1280, 430), 3000) << "the world-space panel";
+    int hint = 0;
+    for (int y = 670; y < 716; ++y)
+        for (int x = 40; x < 1240; ++x) {
+            Rgb p = at(x, y);
+            hint += p.r > 150 && p.g > 150 && p.b > 150;
+        }
+    EXPECT_GT(hint, 300) << "the hint line";
+    SDL_FreeSurface(img);
+}
+
 }  // namespace

@@ -15,12 +15,19 @@
 // found as "Chest"): both are read on first use, so LoadScene("Room1") and
 // Resources::Load("Props/Chest") find them as they find scenes and templates
 // made in code. Names made in code win over files.
+//
+// UI layout files (content/ui/<path>.json) are template files whose every
+// object is a UI element: it gets a RectTransform, set by its "rect". They
+// are templates "UI/<path>", and a game builder registered for that path
+// (UILayout.h) finishes each copy.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/ContentRefs.h"
@@ -62,7 +69,9 @@ struct ObjectSpec {
     std::optional<Vector3> position;
     std::optional<float> rotation;  // degrees about z
     std::optional<Vector3> scale;
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentSpec> components;  // a "rect" is the first, a RectTransform
+    // The free "data" object that the game's own component reads (ElementData.h).
+    std::shared_ptr<const nlohmann::ordered_json> data;
     std::vector<ObjectSpec> children;
     std::shared_ptr<const TileLayerSpec> tiles;  // set on a tile layer
     bool tileRoot = false;                       // the tiles' root, which finds paths
@@ -86,6 +95,9 @@ public:
     // does. nullptr when anything in it was refused.
     static std::shared_ptr<const SceneFile> ReadTemplate(std::string_view text, std::string source,
                                                          std::string rootName, std::vector<ContentRef>* refs = nullptr);
+    // Reads a UI layout file: a template file whose objects are UI elements.
+    static std::shared_ptr<const SceneFile> ReadLayout(std::string_view text, std::string source,
+                                                       std::string rootName, std::vector<ContentRef>* refs = nullptr);
 
     // Builds a scene file's objects into the world's active scene; for use in
     // a scene builder (the objects wake together when the build ends).
@@ -96,9 +108,15 @@ public:
     // when the file is refused.
     static const Template* RegisterTemplate(TemplateRegistry& registry, std::string path, std::string_view text,
                                             std::string source);
+    // The same for a UI layout file; `path` is "UI/<path>", and the game
+    // builder registered for it runs on each copy once the layout is built.
+    static const Template* RegisterLayout(TemplateRegistry& registry, std::string path, std::string_view text,
+                                          std::string source);
 
 private:
     friend struct FileReader;
+    static const Template* Register(TemplateRegistry& registry, std::string path,
+                                    std::shared_ptr<const SceneFile> file, bool layout);
     std::string source_;
     std::vector<ObjectSpec> objects_;
     int refused_ = 0;

@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/path/PathFinder.h"
+#include "engine/scene/ElementData.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/UILayout.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
 #include "engine/tilemap/TilemapRenderer.h"
@@ -93,6 +95,11 @@ struct Build {
         }
         for (const ComponentSpec& c : o.components)
             if (!ApplyComponent(o, c, go)) return false;
+        if (o.data) {
+            auto* d = go.GetComponent<ElementData>();
+            if (!d) d = go.AddComponent<ElementData>();
+            d->Merge(*o.data);
+        }
 
         // A child that the template already made is set, not made again.
         std::vector<GameObject*> made;
@@ -222,8 +229,21 @@ const Template* SceneFile::RegisterTemplate(TemplateRegistry& registry, std::str
                                             std::string source) {
     std::string rootName = path.substr(path.rfind('/') + 1);
     std::shared_ptr<const SceneFile> file = ReadTemplate(text, std::move(source), rootName);
-    if (!file) return nullptr;
-    return &registry.Register(std::move(path), [file](GameObject& go) {
+    return file ? Register(registry, std::move(path), std::move(file), false) : nullptr;
+}
+
+const Template* SceneFile::RegisterLayout(TemplateRegistry& registry, std::string path, std::string_view text,
+                                          std::string source) {
+    path = UILayouts::TemplatePath(path);
+    std::string rootName = path.substr(path.rfind('/') + 1);
+    std::shared_ptr<const SceneFile> file = ReadLayout(text, std::move(source), rootName);
+    return file ? Register(registry, std::move(path), std::move(file), true) : nullptr;
+}
+
+const Template* SceneFile::Register(TemplateRegistry& registry, std::string path, std::shared_ptr<const SceneFile> file,
+                                    bool layout) {
+    std::string builderPath = layout ? path : std::string();
+    return &registry.Register(std::move(path), [file, builderPath](GameObject& go) {
         const ObjectSpec& root = file->objects_.front();
         if (g_templateDepth >= kMaxTemplateDepth) {
             Log::Error("{}: {}: templates start from each other in a circle", file->source_, root.path);
@@ -238,6 +258,12 @@ const Template* SceneFile::RegisterTemplate(TemplateRegistry& registry, std::str
         go.SetName(root.name);
         b.Apply(root, go);
         b.ResolveReferences();
+        // The game's own part of a layout, found when each copy is built, so
+        // that it may register before or after the file is first read.
+        if (const UILayoutBuilder* build = builderPath.empty() ? nullptr : UILayouts::FindBuilder(builderPath)) {
+            UILayout layout(go, file->source_);
+            (*build)(layout);
+        }
         --g_templateDepth;
     });
 }

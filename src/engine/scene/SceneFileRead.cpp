@@ -110,9 +110,16 @@ struct Palette {
 struct FileReader {
     SceneFile& file;
     std::vector<ContentRef>* refs;
+    bool uiElements = false;    // a UI layout file: every object is a UI element
     bool objectFailed = false;  // the object being read has an error
+    bool hasRect = false;       // the object being read has its "rect"
+
+    static constexpr const char* kRectClass = "RectTransform";
 
     static void SetSource(SceneFile& f, std::string source) { f.source_ = std::move(source); }
+
+    // A template or layout file's one object; false (logged) when anything is refused.
+    bool ReadRoot(const json& j, std::string rootName);
 
     void Error(const std::string& path, const std::string& what) {
         Log::Error("{}: {}: {}", file.source_, path, what);
@@ -153,6 +160,12 @@ struct FileReader {
             else Error(o.path, "scale takes a number, [x, y] or [x, y, z], not " + Shown(v));
         } else if (key == "components") {
             ReadComponents(o, v);
+        } else if (key == "rect") {
+            ReadRect(o, &v);
+            hasRect = true;
+        } else if (key == "data") {
+            if (v.is_object()) o.data = std::make_shared<const json>(v);
+            else Error(o.path, "data takes an object, not " + Shown(v));
         } else {
             return false;
         }
@@ -184,36 +197,55 @@ struct FileReader {
                 Error(o.path, "unknown class '" + className + "'");
                 continue;
             }
-            if (!it.value().is_object()) {
-                Error(o.path, className + " takes an object of fields, not " + Shown(it.value()));
+            if (ReadFields(o, c, className, it.value())) o.components.push_back(std::move(c));
+        }
+    }
+
+    // The fields of one component, as `what` names it in messages.
+    bool ReadFields(ObjectSpec& o, ComponentSpec& c, const std::string& what, const json& v) {
+        if (!v.is_object()) {
+            Error(o.path, what + " takes an object of fields, not " + Shown(v));
+            return false;
+        }
+        for (auto f = v.begin(); f != v.end(); ++f) {
+            if (f.key() == "comment") continue;
+            if (f.key() == "enabled") {
+                if (f.value().is_boolean()) c.enabled = f.value().get<bool>();
+                else Error(o.path, what + ".enabled takes true or false, not " + Shown(f.value()));
                 continue;
             }
-            for (auto f = it.value().begin(); f != it.value().end(); ++f) {
-                if (f.key() == "comment") continue;
-                if (f.key() == "enabled") {
-                    if (f.value().is_boolean()) c.enabled = f.value().get<bool>();
-                    else Error(o.path, className + ".enabled takes true or false, not " + Shown(f.value()));
-                    continue;
-                }
-                const FieldInfo* info = c.type->FindField(f.key());
-                if (!info) {
-                    Error(o.path, "unknown field '" + f.key() + "' of " + className);
-                    continue;
-                }
-                FieldValue value;
-                if (!ReadValue(*info, f.value(), value)) {
-                    Error(o.path, className + "." + info->name + " takes " + info->Describe() + ", not " + Shown(f.value()));
-                    continue;
-                }
-                if (info->kind == FieldKind::Name) {
-                    if (info->list)
-                        for (const FieldValue& item : value.items) Ref(info->nameKind, item.text, o.path);
-                    else Ref(info->nameKind, value.text, o.path);
-                }
-                c.fields.emplace_back(info, std::move(value));
+            const FieldInfo* info = c.type->FindField(f.key());
+            if (!info) {
+                Error(o.path, "unknown field '" + f.key() + "' of " + what);
+                continue;
             }
-            o.components.push_back(std::move(c));
+            FieldValue value;
+            if (!ReadValue(*info, f.value(), value)) {
+                Error(o.path, what + "." + info->name + " takes " + info->Describe() + ", not " + Shown(f.value()));
+                continue;
+            }
+            if (info->kind == FieldKind::Name) {
+                if (info->list)
+                    for (const FieldValue& item : value.items) Ref(info->nameKind, item.text, o.path);
+                else Ref(info->nameKind, value.text, o.path);
+            }
+            c.fields.emplace_back(info, std::move(value));
         }
+        return true;
+    }
+
+    // A UI element's rectangle: the fields of its RectTransform, which comes
+    // first of its components so that graphics and layout find it.
+    void ReadRect(ObjectSpec& o, const json* v) {
+        const ComponentClass* rect = ComponentClass::Find(kRectClass);
+        if (!rect) {
+            Error(o.path, std::string(v ? "rect" : "a UI element") + " needs the UI layer's " + kRectClass);
+            return;
+        }
+        ComponentSpec c;
+        c.type = rect;
+        if (v && !ReadFields(o, c, "rect", *v)) return;
+        o.components.insert(o.components.begin(), std::move(c));
     }
 
     // One object and everything below it; nullopt when it is refused.
@@ -241,6 +273,7 @@ struct FileReader {
         o.path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
         bool failedBefore = objectFailed;
         objectFailed = false;
+        hasRect = false;
         if (o.name.empty()) Error(where, "an object needs a name");
         if (name != j.end() && !name->is_string()) Error(o.path, "name takes a text, not " + Shown(*name));
         if (tmpl != j.end()) {
@@ -314,6 +347,7 @@ struct FileReader {
             Error(o.path, "unknown key '" + key + "'");
         }
         if (role == Role::TileLayer) ReadRows(o, rows, *grid, *palette, layer);
+        if (uiElements && !hasRect) ReadRect(o, nullptr);
         bool failed = objectFailed;
         objectFailed = failedBefore;
 
@@ -484,19 +518,39 @@ std::shared_ptr<const SceneFile> SceneFile::ReadScene(std::string_view text, std
     return file;
 }
 
-std::shared_ptr<const SceneFile> SceneFile::ReadTemplate(std::string_view text, std::string source, std::string rootName,
-                                                         std::vector<ContentRef>* refs) {
+namespace {
+
+std::shared_ptr<const SceneFile> ReadOneObject(std::string_view text, std::string source, std::string rootName,
+                                               std::vector<ContentRef>* refs, bool layout) {
     json j;
     std::shared_ptr<SceneFile> file = Open(text, std::move(source), j);
     if (!file) return nullptr;
     FileReader reader{*file, refs};
-    auto root = reader.ReadObject(j, "", Role::TemplateRoot, rootName);
-    if (root) file->objects_.push_back(std::move(*root));
-    if (file->refused_ > 0) {
-        Log::Error("{}: the template is refused ({} object(s) in error)", file->source_, file->refused_);
-        return nullptr;
+    reader.uiElements = layout;
+    return reader.ReadRoot(j, std::move(rootName)) ? file : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const SceneFile> SceneFile::ReadTemplate(std::string_view text, std::string source, std::string rootName,
+                                                         std::vector<ContentRef>* refs) {
+    return ReadOneObject(text, std::move(source), std::move(rootName), refs, false);
+}
+
+std::shared_ptr<const SceneFile> SceneFile::ReadLayout(std::string_view text, std::string source, std::string rootName,
+                                                       std::vector<ContentRef>* refs) {
+    return ReadOneObject(text, std::move(source), std::move(rootName), refs, true);
+}
+
+bool FileReader::ReadRoot(const json& j, std::string rootName) {
+    auto root = ReadObject(j, "", Role::TemplateRoot, rootName);
+    if (root) file.objects_.push_back(std::move(*root));
+    if (file.refused_ > 0) {
+        Log::Error("{}: the {} is refused ({} object(s) in error)", file.source_, uiElements ? "layout" : "template",
+                   file.refused_);
+        return false;
     }
-    return file;
+    return true;
 }
 
 }  // namespace engine

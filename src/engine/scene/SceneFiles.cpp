@@ -1,5 +1,5 @@
-// Scene and template files as scenes and templates by name, and their names
-// in the content check.
+// Scene, template and UI layout files as scenes and templates by name, and
+// their names in the content check.
 
 #include <set>
 
@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/UILayout.h"
 
 namespace engine {
 namespace {
@@ -37,9 +38,24 @@ std::set<std::string>& Refused() {
     return r;
 }
 
+// A UI layout file, content/ui/<path>.json, for "UI/<path>" (or its last part).
+const Template* FindLayoutFile(std::string_view nameOrPath) {
+    std::string_view name = nameOrPath.substr(0, 3) == "UI/" ? nameOrPath.substr(3) : nameOrPath;
+    std::string path = FileFor("ui", name);
+    if (path.empty()) return nullptr;
+    std::string templatePath = UILayouts::TemplatePath(path);
+    if (const Template* t = TemplateRegistry::Global().Find(templatePath)) return t;
+    std::string source = "ui/" + path + ".json";
+    if (Refused().count(source)) return nullptr;
+    auto text = Resources::LoadBytes(source);
+    const Template* t = text ? SceneFile::RegisterLayout(TemplateRegistry::Global(), templatePath, *text, source) : nullptr;
+    if (!t) Refused().insert(source);
+    return t;
+}
+
 const Template* FindTemplateFile(std::string_view nameOrPath) {
     std::string path = FileFor("templates", nameOrPath);
-    if (path.empty()) return nullptr;
+    if (path.empty()) return FindLayoutFile(nameOrPath);
     if (const Template* t = TemplateRegistry::Global().Find(path)) return t;
     std::string source = "templates/" + path + ".json";
     if (Refused().count(source)) return nullptr;
@@ -86,6 +102,12 @@ ContentRefs::ScannerRegistration sceneFiles("scene and template files", [](std::
     for (const std::string& name : Resources::ListJson("templates"))
         if (auto text = Resources::LoadBytes("templates/" + name + ".json"))
             SceneFile::ReadTemplate(*text, "templates/" + name + ".json", LastPart(name), &out);
+    for (const std::string& name : Resources::ListJson("ui"))
+        if (auto text = Resources::LoadBytes("ui/" + name + ".json"))
+            SceneFile::ReadLayout(*text, "ui/" + name + ".json", LastPart(name), &out);
+    // A builder the game registered needs its layout file.
+    for (const std::string& path : UILayouts::BuilderPaths())
+        out.push_back({"template", path, "the game's builder of the layout " + path});
 });
 
 }  // namespace
