@@ -53,9 +53,8 @@ public:
     Rect rect() const;
     float width() const { return rect().width; }
     float height() const { return rect().height; }
-    // In its canvas's units, from the canvas's lower left corner (ignores
-    // rotation and scale below the canvas other than as corners: the
-    // axis-aligned box around them).
+    // In its canvas's units, from the canvas's lower left corner: the box
+    // around its corners (rotated or scaled elements give their outer box).
     Rect canvasRect() const;
     // On screen, in points, y down (the box around the corners); for a
     // world-space canvas, through the main camera.
