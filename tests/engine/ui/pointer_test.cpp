@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 
 #include "UIInputFixture.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,7 +10,8 @@ using namespace engine;
 namespace ui_test {
 namespace {
 
-// Writes every pointer event it gets as "Name:event" into a shared log.
+// Writes every pointer event it gets as "Name:event" into a shared log (kept
+// alive by its writers: the world's teardown still sends the last exits).
 struct Recorder : Component,
                   IPointerEnterHandler,
                   IPointerExitHandler,
@@ -20,7 +22,7 @@ struct Recorder : Component,
                   IDragHandler,
                   IEndDragHandler,
                   IScrollHandler {
-    std::vector<std::string>* log = nullptr;
+    std::shared_ptr<std::vector<std::string>> log;
     int clickCount = 0;
     Vector2 dragDelta;
 
@@ -46,7 +48,7 @@ class PointerTest : public UIInputTest {
 public:
     Recorder* Watch(GameObject* go) {
         auto* r = go->AddComponent<Recorder>();
-        r->log = &log;
+        r->log = log;
         return r;
     }
     GameObject* Watched(const char* name, Rect r, GameObject* parent = nullptr, bool image = true) {
@@ -55,9 +57,9 @@ public:
         return go;
     }
     // The log since the last call.
-    std::vector<std::string> Take() { return std::exchange(log, {}); }
+    std::vector<std::string> Take() { return std::exchange(*log, {}); }
 
-    std::vector<std::string> log;
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
 };
 
 using Log = std::vector<std::string>;
