@@ -38,31 +38,29 @@ std::set<std::string>& Refused() {
     return r;
 }
 
-// A UI layout file, content/ui/<path>.json, for "UI/<path>" (or its last part).
-const Template* FindLayoutFile(std::string_view nameOrPath) {
-    std::string_view name = nameOrPath.substr(0, 3) == "UI/" ? nameOrPath.substr(3) : nameOrPath;
-    std::string path = FileFor("ui", name);
-    if (path.empty()) return nullptr;
-    std::string templatePath = UILayouts::TemplatePath(path);
+// The template of a file below `folder` at `path`, registered on first use
+// under `templatePath`; nullptr (logged once) when the file is refused.
+const Template* RegisterFile(const std::string& folder, const std::string& path, const std::string& templatePath,
+                             bool layout) {
     if (const Template* t = TemplateRegistry::Global().Find(templatePath)) return t;
-    std::string source = "ui/" + path + ".json";
+    std::string source = folder + "/" + path + ".json";
     if (Refused().count(source)) return nullptr;
     auto text = Resources::LoadBytes(source);
-    const Template* t = text ? SceneFile::RegisterLayout(TemplateRegistry::Global(), templatePath, *text, source) : nullptr;
+    const Template* t = nullptr;
+    if (text && layout) t = SceneFile::RegisterLayout(TemplateRegistry::Global(), templatePath, *text, source);
+    else if (text) t = SceneFile::RegisterTemplate(TemplateRegistry::Global(), templatePath, *text, source);
     if (!t) Refused().insert(source);
     return t;
 }
 
+// A template file, else a UI layout file, content/ui/<path>.json, for
+// "UI/<path>" (or its last part).
 const Template* FindTemplateFile(std::string_view nameOrPath) {
-    std::string path = FileFor("templates", nameOrPath);
-    if (path.empty()) return FindLayoutFile(nameOrPath);
-    if (const Template* t = TemplateRegistry::Global().Find(path)) return t;
-    std::string source = "templates/" + path + ".json";
-    if (Refused().count(source)) return nullptr;
-    auto text = Resources::LoadBytes(source);
-    const Template* t = text ? SceneFile::RegisterTemplate(TemplateRegistry::Global(), path, *text, source) : nullptr;
-    if (!t) Refused().insert(source);
-    return t;
+    if (std::string path = FileFor("templates", nameOrPath); !path.empty())
+        return RegisterFile("templates", path, path, false);
+    std::string_view name = nameOrPath.substr(0, 3) == "UI/" ? nameOrPath.substr(3) : nameOrPath;
+    std::string path = FileFor("ui", name);
+    return path.empty() ? nullptr : RegisterFile("ui", path, UILayouts::TemplatePath(path), true);
 }
 
 bool FindSceneFile(std::string_view name) {
