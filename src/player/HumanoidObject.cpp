@@ -324,7 +324,8 @@ void HumanoidObject::Dead(bool isKilled) {
 // --- wire form --------------------------------------------------------------------------------
 
 bool HumanoidObject::Holds(const Weapon& w) const {
-    return std::any_of(weaponList.begin(), weaponList.end(), [&](const engine::Ref<Weapon>& r) { return r.get() == &w; });
+    return std::any_of(weaponList.begin(), weaponList.end(),
+                       [&](const engine::Ref<Weapon>& r) { return r.get() == &w; });
 }
 
 void HumanoidObject::OnSerialize(engine::NetworkWriter& w, bool initialState) {
@@ -362,8 +363,8 @@ void HumanoidObject::OnStartClient() {
 
 bool HumanoidObject::TakeHeldWeapon(Weapon& w) {
     const engine::NetworkIdentity* id = w.netIdentity();
-    if (!id || id->netId() == 0 || std::find(heldWeaponIds_.begin(), heldWeaponIds_.end(), id->netId()) == heldWeaponIds_.end())
-        return false;
+    if (!id || id->netId() == 0) return false;
+    if (std::find(heldWeaponIds_.begin(), heldWeaponIds_.end(), id->netId()) == heldWeaponIds_.end()) return false;
     TakeHeldWeapons();
     return true;
 }
@@ -371,10 +372,12 @@ bool HumanoidObject::TakeHeldWeapon(Weapon& w) {
 void HumanoidObject::TakeHeldWeapons() {
     engine::NetworkClient* client = engine::NetworkClient::Current();
     if (heldWeaponIds_.empty() || !client) return;
+    const size_t none = heldWeaponIds_.size();
     auto slotOf = [&](const Weapon* w) {
         const engine::NetworkIdentity* id = w ? w->netIdentity() : nullptr;
-        const auto at = std::find(heldWeaponIds_.begin(), heldWeaponIds_.end(), id ? id->netId() : 0);
-        return at == heldWeaponIds_.end() ? heldWeaponIds_.size() : size_t(at - heldWeaponIds_.begin());
+        if (!id || id->netId() == 0) return none;
+        const auto at = std::find(heldWeaponIds_.begin(), heldWeaponIds_.end(), id->netId());
+        return at == heldWeaponIds_.end() ? none : size_t(at - heldWeaponIds_.begin());
     };
     bool waiting = false;
     for (uint32_t netId : heldWeaponIds_) {
@@ -389,12 +392,15 @@ void HumanoidObject::TakeHeldWeapons() {
             w->RpcTake();
         }
     }
+    // Copies arrive in any order; each weapon goes back to its slot.
     std::stable_sort(weaponList.begin(), weaponList.end(),
-                     [&](const engine::Ref<Weapon>& a, const engine::Ref<Weapon>& b) { return slotOf(a.get()) < slotOf(b.get()); });
+                     [&](const engine::Ref<Weapon>& a, const engine::Ref<Weapon>& b) {
+                         return slotOf(a.get()) < slotOf(b.get());
+                     });
     for (const auto& r : weaponList) {
         Weapon* w = r.get();
         const size_t slot = slotOf(w);
-        if (!w || slot == heldWeaponIds_.size()) continue;
+        if (slot == none) continue;
         if (slot == 0 && heldCurrentShown_) w->RpcShow();
         else w->RpcHide();
     }
