@@ -10,7 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
 #include "engine/net/RemoteCalls.h"
 #include "engine/render/Renderer.h"
 #include "frame/depth/StaticY.h"
@@ -318,21 +321,106 @@ void HumanoidObject::Dead(bool isKilled) {
     doingAction.Clear();
 }
 
+// --- wire form --------------------------------------------------------------------------------
+
+bool HumanoidObject::Holds(const Weapon& w) const {
+    return std::any_of(weaponList.begin(), weaponList.end(),
+                       [&](const engine::Ref<Weapon>& r) { return r.get() == &w; });
+}
+
+void HumanoidObject::OnSerialize(engine::NetworkWriter& w, bool initialState) {
+    CreatureObject::OnSerialize(w, initialState);
+    if (!initialState) return;
+    std::vector<const Weapon*> held;
+    for (const auto& r : weaponList)
+        if (const Weapon* live = r.get()) held.push_back(live);
+    w.WritePackedUInt32(uint32_t(held.size()));
+    for (const Weapon* x : held) engine::NetWrite(w, &x->gameObject());
+    w.WriteBool(!held.empty() && held.front()->IsShown());
+}
+
+void HumanoidObject::OnDeserialize(engine::NetworkReader& r, bool initialState) {
+    CreatureObject::OnDeserialize(r, initialState);
+    if (!initialState || r.failed()) return;
+    const uint32_t count = r.ReadPackedUInt32();
+    if (r.failed() || count > r.remaining()) {
+        engine::Log::Warning("{}: a first state with {} held weapons does not read", gameObject().name(), count);
+        r.Fail();
+        return;
+    }
+    std::vector<uint32_t> ids(count);
+    for (uint32_t& id : ids) id = r.ReadPackedUInt32();
+    const bool shown = r.ReadBool();
+    if (r.failed()) return;
+    heldWeaponIds_ = std::move(ids);
+    heldCurrentShown_ = shown;
+}
+
+void HumanoidObject::OnStartClient() {
+    CreatureObject::OnStartClient();
+    if (!isServer()) TakeHeldWeapons();
+}
+
+bool HumanoidObject::TakeHeldWeapon(Weapon& w) {
+    const engine::NetworkIdentity* id = w.netIdentity();
+    if (!id || id->netId() == 0) return false;
+    if (std::find(heldWeaponIds_.begin(), heldWeaponIds_.end(), id->netId()) == heldWeaponIds_.end()) return false;
+    TakeHeldWeapons();
+    return true;
+}
+
+void HumanoidObject::TakeHeldWeapons() {
+    engine::NetworkClient* client = engine::NetworkClient::Current();
+    if (heldWeaponIds_.empty() || !client) return;
+    const size_t none = heldWeaponIds_.size();
+    auto slotOf = [&](const Weapon* w) {
+        const engine::NetworkIdentity* id = w ? w->netIdentity() : nullptr;
+        if (!id || id->netId() == 0) return none;
+        const auto at = std::find(heldWeaponIds_.begin(), heldWeaponIds_.end(), id->netId());
+        return at == heldWeaponIds_.end() ? none : size_t(at - heldWeaponIds_.begin());
+    };
+    bool waiting = false;
+    for (uint32_t netId : heldWeaponIds_) {
+        engine::NetworkIdentity* copy = netId ? client->FindSpawned(netId) : nullptr;
+        Weapon* w = copy ? copy->GetComponent<Weapon>() : nullptr;
+        if (!w) {
+            waiting |= netId != 0;  // its copy comes later; its start offers it
+            continue;
+        }
+        if (!Holds(*w)) {
+            AttachWeapon(*w);
+            w->RpcTake();
+        }
+    }
+    // Copies arrive in any order; each weapon goes back to its slot.
+    std::stable_sort(weaponList.begin(), weaponList.end(),
+                     [&](const engine::Ref<Weapon>& a, const engine::Ref<Weapon>& b) {
+                         return slotOf(a.get()) < slotOf(b.get());
+                     });
+    for (const auto& r : weaponList) {
+        Weapon* w = r.get();
+        const size_t slot = slotOf(w);
+        if (slot == none) continue;
+        if (slot == 0 && heldCurrentShown_) w->RpcShow();
+        else w->RpcHide();
+    }
+    if (!waiting) heldWeaponIds_.clear();
+}
+
 // --- guests ---------------------------------------------------------------------------------------
 
 void HumanoidObject::RpcAddWeapon(engine::GameObject* weaponGO) {
     if (IsHostCopy()) return;
     Weapon* w = weaponGO ? weaponGO->GetComponent<Weapon>() : nullptr;
-    if (w) AttachWeapon(*w);
+    // One the first state already placed is not added twice.
+    if (w && !Holds(*w)) AttachWeapon(*w);
 }
 
 void HumanoidObject::RpcDropCurrentWeapon(engine::GameObject* weaponGO) {
     if (IsHostCopy()) return;
     Weapon* w = weaponGO ? weaponGO->GetComponent<Weapon>() : nullptr;
     // Only a weapon this copy holds: a weapon is never in two lists.
-    const bool held = w && std::any_of(weaponList.begin(), weaponList.end(),
-                                       [&](const engine::Ref<Weapon>& r) { return r.get() == w; });
-    if (held) DropWeapon(*w);
+    if (w && Holds(*w)) DropWeapon(*w);
 }
 
 void HumanoidObject::RpcSwitchWeapon() {

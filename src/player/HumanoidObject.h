@@ -5,6 +5,8 @@
 // commands attack start, attack, attack end, switch and reload ("Prepair")
 // into work for its current weapon through its attacker. Weapon-list changes
 // are decided on the host and copied to the guest by three broadcasts.
+// The first state ends with the held weapons' net ids, current first, and
+// whether the current one shows, so a peer that joins later holds them too.
 
 #include <memory>
 #include <optional>
@@ -78,6 +80,12 @@ public:
     void Switch() override;
     void Prepair() override;
 
+    // --- wire form -----------------------------------------------------------------------
+    void OnSerialize(engine::NetworkWriter& w, bool initialState) override;
+    void OnDeserialize(engine::NetworkReader& r, bool initialState) override;
+    void OnStartClient() override;
+    bool TakeHeldWeapon(Weapon& w) override;
+
     // --- remote call bodies (guests) --------------------------------------------------
     void RpcAddWeapon(engine::GameObject* weaponGO);
     void RpcDropCurrentWeapon(engine::GameObject* weaponGO);
@@ -93,6 +101,13 @@ private:
     // The host's spawned copy: its broadcasts reach the guests.
     bool IsSpawnedHere() const;
     bool IsArmed() const override { return true; }
+    bool Holds(const Weapon& w) const;
+
+    // Guest: puts the weapons the first state named in their slots, as far as
+    // their copies have arrived, and shows the current one as the host does.
+    void TakeHeldWeapons();
+    std::vector<uint32_t> heldWeaponIds_;  // slot order; emptied once all are placed
+    bool heldCurrentShown_ = false;
 };
 
 }  // namespace game

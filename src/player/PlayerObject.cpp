@@ -57,7 +57,7 @@ int PlayerObject::PlayerConnection() const {
 
 void PlayerObject::OnSerialize(engine::NetworkWriter& w, bool initialState) {
     if (initialState) {
-        CreatureObject::OnSerialize(w, true);
+        HumanoidObject::OnSerialize(w, true);
         engine::NetWrite(w, currentSkillComponent ? &currentSkillComponent->gameObject() : nullptr);
         return;
     }
@@ -77,7 +77,7 @@ void PlayerObject::OnSerialize(engine::NetworkWriter& w, bool initialState) {
 
 void PlayerObject::OnDeserialize(engine::NetworkReader& r, bool initialState) {
     if (initialState) {
-        CreatureObject::OnDeserialize(r, true);
+        HumanoidObject::OnDeserialize(r, true);
         if (r.failed()) return;
         const uint32_t item = r.ReadPackedUInt32();
         if (!r.failed() && !currentSkillComponent) carriedItemNetId_ = item;

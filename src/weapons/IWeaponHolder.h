@@ -11,6 +11,8 @@ class Transform;
 
 namespace game {
 
+class Weapon;
+
 class IWeaponHolder {
 public:
     virtual ~IWeaponHolder() = default;
@@ -21,6 +23,9 @@ public:
     virtual engine::GameObject& HolderObject() = 0;
     // Where attacks start; its rotation follows the aim.
     virtual engine::Transform* AimPivotTransform() = 0;
+    // Guest, when a weapon's copy starts: a holder whose first state named
+    // it as held puts it in its slot and says so.
+    virtual bool TakeHeldWeapon(Weapon&) { return false; }
 };
 
 }  // namespace game

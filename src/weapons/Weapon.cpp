@@ -110,6 +110,12 @@ void Weapon::Awake() {
 
 void Weapon::Start() { attackTimer = AttackInterval(); }
 
+void Weapon::OnStartClient() {
+    if (isServer()) return;
+    for (IWeaponHolder* h : world().FindObjectsOfType<IWeaponHolder>(true))
+        if (h->TakeHeldWeapon(*this)) return;
+}
+
 void Weapon::Update() {
     attackTimer += engine::Time::deltaTime();
     for (auto& b : buffList) b->OnUpdate();

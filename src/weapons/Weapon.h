@@ -183,6 +183,8 @@ public:
     void Awake() override;
     // Before the first frame: a weapon may attack in its first frame held.
     void Start() override;
+    // Guest: a copy that arrives after its holder goes to it.
+    void OnStartClient() override;
     // Every frame on every peer, held or not.
     void Update() override;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "app/RangeScene.h"
@@ -43,7 +44,23 @@ protected:
         ASSERT_TRUE(peers.hostManager && peers.guestManager);
         peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
         peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
-        ASSERT_TRUE(peers.Connect());
+        // Alpha is made as the host's session starts; the guest joins after.
+        peers.hostManager->maxConnections = std::max(peers.hostManager->maxConnections, 2);
+        ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
+        ASSERT_TRUE(peers.StepUntil([&] {
+            return peers.OnHost([&] {
+                auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
+                return keeper && !keeper->Players().empty();
+            });
+        }));
+        peers.OnHost([&] { hostAlpha = peers.host.FindObjectOfType<app::RangeKeeper>()->Players().front(); });
+        peers.OnHost([&] { BeforeTheGuestJoins(); });
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
+        ASSERT_TRUE(peers.StepUntil([&] {
+            auto conn = peers.guestConnection();
+            return conn && conn->isReady() && peers.guestClient().ready();
+        }));
         // Alpha for the host's player, ponpon for the guest's connection.
         ASSERT_TRUE(peers.StepUntil([&] {
             return peers.OnHost([&] {
@@ -61,6 +78,9 @@ protected:
         guestPonpon = Copy(hostPonpon);
         guestAlpha = Copy(hostAlpha);
     }
+
+    // Runs on the host with alpha made and no guest yet.
+    virtual void BeforeTheGuestJoins() {}
 
     template <class T>
     T* Copy(T* hostSide) {
@@ -312,6 +332,72 @@ TEST_F(RangePeers, AnIdleSessionSendsNoRefusedCommandsAndMovesNobody) {
     EXPECT_EQ(log.Count("refused"), 0);
     EXPECT_NEAR((peers.OnHost([&] { return hostAlpha->transform().position(); }) - alphaAt).magnitude(), 0, 0.05f);
     EXPECT_NEAR((peers.OnHost([&] { return hostPonpon->transform().position(); }) - ponponAt).magnitude(), 0, 0.05f);
+}
+
+// Alpha took the rifle (raised to two stars) before the guest joined, so it
+// holds two weapons; ponpon was made after. On the guest each player holds
+// its weapons in the host's slots, on the same attach points, off the floor,
+// the current one shown and the other hidden; a switch afterwards follows.
+class RangePeersArmedEarly : public RangePeers {
+protected:
+    void BeforeTheGuestJoins() override {
+        for (game::Weapon* w : peers.host.FindObjectsOfType<game::Weapon>())
+            if (w->keyName == "weapon_rifle" && !w->IsTake) rifle = w;
+        ASSERT_TRUE(rifle);
+        rifle->SetInitalStarRate(2);
+        ASSERT_TRUE(hostAlpha->GetLoot(&rifle->gameObject()));
+    }
+    // The guest's copy of each held weapon matches the host's weapon.
+    void ExpectHeldAlike(game::PlayerObject* hostSide) {
+        SCOPED_TRACE(hostSide->Key());
+        game::PlayerObject* guestSide = Copy(hostSide);
+        ASSERT_TRUE(guestSide);
+        std::vector<game::Weapon*> want;
+        for (const auto& w : hostSide->weaponList) want.push_back(Copy(w.get()));
+        ASSERT_EQ(guestSide->weaponList.size(), want.size());
+        for (size_t slot = 0; slot < want.size(); ++slot) {
+            game::Weapon* hostWeapon = hostSide->weaponList[slot].get();
+            game::Weapon* copy = guestSide->weaponList[slot].get();
+            SCOPED_TRACE(hostWeapon->keyName);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy, want[slot]);
+            EXPECT_EQ(copy->IsShown(), slot == 0);
+            EXPECT_EQ(hostWeapon->IsShown(), slot == 0);
+            ASSERT_TRUE(copy->transform().parent());
+            EXPECT_EQ(copy->transform().parent()->gameObject().name(),
+                      hostWeapon->transform().parent()->gameObject().name());
+            EXPECT_NEAR(copy->transform().localPosition().magnitude(), 0, 1e-4f);
+            ASSERT_TRUE(copy->LootComponent());
+            EXPECT_FALSE(copy->LootComponent()->enabled());
+            EXPECT_EQ(copy->StarRate(), hostWeapon->StarRate());
+        }
+    }
+    game::Weapon* rifle = nullptr;
+};
+
+TEST_F(RangePeersArmedEarly, ALateJoinerHoldsEachPlayersWeaponsInTheirSlots) {
+    ASSERT_TRUE(guestAlpha && guestPonpon);
+    auto keys = [](game::PlayerObject* p) {
+        std::vector<std::string> out;
+        for (const auto& w : p->weaponList) out.push_back(w ? w->keyName : "?");
+        return out;
+    };
+    EXPECT_EQ(keys(hostAlpha), (std::vector<std::string>{"weapon_rifle", "weapon_pistol"}));
+    // The rifle's copy starts before alpha's, the pistol's after: both orders are met.
+    auto netId = [](engine::Component* c) { return c->GetComponent<engine::NetworkIdentity>()->netId(); };
+    ASSERT_LT(netId(rifle), netId(hostAlpha));
+    ASSERT_LT(netId(hostAlpha), netId(hostAlpha->weaponList[1].get()));
+    EXPECT_EQ(keys(guestAlpha), keys(hostAlpha));
+    EXPECT_EQ(keys(guestPonpon), (std::vector<std::string>{"weapon_blaster"}));
+    EXPECT_EQ(Copy(rifle)->StarRate(), 2);
+    ExpectHeldAlike(hostAlpha);
+    ExpectHeldAlike(hostPonpon);
+
+    peers.OnHost([&] { hostAlpha->Switch(); });
+    peers.Step(3);
+    EXPECT_EQ(keys(hostAlpha), (std::vector<std::string>{"weapon_pistol", "weapon_rifle"}));
+    EXPECT_EQ(keys(guestAlpha), keys(hostAlpha));
+    ExpectHeldAlike(hostAlpha);
 }
 
 }  // namespace
