@@ -20,13 +20,14 @@ const ManagerClasses::Registration reg("UIManager", [] { return std::make_unique
 
 constexpr float kAxisThreshold = 0.3f;
 
-// A missing template is named once per process, not once per world.
+// A window still to come is named once per process, not once per world; the
+// key stays unregistered, which is no fault of the content.
 void LogMissingOnce(std::string_view path, std::string_view key) {
     static std::set<std::string, std::less<>> logged;
     if (logged.contains(path)) return;
     logged.emplace(path);
-    if (key.empty()) engine::Log::Warning("UIManager: no window template '{}' yet", path);
-    else engine::Log::Warning("UIManager: no window template '{}' yet; the key '{}' stays unregistered", path, key);
+    if (key.empty()) engine::Log::Info("UIManager: no window template '{}' yet", path);
+    else engine::Log::Info("UIManager: no window template '{}' yet; the key '{}' stays unregistered", path, key);
 }
 
 engine::UICanvas* CanvasOf(UIBase& window) { return window.GetComponent<engine::UICanvas>(); }
