@@ -1,26 +1,81 @@
 #pragma once
-// The sixth core manager: the window manager (windows by key, the window
-// stack, menu input to the top window).
+// The sixth core manager: the window manager. It owns the full-screen
+// windows by key (made once at start-up, hidden, kept across scene loads),
+// the stack of open windows (newest on top), routes the players' menu
+// actions to the top window only, and closes windows when a run is lost or
+// suspended and on every scene load.
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
+#include "frame/events/EventDispatcher.h"
+#include "frame/events/GameEvents.h"
 #include "frame/ports/IUIManager.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
+class UIBase;
+
+// Sort orders of the interface's canvases on the "UI" sorting layer, back to
+// front; the scene fade's own layer is above them all.
+struct UISortOrder {
+    static constexpr int HUD = 0;
+    // Keyed windows: each one shown goes just above the windows under it.
+    static constexpr int Window = 100;
+    static constexpr int Popup = 200;
+    static constexpr int Message = 300;
+    static constexpr int Toast = 400;
+};
+
 class UIManager : public IUIManager {
 public:
+    // The keyed windows in registration order: key and template path.
+    static const std::vector<std::pair<std::string_view, std::string_view>>& KeyedWindows();
+
     void Init() override;
     void Release() override;
+    // Routes this frame's menu actions to the top window.
     void Update() override;
+
+    // The top (newest) open window, or nullptr.
+    UIBase* TopUI() const;
+    bool HasTopUI() const override { return TopUI() != nullptr; }
+    // Called by a window's show and hide hooks.
+    void Push(UIBase* window);
+    void Pop(UIBase* window);
+    // The open windows, top first.
+    std::vector<UIBase*> Stack() const;
 
     void OpenUIWindow(const std::string& key) override;
     void CloseUIWindow(const std::string& key) override;
-    bool HasTopUI() const override;
-    void OpenUnlockManualTip(const std::string& key) override;
+    // The keyed window's object; nullptr for a key with no window.
+    engine::GameObject* FindWindow(std::string_view key) const;
+    // Hides every keyed window, then the popup; the message window stays.
+    void CloseAllWindows();
+
+    void OnGameOver(const GameOverEvent& e);
+    void OnGameSuspend(const GameSuspendEvent& e);
+    void OnCutscenePlay(const CutscenePlayEvent& e);
+    void OnExitRoom(const ExitRoomEvent& e);
+    // Every scene load: closes the keyed windows and the popup.
+    void ChangeScene(const engine::Scene& scene, engine::LoadSceneMode mode);
+
+    // Not built yet: the popup and message windows' own set-up.
+    virtual void OpenPopupWindow(const std::string& mainTerm, const std::string& subTerm, std::function<void()> action,
+                                 int highlightIndex);
     void OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
                            std::function<void()> action) override;
+
+    void OpenUnlockManualTip(const std::string& key) override;
     void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) override;
     int EndAccumulatorBar(int id) override;
 
@@ -28,7 +83,25 @@ public:
     // finished save once the manager set is built.
     virtual void ShowSavingTip();
 
+    // The yes/no popup and the message window (hidden until asked for);
+    // nullptr while their templates are missing.
+    UIBase* popupWindow() const { return popupWindow_.get(); }
+    UIBase* messageWindow() const { return messageWindow_.get(); }
+
 private:
+    // A hidden, persistent copy of a template; nullptr (logged once per path) when missing.
+    engine::GameObject* MakeHidden(std::string_view path);
+    // The key of a keyed window's object; empty for others.
+    std::string_view KeyOf(const UIBase& window) const;
+    void RaiseOverWindowsBelow(UIBase& window);
+
+    std::vector<engine::Ref<UIBase>> uiStack;  // index 0 is the top
+    std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> uiDictionary;
+    engine::Ref<UIBase> popupWindow_;
+    engine::Ref<UIBase> messageWindow_;
+
+    EventDispatcher::Subscription onGameOver, onGameSuspend, onCutscenePlay, onExitRoom;
+    engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode> onSceneLoaded;
     // Reset in Release: the world's signal may go before this manager does.
     engine::ScopedConnection<const std::string&> onSaved;
 };

@@ -186,6 +186,8 @@ struct CameraShakeEvent : Event {
 struct LockRoomEvent : Event {};
 // The last room task unregistered.
 struct UnlockRoomEvent : Event {};
+// The players left the room through an exit.
+struct ExitRoomEvent : Event {};
 // Every end of a run: open map screens close.
 struct MapCloseEvent : Event {};
 // Declared for the map screens; nothing raises these two.

@@ -1,0 +1,110 @@
+#pragma once
+// A world with the manager set, plain test windows registered under window
+// keys, and two virtual controllers (players 0 and 1).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/BuildPaths.h"
+#include "engine/input/InputManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UICanvas.h"
+#include "frame/GameManager.h"
+#include "frame/LogicManager.h"
+#include "frame/events/EventDispatcher.h"
+#include "frame/ports/INetworkManager.h"
+#include "support/TestSupport.h"
+#include "ui/UIBase.h"
+#include "ui/UIManager.h"
+
+namespace game::ui_test {
+
+inline std::vector<std::string> journal;
+
+// Notes every routed action as "<object name> <action>".
+class TestWindow : public UIBase {
+public:
+    void OnUINext(bool p) override { Note(p ? "next" : "previous"); }
+    void OnUIVertical(bool p) override { Note(p ? "up" : "down"); }
+    void OnUIHorizontal(bool p) override { Note(p ? "right" : "left"); }
+    void OnUISubmit() override { Note("submit"); }
+    void OnUICancel() override { Note("cancel"); }
+
+private:
+    void Note(const char* what) { journal.push_back(gameObject().name() + " " + what); }
+};
+
+// A window that stops game time in single player while it is shown.
+class PausingWindow : public TestWindow {
+public:
+    void OnEnable() override {
+        TestWindow::OnEnable();
+        PauseWhileShown("UIPopupWindow", true);
+    }
+};
+
+// The session's answer to "single player?".
+class FakeSession : public engine::Component, public INetworkManager {
+public:
+    bool single = true;
+    bool IsServerActive() const override { return true; }
+    bool IsClientActive() const override { return true; }
+    bool IsClientsReady() const override { return true; }
+    bool IsSinglePlayer() const override { return single; }
+    void Spawn(engine::GameObject*, int) override {}
+    void ServerChangeScene(const std::string&) override {}
+    void UnSpawn(engine::GameObject*) override {}
+};
+
+struct EventNotes {
+    void OnShow(const UIWindowShowEvent& e) { journal.push_back("show " + e.key); }
+    void OnHide(const UIWindowHideEvent& e) { journal.push_back("hide " + e.key); }
+};
+
+class UIWorldTest : public testing_support::WorldTest {
+protected:
+    UIWorldTest() {
+        engine::BuildPaths::UseDefaultResourcePaths();
+        journal.clear();
+        Window<TestWindow>("UI/UISettings_Mobile");
+        Window<TestWindow>("UI/UIManual");
+        Window<TestWindow>("UI/UIPauseMenu");
+        Window<TestWindow>("UI/UIGameOver");
+        Window<PausingWindow>("UI/UIPopupWindow");
+        Window<TestWindow>("UI/UIMessageWindow");
+        world.templates().Register("UI/UIEnemyRadar", [](engine::GameObject&) {});
+        input = &world.Singleton<engine::InputManager>();
+        pad0 = &input->AddVirtualController(engine::ControllerType::Joystick, "Pad 0");
+        pad1 = &input->AddVirtualController(engine::ControllerType::Joystick, "Pad 1");
+        pad0->SetDeadZone(0);
+        ui = GameManager::GetManager<UIManager>();
+        logic = GameManager::GetManager<LogicManager>();
+        showSub = EventDispatcher::Instance().AddListener(&notes, &EventNotes::OnShow);
+        hideSub = EventDispatcher::Instance().AddListener(&notes, &EventNotes::OnHide);
+    }
+
+    template <class W>
+    void Window(const char* path) {
+        world.templates().Register(path, [](engine::GameObject& go) {
+            engine::RectTransform::Ensure(go);
+            go.AddComponent<engine::UICanvas>();
+            go.AddComponent<W>();
+        });
+    }
+    engine::GameObject* Keyed(const char* key) { return ui->FindWindow(key); }
+    UIBase* Base(const char* key) { return Keyed(key)->GetComponent<UIBase>(); }
+    int Order(UIBase* w) { return w->GetComponent<engine::UICanvas>()->sortOrder(); }
+    void SetRealTime(double t) { world.time().realtimeSinceStartup = t; }
+
+    engine::InputManager* input = nullptr;
+    engine::Controller* pad0 = nullptr;
+    engine::Controller* pad1 = nullptr;
+    UIManager* ui = nullptr;
+    LogicManager* logic = nullptr;
+    EventNotes notes;
+    EventDispatcher::Subscription showSub, hideSub;
+};
+
+}  // namespace game::ui_test
