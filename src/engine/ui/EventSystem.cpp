@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIGraphic.h"
 
@@ -70,17 +73,82 @@ void EventSystem::OnDisable() {
 
 // --- pointer hits ------------------------------------------------------------
 
+namespace {
+
+// One walk down a canvas's tree that gathers, in drawing order, the graphics
+// that can be under the point. It carries the parent's rectangle, whether the
+// groups above let the pointer hit and whether the point is inside the masks
+// above, instead of looking each up the tree per graphic. Its rectangle and
+// mask checks are HitTest's own arithmetic, so it only leaves out graphics
+// HitTest would refuse; HitTest still decides for the rest.
+struct HitWalk {
+    UICanvas& drawer;
+    const Transform& root;      // the root canvas's: the frame LocalToScreen maps
+    Transform2D rootToScreen;   // the root canvas's LocalToScreen
+    Vector2 point;
+    std::vector<UIGraphic*> candidates;
+    std::vector<CanvasGroup*> groups;  // scratch, read before recursing
+    std::vector<UIGraphic*> graphics;  // scratch, read before recursing
+
+    // RectTransform::ContainsScreenPoint with the canvas already known.
+    bool Contains(const Transform& t, const Rect& r) const {
+        Transform2D toScreen = rootToScreen * UICanvas::ElementToCanvas(t, root);
+        Vector2 local = toScreen.Inverse().Apply(point);
+        return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+    }
+
+    // `parentRect` is null for the canvas itself (its rectangle is its own
+    // rect()); `blocks` holds for the parent. A branch whose mask the point
+    // misses is left whole.
+    void Node(Transform& t, const Rect* parentRect, bool blocks) {
+        GameObject& go = t.gameObject();
+        if (!go.activeInHierarchy()) return;
+        if (UICanvas* c = go.GetComponent<UICanvas>(); c && c != &drawer && (!c->enabled() || c->drawsItself())) return;
+        RectTransform* rt = RectTransform::Of(go);
+        Rect r = !rt ? Rect{} : parentRect ? rt->RectWithin(*parentRect) : rt->rect();
+        std::optional<bool> contains;  // worked out once, for the mask and the graphics alike
+        auto here = [&] {
+            if (!contains) contains = Contains(t, r);
+            return *contains;
+        };
+
+        if (RectMask* m = go.GetComponent<RectMask>(); m && m->enabled() && rt && !here()) return;
+
+        groups.clear();
+        go.GetComponents<CanvasGroup>(groups);
+        bool ignoreAbove = false, own = true;
+        for (CanvasGroup* g : groups) {
+            if (!g->enabled()) continue;
+            ignoreAbove = ignoreAbove || g->ignoreParentGroups;
+            own = own && g->blocksRaycasts();
+        }
+        blocks = own && (ignoreAbove || blocks);
+
+        graphics.clear();
+        go.GetComponents<UIGraphic>(graphics);
+        for (UIGraphic* g : graphics) {
+            if (!g->enabled() || !blocks || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
+            if (rt && !here()) continue;
+            candidates.push_back(g);
+        }
+        for (Transform* ch : t.children()) Node(*ch, &r, blocks);
+    }
+};
+
+}  // namespace
+
 // Top-most first: the last canvas drawn, and in it the last graphic drawn.
 UIGraphic* EventSystem::RaycastTop(World& world, Vector2 screenPoint) {
     std::vector<UICanvas*> canvases = UICanvas::ScreenCanvasesInDrawOrder(world);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        std::vector<UIGraphic*> graphics = (*c)->GraphicsInDrawOrder();
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            UIGraphic& graphic = **g;
-            if (!graphic.raycastTarget() || !graphic.isActiveAndEnabled()) continue;
-            if (!CanvasGroup::GroupsBlockRaycasts(graphic.transform())) continue;
-            if (graphic.HitTest(screenPoint)) return &graphic;
-        }
+        UICanvas& canvas = **c;
+        UICanvas& root = canvas.rootCanvas();
+        HitWalk walk{canvas, root.transform(), root.LocalToScreen(), screenPoint, {}, {}, {}};
+        const Transform* parent = canvas.transform().parent();
+        if (parent && !RectMask::InsideAll(*parent, screenPoint)) continue;
+        walk.Node(canvas.transform(), nullptr, !parent || CanvasGroup::GroupsBlockRaycasts(*parent));
+        for (auto g = walk.candidates.rbegin(); g != walk.candidates.rend(); ++g)
+            if ((*g)->HitTest(screenPoint)) return *g;
     }
     return nullptr;
 }

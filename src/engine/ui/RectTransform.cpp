@@ -91,8 +91,9 @@ Rect RectTransform::ParentRect() const {
     return {};
 }
 
-Rect RectTransform::rect() const {
-    Rect pr = ParentRect();
+Rect RectTransform::rect() const { return RectWithin(ParentRect()); }
+
+Rect RectTransform::RectWithin(const Rect& pr) const {
     float w = (anchorMax_.x - anchorMin_.x) * pr.width + sizeDelta_.x;
     float h = (anchorMax_.y - anchorMin_.y) * pr.height + sizeDelta_.y;
     return {-pivot_.x * w, -pivot_.y * h, w, h};
@@ -103,12 +104,10 @@ void RectTransform::MarkDirty() {
     Apply();
 }
 
-void RectTransform::Place() {
-    RectTransform* parent = ParentOf(*this);
+void RectTransform::Place(RectTransform* parent, const Rect& pr) {
     dirty_ = false;
     // An element without a parent rectangle (a canvas) is placed by its Transform.
     if (!parent) return;
-    Rect pr = parent->rect();
     placedParent_ = pr;
     Vector2 ref{pr.x + Mathf::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x) * pr.width,
                 pr.y + Mathf::LerpUnclamped(anchorMin_.y, anchorMax_.y, pivot_.y) * pr.height};
@@ -121,9 +120,16 @@ void RectTransform::Place() {
 
 void RectTransform::Apply() {
     RectTransform* parent = ParentOf(*this);
-    if (dirty_ || (parent && !SameRect(parent->rect(), placedParent_))) Place();
+    ApplyWithin(parent, parent ? parent->rect() : Rect{});
+}
+
+// The walk down hands each child its parent's rectangle, so no element looks
+// its ancestors up again.
+void RectTransform::ApplyWithin(RectTransform* parent, const Rect& pr) {
+    if (dirty_ || (parent && !SameRect(pr, placedParent_))) Place(parent, pr);
+    Rect mine = RectWithin(pr);
     for (Transform* c : transform().children())
-        if (RectTransform* rt = Of(c->gameObject())) rt->Apply();
+        if (RectTransform* rt = Of(c->gameObject())) rt->ApplyWithin(this, mine);
 }
 
 void RectTransform::Awake() { MarkDirty(); }

@@ -51,6 +51,10 @@ public:
 
     // The rectangle in its own local units, relative to its pivot.
     Rect rect() const;
+    // The rectangle it would have inside a parent rectangle `parentRect`
+    // (rect() is this with the parent's rect(), {} without a parent
+    // rectangle): for walks down the tree that already know the parent's.
+    Rect RectWithin(const Rect& parentRect) const;
     float width() const { return rect().width; }
     float height() const { return rect().height; }
     // In its canvas's units, from the canvas's lower left corner: the box
@@ -88,7 +92,9 @@ private:
     // The parent's rectangle in the parent's local units; for the canvas
     // itself (or an element outside one), its own size about its pivot.
     Rect ParentRect() const;
-    void Place();
+    // `parent` and its rectangle `pr` ({} without one), known by the caller.
+    void Place(RectTransform* parent, const Rect& pr);
+    void ApplyWithin(RectTransform* parent, const Rect& pr);
 
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

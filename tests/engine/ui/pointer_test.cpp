@@ -156,6 +156,43 @@ TEST_P(PassThroughTest, ThePointerReachesTheElementBelow) {
 INSTANTIATE_TEST_SUITE_P(Cases, PassThroughTest, testing::ValuesIn(kPassThrough),
                          [](const testing::TestParamInfo<PassThrough>& i) { return std::string(i.param.name); });
 
+// What decides a hit is gathered down the tree: groups, masks and nested
+// canvases above an element count, its parent's rectangle does not.
+TEST_F(PointerTest, GroupsMasksAndNestedCanvasesAboveAnElementDecideItsHits) {
+    auto top = [&](float x, float y) {
+        UIGraphic* g = EventSystem::RaycastTop(world, {x, y});
+        return g ? g->gameObject().name() : std::string("none");
+    };
+    // A group that lets the pointer through, and below it one that ignores it.
+    GameObject* open = Element("Open", {100, 100, 200, 200});
+    open->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    GameObject* own = Element("Own", {50, 50, 50, 50}, open);
+    own->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    Element("Outside", {300, 0, 50, 50}, own);  // beyond its parent's rectangle
+    // Nested masks: only where both hold.
+    GameObject* outer = Element("Outer", {600, 100, 100, 100}, nullptr, false);
+    outer->AddComponent<RectMask>();
+    GameObject* inner = Element("Inner", {50, 0, 100, 100}, outer, false);
+    inner->AddComponent<RectMask>();
+    Element("Clipped", {0, 0, 100, 100}, inner);
+    // A canvas drawn inside this one.
+    GameObject* nested = world.CreateGameObject("Nested", canvasObject);
+    nested->AddComponent<UICanvas>();
+    RectTransform::Of(*nested)->SetAnchors({0, 0}, {1, 1});
+    RectTransform::Of(*nested)->SetSizeDelta({0, 0});
+    Element("InNested", {900, 100, 100, 100}, nested);
+    Layout();
+
+    EXPECT_EQ(top(120, 120), "none");
+    EXPECT_EQ(top(170, 170), "Own");
+    EXPECT_EQ(top(470, 170), "Outside");
+    EXPECT_EQ(top(670, 150), "Clipped");
+    EXPECT_EQ(top(720, 150), "none");  // inside the inner mask, beyond the outer
+    EXPECT_EQ(top(950, 150), "InNested");
+    nested->GetComponent<UICanvas>()->SetDrawEnabled(false);
+    EXPECT_EQ(top(950, 150), "none");
+}
+
 TEST_F(PointerTest, UpAndClickGoToTheElementThePressBeganOn) {
     GameObject* a = Watched("A", {100, 100, 100, 100});
     Watched("B", {300, 100, 100, 100});
