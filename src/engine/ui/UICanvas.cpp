@@ -78,31 +78,6 @@ Vector2 UICanvas::CanvasToScreen(Vector2 p) const {
     return LocalToScreen().Apply({p.x + r.x, p.y + r.y});
 }
 
-namespace {
-
-// Graphics below `t` in drawing order, leaving out branches that another
-// canvas draws and disabled canvases.
-void Collect(Transform& t, UICanvas& drawer, std::vector<UIGraphic*>& out) {
-    GameObject& go = t.gameObject();
-    if (!go.activeInHierarchy()) return;
-    if (UICanvas* c = go.GetComponent<UICanvas>(); c && c != &drawer) {
-        if (!c->enabled() || c->drawsItself()) return;
-    }
-    std::vector<UIGraphic*> gs;
-    go.GetComponents<UIGraphic>(gs);
-    for (UIGraphic* g : gs)
-        if (g->enabled()) out.push_back(g);
-    for (Transform* ch : t.children()) Collect(*ch, drawer, out);
-}
-
-}  // namespace
-
-std::vector<UIGraphic*> UICanvas::GraphicsInDrawOrder() {
-    std::vector<UIGraphic*> out;
-    Collect(transform(), *this, out);
-    return out;
-}
-
 std::vector<UICanvas*> UICanvas::ScreenCanvasesInDrawOrder(World& world) {
     std::vector<UICanvas*> out;
     for (Renderer* r : world.Singleton<RenderSystem>().DrawOrder(RenderSpace::Screen))

@@ -84,10 +84,6 @@ public:
     static UICanvas* Of(Transform& t);
     static UICanvas* Of(const Transform& t) { return Of(const_cast<Transform&>(t)); }
 
-    // The graphics this canvas draws (inline nested canvases included, ones
-    // that sort on their own left out), in drawing order: later on top. Call
-    // after layout.
-    std::vector<UIGraphic*> GraphicsInDrawOrder();
     // The world's enabled screen-space canvases that draw on their own, in
     // drawing order (later on top): what pointer hits go through, top-most
     // last.
