@@ -10,7 +10,10 @@ void HBButton::OnPointerClick(engine::PointerEventData&) {
     if (!isDisable) OnClick.Invoke();
 }
 
-void HBButton::Awake() { animator = engine::MakeRef(GetComponent<engine::Animator>()); }
+void HBButton::Awake() {
+    animator = engine::MakeRef(GetComponent<engine::Animator>());
+    if (isDisable) SetDisable(true);  // a button made disabled in its layout looks it from the start
+}
 
 void HBButton::Reset() {
     if (!animator) return;

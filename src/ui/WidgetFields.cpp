@@ -3,6 +3,7 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
+#include "ui/HBButton.h"
 #include "ui/LayoutWidgets.h"
 #include "ui/LocaleWidgets.h"
 
@@ -10,6 +11,8 @@ namespace game {
 namespace {
 
 using engine::ComponentFields;
+
+const auto hbButton = ComponentFields<HBButton>("HBButton").Bool("isDisable", &HBButton::isDisable);
 
 const auto flipXText = ComponentFields<FlipXText>("FlipXText");
 const auto flipXUI = ComponentFields<FlipXUI>("FlipXUI");
