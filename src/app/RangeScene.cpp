@@ -193,7 +193,8 @@ void RangeReadout::Bind(game::PlayerObject& p) {
     shown_.energy = p.currentEnergy;
     shown_.energyMax = p.energyMax.Get();
     shown_.coins = p.Coin();
-    for (const std::string& w : p.GetWeaponList()) shown_.weapons.push_back(w);
+    for (const auto& w : p.weaponList)
+        if (w) shown_.weapons.push_back(w->keyName);
     dirty_ = true;
     unlinks_.push_back(Link(p.OnHPChanged, [this](float v, float m) { shown_.hp = v, shown_.hpMax = m, dirty_ = true; }));
     unlinks_.push_back(

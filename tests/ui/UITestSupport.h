@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/BuildPaths.h"
@@ -65,7 +68,9 @@ struct EventNotes {
 
 class UIWorldTest : public testing_support::WorldTest {
 protected:
-    UIWorldTest() {
+    // `realWindows`: window templates left to their layout files, not
+    // replaced by plain test windows.
+    explicit UIWorldTest(std::initializer_list<std::string_view> realWindows = {}) : realWindows_(realWindows) {
         engine::BuildPaths::UseDefaultResourcePaths();
         journal.clear();
         Window<TestWindow>("UI/UISettings_Mobile");
@@ -87,6 +92,7 @@ protected:
 
     template <class W>
     void Window(const char* path) {
+        if (std::find(realWindows_.begin(), realWindows_.end(), path) != realWindows_.end()) return;
         world.templates().Register(path, [](engine::GameObject& go) {
             engine::RectTransform::Ensure(go);
             go.AddComponent<engine::UICanvas>();
@@ -105,6 +111,9 @@ protected:
     LogicManager* logic = nullptr;
     EventNotes notes;
     EventDispatcher::Subscription showSub, hideSub;
+
+private:
+    std::vector<std::string_view> realWindows_;
 };
 
 }  // namespace game::ui_test
