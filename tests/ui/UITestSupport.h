@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,19 +68,49 @@ struct EventNotes {
     void OnHide(const UIWindowHideEvent& e) { journal.push_back("hide " + e.key); }
 };
 
+// The window manager with the popup replaced by a note of each question,
+// so that tests answer yes or no by calling the action (or not).
+class PopupProbe : public UIManager {
+public:
+    struct Question {
+        std::string mainTerm, subTerm;
+        std::function<void()> yes;
+        int highlightIndex;
+    };
+    std::vector<Question> asked;
+    void OpenPopupWindow(const std::string& mainTerm, const std::string& subTerm, std::function<void()> action,
+                         int highlightIndex) override {
+        asked.push_back({mainTerm, subTerm, std::move(action), highlightIndex});
+    }
+};
+
+// Base first of a fixture: the probe is the window manager the fixture's world makes.
+struct PopupSeam {
+    PopupSeam() {
+        ManagerClasses::Register("UIManager", [] { return std::make_unique<PopupProbe>(); });
+    }
+    ~PopupSeam() {
+        ManagerClasses::Register("UIManager", [] { return std::make_unique<UIManager>(); });
+    }
+    PopupSeam(const PopupSeam&) = delete;
+    PopupSeam& operator=(const PopupSeam&) = delete;
+};
+
 class UIWorldTest : public testing_support::WorldTest {
 protected:
-    // `realWindows`: window templates left to their layout files, not
-    // replaced by plain test windows.
-    explicit UIWorldTest(std::initializer_list<std::string_view> realWindows = {}) : realWindows_(realWindows) {
+    // `realLayouts`: window paths that keep their layout files instead of a test window.
+    explicit UIWorldTest(std::initializer_list<std::string_view> realLayouts = {}) {
         engine::BuildPaths::UseDefaultResourcePaths();
         journal.clear();
-        Window<TestWindow>("UI/UISettings_Mobile");
-        Window<TestWindow>("UI/UIManual");
-        Window<TestWindow>("UI/UIPauseMenu");
-        Window<TestWindow>("UI/UIGameOver");
-        Window<PausingWindow>("UI/UIPopupWindow");
-        Window<TestWindow>("UI/UIMessageWindow");
+        auto test = [&](std::string_view path) {
+            return std::find(realLayouts.begin(), realLayouts.end(), path) == realLayouts.end();
+        };
+        if (test("UI/UISettings_Mobile")) Window<TestWindow>("UI/UISettings_Mobile");
+        if (test("UI/UIManual")) Window<TestWindow>("UI/UIManual");
+        if (test("UI/UIPauseMenu")) Window<TestWindow>("UI/UIPauseMenu");
+        if (test("UI/UIGameOver")) Window<TestWindow>("UI/UIGameOver");
+        if (test("UI/UIPopupWindow")) Window<PausingWindow>("UI/UIPopupWindow");
+        if (test("UI/UIMessageWindow")) Window<TestWindow>("UI/UIMessageWindow");
         world.templates().Register("UI/UIEnemyRadar", [](engine::GameObject&) {});
         input = &world.Singleton<engine::InputManager>();
         pad0 = &input->AddVirtualController(engine::ControllerType::Joystick, "Pad 0");
@@ -92,7 +124,6 @@ protected:
 
     template <class W>
     void Window(const char* path) {
-        if (std::find(realWindows_.begin(), realWindows_.end(), path) != realWindows_.end()) return;
         world.templates().Register(path, [](engine::GameObject& go) {
             engine::RectTransform::Ensure(go);
             go.AddComponent<engine::UICanvas>();
@@ -111,9 +142,6 @@ protected:
     LogicManager* logic = nullptr;
     EventNotes notes;
     EventDispatcher::Subscription showSub, hideSub;
-
-private:
-    std::vector<std::string_view> realWindows_;
 };
 
 }  // namespace game::ui_test
