@@ -218,8 +218,9 @@ TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
 
 // The result screens' dead players: every character has its own lying
 // picture and its own ghost skin, showing a set of marks no other character
-// shows; the ghost has both its animations, and every shape its skeleton
-// poses is in its look (a misspelt one would silently stand still).
+// shows; the ghost has both its animations, its rise ends where its float
+// begins, and every shape its skeleton poses is in its look (a misspelt one
+// would silently stand still).
 TEST(Content, EveryCharacterHasItsDeathAvatarAndGhostSkin) {
     engine::BuildPaths::UseDefaultResourcePaths();
     engine::World w(1);
@@ -232,7 +233,23 @@ TEST(Content, EveryCharacterHasItsDeathAvatarAndGhostSkin) {
     const engine::Animation* rise = ghost->FindAnimation("out_from_body");
     ASSERT_TRUE(rise && ghost->FindAnimation("idle"));
     EXPECT_NEAR(rise->duration, 1.2f, 0.1f);
-    for (const std::string& shape : ghost->shapes()) EXPECT_GE(ghostLook->IndexOf(shape), 0) << shape;
+    const engine::Animation* idle = ghost->FindAnimation("idle");
+    // No jump where the rise hands over to the float, nor where the float loops.
+    auto at = [](const engine::Animation& a, const std::string& shape, float t) {
+        engine::ShapePose p;
+        if (auto it = a.shapes.find(shape); it != a.shapes.end()) it->second.Apply(t, p);
+        return p;
+    };
+    auto same = [](const engine::ShapePose& a, const engine::ShapePose& b) {
+        return std::fabs(a.offset.x - b.offset.x) < 1e-3f && std::fabs(a.offset.y - b.offset.y) < 1e-3f &&
+               std::fabs(a.scale.x - b.scale.x) < 1e-3f && std::fabs(a.scale.y - b.scale.y) < 1e-3f &&
+               std::fabs(a.rotation - b.rotation) < 1e-2f && std::fabs(a.tint.a - b.tint.a) < 1e-2f;
+    };
+    for (const std::string& shape : ghost->shapes()) {
+        EXPECT_GE(ghostLook->IndexOf(shape), 0) << shape;
+        EXPECT_TRUE(same(at(*rise, shape, rise->duration), at(*idle, shape, 0))) << shape;
+        EXPECT_TRUE(same(at(*idle, shape, 0), at(*idle, shape, idle->duration))) << shape;
+    }
 
     std::set<std::set<std::string>> shownSets;
     for (const game::EnumName& c : game::EnumNames<game::Character>()) {
