@@ -1,10 +1,12 @@
-// The result screens: the game-clear screen as its layout builds it, and
-// what it shares with the game-over screen (the run's figures, the weapon
-// icons, the count-up of coins into cores).
+// The result screens as their layouts build them: the game-over screen (the
+// keyed window), the game-clear screen, and what they share (the run's
+// figures, the weapon icons, the count-up of coins into cores).
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/input/Controller.h"
 #include "engine/render/Look.h"
 #include "engine/ui/Button.h"
@@ -20,7 +22,12 @@
 #include "frame/data/HalbrookPlayerPrefs.h"
 #include "frame/services/SFXManager.h"
 #include "ui/TipScene.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "frame/GlobalConstant.h"
+#include "frame/services/BGMManager.h"
+#include "ui/DeathSpot.h"
 #include "ui/UIGameClear.h"
+#include "ui/UIGameOver.h"
 #include "ui/UITestSupport.h"
 
 namespace game::ui_test {
@@ -31,7 +38,7 @@ using engine::Vector2;
 // A world with the statistics of a finished run, fake player slots and the
 // count-up's sounds as plain tones.
 struct ResultScreenTest : UIWorldTest {
-    ResultScreenTest() {
+    ResultScreenTest() : UIWorldTest({"UI/UIGameOver"}) {
         fakes::RegisterClasses();
         stats = GameManager::GetManager<StatisticManager>();
         sfx = SFXManager::SharedInstance();
@@ -86,6 +93,11 @@ struct ResultScreenTest : UIWorldTest {
             Frames(1, dt);
             if (each) each();
         }
+    }
+
+    UIGameOver* ShowGameOver() {
+        ui->OpenUIWindow("UIGameOver");
+        return Keyed("UIGameOver")->GetComponent<UIGameOver>();
     }
 
     UIGameClear* ShowGameClear() {
@@ -332,6 +344,134 @@ TEST_F(ResultScreenTest, LeavingGoesThroughTheTipSceneAfterSomeFirstWins) {
             EXPECT_TRUE(logic->GetPlayers().empty()) << "the players are removed first";
         }
         logic->GetPlayers().clear();
+        Frames(2);
+    }
+}
+
+// --- the game-over screen ---------------------------------------------------------
+
+// The keyed window counts up like the game-clear screen, silences sound
+// effects while it is up, starts its music from its show animation, and on
+// hide gives the effects back their stored volume, as stored then.
+TEST_F(ResultScreenTest, GameOverCountsSilencesAndRestoresTheStoredVolume) {
+    Run(120, 3);
+    HalbrookPlayerPrefs::SetFloat(std::string(GlobalConstant::SFX_VOLUME), 1);
+    UIGameOver* screen = ShowGameOver();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->bgm);
+    EXPECT_FLOAT_EQ(sound_test::MixerDb("Effects"), -80);
+    BGMManager* music = BGMManager::SharedInstance();
+    For(0.5);
+    EXPECT_EQ(sound_test::Playing(music->BGMSource()), screen->bgm->name) << "the show animation starts the music";
+    For(6.7);
+    EXPECT_EQ(screen->texts.coinText->text(), "120");
+    EXPECT_EQ(screen->texts.coreText->text(), "005");
+    EXPECT_TRUE(Near(screen->texts.coinText->color(), CoinToCoreColors::grey));
+
+    HalbrookPlayerPrefs::SetFloat(std::string(GlobalConstant::SFX_VOLUME), 0.5f);  // changed while it was up
+    ui->CloseUIWindow("UIGameOver");
+    EXPECT_FLOAT_EQ(sound_test::MixerDb("Effects"), GlobalFunction::GetDbByRatio(0.5f));
+    EXPECT_EQ(sound_test::Playing(music->BGMSource()), "");
+}
+
+// Each dead player lies under the anchor of its player id (the single one
+// alone), dressed as its character where the content has it.
+TEST_F(ResultScreenTest, DeadPlayersLieUnderTheAnchorsOfTheirIds) {
+    struct Player {
+        int id;
+        const char* key;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Player> players;  // in slot order
+        std::vector<const char*> anchors;
+        std::vector<const char*> bodies;  // the look each one shows
+    };
+    const char* alpha = "Textures/PlayerDeathAvatar/player_alpha";
+    const Case cases[] = {
+        {"one player", {{0, "player_ponpon"}}, {"Single"}, {"Textures/PlayerDeathAvatar/player_ponpon"}},
+        {"two players, by id", {{1, "player_lily"}, {0, "player_emy"}}, {"Player2", "Player1"},
+         {"Textures/PlayerDeathAvatar/player_lily", "Textures/PlayerDeathAvatar/player_emy"}},
+        {"an id past the anchors", {{0, "player_alpha"}, {5, "player_hunter"}}, {"Player1", "Player1"},
+         {alpha, "Textures/PlayerDeathAvatar/player_hunter"}},
+        {"a key without a look or skin", {{0, "someone_new"}}, {"Single"}, {alpha}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic->GetPlayers().clear();
+        for (const Player& p : c.players) AddPlayer(p.id, {}, p.key);
+        engine::LogCapture log;  // a missing look is logged
+        UIGameOver* screen = ShowGameOver();
+        std::vector<DeathSpot*> spots;
+        for (const auto& go : screen->onceGOList)
+            if (auto* spot = go ? go->GetComponent<DeathSpot>() : nullptr) spots.push_back(spot);
+        ASSERT_EQ(spots.size(), c.players.size());
+        for (size_t i = 0; i < spots.size(); ++i) {
+            SCOPED_TRACE(c.players[i].key);
+            EXPECT_EQ(spots[i]->transform().parent()->gameObject().name(), c.anchors[i]);
+            EXPECT_EQ(spots[i]->transform().localPosition(), (engine::Vector3{0, 0, 0}));
+            EXPECT_EQ(spots[i]->player->lookName(), c.bodies[i]);
+            const bool hasSkin = std::string(c.players[i].key) != "someone_new";
+            EXPECT_EQ(spots[i]->ghost->skin(), hasSkin ? c.players[i].key : "default");
+            auto track = spots[i]->ghost->state()->GetCurrent(0);
+            ASSERT_TRUE(track);
+            EXPECT_EQ(track->animation()->name, "out_from_body");
+        }
+        ui->CloseUIWindow("UIGameOver");
+        EXPECT_TRUE(screen->onceGOList.empty());
+        Frames(1);
+        EXPECT_EQ(screen->singleSpotPosition->transform().childCount(), 0u) << "the next game over starts empty";
+    }
+}
+
+// Down highlights the top button and A submits it: restart, or one more step
+// down and back to the hub; through the host when there is a session, else
+// the run logic itself (which, with nobody to restart, goes back to the hub).
+TEST_F(ResultScreenTest, ControllerDownAndARestartOrGoBack) {
+    engine::GameObject* storageGo = world.CreateGameObject("Storage");
+    world.DontDestroyOnLoad(storageGo);
+    auto* storage = storageGo->AddComponent<fakes::Storage>();
+    ServiceSlot<ISceneStorageManager>::Set(storage);
+    world.scenes().Register("Basement", [](engine::World&, const engine::Scene&) {});
+    namespace Pad = engine::JoystickElement;
+    struct Case {
+        const char* name;
+        int downs;
+        bool session;
+        const char* sent;      // through the session
+        const char* hubLoads;  // through the run logic
+    };
+    const Case cases[] = {
+        {"restart through the host", 1, true, "CmdRestart", nullptr},
+        {"back to the hub through the host", 2, true, "CmdBackToBasement", nullptr},
+        {"restart by the run logic", 1, false, nullptr, "Basement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<fakes::Session> session;
+        if (c.session) session.emplace();
+        storage->loads.clear();
+        UIGameOver* screen = ShowGameOver();
+        Seconds(0.3);
+        Push(*pad0, Pad::LeftStickY, -1);  // too early: the buttons have not come in
+        EXPECT_EQ(screen->Highlighted(), nullptr);
+        Seconds(0.5);
+        for (int i = 0; i < c.downs; ++i) Tap(*pad0, Pad::DPadDown);
+        ASSERT_NE(screen->Highlighted(), nullptr);
+        EXPECT_EQ(screen->Highlighted()->Index(), c.downs - 1);
+        Tap(*pad0, Pad::A);
+        EXPECT_FALSE(screen->gameObject().activeSelf()) << "the buttons hide the screen at once";
+        if (c.sent) {
+            EXPECT_EQ(session->client->sent, std::vector<std::string>{c.sent});
+        }
+        if (c.hubLoads) {
+            EXPECT_EQ(storage->loads, std::vector<std::string>{c.hubLoads});
+        }
+        if (session) {
+            ServiceSlot<INetworkManager>::Reset(session->network);
+            ServiceSlot<IClientManager>::Reset(session->client);
+            world.Destroy(&session->network->gameObject());
+        }
         Frames(2);
     }
 }
