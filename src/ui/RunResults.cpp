@@ -89,6 +89,9 @@ std::vector<engine::Ref<engine::GameObject>> MakeWeaponIcons(engine::RectTransfo
 engine::Routine CountCoinsIntoCores(engine::Ref<engine::UIText> coinText, engine::Ref<engine::UIText> coreText,
                                     int coins, int cores) {
     using Colors = CoinToCoreColors;
+    // A punch cut short by an earlier hide ends at its rest first.
+    for (const auto& text : {coinText, coreText})
+        if (text) engine::Tweens::Kill(text->gameObject(), true);
     if (coinText) {
         coinText->SetColor(Colors::coin);
         coinText->SetText(ThreeDigits(coins));
