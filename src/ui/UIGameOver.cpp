@@ -38,10 +38,17 @@ const engine::UILayoutRegistration layout("UI/UIGameOver", [](engine::UILayout& 
                        engine::MakeRef(l.Find<engine::RectTransform>("Panel/Spots/Player2"))};
 });
 
-// A client runs on every peer of a game, the host's own included.
-bool HasClient() {
+// In a game (a client runs on every peer, the host's own included) the host
+// decides, asked through the local connection object, skipped while there is
+// none; without a session the run logic here does it.
+template <class Cmd, class Direct>
+void AskHostOrDo(Cmd cmd, Direct direct) {
     const INetworkManager* net = INetworkManager::Instance();
-    return net && net->IsClientActive() && IClientManager::Instance();
+    if (net && net->IsClientActive()) {
+        if (IClientManager* client = IClientManager::Instance()) (client->*cmd)();
+        return;
+    }
+    if (auto* logic = GameManager::GetManager<LogicManager>()) (logic->*direct)();
 }
 
 }  // namespace
@@ -70,8 +77,10 @@ void UIGameOver::MakeDeathSpots() {
     for (const auto& slot : logic->GetPlayers()) {
         if (!slot) continue;
         const int id = slot->PlayerId();
-        const auto& anchor = single ? singleSpotPosition
-                                    : spotPosition[id >= 0 && size_t(id) < spotPosition.size() ? size_t(id) : 0];
+        // An id past the anchors takes the first.
+        const size_t at = id >= 0 && size_t(id) < spotPosition.size() ? size_t(id) : 0;
+        const engine::Ref<engine::RectTransform> anchor =
+            single ? singleSpotPosition : at < spotPosition.size() ? spotPosition[at] : engine::Ref<engine::RectTransform>();
         if (!anchor) continue;
         engine::GameObject* go = world().Instantiate(*t, &anchor->gameObject());
         go->transform().SetLocalPosition({0, 0, 0});
@@ -101,14 +110,12 @@ void UIGameOver::OnButtonClick(int buttonIndex) {
 }
 
 void UIGameOver::RestartGame() {
-    if (HasClient()) IClientManager::Instance()->CmdRestart();
-    else if (auto* logic = GameManager::GetManager<LogicManager>()) logic->RestartGame();
+    AskHostOrDo(&IClientManager::CmdRestart, &LogicManager::RestartGame);
     gameObject().SetActive(false);
 }
 
 void UIGameOver::BackToBasement() {
-    if (HasClient()) IClientManager::Instance()->CmdBackToBasement();
-    else if (auto* logic = GameManager::GetManager<LogicManager>()) logic->BackToBasement();
+    AskHostOrDo(&IClientManager::CmdBackToBasement, &LogicManager::BackToBasement);
     gameObject().SetActive(false);
 }
 
