@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/UIPreviewScene.h"
 
 #include <SDL.h>
 
@@ -43,6 +44,8 @@ constexpr const char* kFirstScene = "Splash";
 
 // Opened instead while the game registers no first scene of its own.
 constexpr const char* kTestScene = "EngineTestScene";
+// Opened by --window alone.
+constexpr const char* kPreviewScene = "UIPreview";
 constexpr int kScreenshotWidth = 1280;
 constexpr int kScreenshotHeight = 720;
 
@@ -128,13 +131,15 @@ int RunApp(const AppOptions& opts) {
     }
 
     MakeEventSystemWithFirstScene(world);
-    if (!opts.scene.empty()) {
-        if (!world.scenes().Exists(opts.scene)) {
-            engine::Log::Error("No scene named '{}' (neither content/scenes/**/{}.json nor one made in code)", opts.scene,
-                               opts.scene);
+    UIPreview::StartWindow() = opts.window;
+    const std::string scene = opts.scene.empty() && !opts.window.empty() ? std::string(kPreviewScene) : opts.scene;
+    if (!scene.empty()) {
+        if (!world.scenes().Exists(scene)) {
+            engine::Log::Error("No scene named '{}' (neither content/scenes/**/{}.json nor one made in code)", scene,
+                               scene);
             return 1;
         }
-        world.scenes().LoadScene(opts.scene);
+        world.scenes().LoadScene(scene);
     } else if (world.scenes().Exists(kFirstScene)) {
         world.scenes().LoadScene(kFirstScene);
     } else if (world.scenes().Exists(kTestScene)) {

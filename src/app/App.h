@@ -18,6 +18,7 @@ struct AppOptions {
     std::string dataDir;             // empty: the user's data folder
     std::string screenshot;          // write the last frame drawn to this PNG file
     std::string scene;               // open this scene instead of the first one
+    std::string window;              // open the window preview with this window open
     bool host = false;               // host a two-player session
     std::string join;                // join the session at this address
     std::optional<uint16_t> port;    // the port to host on (0: any free one) or to join

@@ -17,32 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "app/BinaryShot.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(SDL_Surface* s, int x, int y) {
-    Uint32 v = 0;
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    std::memcpy(&v, p, s->format->BytesPerPixel);
-    Uint8 r, g, b;
-    SDL_GetRGB(v, s->format, &r, &g, &b);
-    return {r, g, b};
-}
-
-std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+using binary_shot::Near;
+using binary_shot::PixelAt;
+using binary_shot::Rgb;
 
 struct Vector2f {
     float x, y;
 };
-
-bool Near(Rgb a, Rgb b, int tol = 6) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
 
 constexpr float kPixelsPerUnit = 67.5f;
 constexpr float kCentreY = -1.5f;
