@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/animator/Animator.h"
 #include "engine/core/GameObject.h"
@@ -400,7 +401,12 @@ void UIPlayerHUD::RefreshAmmoPanel(Weapon* weapon) {
 
 void UIPlayerHUD::OnSetupGadget(ISkillItem* item) {
     auto* c = dynamic_cast<engine::Component*>(item);
-    if (gadgetIcon && c) ShowLook(*gadgetIcon, LookOf(c->gameObject()));
+    if (!gadgetIcon || !c) return;
+    // Items' looks are drawn at world scale: the picture is kept inside its frame.
+    std::optional<engine::Vector2> fit;
+    if (engine::Transform* frame = gadgetIcon->transform().parent())
+        if (auto* rt = engine::RectTransform::Of(frame->gameObject())) fit = engine::Vector2{rt->width(), rt->height()} * 0.8f;
+    ShowLook(*gadgetIcon, LookOf(c->gameObject()), fit);
 }
 
 void UIPlayerHUD::OnGadgetUpdate(float timer, float duration, int countMax, float useRatio) {
