@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIImage.h"
@@ -267,6 +268,44 @@ TEST_F(PlayerHud, TheSecondHudSitsTopRightMirroredAndAHudGoesWithItsPlayer) {
     world.Destroy(&second->gameObject());
     Frames(2);
     EXPECT_FALSE(ref) << "destroyed with its creature";
+}
+
+TEST_F(PlayerHud, ShakesOverlappingEachOtherEndAtTheRestPositions) {
+    RangedWeapon* gun = Gun(false);
+    player->OnWeaponChanged.Raise({gun, Gun(false)});
+    const engine::Vector2 coins = hud->moneyPanel->anchoredPosition();
+    const engine::Vector2 ammo = hud->magazinePanel->anchoredPosition();
+    const engine::Vector2 frame = hud->weaponPanel[1]->anchoredPosition();
+    world.time().timeScale = 0;  // refusals and shots shake on real time
+    for (int i = 0; i < 6; ++i) {
+        player->OnCoinNotEnough.Raise();
+        player->OnAttack.Raise();
+        Frames(3);
+    }
+    EXPECT_NE(hud->moneyPanel->anchoredPosition(), coins) << "shaking";
+    Frames(30);
+    EXPECT_EQ(hud->moneyPanel->anchoredPosition(), coins);
+    EXPECT_EQ(hud->magazinePanel->anchoredPosition(), ammo);
+    world.time().timeScale = 1;
+    player->OnWeaponChanged.Raise({gun, Gun(false)});
+    Frames(4);
+    player->OnWeaponChanged.Raise({gun, Gun(false)});
+    Frames(30);
+    EXPECT_EQ(hud->weaponPanel[1]->anchoredPosition(), frame);
+}
+
+TEST_F(PlayerHud, RidingARobotSwapsTheHealthForTheRobotsBar) {
+    ASSERT_TRUE(hud->robotHp && hud->robotHpBar);
+    player->OnRobotChanged.Raise(true);
+    EXPECT_TRUE(Shown(hud->robotHp.get()));
+    EXPECT_FALSE(hud->hpGO->activeSelf());
+    player->OnRobotHpChanged.Raise(1, 2);
+    EXPECT_FLOAT_EQ(hud->robotHp->minWidthValue, 240);
+    player->OnRobotHpChanged.Raise(1, 0);
+    EXPECT_FLOAT_EQ(hud->robotHp->minWidthValue, 80) << "no maximum: the bare frame";
+    player->OnRobotChanged.Raise(false);
+    EXPECT_FALSE(Shown(hud->robotHp.get()));
+    EXPECT_TRUE(hud->hpGO->activeSelf());
 }
 
 TEST_F(PlayerHud, TalentAndAvatarTakeTheirPictures) {
