@@ -4,7 +4,6 @@
 // training dummies, take and sell floor weapons, and pay at three pads.
 // Their fields are in AppFields.cpp.
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,39 +64,6 @@ public:
     int paid = 0;  // payments taken (host)
 
     void OnInteractionStart(game::IPlayerObject& target) override;
-};
-
-// Plain text of one player's state until the HUD exists: health, shield,
-// energy, coins, ammunition, item charge and weapons, rewritten whenever one
-// of the player's events says it changed. Finds the player by its key, on a
-// guest as its copy starts, so the broadcasts that follow the spawn show.
-class RangeReadout : public engine::Component {
-public:
-    std::string playerKey = "player_alpha";
-    std::string title = "P1";
-
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
-    const std::string& Text() const { return text_; }
-
-private:
-    struct Shown {
-        float hp = 0, hpMax = 0, shield = 0, shieldMax = 0, energy = 0, energyMax = 0;
-        int coins = 0;
-        float ammo = 0, ammoMax = 0;
-        int charges = 0, chargesMax = 0;
-        std::vector<std::string> weapons;
-    };
-    void Bind(game::PlayerObject& p);
-    void Unbind();
-    void Refresh();
-    engine::Ref<engine::Component> player_;
-    std::vector<std::function<void()>> unlinks_;  // run only while the player lives
-    bool dirty_ = true;
-    engine::ConnectionId startsLink_ = 0;
-    Shown shown_;
-    std::string text_;
 };
 
 }  // namespace app

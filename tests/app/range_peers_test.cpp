@@ -17,7 +17,9 @@
 #include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIText.h"
 #include "frame/GameManager.h"
+#include "hud/UIPlayerHUD.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "support/TwoPeers.h"
@@ -309,17 +311,32 @@ TEST_F(RangePeers, ALateJoinerCarriesEachPlayersItemHidden) {
     }
 }
 
-// The guest's readouts show what the host's show from the start: its own
-// ponpon, and alpha, which was made before the guest joined.
-TEST_F(RangePeers, TheGuestsReadoutsShowTheCurrentValuesFromTheStart) {
-    for (const char* name : {"Readout P1", "Readout P2"}) {
-        auto text = [&](engine::World& w) {
-            engine::WorldScope scope(w);
-            return w.Find(name)->GetComponent<app::RangeReadout>()->Text();
-        };
-        EXPECT_NE(text(peers.host).find("HP "), std::string::npos) << text(peers.host);
-        EXPECT_EQ(text(peers.guest), text(peers.host)) << name;
-    }
+// The guest shows one HUD, its own ponpon's, which follows the host's
+// broadcasts for ponpon: health, coins and energy as the host changes them.
+TEST_F(RangePeers, TheGuestsHudFollowsTheHostsEventsForItsPlayer) {
+    auto huds = [&] {
+        return peers.OnGuest([&] { return peers.guest.FindObjectsOfType<game::UIPlayerHUD>(); });
+    };
+    ASSERT_EQ(huds().size(), 1u);
+    game::UIPlayerHUD* hud = huds().front();
+    EXPECT_EQ(hud->player.get(), guestPonpon);
+    EXPECT_TRUE(hud->hadInit) << "the full picture arrived";
+    peers.OnHost([&] {
+        hostPonpon->SetCurrentHp(1);
+        hostPonpon->SetCoin(240);
+        hostPonpon->energyMax = 4;
+    });
+    peers.Step(90);  // the coins count up for 1.2 s
+    EXPECT_EQ(hud->hpText->text(), "1");
+    EXPECT_TRUE(hud->hpAlarm->activeSelf());
+    EXPECT_EQ(hud->moneyText->text(), "240");
+    EXPECT_EQ(hud->energyItems.size(), 4u);
+    // The host's own HUD is alpha's.
+    peers.OnHost([&] {
+        auto host = peers.host.FindObjectsOfType<game::UIPlayerHUD>();
+        ASSERT_EQ(host.size(), 1u);
+        EXPECT_EQ(host.front()->player.get(), hostAlpha);
+    });
 }
 
 // Copies of the other peer's players have no input here and send nothing;

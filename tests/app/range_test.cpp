@@ -1,20 +1,22 @@
 // The weapon range as its file builds it, played by alpha and ponpon on two
 // virtual controllers: move, aim, fire, dodge, item, take, switch, pay and
-// sell, with the dummies' health, the wallet and the readouts checked; and a
-// picture of both players in mid-fire, written for review.
+// sell, with the dummies' health, the wallet and the HUD checked; and a
+// picture of both players in mid-fire with their HUDs, written for review.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "engine/l10n/Localization.h"
 #include "app/RangeScene.h"
 #include "damage/DamageObject.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "frame/GameManager.h"
+#include "hud/UIPlayerHUD.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "support/TestSupport.h"
@@ -65,6 +67,12 @@ protected:
         Frames(held);
         pads[i]->SetButton(button, false);
         Frames(2);
+    }
+    // The HUD this machine shows for a player.
+    game::UIPlayerHUD* HudOf(game::PlayerObject* player) const {
+        for (game::UIPlayerHUD* h : world.FindObjectsOfType<game::UIPlayerHUD>())
+            if (h->player.get() == player) return h;
+        return nullptr;
     }
     game::RangedWeapon* Gun(int i) const { return dynamic_cast<game::RangedWeapon*>(p[i]->CurrentWeapon()); }
 
@@ -170,12 +178,13 @@ TEST_F(RangeTest, TakingSwitchingSellingAndPayingChangeHandsAndWallets) {
     Press(1, Pad::X);
     EXPECT_FLOAT_EQ(p[1]->HpMax(), hpMax - 1);
 
-    // The readouts show what the events said.
-    Frames(2);
-    auto* readout = world.Find("Readout P2")->GetComponent<app::RangeReadout>();
-    EXPECT_NE(readout->Text().find(fmt::format("coins {}", coins1 + 5)), std::string::npos) << readout->Text();
-    const std::string blaster = world.Singleton<engine::Localization>().GetTranslation("weapon_blaster");
-    EXPECT_NE(readout->Text().find(blaster), std::string::npos) << "the weapon by its name: " << readout->Text();
+    // Ponpon's HUD shows what the events said, once the coins have counted up.
+    Frames(30);
+    game::UIPlayerHUD* hud = HudOf(p[1]);
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->moneyText->text(), std::to_string(coins1 + 5));
+    EXPECT_EQ(hud->hpText->text(), std::to_string(int(std::ceil(p[1]->CurrentHp()))));
+    EXPECT_EQ(hud->weaponIcon[0]->lookName(), Gun(1)->render->lookName()) << "the blaster's picture";
 }
 
 TEST_F(RangeTest, ADeadDummyComesBackWholeWhereItStood) {
@@ -215,6 +224,24 @@ TEST_F(RangeTest, APictureOfBothPlayersInMidFireShowsTheBullets) {
             warm += c.r > 0.9f && c.g > 0.8f && c.b < 0.7f;
         }
     EXPECT_GT(warm, 10) << "see " << path;
+
+    // Each player's HUD: alpha's top left, ponpon's mirrored top right. The
+    // health bars are full (the layout's green, 41 down from 125 on, or as
+    // far from the right edge), and the energy pips stand right of the shield
+    // row in their yellow-green.
+    auto count = [&](int x0, int y0, int w, int h, auto&& is) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) n += is(target->PixelAt(x, y));
+        return n;
+    };
+    auto green = [](engine::Color c) { return c.g > 0.65f && c.r < 0.4f && c.b < 0.45f; };
+    auto pip = [](engine::Color c) { return c.g > 0.75f && c.r > 0.45f && c.r < 0.85f && c.b < 0.45f; };
+    for (int side = 0; side < 2; ++side) {
+        auto left = [&](int x, int w) { return side == 0 ? x : 1280 - x - w; };
+        EXPECT_GT(count(left(130, 240), 37, 240, 8, green), 240 * 8 * 0.8) << "health bar " << side << ", see " << path;
+        EXPECT_GT(count(left(206, 60), 64, 60, 20, pip), 100) << "energy pips " << side << ", see " << path;
+    }
 }
 
 }  // namespace
