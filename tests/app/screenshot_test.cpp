@@ -346,4 +346,28 @@ TEST(AppScreenshot, TheUIToolkitSceneShowsEveryWidgetInItsPlace) {
     SDL_FreeSurface(img);
 }
 
+// --- the weapon range ------------------------------------------------------------
+// Dummy B carries a mini-boss bar: its frame sits at the top centre (x 480
+// to 800, y 96 to 128) with the full red health along y 102 to 116.
+TEST(AppScreenshot, TheWeaponRangeShowsTheBarredDummysBarAtTheTopCentre) {
+    testing_support::TempDir dir;
+    std::string png = dir.str() + "/range.png";
+    std::string cmd = std::string(HALBROOK_BINARY) + " --headless --scene WeaponRange --frames 30 --seed 1 --data-dir " +
+                      dir.str() + "/data --screenshot " + png + " > " + dir.str() + "/log.txt 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    SDL_Surface* img = IMG_Load(png.c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    int red = 0;
+    for (int y = 104; y < 115; ++y)
+        for (int x = 492; x < 788; ++x) {
+            const Rgb c = PixelAt(img, x, y);
+            red += c.r > 180 && c.g < 128 && c.b < 128;
+        }
+    EXPECT_GT(red, 296 * 11 * 9 / 10);
+    // The frame's dark track on either side of the fill, no shield under it.
+    for (int x : {487, 793}) EXPECT_LT(PixelAt(img, x, 109).r, 60) << x;
+    EXPECT_LT(PixelAt(img, 640, 121).b, 60);
+    SDL_FreeSurface(img);
+}
+
 }  // namespace
