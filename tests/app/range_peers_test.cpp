@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "frame/GameManager.h"
 #include "engine/ui/UIText.h"
+#include "hud/UIBossHp.h"
 #include "hud/UIComboCounter.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
@@ -271,7 +272,8 @@ TEST_F(RangePeers, ARevivalIsHeardOnTheHostOnly) {
 }
 
 // Both peers count and show the chain; the host alone pays, once, and the
-// guest sees the coins as every coin change arrives.
+// guest sees the coins as every coin change arrives. The barred dummy's bar
+// goes with its death on the guest as well.
 TEST_F(RangePeers, AComboChainPaysOnceAndTheGuestSeesTheCoins) {
     ASSERT_TRUE(guestAlpha && guestPonpon);
     auto* hostCombo = peers.OnHost([&] { return peers.host.FindObjectOfType<game::UIComboCounter>(); });
@@ -279,6 +281,8 @@ TEST_F(RangePeers, AComboChainPaysOnceAndTheGuestSeesTheCoins) {
     ASSERT_TRUE(hostCombo && guestCombo);
     const int alpha = hostAlpha->Coin(), ponpon = hostPonpon->Coin();
     ASSERT_EQ(guestPonpon->Coin(), ponpon);
+    auto guestBar = peers.OnGuest([&] { return engine::MakeRef(peers.guest.FindObjectOfType<game::UIBossHp>()); });
+    ASSERT_TRUE(guestBar) << "the barred dummy's bar shows on the guest too";
     peers.OnHost([&] {
         game::DamageInfo hit;
         hit.damage = 100;
@@ -286,6 +290,7 @@ TEST_F(RangePeers, AComboChainPaysOnceAndTheGuestSeesTheCoins) {
         for (const char* name : {"Dummy A", "Dummy B", "Dummy C"}) HostDummy(name)->OnDamage(hit);
     });
     peers.Step(5);
+    EXPECT_FALSE(guestBar) << "and goes with the dummy's death there";
     EXPECT_EQ(hostCombo->count, 3);
     EXPECT_EQ(guestCombo->count, 3);
     EXPECT_TRUE(guestCombo->comboUI->activeSelf());
