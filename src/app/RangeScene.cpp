@@ -11,6 +11,7 @@
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "frame/ports/INetworkManager.h"
+#include "hud/UIBossHp.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "weapons/Weapon.h"
@@ -53,6 +54,7 @@ void RangeKeeper::Start() {
 }
 
 void RangeKeeper::Update() {
+    ShowDummyBars();
     if (game::IsNetworkGuest()) return;
     if (!created_) CreatePlayers();
     GiveGuestsPlayers();
@@ -105,6 +107,17 @@ void RangeKeeper::ReviveDummies() {
         go->SetActive(true);
         if (engine::NetworkServer* server = LiveServer()) server->Spawn(*go);
         c->Init();
+    }
+}
+
+void RangeKeeper::ShowDummyBars() {
+    bars_.resize(dummies.size());
+    for (size_t i = 0; i < dummies.size(); ++i) {
+        engine::GameObject* go = dummies[i].get();
+        auto* addon = go ? go->GetComponent<game::HpBarAddon>() : nullptr;
+        auto* c = go ? go->GetComponent<game::CreatureObject>() : nullptr;
+        // A bar goes with its dummy's death; the dummy's return brings a new one.
+        if (addon && c && c->IsAlive() && !bars_[i]) bars_[i] = engine::MakeRef(addon->Active());
     }
 }
 

@@ -14,6 +14,7 @@
 
 namespace game {
 class PlayerObject;
+class UIBossHp;
 }
 
 namespace app {
@@ -25,7 +26,8 @@ namespace app {
 // gets ponpon of its own, and the other players' views are sent again for
 // it (it joined after their first broadcasts). It brings each dead dummy back where it stood
 // `reviveDelay` seconds later, and the coin key ("C")
-// gives every local player `coinGift` coins.
+// gives every local player `coinGift` coins. On every peer, a living dummy
+// that carries HpBarAddon has its bar.
 class RangeKeeper : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> dummies;
@@ -49,7 +51,9 @@ private:
     void GiveGuestsPlayers();
     void ReviveDummies();
     void CoinKey();
+    void ShowDummyBars();
     std::vector<Stand> stands_;
+    std::vector<engine::Ref<game::UIBossHp>> bars_;  // by dummy
     std::vector<std::pair<int, engine::Ref<engine::GameObject>>> guests_;
     bool created_ = false;
 };

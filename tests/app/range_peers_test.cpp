@@ -19,6 +19,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIText.h"
 #include "frame/GameManager.h"
+#include "hud/UIBossHp.h"
+#include "hud/UIComboCounter.h"
 #include "hud/UIPlayerHUD.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
@@ -268,6 +270,38 @@ TEST_F(RangePeers, ARevivalIsHeardOnTheHostOnly) {
     EXPECT_EQ(onHost, 1);
     EXPECT_EQ(onGuest, 0);
     EXPECT_TRUE(guestPonpon->IsAlive());
+}
+
+// Both peers count and show the chain; the host alone pays, once, and the
+// guest sees the coins as every coin change arrives. The barred dummy's bar
+// goes with its death on the guest as well.
+TEST_F(RangePeers, AComboChainPaysOnceAndTheGuestSeesTheCoins) {
+    ASSERT_TRUE(guestAlpha && guestPonpon);
+    auto* hostCombo = peers.OnHost([&] { return peers.host.FindObjectOfType<game::UIComboCounter>(); });
+    auto* guestCombo = peers.OnGuest([&] { return peers.guest.FindObjectOfType<game::UIComboCounter>(); });
+    ASSERT_TRUE(hostCombo && guestCombo);
+    const int alpha = hostAlpha->Coin(), ponpon = hostPonpon->Coin();
+    ASSERT_EQ(guestPonpon->Coin(), ponpon);
+    auto guestBar = peers.OnGuest([&] { return engine::MakeRef(peers.guest.FindObjectOfType<game::UIBossHp>()); });
+    ASSERT_TRUE(guestBar) << "the barred dummy's bar shows on the guest too";
+    peers.OnHost([&] {
+        game::DamageInfo hit;
+        hit.damage = 100;
+        hit.faction = game::Faction::Player;
+        for (const char* name : {"Dummy A", "Dummy B", "Dummy C"}) HostDummy(name)->OnDamage(hit);
+    });
+    peers.Step(5);
+    EXPECT_FALSE(guestBar) << "and goes with the dummy's death there";
+    EXPECT_EQ(hostCombo->count, 3);
+    EXPECT_EQ(guestCombo->count, 3);
+    EXPECT_TRUE(guestCombo->comboUI->activeSelf());
+    peers.Step(250);
+    EXPECT_EQ(hostAlpha->Coin(), alpha + 2);
+    EXPECT_EQ(hostPonpon->Coin(), ponpon + 2);
+    EXPECT_EQ(guestPonpon->Coin(), ponpon + 2);
+    EXPECT_EQ(guestAlpha->Coin(), alpha + 2);
+    EXPECT_EQ(guestCombo->coinCount->text(), "+4");
+    EXPECT_TRUE(guestCombo->addCoinUI->activeSelf());
 }
 
 // The guest asks for its whole view again: it comes in the order health,

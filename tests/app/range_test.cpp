@@ -13,9 +13,12 @@
 #include "engine/core/BuildPaths.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "frame/GameManager.h"
+#include "hud/UIBossHp.h"
+#include "hud/UIComboCounter.h"
 #include "hud/UIPlayerHUD.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
@@ -242,6 +245,57 @@ TEST_F(RangeTest, APictureOfBothPlayersInMidFireShowsTheBullets) {
         EXPECT_GT(count(left(130, 240), 37, 240, 8, green), 240 * 8 * 0.8) << "health bar " << side << ", see " << path;
         EXPECT_GT(count(left(206, 60), 64, 60, 20, pip), 100) << "energy pips " << side << ", see " << path;
     }
+}
+
+TEST_F(RangeTest, TheBarredDummyShowsItsBarAndThreeQuickKillsPayACombo) {
+    auto bar = engine::MakeRef(world.FindObjectOfType<game::UIBossHp>());
+    ASSERT_TRUE(bar && bar->hpBar);
+    EXPECT_EQ(bar->target.get(), Dummy("Dummy B"));
+    game::DamageInfo hit;
+    hit.damage = 20;
+    hit.faction = game::Faction::Player;
+    Dummy("Dummy B")->OnDamage(hit);
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(bar->hpBar->gameObject())->width(), 150);
+
+    auto* combo = world.FindObjectOfType<game::UIComboCounter>();
+    ASSERT_TRUE(combo);
+    const int coins0 = p[0]->Coin(), coins1 = p[1]->Coin();
+    hit.damage = 100;
+    for (const char* name : {"Dummy A", "Dummy B", "Dummy C"}) {
+        Dummy(name)->OnDamage(hit);
+        Frames(10);
+    }
+    EXPECT_FALSE(bar) << "the bar goes with its dummy";
+    EXPECT_EQ(combo->count, 3);
+    EXPECT_TRUE(combo->comboUI->activeSelf());
+    // Four seconds on the dummies are back, the chain has paid 4 coins
+    // between the two players, and the bonus shows.
+    Frames(240);
+    EXPECT_EQ(p[0]->Coin(), coins0 + 2);
+    EXPECT_EQ(p[1]->Coin(), coins1 + 2);
+    EXPECT_EQ(combo->coinCount->text(), "+4");
+    ASSERT_TRUE(world.FindObjectOfType<game::UIBossHp>()) << "a new bar for the dummy back on its feet";
+
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    target->Draw(world);
+    const std::string path = (std::filesystem::path(BINARY_DIR) / "range_bar_and_combo.png").string();
+    EXPECT_TRUE(target->SavePNG(path));
+    // The mini-boss bar's red fill at the top centre, the bonus's gold at the right.
+    int red = 0, gold = 0;
+    for (int y = 100; y < 120; ++y)
+        for (int x = 490; x < 790; ++x) {
+            const engine::Color c = target->PixelAt(x, y);
+            red += c.r > 0.7f && c.g < 0.5f && c.b < 0.5f;
+        }
+    for (int y = 215; y < 265; ++y)
+        for (int x = 1130; x < 1245; ++x) {
+            const engine::Color c = target->PixelAt(x, y);
+            gold += c.r > 0.9f && c.g > 0.8f && c.b < 0.6f;
+        }
+    EXPECT_GT(red, 3000) << "see " << path;
+    EXPECT_GT(gold, 40) << "see " << path;
 }
 
 }  // namespace
