@@ -20,13 +20,15 @@ constexpr double kButtonInterval = 0.075;
 constexpr double kCloseDelay = 0.2;
 
 // The slide values and the sound are the menu template's; its builder finds the buttons.
+auto ClipField(SoundClip UIMenu::*member) {
+    return [member](UIMenu& m, const std::string& name) {
+        m.*member = m.world().Singleton<engine::AudioSystem>().clips().Find(name);
+    };
+}
+
 const auto menuFields = engine::ComponentFields<UIMenu>("UIMenu")
-    .Name("showButtonSound", [](UIMenu& m, const std::string& name) {
-        m.showButtonSound = m.world().Singleton<engine::AudioSystem>().clips().Find(name);
-    }, "sound")
-    .Name("closeClip", [](UIMenu& m, const std::string& name) {
-        m.closeClip = m.world().Singleton<engine::AudioSystem>().clips().Find(name);
-    }, "sound")
+    .Name("showButtonSound", ClipField(&UIMenu::showButtonSound), "sound")
+    .Name("closeClip", ClipField(&UIMenu::closeClip), "sound")
     .Float("delayEnterDuration", &UIMenu::delayEnterDuration)
     .Float("offX", &UIMenu::offX)
     .Float("onX", &UIMenu::onX)
