@@ -19,13 +19,14 @@ constexpr float kSlideDuration = 0.2f;
 constexpr double kButtonInterval = 0.075;
 constexpr double kCloseDelay = 0.2;
 
-// The slide values and the sound are the menu template's; its builder finds the buttons.
+// A field naming a sound recipe, holding its clip.
 auto ClipField(SoundClip UIMenu::*member) {
     return [member](UIMenu& m, const std::string& name) {
         m.*member = m.world().Singleton<engine::AudioSystem>().clips().Find(name);
     };
 }
 
+// The slide values and the sounds are the menu template's; its builder finds the buttons.
 const auto menuFields = engine::ComponentFields<UIMenu>("UIMenu")
     .Name("showButtonSound", ClipField(&UIMenu::showButtonSound), "sound")
     .Name("closeClip", ClipField(&UIMenu::closeClip), "sound")
