@@ -19,17 +19,11 @@ constexpr float kSlideDuration = 0.2f;
 constexpr double kButtonInterval = 0.075;
 constexpr double kCloseDelay = 0.2;
 
-// A field naming a sound recipe, holding its clip.
-auto ClipField(SoundClip UIMenu::*member) {
-    return [member](UIMenu& m, const std::string& name) {
-        m.*member = m.world().Singleton<engine::AudioSystem>().clips().Find(name);
-    };
-}
-
 // The slide values and the sounds are the menu template's; its builder finds the buttons.
 const auto menuFields = engine::ComponentFields<UIMenu>("UIMenu")
-    .Name("showButtonSound", ClipField(&UIMenu::showButtonSound), "sound")
-    .Name("closeClip", ClipField(&UIMenu::closeClip), "sound")
+    .Name("showButtonSound", [](UIMenu& m, const std::string& name) {
+        m.showButtonSound = m.world().Singleton<engine::AudioSystem>().clips().Find(name);
+    }, "sound")
     .Float("delayEnterDuration", &UIMenu::delayEnterDuration)
     .Float("offX", &UIMenu::offX)
     .Float("onX", &UIMenu::onX)
