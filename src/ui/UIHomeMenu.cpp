@@ -83,36 +83,27 @@ void UIHomeMenu::LoadRound() {
     MenuOn();
 }
 
-void UIHomeMenu::StartSingleMode() {
-    if (!IsRoundExist()) {
-        CertainStartSingleMode();
-        return;
-    }
-    engine::Ref<UIHomeMenu> self = engine::MakeRef(this);
-    if (uiManager)
-        uiManager->OpenPopupWindow(kConfirmDeleteRound, "", [self] {
-            // The new game starts before the old run is dropped.
-            if (self) self->CertainStartSingleMode();
-            if (DataManager* data = Data()) data->DeleteRound();
-        }, kNoButton);
-}
+void UIHomeMenu::StartSingleMode() { StartOverSavedRun(&UIHomeMenu::CertainStartSingleMode); }
 
 void UIHomeMenu::CertainStartSingleMode() {
     OneLocalPlayer();
     EventDispatcher::Instance().Raise(PlayerSelectionStartEvent{});
 }
 
-void UIHomeMenu::ShowMultiPlayerMenu() {
+void UIHomeMenu::ShowMultiPlayerMenu() { StartOverSavedRun(&UIHomeMenu::OnPlayLANGame); }
+
+void UIHomeMenu::StartOverSavedRun(void (UIHomeMenu::*start)()) {
     if (!IsRoundExist()) {
-        OnPlayLANGame();
+        (this->*start)();
         return;
     }
+    if (!uiManager) return;
     engine::Ref<UIHomeMenu> self = engine::MakeRef(this);
-    if (uiManager)
-        uiManager->OpenPopupWindow(kConfirmDeleteRound, "", [self] {
-            if (self) self->OnPlayLANGame();
-            if (DataManager* data = Data()) data->DeleteRound();
-        }, kNoButton);
+    uiManager->OpenPopupWindow(kConfirmDeleteRound, "", [self, start] {
+        // The new game starts before the old run is dropped.
+        if (self) (self.get()->*start)();
+        if (DataManager* data = Data()) data->DeleteRound();
+    }, kNoButton);
 }
 
 void UIHomeMenu::OnPlayLANGame() {

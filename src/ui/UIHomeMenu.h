@@ -46,6 +46,9 @@ public:
     void OnUITestHide(const UITestHideEvent& e);
 
 private:
+    // Runs `start` at once without a saved run; with one, asks first, and
+    // yes runs `start`, then deletes the save.
+    void StartOverSavedRun(void (UIHomeMenu::*start)());
     // Every input of this device goes to player 0, for one player on this device.
     void OneLocalPlayer();
 

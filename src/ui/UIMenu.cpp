@@ -19,13 +19,10 @@ constexpr float kSlideDuration = 0.2f;
 constexpr double kButtonInterval = 0.075;
 constexpr double kCloseDelay = 0.2;
 
-// The slide values and the sound are the menu template's; its builder finds the buttons.
+// The slide values and the sounds are the menu template's; its builder finds the buttons.
 const auto menuFields = engine::ComponentFields<UIMenu>("UIMenu")
     .Name("showButtonSound", [](UIMenu& m, const std::string& name) {
         m.showButtonSound = m.world().Singleton<engine::AudioSystem>().clips().Find(name);
-    }, "sound")
-    .Name("closeClip", [](UIMenu& m, const std::string& name) {
-        m.closeClip = m.world().Singleton<engine::AudioSystem>().clips().Find(name);
     }, "sound")
     .Float("delayEnterDuration", &UIMenu::delayEnterDuration)
     .Float("offX", &UIMenu::offX)

@@ -10,6 +10,7 @@
 #include "frame/services/BGMManager.h"
 #include "frame/services/SFXManager.h"
 #include "ui/UIManager.h"
+#include "ui/UIPopupWindow.h"
 
 namespace game {
 
@@ -23,8 +24,9 @@ constexpr int kNoButton = 0;
 const auto pauseFields = engine::ComponentFields<UIPauseMenu>("UIPauseMenu").Inherits<UIMenu>();
 
 const engine::UILayoutRegistration pauseLayout("UI/UIPauseMenu", [](engine::UILayout& layout) {
-    BuildMenu<UIPauseMenu>(layout, {"Column/Resume", "Column/Manual", "Column/Achievement", "Column/Setting",
-                                    "Column/Basement", "Column/Exit"});
+    UIPauseMenu* menu = BuildMenu<UIPauseMenu>(layout, {"Column/Resume", "Column/Manual", "Column/Achievement",
+                                                        "Column/Setting", "Column/Basement", "Column/Exit"});
+    SetCloseClip(*menu, layout);
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A world with the manager set, plain test windows registered under window
-// keys, and two virtual controllers (players 0 and 1).
+// keys (the popup and message windows are the real ones), two virtual
+// controllers (players 0 and 1) and a mouse that points and clicks.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@
 #include <vector>
 
 #include "engine/core/BuildPaths.h"
+#include "engine/input/Controller.h"
 #include "engine/input/InputManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
 #include "frame/GameManager.h"
@@ -23,6 +27,8 @@
 #include "support/TestSupport.h"
 #include "ui/UIBase.h"
 #include "ui/UIManager.h"
+#include "ui/UIMessageWindow.h"
+#include "ui/UIPopupWindow.h"
 
 namespace game::ui_test {
 
@@ -39,15 +45,6 @@ public:
 
 private:
     void Note(const char* what) { journal.push_back(gameObject().name() + " " + what); }
-};
-
-// A window that stops game time in single player while it is shown.
-class PausingWindow : public TestWindow {
-public:
-    void OnEnable() override {
-        TestWindow::OnEnable();
-        PauseWhileShown("UIPopupWindow", true);
-    }
 };
 
 // The session's answer to "single player?".
@@ -102,15 +99,8 @@ protected:
     explicit UIWorldTest(std::initializer_list<std::string_view> realLayouts = {}) {
         engine::BuildPaths::UseDefaultResourcePaths();
         journal.clear();
-        auto test = [&](std::string_view path) {
-            return std::find(realLayouts.begin(), realLayouts.end(), path) == realLayouts.end();
-        };
-        if (test("UI/UISettings_Mobile")) Window<TestWindow>("UI/UISettings_Mobile");
-        if (test("UI/UIManual")) Window<TestWindow>("UI/UIManual");
-        if (test("UI/UIPauseMenu")) Window<TestWindow>("UI/UIPauseMenu");
-        if (test("UI/UIGameOver")) Window<TestWindow>("UI/UIGameOver");
-        if (test("UI/UIPopupWindow")) Window<PausingWindow>("UI/UIPopupWindow");
-        if (test("UI/UIMessageWindow")) Window<TestWindow>("UI/UIMessageWindow");
+        for (const char* path : {"UI/UISettings_Mobile", "UI/UIManual", "UI/UIPauseMenu", "UI/UIGameOver"})
+            if (std::find(realLayouts.begin(), realLayouts.end(), path) == realLayouts.end()) Window<TestWindow>(path);
         world.templates().Register("UI/UIEnemyRadar", [](engine::GameObject&) {});
         input = &world.Singleton<engine::InputManager>();
         pad0 = &input->AddVirtualController(engine::ControllerType::Joystick, "Pad 0");
@@ -148,6 +138,26 @@ protected:
         Frames(1);
         c.SetAxis(axis, 0);
         Seconds(0.25);
+    }
+
+    // Pointer input through an event system on a 1280 by 720 screen.
+    void UsePointer() {
+        world.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+        world.Singleton<engine::RenderSystem>().SetScreen({1280, 720}, 1);
+    }
+    // Moves the mouse to the middle of an element, for one frame.
+    void PointAt(engine::GameObject& element) {
+        engine::UICanvas::ForceUpdateCanvases(world);
+        const engine::Rect r = engine::RectTransform::Ensure(element).screenRect();
+        input->SetMousePosition(r.center());
+        Frames(1);
+    }
+    // One left click where the mouse is: pressed for a frame, then let go.
+    void Click() {
+        input->mouse().SetButton(engine::MouseElement::LeftButton, true);
+        Frames(1);
+        input->mouse().SetButton(engine::MouseElement::LeftButton, false);
+        Frames(1);
     }
 
     engine::InputManager* input = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Controller.h"
+#include "engine/render/RenderTarget.h"
 #include "frame/DataManager.h"
 #include "frame/ports/ISceneStorageManager.h"
 #include "ui/UIHomeMenu.h"
@@ -222,6 +223,49 @@ TEST_F(HomeMenuTest, SettingsOpenAboveTheMenuAndATestHideOnlyHidesTheCanvas) {
     EXPECT_EQ(ui->TopUI(), home);
     EventDispatcher::Instance().Raise(UITestHideEvent(false));
     EXPECT_TRUE(canvas->enabled());
+}
+
+// What a player sees as the keys go down: drawn after each press, the
+// highlighted button is the brightest of the column and the highlight
+// moves with the presses.
+TEST_F(HomeMenuTest, DrawnAfterEachPressTheHighlightMovesDownTheColumn) {
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    world.Singleton<engine::RenderSystem>().SetScreen({1280, 720}, 1);
+    OpenSettled();
+    // Brightness of a button's face beside its label.
+    auto face = [&](HBButton* b) {
+        engine::UICanvas::ForceUpdateCanvases(world);
+        const engine::Rect r = engine::RectTransform::Ensure(b->gameObject()).screenRect();
+        const engine::Color c = target->PixelAt(int(r.x + 14), int(r.center().y));
+        return c.r + c.g + c.b;
+    };
+    auto brightest = [&] {
+        target->Draw(world);
+        int best = -1;
+        float most = -1;
+        for (int p = 0; p < int(home->buttons.size()); ++p)
+            if (float f = face(home->buttons[p].get()); f > most) {
+                most = f;
+                best = p;
+            }
+        // Every other button is plainly darker.
+        for (int p = 0; p < int(home->buttons.size()); ++p)
+            if (p != best) {
+                EXPECT_LT(face(home->buttons[p].get()), most - 0.15f) << "button " << p;
+            }
+        return best;
+    };
+    engine::Controller& keys = input->keyboard();
+    Tap(keys, Key("Down"));
+    EXPECT_EQ(brightest(), 0);
+    Tap(keys, Key("Down"));
+    EXPECT_EQ(brightest(), 1);
+    Tap(keys, Key("Down"));
+    EXPECT_EQ(brightest(), 2);
+    Tap(keys, Key("Up"));
+    EXPECT_EQ(brightest(), 1);
+    EXPECT_TRUE(target->SavePNG(std::string(BINARY_DIR) + "/home_menu_highlight.png"));
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ TEST_F(PauseMenuTest, FiveButtonsAndExitNeverShows) {
     for (const auto& b : menu->buttons) column.push_back(b->Index());
     EXPECT_EQ(column, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_FALSE(menu->allButtons[UIPauseMenu::Exit]->gameObject().activeSelf());
+    EXPECT_TRUE(menu->showButtonSound);
+    EXPECT_TRUE(menu->closeClip);
 }
 
 // Single player: time stops with the menu, stays stopped while
