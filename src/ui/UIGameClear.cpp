@@ -17,6 +17,7 @@
 #include "frame/ports/IClientManager.h"
 #include "frame/ports/INetworkManager.h"
 #include "ui/TipScene.h"
+#include "ui/UIPopupWindow.h"
 
 namespace game {
 namespace {
@@ -32,6 +33,7 @@ const auto fields = engine::ComponentFields<UIGameClear>("UIGameClear")
 const engine::UILayoutRegistration layout("UI/UIGameClear", [](engine::UILayout& l) {
     auto* w = l.root().GetComponent<UIGameClear>();
     if (!w) w = l.root().AddComponent<UIGameClear>();
+    SetCloseClip(*w, l);
     w->panel = engine::MakeRef(l.Find<engine::RectTransform>("Panel"));
     w->texts = FindRunFigureTexts(l, "Panel/Figures");
     w->weaponList = engine::MakeRef(l.Find<engine::RectTransform>("Panel/Weapons"));

@@ -15,6 +15,7 @@
 #include "frame/ports/INetworkManager.h"
 #include "frame/services/BGMManager.h"
 #include "ui/DeathSpot.h"
+#include "ui/UIPopupWindow.h"
 
 namespace game {
 namespace {
@@ -31,6 +32,7 @@ const engine::MessageRegistration<UIGameOver> playBgm("PlayGameOverBGM", &UIGame
 
 const engine::UILayoutRegistration layout("UI/UIGameOver", [](engine::UILayout& l) {
     UIGameOver* w = BuildMenu<UIGameOver>(l, {"Column/Restart", "Column/Basement"});
+    SetCloseClip(*w, l);
     w->texts = FindRunFigureTexts(l, "Panel/Figures");
     w->weaponList = engine::MakeRef(l.Find<engine::RectTransform>("Panel/Weapons"));
     w->singleSpotPosition = engine::MakeRef(l.Find<engine::RectTransform>("Panel/Spots/Single"));
