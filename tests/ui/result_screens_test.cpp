@@ -317,6 +317,7 @@ TEST_F(ResultScreenTest, LeavingGoesThroughTheTipSceneAfterSomeFirstWins) {
         {"first win at 6", 6, 1, true, {TipType::HardModeMore}},
         {"first win at 1", 1, 1, true, {}},
         {"first two-player win at 0", 0, 1, false, {}},
+        {"first two-player win at 3", 3, 1, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
