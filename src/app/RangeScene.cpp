@@ -15,7 +15,9 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/render/Renderer.h"
 #include "frame/GameManager.h"
+#include "frame/GlobalConstant.h"
 #include "frame/LogicManager.h"
+#include "frame/ports/IUIManager.h"
 #include "frame/ports/INetworkManager.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
@@ -142,6 +144,24 @@ void RangePayPad::OnInteractionStart(game::IPlayerObject& target) {
     else if (pay == "HpMax") ok = p->UseHpMax(amount);
     else engine::Log::Warning("RangePayPad: '{}' is no way of paying (Coin, Hp, HpMax)", pay);
     paid += ok;
+}
+
+void RangePayPad::UpdateHighlight() {
+    InteractiveObject::UpdateHighlight();
+    auto* ui = game::GameManager::GetManager<game::IUIManager>();
+    if (!ui) return;
+    const std::string price(pay == "Hp"      ? game::GlobalConstant::KeyPanelPriceHp
+                            : pay == "HpMax" ? game::GlobalConstant::KeyPanelPriceHpMax
+                                             : game::GlobalConstant::KeyPanelPrice);
+    const std::string tip(game::GlobalConstant::KeyPanelTip);
+    game::PlayerObject* nearest = CurrentInteractor();
+    if (!nearest) {
+        ui->CloseUIPanel(price, this);
+        ui->CloseUIPanel(tip, this);
+        return;
+    }
+    ui->OpenUIPanel(price, this, InfoPosition(), amount);
+    ui->OpenUIPanel(tip, this, InfoPosition() + Vector3{0, 0.7f, 0}, static_cast<game::IPlayerObject*>(nearest));
 }
 
 // --- the readout ------------------------------------------------------------------------------------

@@ -57,7 +57,8 @@ private:
 
 // A pay pad: a usable object that charges the player who presses on it
 // `amount` coins ("Coin"), health ("Hp") or maximum health ("HpMax")
-// through the player's payments, which play their own feedback.
+// through the player's payments, which play their own feedback. While a
+// player targets it, the host shows its price tag and the use hint.
 class RangePayPad : public game::InteractiveObject {
 public:
     std::string pay = "Coin";
@@ -65,6 +66,7 @@ public:
     int paid = 0;  // payments taken (host)
 
     void OnInteractionStart(game::IPlayerObject& target) override;
+    void UpdateHighlight() override;
 };
 
 // Plain text of one player's state until the HUD exists: health, shield,
