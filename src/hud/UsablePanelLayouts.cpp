@@ -74,6 +74,9 @@ const engine::UILayoutRegistration weaponInfo("UI/PanelWeaponInfo", [](engine::U
     p->sellIcons = {FindObject(layout, "Down/Sell/Icon"), FindObject(layout, "Down/Sell/Selling")};
     p->sellBar = Find<engine::RectTransform>(layout, "Down/Sell/BarBack/Fill");
     p->sellMoney = Find<engine::UIText>(layout, "Down/Sell/Money");
+    if (p->downPanel) p->downHeight = p->downPanel->height();
+    if (engine::GameObject* sell = p->sellPanel.get())
+        if (auto* rt = engine::RectTransform::Of(*sell)) p->sellRowHeight = rt->height() + 4;
     for (const auto& half : {p->upPanel, p->downPanel})
         if (half) Grow(half->transform(), 1.5f);
 });

@@ -109,8 +109,11 @@ void PanelWeaponInfo::SetWeaponInfo(const WeaponPair& pair, IInteraction* t, eng
             if (tip) tip->SetTip(glyph, t);
     }
     if (sellMoney) sellMoney->SetText(std::to_string(w->GetWeaponSellPrice()));
+    const bool canSell = holder && holder->weaponList.size() > 1;
     Show(downPanel, loot_ != nullptr);
-    Show(sellPanel, holder && holder->weaponList.size() > 1);
+    Show(sellPanel, canSell);
+    if (downPanel && downHeight > 0)
+        downPanel->SetSize({downPanel->width(), canSell ? downHeight : downHeight - sellRowHeight});
     Update();
 }
 

@@ -82,6 +82,8 @@ public:
     std::array<engine::Ref<engine::GameObject>, 2> sellIcons;  // at rest, while selling
     engine::Ref<engine::RectTransform> sellBar;
     engine::Ref<engine::UIText> sellMoney;
+    // The prompt's height with the sell row, and what it loses without it.
+    float downHeight = 0, sellRowHeight = 0;
     IInteraction* target = nullptr;
 
     void SetWeaponInfo(const WeaponPair& pair, IInteraction* target, engine::Vector3 position) override;

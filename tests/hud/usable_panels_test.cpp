@@ -134,11 +134,13 @@ TEST_F(PanelsWorld, ShopAndFloorWeaponsAndAPlayerHoldingTwo) {
     EXPECT_TRUE(On(card->downPanel));
     EXPECT_TRUE(On(card->pickupPanel));
     EXPECT_FALSE(On(card->sellPanel)) << "one weapon held: nothing to sell for";
+    const float shortPrompt = card->downPanel->height();
 
     p->AddWeapon(Gun(3, 0.25f, 0.1f, 1));
     ASSERT_EQ(p->weaponList.size(), 2u);
     card->SetWeaponInfo({floor, p->CurrentWeapon()}, loot, {});
     EXPECT_TRUE(On(card->sellPanel));
+    EXPECT_GT(card->downPanel->height(), shortPrompt) << "the prompt grows by the sell row";
     EXPECT_FALSE(On(card->sellBar)) << "not selling yet";
     EXPECT_TRUE(On(card->sellIcons[0]));
 

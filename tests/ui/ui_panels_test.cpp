@@ -269,6 +269,26 @@ TEST_F(PanelsTest, ASecondCharacterTipForAStationHidesTheFirst) {
     EXPECT_EQ(shown(), std::vector<Character>{Character::player_alpha});
 }
 
+TEST_F(PanelsTest, TheSavingTipAndTheHurtFlashShowAndHideThemselves) {
+    auto find = [&](const char* name) {
+        for (engine::GameObject* go : world.RootObjects(engine::World::kPersistentScene))
+            if (go->name() == name) return go;
+        return static_cast<engine::GameObject*>(nullptr);
+    };
+    engine::GameObject* saving = find("UISaving");
+    engine::GameObject* flash = find("HurtFlashFX");
+    ASSERT_TRUE(saving && flash) << "both made at start-up from their templates";
+    EXPECT_FALSE(saving->activeSelf());
+    EXPECT_FALSE(flash->activeSelf());
+    ui->ShowSavingTip();
+    ui->ShowHurtFX();
+    EXPECT_TRUE(saving->activeSelf());
+    EXPECT_TRUE(flash->activeSelf());
+    Frames(100);
+    EXPECT_FALSE(saving->activeSelf()) << "gone 1.5 s later";
+    EXPECT_FALSE(flash->activeSelf());
+}
+
 TEST_F(PanelsTest, ChargeBarsAnswerThroughThePanelHostAndGiveZeroWithoutABar) {
     EXPECT_EQ(ui->EndAccumulatorBar(7), 3);
     EXPECT_EQ(ui->EndAccumulatorBar(8), 0);
