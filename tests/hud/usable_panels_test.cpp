@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "../player/PlayerTestSupport.h"
+#include "../ui/PanelTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
@@ -29,13 +30,7 @@
 namespace game {
 namespace {
 
-struct Usable : IInteraction {
-    bool CanInteractive(IPlayerObject&) override { return true; }
-    void OnHighlighted(IPlayerObject&) override {}
-    void OnCancelHighlight(IPlayerObject&) override {}
-    void OnInteractionStart(IPlayerObject&) override {}
-    void OnInteraction(IPlayerObject&) override {}
-};
+using panel_test::Usable;
 
 bool On(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
 bool On(const engine::Ref<engine::RectTransform>& rt) { return rt && rt->gameObject().activeSelf(); }

@@ -18,21 +18,15 @@
 #include "frame/TextRead.h"
 #include "frame/data/Config.h"
 #include "frame/pool/PoolManager.h"
-#include "frame/ports/IInteraction.h"
 #include "support/TestSupport.h"
+#include "ui/PanelTestSupport.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanels.h"
 
 namespace game::ui_test {
 namespace {
 
-struct Usable : IInteraction {
-    bool CanInteractive(IPlayerObject&) override { return true; }
-    void OnHighlighted(IPlayerObject&) override {}
-    void OnCancelHighlight(IPlayerObject&) override {}
-    void OnInteractionStart(IPlayerObject&) override {}
-    void OnInteraction(IPlayerObject&) override {}
-};
+using panel_test::Usable;
 
 // What every fake pool panel keeps: its target, what it last showed, and
 // how often it was shown.
