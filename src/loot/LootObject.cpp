@@ -139,7 +139,8 @@ void LootObject::RpcUpdateHighlightBody(bool isHighlight, engine::GameObject* pl
             return;
         }
     }
-    ui->OpenUIPanel(tip, this, InfoPosition(), static_cast<IPlayerObject*>(CurrentInteractor()));
+    // The player the host named: guests keep no list of who highlights.
+    ui->OpenUIPanel(tip, this, InfoPosition(), static_cast<IPlayerObject*>(player));
 }
 
 // --- press and release (host) ---------------------------------------------------------------------

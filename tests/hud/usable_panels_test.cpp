@@ -26,6 +26,7 @@
 #include "hud/PanelBossRush.h"
 #include "hud/UsablePanels.h"
 #include "loot/LootObject.h"
+#include "ui/UIManager.h"
 
 namespace game {
 namespace {
@@ -323,6 +324,33 @@ TEST_F(AwardsTest, AMismatchWithTheTableIsLoggedOnceAndLeavesTheItems) {
     EXPECT_EQ(log.Count("表中boss武器与item数不符"), 1);
     EXPECT_EQ(p->currentCount, -1) << "tried again every frame";
     EXPECT_FALSE(p->items[0].isUnlock);
+}
+
+// --- damage numbers ------------------------------------------------------------------------------------------
+
+struct FakeHurtNumbers : engine::Component, IPanelHurtNumber {
+    std::vector<std::pair<int, engine::Vector3>> pushed;
+    void Push(int id, engine::Vector3 pos, float, bool, DamageAttribute) override { pushed.emplace_back(id, pos); }
+};
+
+TEST_F(PanelsWorld, ADamageNumberStartsOneUnitAboveTheCreaturesCentreAtDepthZero) {
+    world.templates().Register("UI/PanelManager", [](engine::GameObject& go) {
+        engine::GameObject* numbers = go.world().CreateGameObject("Numbers");
+        numbers->transform().SetParent(&go.transform(), false);
+        numbers->AddComponent<FakeHurtNumbers>();
+    });
+    UIManager ui;
+    ui.Init();
+    auto* numbers = world.FindObjectOfType<FakeHurtNumbers>(true);
+    ASSERT_TRUE(numbers) << "found under the panel host";
+    PlayerObject* p = Player({2, 3, 0});
+    p->Center().SetPosition({2, 3.4f, 5});
+    ui.ShowHurtNumber(p, 12.5f, true, DamageAttribute::Fire);
+    ui.ShowHurtNumber(nullptr, 1, false, DamageAttribute::Normal);
+    ASSERT_EQ(numbers->pushed.size(), 1u);
+    EXPECT_EQ(numbers->pushed[0].first, p->ID());
+    EXPECT_EQ(numbers->pushed[0].second, (engine::Vector3{2, 4.4f, 0}));
+    ui.Release();
 }
 
 // --- a price tag on screen --------------------------------------------------------------------------------------
