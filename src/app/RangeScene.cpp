@@ -13,6 +13,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/net/RemoteCalls.h"
 #include "engine/render/Renderer.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
@@ -135,6 +136,10 @@ std::vector<game::PlayerObject*> RangeKeeper::Players() const {
 
 // --- pay pads ---------------------------------------------------------------------------------------
 
+namespace {
+const bool padCalls = engine::RegisterClientRpc("RpcPadPanels", &RangePayPad::RpcShowPanelsBody);
+}  // namespace
+
 void RangePayPad::OnInteractionStart(game::IPlayerObject& target) {
     auto* p = dynamic_cast<game::PlayerObject*>(&target);
     if (!p || !HostSide()) return;
@@ -148,20 +153,27 @@ void RangePayPad::OnInteractionStart(game::IPlayerObject& target) {
 
 void RangePayPad::UpdateHighlight() {
     InteractiveObject::UpdateHighlight();
+    game::PlayerObject* nearest = CurrentInteractor();
+    engine::GameObject* go = nearest ? &nearest->gameObject() : nullptr;
+    if (isServer()) SendRpc("RpcPadPanels", go);
+    else if (!isClient()) RpcShowPanelsBody(go);
+}
+
+void RangePayPad::RpcShowPanelsBody(engine::GameObject* playerGO) {
     auto* ui = game::GameManager::GetManager<game::IUIManager>();
     if (!ui) return;
     const std::string price(pay == "Hp"      ? game::GlobalConstant::KeyPanelPriceHp
                             : pay == "HpMax" ? game::GlobalConstant::KeyPanelPriceHpMax
                                              : game::GlobalConstant::KeyPanelPrice);
     const std::string tip(game::GlobalConstant::KeyPanelTip);
-    game::PlayerObject* nearest = CurrentInteractor();
-    if (!nearest) {
+    auto* player = playerGO ? playerGO->GetComponent<game::PlayerObject>() : nullptr;
+    if (!player) {
         ui->CloseUIPanel(price, this);
         ui->CloseUIPanel(tip, this);
         return;
     }
     ui->OpenUIPanel(price, this, InfoPosition(), amount);
-    ui->OpenUIPanel(tip, this, InfoPosition() + Vector3{0, 0.7f, 0}, static_cast<game::IPlayerObject*>(nearest));
+    ui->OpenUIPanel(tip, this, InfoPosition() + Vector3{0, 0.7f, 0}, static_cast<game::IPlayerObject*>(player));
 }
 
 // --- the readout ------------------------------------------------------------------------------------

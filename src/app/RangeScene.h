@@ -58,7 +58,7 @@ private:
 // A pay pad: a usable object that charges the player who presses on it
 // `amount` coins ("Coin"), health ("Hp") or maximum health ("HpMax")
 // through the player's payments, which play their own feedback. While a
-// player targets it, the host shows its price tag and the use hint.
+// player targets it, every peer shows its price tag and the use hint.
 class RangePayPad : public game::InteractiveObject {
 public:
     std::string pay = "Coin";
@@ -67,6 +67,8 @@ public:
 
     void OnInteractionStart(game::IPlayerObject& target) override;
     void UpdateHighlight() override;
+    // Every peer: the panels for the nearest player targeting it (none: closed).
+    void RpcShowPanelsBody(engine::GameObject* player);
 };
 
 // Plain text of one player's state until the HUD exists: health, shield,
