@@ -64,10 +64,6 @@ const auto payPad = engine::ComponentFields<RangePayPad>("RangePayPad")
     .Text("pay", &RangePayPad::pay)
     .Int("amount", &RangePayPad::amount);
 
-const auto readout = engine::ComponentFields<RangeReadout>("RangeReadout")
-    .Text("playerKey", &RangeReadout::playerKey)
-    .Text("title", &RangeReadout::title);
-
 const engine::MessageRegistration<TestChest> dropLoot("DropLoot", &TestChest::DropLoot);
 const engine::MessageRegistration<TestChest> playSound("PlaySound", &TestChest::PlaySound);
 

@@ -1,25 +1,20 @@
 #include "app/RangeScene.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-
 #include "creatures/CreatureObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
-#include "engine/l10n/Localization.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/RemoteCalls.h"
-#include "engine/render/Renderer.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/LogicManager.h"
 #include "frame/ports/IUIManager.h"
 #include "frame/ports/INetworkManager.h"
+#include "hud/UIBossHp.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "weapons/Weapon.h"
@@ -62,6 +57,7 @@ void RangeKeeper::Start() {
 }
 
 void RangeKeeper::Update() {
+    ShowDummyBars();
     if (game::IsNetworkGuest()) return;
     if (!created_) CreatePlayers();
     GiveGuestsPlayers();
@@ -114,6 +110,17 @@ void RangeKeeper::ReviveDummies() {
         go->SetActive(true);
         if (engine::NetworkServer* server = LiveServer()) server->Spawn(*go);
         c->Init();
+    }
+}
+
+void RangeKeeper::ShowDummyBars() {
+    bars_.resize(dummies.size());
+    for (size_t i = 0; i < dummies.size(); ++i) {
+        engine::GameObject* go = dummies[i].get();
+        auto* addon = go ? go->GetComponent<game::HpBarAddon>() : nullptr;
+        auto* c = go ? go->GetComponent<game::CreatureObject>() : nullptr;
+        // A bar goes with its dummy's death; the dummy's return brings a new one.
+        if (addon && c && c->IsAlive() && !bars_[i]) bars_[i] = engine::MakeRef(addon->Active());
     }
 }
 
@@ -174,97 +181,6 @@ void RangePayPad::RpcShowPanelsBody(engine::GameObject* playerGO) {
     }
     ui->OpenUIPanel(price, this, InfoPosition(), amount);
     ui->OpenUIPanel(tip, this, InfoPosition() + Vector3{0, 0.7f, 0}, static_cast<game::IPlayerObject*>(player));
-}
-
-// --- the readout ------------------------------------------------------------------------------------
-
-void RangeReadout::Start() {
-    startsLink_ = world().Singleton<game::PlayerStarts>().started.Connect([this](game::PlayerObject& p) {
-        if (!player_ && p.Key() == playerKey) Bind(p);
-    });
-}
-
-void RangeReadout::Update() {
-    if (!player_) {
-        unlinks_.clear();  // the signals went with the player
-        for (game::PlayerObject* p : world().FindObjectsOfType<game::PlayerObject>())
-            if (p->Key() == playerKey) {
-                Bind(*p);
-                break;
-            }
-    }
-    if (dirty_) Refresh();
-}
-
-void RangeReadout::OnDestroy() {
-    if (auto* starts = world().FindSingleton<game::PlayerStarts>()) starts->started.Disconnect(startsLink_);
-    Unbind();
-}
-
-void RangeReadout::Unbind() {
-    if (player_)
-        for (auto& u : unlinks_) u();
-    unlinks_.clear();
-    player_ = {};
-}
-
-template <class... A, class F>
-static std::function<void()> Link(engine::Signal<A...>& s, F fn) {
-    const engine::ConnectionId id = s.Connect(std::move(fn));
-    return [&s, id] { s.Disconnect(id); };
-}
-
-void RangeReadout::Bind(game::PlayerObject& p) {
-    Unbind();
-    player_ = engine::MakeRef(static_cast<engine::Component*>(&p));
-    shown_ = {};
-    shown_.hp = p.CurrentHp();
-    shown_.hpMax = p.HpMax();
-    shown_.shield = p.CurrentShield();
-    shown_.shieldMax = p.ShieldMax();
-    shown_.energy = p.currentEnergy;
-    shown_.energyMax = p.energyMax.Get();
-    shown_.coins = p.Coin();
-    for (const std::string& w : p.GetWeaponList()) shown_.weapons.push_back(w);
-    dirty_ = true;
-    unlinks_.push_back(Link(p.OnHPChanged, [this](float v, float m) { shown_.hp = v, shown_.hpMax = m, dirty_ = true; }));
-    unlinks_.push_back(
-        Link(p.OnShieldChanged, [this](float v, float m) { shown_.shield = v, shown_.shieldMax = m, dirty_ = true; }));
-    unlinks_.push_back(
-        Link(p.OnEnegryChanged, [this](float v, float m) { shown_.energy = v, shown_.energyMax = m, dirty_ = true; }));
-    unlinks_.push_back(Link(p.OnCoinChanged, [this](int c) { shown_.coins = c, dirty_ = true; }));
-    unlinks_.push_back(Link(p.OnAmmoChanged, [this](game::Weapon*, float v, float m) {
-        if (v != shown_.ammo || m != shown_.ammoMax) shown_.ammo = v, shown_.ammoMax = m, dirty_ = true;
-    }));
-    unlinks_.push_back(Link(p.OnSkillUpdate, [this](float timer, float cd, int countMax, float) {
-        const int charges = cd > 0 ? int(std::floor(timer / cd + 1e-4f)) : 0;
-        if (charges != shown_.charges || countMax != shown_.chargesMax)
-            shown_.charges = charges, shown_.chargesMax = countMax, dirty_ = true;
-    }));
-    unlinks_.push_back(Link(p.OnWeaponChanged, [this](const std::vector<game::Weapon*>& list) {
-        shown_.weapons.clear();
-        for (game::Weapon* w : list)
-            if (w) shown_.weapons.push_back(w->keyName);
-        dirty_ = true;
-    }));
-}
-
-void RangeReadout::Refresh() {
-    dirty_ = false;
-    if (!player_) {
-        text_ = fmt::format("{}: -", title);
-    } else {
-        std::string weapons;
-        // A weapon's keyName is its term: shown in the player's language.
-        auto& terms = world().Singleton<engine::Localization>();
-        for (const std::string& w : shown_.weapons) weapons += (weapons.empty() ? "" : ", ") + terms.GetTranslation(w);
-        text_ = fmt::format("{}  HP {:g}/{:g}  shield {:g}/{:g}  energy {:.1f}/{:g}  coins {}\n"
-                            "ammo {:g}/{:g}  item {}/{}  weapons {}",
-                            title, shown_.hp, shown_.hpMax, shown_.shield, shown_.shieldMax, shown_.energy,
-                            shown_.energyMax, shown_.coins, shown_.ammo, shown_.ammoMax, shown_.charges,
-                            shown_.chargesMax, weapons.empty() ? "-" : weapons);
-    }
-    if (auto* t = GetComponent<engine::TextRenderer>()) t->SetText(text_);
 }
 
 }  // namespace app

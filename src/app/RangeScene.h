@@ -4,7 +4,6 @@
 // training dummies, take and sell floor weapons, and pay at three pads.
 // Their fields are in AppFields.cpp.
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 
 namespace game {
 class PlayerObject;
+class UIBossHp;
 }
 
 namespace app {
@@ -26,7 +26,8 @@ namespace app {
 // gets ponpon of its own, and the other players' views are sent again for
 // it (it joined after their first broadcasts). It brings each dead dummy back where it stood
 // `reviveDelay` seconds later, and the coin key ("C")
-// gives every local player `coinGift` coins.
+// gives every local player `coinGift` coins. On every peer, a living dummy
+// that carries HpBarAddon has its bar.
 class RangeKeeper : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> dummies;
@@ -50,7 +51,9 @@ private:
     void GiveGuestsPlayers();
     void ReviveDummies();
     void CoinKey();
+    void ShowDummyBars();
     std::vector<Stand> stands_;
+    std::vector<engine::Ref<game::UIBossHp>> bars_;  // by dummy
     std::vector<std::pair<int, engine::Ref<engine::GameObject>>> guests_;
     bool created_ = false;
 };
@@ -69,39 +72,6 @@ public:
     void UpdateHighlight() override;
     // Every peer: the panels for the nearest player targeting it (none: closed).
     void RpcShowPanelsBody(engine::GameObject* player);
-};
-
-// Plain text of one player's state until the HUD exists: health, shield,
-// energy, coins, ammunition, item charge and weapons, rewritten whenever one
-// of the player's events says it changed. Finds the player by its key, on a
-// guest as its copy starts, so the broadcasts that follow the spawn show.
-class RangeReadout : public engine::Component {
-public:
-    std::string playerKey = "player_alpha";
-    std::string title = "P1";
-
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
-    const std::string& Text() const { return text_; }
-
-private:
-    struct Shown {
-        float hp = 0, hpMax = 0, shield = 0, shieldMax = 0, energy = 0, energyMax = 0;
-        int coins = 0;
-        float ammo = 0, ammoMax = 0;
-        int charges = 0, chargesMax = 0;
-        std::vector<std::string> weapons;
-    };
-    void Bind(game::PlayerObject& p);
-    void Unbind();
-    void Refresh();
-    engine::Ref<engine::Component> player_;
-    std::vector<std::function<void()>> unlinks_;  // run only while the player lives
-    bool dirty_ = true;
-    engine::ConnectionId startsLink_ = 0;
-    Shown shown_;
-    std::string text_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "frame/TextRead.h"
+#include "hud/InputActionIcon.h"
 #include "loot/LootObject.h"
 #include "player/HumanoidObject.h"
 #include "player/PlayerObject.h"
@@ -31,17 +32,16 @@ void Show(const engine::Ref<engine::RectTransform>& rt, bool on) {
     if (rt) rt->gameObject().SetActive(on);
 }
 
-}  // namespace
-
-TipGlyph InteractionGlyph(const IPlayerObject*) {
-    // The controller glyph lookup answers here once it is joined in; until
-    // then no action has a button, so hints stay hidden.
-    return {};
+// The glyph of the use action for the player driving this creature.
+IconInfo InteractionGlyph(const IPlayerObject* player) {
+    return InputActionIcon::Instance().GetIconByAction("Interaction", player);
 }
+
+}  // namespace
 
 // --- the use-button hint ----------------------------------------------------------------------------
 
-void PanelTip::SetTip(const TipGlyph& glyph, IInteraction* t, std::optional<engine::Vector3> position) {
+void PanelTip::SetTip(const IconInfo& glyph, IInteraction* t, std::optional<engine::Vector3> position) {
     if (glyph.buttonIndex == -1) return;
     const bool picture = glyph.sprite != nullptr;
     Show(keyboardFrame, !picture);
@@ -104,7 +104,7 @@ void PanelWeaponInfo::SetWeaponInfo(const WeaponPair& pair, IInteraction* t, eng
 
     auto* holder = c ? dynamic_cast<HumanoidObject*>(c->owner.get()) : nullptr;
     if (auto* player = dynamic_cast<PlayerObject*>(holder)) {
-        const TipGlyph glyph = InteractionGlyph(player);
+        const IconInfo glyph = InteractionGlyph(player);
         for (const auto& tip : keyTips)
             if (tip) tip->SetTip(glyph, t);
     }

@@ -6,7 +6,6 @@
 // object it last served in `target`, compared by identity only.
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,25 +21,12 @@ class LocalizedText;
 class RectTransform;
 class UIImage;
 class UIText;
-struct Look;
 }  // namespace engine
 
 namespace game {
 
 class LootObject;
-
-// The two members of a controller glyph a hint reads (the glyph lookup's
-// answer): the button found (-1: the action has no button for this
-// player), its picture when there is one, else its name.
-struct TipGlyph {
-    int buttonIndex = -1;
-    std::string buttonName;
-    std::shared_ptr<const engine::Look> sprite;
-};
-
-// The glyph of the "Interaction" action for the player driving this
-// creature; no button while the glyph lookup is not joined in.
-TipGlyph InteractionGlyph(const IPlayerObject* player);
+struct IconInfo;
 
 // The kinds of loot a map room marks.
 enum class LootTipType : int32_t { Chest = 0, Weapon = 1, WeaponBuff = 2, Monument = 3, Heal = 4, Pet = 5 };
@@ -61,7 +47,7 @@ public:
     IInteraction* target = nullptr;
 
     // A glyph without a button leaves the hint as it is (hidden if it was).
-    void SetTip(const TipGlyph& glyph, IInteraction* target, std::optional<engine::Vector3> position = {});
+    void SetTip(const IconInfo& glyph, IInteraction* target, std::optional<engine::Vector3> position = {});
     void SetTipFor(IPlayerObject* player, IInteraction* target, std::optional<engine::Vector3> position) override;
     IInteraction* Target() const override { return target; }
 };

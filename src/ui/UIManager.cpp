@@ -18,6 +18,8 @@
 #include "frame/services/SFXManager.h"
 #include "frame/data/MultiPlatformFileIO.h"
 #include "ui/UIBase.h"
+#include "ui/UIMessageWindow.h"
+#include "ui/UIPopupWindow.h"
 
 namespace game {
 namespace {
@@ -98,19 +100,24 @@ void UIManager::Init() {
     }
     CreatePanels();
     // 5. The popup and message windows, hidden and kept like the keyed ones.
-    auto makeModal = [&](std::string_view path, int order) -> engine::Ref<UIBase> {
-        engine::GameObject* go = MakeHidden(path);
-        if (!go) {
-            LogMissingOnce(path, {});
-            return {};
-        }
-        UIBase* window = go->GetComponent<UIBase>();
-        if (window)
-            if (engine::UICanvas* canvas = CanvasOf(*window)) canvas->SetSortOrder(order);
-        return engine::MakeRef(window);
-    };
-    popupWindow_ = makeModal("UI/UIPopupWindow", UISortOrder::Popup);
-    messageWindow_ = makeModal("UI/UIMessageWindow", UISortOrder::Message);
+    popupWindow_ = MakeModal<UIPopupWindow>("UI/UIPopupWindow", UISortOrder::Popup);
+    messageWindow_ = MakeModal<UIMessageWindow>("UI/UIMessageWindow", UISortOrder::Message);
+}
+
+template <class W>
+engine::Ref<W> UIManager::MakeModal(std::string_view path, int order) {
+    engine::GameObject* go = MakeHidden(path);
+    if (!go) {
+        LogMissingOnce(path, {});
+        return {};
+    }
+    W* window = go->GetComponent<W>();
+    if (!window) {
+        engine::Log::Error("UIManager: the template '{}' has no window component of its kind", path);
+        return {};
+    }
+    if (engine::UICanvas* canvas = CanvasOf(*window)) canvas->SetSortOrder(order);
+    return engine::MakeRef(window);
 }
 
 engine::GameObject* UIManager::MakeHidden(std::string_view path) {
@@ -539,7 +546,14 @@ void UIManager::BossRushRecordHide() {
     if (panelBossRushRecord) panelBossRushRecord->Hide();
 }
 
-void UIManager::OpenPopupWindow(const std::string&, const std::string&, std::function<void()>, int) {}
-void UIManager::OpenMessageWindow(const std::string&, const std::string&, std::function<void()>) {}
+void UIManager::OpenPopupWindow(const std::string& mainTerm, const std::string& subTerm,
+                                std::function<void()> action, int highlightIndex) {
+    if (popupWindow_) popupWindow_->Setup(mainTerm, subTerm, std::move(action), highlightIndex);
+}
+
+void UIManager::OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
+                                  std::function<void()> action) {
+    if (messageWindow_) messageWindow_->Setup(mainTerm, subTerm, std::move(action));
+}
 
 }  // namespace game

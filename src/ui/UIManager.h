@@ -26,6 +26,8 @@ class GameObject;
 namespace game {
 
 class UIBase;
+class UIMessageWindow;
+class UIPopupWindow;
 
 // Sort orders of the interface's canvases on the "UI" sorting layer, back to
 // front; the scene fade's own layer is above them all.
@@ -71,7 +73,8 @@ public:
     // Every scene load: closes the keyed windows and the popup.
     void ChangeScene(const engine::Scene& scene, engine::LoadSceneMode mode);
 
-    // Not built yet: the popup and message windows' own set-up.
+    // The yes/no question: terms of its lines (an empty sub term hides the
+    // sub line), the yes-action and the button highlighted first (0 no, 1 yes).
     virtual void OpenPopupWindow(const std::string& mainTerm, const std::string& subTerm, std::function<void()> action,
                                  int highlightIndex);
     void OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
@@ -113,8 +116,8 @@ public:
 
     // The yes/no popup and the message window (hidden until asked for);
     // nullptr while their templates are missing.
-    UIBase* popupWindow() const { return popupWindow_.get(); }
-    UIBase* messageWindow() const { return messageWindow_.get(); }
+    UIPopupWindow* popupWindow() const { return popupWindow_.get(); }
+    UIMessageWindow* messageWindow() const { return messageWindow_.get(); }
 
 private:
     // A hidden, persistent copy of a template; nullptr (logged once per path) when missing.
@@ -122,11 +125,14 @@ private:
     // The key of a keyed window's object; empty for others.
     std::string_view KeyOf(const UIBase& window) const;
     void RaiseOverWindowsBelow(UIBase& window);
+    // The popup or message window: hidden and kept like the keyed windows, drawn at `order`.
+    template <class W>
+    engine::Ref<W> MakeModal(std::string_view path, int order);
 
     std::vector<engine::Ref<UIBase>> uiStack;  // index 0 is the top
     std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> uiDictionary;
-    engine::Ref<UIBase> popupWindow_;
-    engine::Ref<UIBase> messageWindow_;
+    engine::Ref<UIPopupWindow> popupWindow_;
+    engine::Ref<UIMessageWindow> messageWindow_;
 
     EventDispatcher::Subscription onGameOver, onGameSuspend, onCutscenePlay, onExitRoom;
     engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode> onSceneLoaded;

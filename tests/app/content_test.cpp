@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/anim/SkeletonData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/animator/Animator.h"
 #include "engine/bt/BehaviorTree.h"
 #include "engine/core/BuildPaths.h"
@@ -20,6 +24,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/render/Look.h"
 #include "engine/sequence/SequencePlayer.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/camera/CameraController.h"
@@ -166,8 +171,8 @@ T* FromTemplate(engine::World& w, const char* name) {
 }
 
 // The sound players' templates: every global sound key of the game has its
-// sound, every level theme and both fight tracks have music, and every music
-// loop is of a sane length and never clips.
+// sound, every level theme, both fight tracks and the game-over screen have
+// music, and every music loop is of a sane length and never clips.
 TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
     engine::BuildPaths::UseDefaultResourcePaths();
     engine::World w(1);
@@ -178,9 +183,10 @@ TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
     ASSERT_TRUE(sfx && bgm);
 
     using K = game::GlobalConstant;
-    for (std::string_view key : {K::KeySoundHighlight, K::KeySoundPick, K::KeySoundUseMoney, K::KeySoundNoMoney,
-                                 K::KeySoundDropMoney, K::KeySoundSoMuchMoney, K::KeySoundChat, K::KeySoundSwitchWeapon,
-                                 K::KeySoundDash, K::KeySoundHitShield}) {
+    for (std::string_view key : std::initializer_list<std::string_view>{
+             K::KeySoundHighlight, K::KeySoundPick, K::KeySoundUseMoney, K::KeySoundNoMoney, K::KeySoundDropMoney,
+             K::KeySoundSoMuchMoney, K::KeySoundChat, K::KeySoundSwitchWeapon, K::KeySoundDash, K::KeySoundHitShield,
+             "CoinToCore", "CoinToCoreDone"}) {
         auto a = std::find_if(sfx->globalSFX.begin(), sfx->globalSFX.end(), [&](const auto& s) { return s.key == key; });
         EXPECT_TRUE(a != sfx->globalSFX.end() && a->clip) << key;
     }
@@ -188,7 +194,8 @@ TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
     EXPECT_EQ(sfx->max3dChannel, 5);
     EXPECT_EQ(sfx->maxUIChannel, 5);
 
-    std::vector<game::SoundClip> music = {bgm->battleBGM, bgm->bossBattleBGM};
+    std::vector<game::SoundClip> music = {bgm->battleBGM, bgm->bossBattleBGM,
+                                          w.Singleton<engine::AudioSystem>().clips().Find("music/GameOver")};
     for (const game::EnumName& level : game::EnumNames<game::LevelCategory>()) {
         auto a = std::find_if(bgm->bgms.begin(), bgm->bgms.end(),
                               [&](const game::BGMAsset& b) { return int(b.level) == level.value; });
@@ -205,6 +212,61 @@ TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
         for (float s : clip->samples) peak = std::max(peak, std::fabs(s));
         EXPECT_LT(peak, 1.0f);  // the synthesiser clamps: 1 means it clipped
         EXPECT_GT(peak, 0.2f);
+    }
+    ExpectNothingButInformation(logs);
+}
+
+// The result screens' dead players: every character has its own lying
+// picture and its own ghost skin, showing a set of marks no other character
+// shows; the ghost has both its animations, its rise ends where its float
+// begins, and every shape its skeleton poses is in its look (a misspelt one
+// would silently stand still).
+TEST(Content, EveryCharacterHasItsDeathAvatarAndGhostSkin) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    engine::World w(1);
+    engine::WorldScope scope(w);
+    engine::LogCapture logs;
+    auto& looks = w.Singleton<engine::LookLibrary>();
+    std::shared_ptr<const engine::SkeletonData> ghost = engine::SkeletonData::Load("ui/PlayerGhost");
+    std::shared_ptr<const engine::Look> ghostLook = looks.Find("ui/PlayerGhost");
+    ASSERT_TRUE(ghost && ghostLook);
+    const engine::Animation* rise = ghost->FindAnimation("out_from_body");
+    ASSERT_TRUE(rise && ghost->FindAnimation("idle"));
+    EXPECT_NEAR(rise->duration, 1.2f, 0.1f);
+    const engine::Animation* idle = ghost->FindAnimation("idle");
+    // No jump where the rise hands over to the float, nor where the float loops.
+    auto at = [](const engine::Animation& a, const std::string& shape, float t) {
+        engine::ShapePose p;
+        if (auto it = a.shapes.find(shape); it != a.shapes.end()) it->second.Apply(t, p);
+        return p;
+    };
+    auto same = [](const engine::ShapePose& a, const engine::ShapePose& b) {
+        return std::fabs(a.offset.x - b.offset.x) < 1e-3f && std::fabs(a.offset.y - b.offset.y) < 1e-3f &&
+               std::fabs(a.scale.x - b.scale.x) < 1e-3f && std::fabs(a.scale.y - b.scale.y) < 1e-3f &&
+               std::fabs(a.rotation - b.rotation) < 1e-2f && std::fabs(a.tint.a - b.tint.a) < 1e-2f;
+    };
+    for (const std::string& shape : ghost->shapes()) {
+        EXPECT_GE(ghostLook->IndexOf(shape), 0) << shape;
+        EXPECT_TRUE(same(at(*rise, shape, rise->duration), at(*idle, shape, 0))) << shape;
+        EXPECT_TRUE(same(at(*idle, shape, 0), at(*idle, shape, idle->duration))) << shape;
+    }
+
+    std::set<std::set<std::string>> shownSets;
+    for (const game::EnumName& c : game::EnumNames<game::Character>()) {
+        if (c.value == int(game::Character::unknown)) continue;
+        const std::string key(c.name);
+        SCOPED_TRACE(key);
+        std::shared_ptr<const engine::Look> avatar = looks.FindPicture("Textures/PlayerDeathAvatar/" + key);
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_TRUE(avatar->picture.has_value());
+        const engine::Skin* skin = ghost->FindSkin(key);
+        ASSERT_NE(skin, nullptr);
+        std::set<std::string> shown;
+        for (const engine::Shape& s : ghostLook->shapes) {
+            auto it = skin->shapes.find(s.name);
+            if (it == skin->shapes.end() || !it->second.hidden) shown.insert(s.name);
+        }
+        EXPECT_TRUE(shownSets.insert(shown).second) << "shows the same marks as another character";
     }
     ExpectNothingButInformation(logs);
 }

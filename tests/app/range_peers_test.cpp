@@ -17,7 +17,11 @@
 #include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIText.h"
 #include "frame/GameManager.h"
+#include "hud/UIBossHp.h"
+#include "hud/UIComboCounter.h"
+#include "hud/UIPlayerHUD.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "support/TwoPeers.h"
@@ -291,6 +295,38 @@ TEST_F(RangePeers, ARevivalIsHeardOnTheHostOnly) {
     EXPECT_TRUE(guestPonpon->IsAlive());
 }
 
+// Both peers count and show the chain; the host alone pays, once, and the
+// guest sees the coins as every coin change arrives. The barred dummy's bar
+// goes with its death on the guest as well.
+TEST_F(RangePeers, AComboChainPaysOnceAndTheGuestSeesTheCoins) {
+    ASSERT_TRUE(guestAlpha && guestPonpon);
+    auto* hostCombo = peers.OnHost([&] { return peers.host.FindObjectOfType<game::UIComboCounter>(); });
+    auto* guestCombo = peers.OnGuest([&] { return peers.guest.FindObjectOfType<game::UIComboCounter>(); });
+    ASSERT_TRUE(hostCombo && guestCombo);
+    const int alpha = hostAlpha->Coin(), ponpon = hostPonpon->Coin();
+    ASSERT_EQ(guestPonpon->Coin(), ponpon);
+    auto guestBar = peers.OnGuest([&] { return engine::MakeRef(peers.guest.FindObjectOfType<game::UIBossHp>()); });
+    ASSERT_TRUE(guestBar) << "the barred dummy's bar shows on the guest too";
+    peers.OnHost([&] {
+        game::DamageInfo hit;
+        hit.damage = 100;
+        hit.faction = game::Faction::Player;
+        for (const char* name : {"Dummy A", "Dummy B", "Dummy C"}) HostDummy(name)->OnDamage(hit);
+    });
+    peers.Step(5);
+    EXPECT_FALSE(guestBar) << "and goes with the dummy's death there";
+    EXPECT_EQ(hostCombo->count, 3);
+    EXPECT_EQ(guestCombo->count, 3);
+    EXPECT_TRUE(guestCombo->comboUI->activeSelf());
+    peers.Step(250);
+    EXPECT_EQ(hostAlpha->Coin(), alpha + 2);
+    EXPECT_EQ(hostPonpon->Coin(), ponpon + 2);
+    EXPECT_EQ(guestPonpon->Coin(), ponpon + 2);
+    EXPECT_EQ(guestAlpha->Coin(), alpha + 2);
+    EXPECT_EQ(guestCombo->coinCount->text(), "+4");
+    EXPECT_TRUE(guestCombo->addCoinUI->activeSelf());
+}
+
 // The guest asks for its whole view again: it comes in the order health,
 // shield, coins, hearts mode, weapons, avatar, item.
 TEST_F(RangePeers, TheGuestsViewIsResentInItsOrder) {
@@ -332,17 +368,32 @@ TEST_F(RangePeers, ALateJoinerCarriesEachPlayersItemHidden) {
     }
 }
 
-// The guest's readouts show what the host's show from the start: its own
-// ponpon, and alpha, which was made before the guest joined.
-TEST_F(RangePeers, TheGuestsReadoutsShowTheCurrentValuesFromTheStart) {
-    for (const char* name : {"Readout P1", "Readout P2"}) {
-        auto text = [&](engine::World& w) {
-            engine::WorldScope scope(w);
-            return w.Find(name)->GetComponent<app::RangeReadout>()->Text();
-        };
-        EXPECT_NE(text(peers.host).find("HP "), std::string::npos) << text(peers.host);
-        EXPECT_EQ(text(peers.guest), text(peers.host)) << name;
-    }
+// The guest shows one HUD, its own ponpon's, which follows the host's
+// broadcasts for ponpon: health, coins and energy as the host changes them.
+TEST_F(RangePeers, TheGuestsHudFollowsTheHostsEventsForItsPlayer) {
+    auto huds = [&] {
+        return peers.OnGuest([&] { return peers.guest.FindObjectsOfType<game::UIPlayerHUD>(); });
+    };
+    ASSERT_EQ(huds().size(), 1u);
+    game::UIPlayerHUD* hud = huds().front();
+    EXPECT_EQ(hud->player.get(), guestPonpon);
+    EXPECT_TRUE(hud->hadInit) << "the full picture arrived";
+    peers.OnHost([&] {
+        hostPonpon->SetCurrentHp(1);
+        hostPonpon->SetCoin(240);
+        hostPonpon->energyMax = 4;
+    });
+    peers.Step(90);  // the coins count up for 1.2 s
+    EXPECT_EQ(hud->hpText->text(), "1");
+    EXPECT_TRUE(hud->hpAlarm->activeSelf());
+    EXPECT_EQ(hud->moneyText->text(), "240");
+    EXPECT_EQ(hud->energyItems.size(), 4u);
+    // The host's own HUD is alpha's.
+    peers.OnHost([&] {
+        auto host = peers.host.FindObjectsOfType<game::UIPlayerHUD>();
+        ASSERT_EQ(host.size(), 1u);
+        EXPECT_EQ(host.front()->player.get(), hostAlpha);
+    });
 }
 
 // Copies of the other peer's players have no input here and send nothing;

@@ -1,20 +1,25 @@
 // The weapon range as its file builds it, played by alpha and ponpon on two
 // virtual controllers: move, aim, fire, dodge, item, take, switch, pay and
-// sell, with the dummies' health, the wallet and the readouts checked; and a
-// picture of both players in mid-fire, written for review.
+// sell, with the dummies' health, the wallet and the HUD checked; and a
+// picture of both players in mid-fire with their HUDs, written for review.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "engine/l10n/Localization.h"
 #include "app/RangeScene.h"
 #include "damage/DamageObject.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/input/InputManager.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "frame/GameManager.h"
+#include "hud/UIBossHp.h"
+#include "hud/UIComboCounter.h"
+#include "hud/UIPlayerHUD.h"
 #include "loot/InteractiveObject.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
@@ -67,6 +72,12 @@ protected:
         Frames(held);
         pads[i]->SetButton(button, false);
         Frames(2);
+    }
+    // The HUD this machine shows for a player.
+    game::UIPlayerHUD* HudOf(game::PlayerObject* player) const {
+        for (game::UIPlayerHUD* h : world.FindObjectsOfType<game::UIPlayerHUD>())
+            if (h->player.get() == player) return h;
+        return nullptr;
     }
     game::RangedWeapon* Gun(int i) const { return dynamic_cast<game::RangedWeapon*>(p[i]->CurrentWeapon()); }
 
@@ -172,12 +183,13 @@ TEST_F(RangeTest, TakingSwitchingSellingAndPayingChangeHandsAndWallets) {
     Press(1, Pad::X);
     EXPECT_FLOAT_EQ(p[1]->HpMax(), hpMax - 1);
 
-    // The readouts show what the events said.
-    Frames(2);
-    auto* readout = world.Find("Readout P2")->GetComponent<app::RangeReadout>();
-    EXPECT_NE(readout->Text().find(fmt::format("coins {}", coins1 + 5)), std::string::npos) << readout->Text();
-    const std::string blaster = world.Singleton<engine::Localization>().GetTranslation("weapon_blaster");
-    EXPECT_NE(readout->Text().find(blaster), std::string::npos) << "the weapon by its name: " << readout->Text();
+    // Ponpon's HUD shows what the events said, once the coins have counted up.
+    Frames(30);
+    game::UIPlayerHUD* hud = HudOf(p[1]);
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->moneyText->text(), std::to_string(coins1 + 5));
+    EXPECT_EQ(hud->hpText->text(), std::to_string(int(std::ceil(p[1]->CurrentHp()))));
+    EXPECT_EQ(hud->weaponIcon[0]->lookName(), Gun(1)->render->lookName()) << "the blaster's picture";
 }
 
 TEST_F(RangeTest, ADeadDummyComesBackWholeWhereItStood) {
@@ -217,6 +229,75 @@ TEST_F(RangeTest, APictureOfBothPlayersInMidFireShowsTheBullets) {
             warm += c.r > 0.9f && c.g > 0.8f && c.b < 0.7f;
         }
     EXPECT_GT(warm, 10) << "see " << path;
+
+    // Each player's HUD: alpha's top left, ponpon's mirrored top right. The
+    // health bars are full (the layout's green, 41 down from 125 on, or as
+    // far from the right edge), and the energy pips stand right of the shield
+    // row in their yellow-green.
+    auto count = [&](int x0, int y0, int w, int h, auto&& is) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) n += is(target->PixelAt(x, y));
+        return n;
+    };
+    auto green = [](engine::Color c) { return c.g > 0.65f && c.r < 0.4f && c.b < 0.45f; };
+    auto pip = [](engine::Color c) { return c.g > 0.75f && c.r > 0.45f && c.r < 0.85f && c.b < 0.45f; };
+    for (int side = 0; side < 2; ++side) {
+        auto left = [&](int x, int w) { return side == 0 ? x : 1280 - x - w; };
+        EXPECT_GT(count(left(130, 240), 37, 240, 8, green), 240 * 8 * 0.8) << "health bar " << side << ", see " << path;
+        EXPECT_GT(count(left(206, 60), 64, 60, 20, pip), 100) << "energy pips " << side << ", see " << path;
+    }
+}
+
+TEST_F(RangeTest, TheBarredDummyShowsItsBarAndThreeQuickKillsPayACombo) {
+    auto bar = engine::MakeRef(world.FindObjectOfType<game::UIBossHp>());
+    ASSERT_TRUE(bar && bar->hpBar);
+    EXPECT_EQ(bar->target.get(), Dummy("Dummy B"));
+    game::DamageInfo hit;
+    hit.damage = 20;
+    hit.faction = game::Faction::Player;
+    Dummy("Dummy B")->OnDamage(hit);
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(bar->hpBar->gameObject())->width(), 150);
+
+    auto* combo = world.FindObjectOfType<game::UIComboCounter>();
+    ASSERT_TRUE(combo);
+    const int coins0 = p[0]->Coin(), coins1 = p[1]->Coin();
+    hit.damage = 100;
+    for (const char* name : {"Dummy A", "Dummy B", "Dummy C"}) {
+        Dummy(name)->OnDamage(hit);
+        Frames(10);
+    }
+    EXPECT_FALSE(bar) << "the bar goes with its dummy";
+    EXPECT_EQ(combo->count, 3);
+    EXPECT_TRUE(combo->comboUI->activeSelf());
+    // Four seconds on the dummies are back, the chain has paid 4 coins
+    // between the two players, and the bonus shows.
+    Frames(240);
+    EXPECT_EQ(p[0]->Coin(), coins0 + 2);
+    EXPECT_EQ(p[1]->Coin(), coins1 + 2);
+    EXPECT_EQ(combo->coinCount->text(), "+4");
+    ASSERT_TRUE(world.FindObjectOfType<game::UIBossHp>()) << "a new bar for the dummy back on its feet";
+
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    target->Draw(world);
+    const std::string path = (std::filesystem::path(BINARY_DIR) / "range_bar_and_combo.png").string();
+    EXPECT_TRUE(target->SavePNG(path));
+    // The mini-boss bar's red fill at the top centre, the bonus's gold at the right.
+    int red = 0, gold = 0;
+    for (int y = 100; y < 120; ++y)
+        for (int x = 490; x < 790; ++x) {
+            const engine::Color c = target->PixelAt(x, y);
+            red += c.r > 0.7f && c.g < 0.5f && c.b < 0.5f;
+        }
+    for (int y = 215; y < 265; ++y)
+        for (int x = 1130; x < 1245; ++x) {
+            const engine::Color c = target->PixelAt(x, y);
+            gold += c.r > 0.9f && c.g > 0.8f && c.b < 0.6f;
+        }
+    EXPECT_GT(red, 3000) << "see " << path;
+    EXPECT_GT(gold, 40) << "see " << path;
 }
 
 TEST_F(RangeTest, AFloorWeaponShowsItsCardAndAPadItsPriceTagWhileHighlighted) {

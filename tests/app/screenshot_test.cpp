@@ -37,12 +37,13 @@ constexpr float kCentreY = -1.5f;
 int Px(float x) { return int(std::lround(640 + x * kPixelsPerUnit)); }
 int Py(float y) { return int(std::lround(360 - (y - kCentreY) * kPixelsPerUnit)); }
 
-// Runs the binary headless for `frames` frames and loads its screenshot.
-SDL_Surface* Shoot(const testing_support::TempDir& dir, int frames) {
-    std::string png = dir.str() + "/frame" + std::to_string(frames) + ".png";
-    std::string cmd = std::string(HALBROOK_BINARY) + " --headless --frames " + std::to_string(frames) +
-                      " --seed 1 --data-dir " + dir.str() + "/data --screenshot " + png + " > " + dir.str() +
-                      "/log.txt 2>&1";
+// Runs the binary headless for `frames` frames (of another scene than the
+// first when one is named) and loads its screenshot.
+SDL_Surface* Shoot(const testing_support::TempDir& dir, int frames, const std::string& scene = {}) {
+    std::string png = dir.str() + "/frame" + std::to_string(frames) + scene + ".png";
+    std::string cmd = std::string(HALBROOK_BINARY) + " --headless" + (scene.empty() ? "" : " --scene " + scene) +
+                      " --frames " + std::to_string(frames) + " --seed 1 --data-dir " + dir.str() +
+                      "/data --screenshot " + png + " > " + dir.str() + "/log.txt 2>&1";
     if (std::system(cmd.c_str()) != 0) return nullptr;
     return IMG_Load(png.c_str());
 }
@@ -257,11 +258,7 @@ int CountNear(SDL_Surface* img, Rgb c, int x0, int y0, int x1, int y1, int tol =
 
 TEST(AppScreenshot, TheUIToolkitSceneShowsEveryWidgetInItsPlace) {
     testing_support::TempDir dir;
-    std::string png = dir.str() + "/ui.png";
-    std::string cmd = std::string(HALBROOK_BINARY) + " --headless --scene UIToolkitTestScene --frames 30 --seed 1 --data-dir " +
-                      dir.str() + "/data --screenshot " + png + " > " + dir.str() + "/log.txt 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    SDL_Surface* img = IMG_Load(png.c_str());
+    SDL_Surface* img = Shoot(dir, 30, "UIToolkitTestScene");
     ASSERT_NE(img, nullptr) << IMG_GetError();
     auto at = [&](int x, int y) { return PixelAt(img, x, y); };
     const Rgb background{0x16, 0x19, 0x1F};
@@ -329,6 +326,26 @@ TEST(AppScreenshot, TheUIToolkitSceneShowsEveryWidgetInItsPlace) {
             hint += p.r > 150 && p.g > 150 && p.b > 150;
         }
     EXPECT_GT(hint, 300) << "the hint line";
+    SDL_FreeSurface(img);
+}
+
+// --- the weapon range ------------------------------------------------------------
+// Dummy B carries a mini-boss bar: its frame sits at the top centre (x 480
+// to 800, y 96 to 128) with the full red health along y 102 to 116.
+TEST(AppScreenshot, TheWeaponRangeShowsTheBarredDummysBarAtTheTopCentre) {
+    testing_support::TempDir dir;
+    SDL_Surface* img = Shoot(dir, 30, "WeaponRange");
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    int red = 0;
+    for (int y = 104; y < 115; ++y)
+        for (int x = 492; x < 788; ++x) {
+            const Rgb c = PixelAt(img, x, y);
+            red += c.r > 180 && c.g < 128 && c.b < 128;
+        }
+    EXPECT_GT(red, 296 * 11 * 9 / 10);
+    // The frame's dark track on either side of the fill, no shield under it.
+    for (int x : {487, 793}) EXPECT_LT(PixelAt(img, x, 109).r, 60) << x;
+    EXPECT_LT(PixelAt(img, 640, 121).b, 60);
     SDL_FreeSurface(img);
 }
 

@@ -23,6 +23,7 @@
 #include "frame/LogicManager.h"
 #include "frame/TextRead.h"
 #include "frame/data/TableWriter.h"
+#include "hud/InputActionIcon.h"
 #include "hud/PanelBossRush.h"
 #include "hud/UsablePanels.h"
 #include "loot/LootObject.h"
@@ -188,16 +189,16 @@ TEST_F(PanelsWorld, HintsShowForAButtonOnlyAndMessagesForATextOnly) {
     auto* tip = Make<PanelTip>("UI/PanelTip");
     ASSERT_TRUE(tip);
     Usable item;
-    tip->SetTip({}, &item, engine::Vector3{1, 1, 0});
+    tip->SetTip(IconInfo{}, &item, engine::Vector3{1, 1, 0});
     EXPECT_FALSE(tip->gameObject().activeSelf()) << "no button: the hint stays hidden";
     EXPECT_EQ(tip->target, nullptr);
-    tip->SetTip({2, "E", nullptr}, &item, engine::Vector3{1, 1, 0});
+    tip->SetTip(IconInfo("Pad", 2, "Start", nullptr), &item, engine::Vector3{1, 1, 0});
     EXPECT_TRUE(tip->gameObject().activeSelf());
     EXPECT_TRUE(On(tip->keyboardFrame));
     EXPECT_FALSE(On(tip->joypadFrame));
-    EXPECT_EQ(tip->text->text(), "E");
+    EXPECT_EQ(tip->text->text(), "Start") << "a button without a picture shows its name";
     auto glyph = std::make_shared<engine::Look>();
-    tip->SetTip({0, "A", glyph}, &item);
+    tip->SetTip(IconInfo("Xbox", 0, "A", glyph), &item);
     EXPECT_FALSE(On(tip->keyboardFrame));
     EXPECT_TRUE(On(tip->joypadFrame));
     EXPECT_EQ(tip->transform().position(), (engine::Vector3{1, 1, 0})) << "no position: it stays";

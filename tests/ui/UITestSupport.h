@@ -1,6 +1,7 @@
 #pragma once
 // A world with the manager set, plain test windows registered under window
-// keys, and two virtual controllers (players 0 and 1).
+// keys (the popup and message windows are the real ones), two virtual
+// controllers (players 0 and 1) and a mouse that points and clicks.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 #include <vector>
 
 #include "engine/core/BuildPaths.h"
+#include "engine/input/Controller.h"
 #include "engine/input/InputManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
 #include "frame/GameManager.h"
@@ -18,6 +22,8 @@
 #include "support/TestSupport.h"
 #include "ui/UIBase.h"
 #include "ui/UIManager.h"
+#include "ui/UIMessageWindow.h"
+#include "ui/UIPopupWindow.h"
 
 namespace game::ui_test {
 
@@ -34,15 +40,6 @@ public:
 
 private:
     void Note(const char* what) { journal.push_back(gameObject().name() + " " + what); }
-};
-
-// A window that stops game time in single player while it is shown.
-class PausingWindow : public TestWindow {
-public:
-    void OnEnable() override {
-        TestWindow::OnEnable();
-        PauseWhileShown("UIPopupWindow", true);
-    }
 };
 
 // The session's answer to "single player?".
@@ -72,8 +69,6 @@ protected:
         Window<TestWindow>("UI/UIManual");
         Window<TestWindow>("UI/UIPauseMenu");
         Window<TestWindow>("UI/UIGameOver");
-        Window<PausingWindow>("UI/UIPopupWindow");
-        Window<TestWindow>("UI/UIMessageWindow");
         world.templates().Register("UI/UIEnemyRadar", [](engine::GameObject&) {});
         input = &world.Singleton<engine::InputManager>();
         pad0 = &input->AddVirtualController(engine::ControllerType::Joystick, "Pad 0");
@@ -97,6 +92,26 @@ protected:
     UIBase* Base(const char* key) { return Keyed(key)->GetComponent<UIBase>(); }
     int Order(UIBase* w) { return w->GetComponent<engine::UICanvas>()->sortOrder(); }
     void SetRealTime(double t) { world.time().realtimeSinceStartup = t; }
+
+    // Pointer input through an event system on a 1280 by 720 screen.
+    void UsePointer() {
+        world.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+        world.Singleton<engine::RenderSystem>().SetScreen({1280, 720}, 1);
+    }
+    // Moves the mouse to the middle of an element, for one frame.
+    void PointAt(engine::GameObject& element) {
+        engine::UICanvas::ForceUpdateCanvases(world);
+        const engine::Rect r = engine::RectTransform::Ensure(element).screenRect();
+        input->SetMousePosition(r.center());
+        Frames(1);
+    }
+    // One left click where the mouse is: pressed for a frame, then let go.
+    void Click() {
+        input->mouse().SetButton(engine::MouseElement::LeftButton, true);
+        Frames(1);
+        input->mouse().SetButton(engine::MouseElement::LeftButton, false);
+        Frames(1);
+    }
 
     engine::InputManager* input = nullptr;
     engine::Controller* pad0 = nullptr;

@@ -1,9 +1,6 @@
 // The window base's step clocks and pause key, the tab page, and the menu
 // button's pointer events, with one mouse click through the event system.
 
-#include "engine/input/Controller.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UIImage.h"
 #include "ui/HBButton.h"
 #include "ui/UITestSupport.h"
@@ -114,8 +111,7 @@ TEST_F(UIBaseTest, ADisabledButtonIgnoresThePointer) {
 // The mouse's left button is no menu submit: a click on a window's button
 // runs its action once, and the top window sees no submit.
 TEST_F(UIBaseTest, OneClickOnAButtonIsOneAction) {
-    world.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
-    world.Singleton<engine::RenderSystem>().SetScreen({1280, 720}, 1);
+    UsePointer();
     ui->OpenUIWindow("UISetting");
     engine::GameObject* go = world.CreateGameObject("Button", Keyed("UISetting"));
     engine::RectTransform& rt = engine::RectTransform::Ensure(*go);
@@ -127,14 +123,10 @@ TEST_F(UIBaseTest, OneClickOnAButtonIsOneAction) {
     auto* button = go->AddComponent<HBButton>();
     int clicks = 0;
     button->OnClick.AddListener([&] { ++clicks; });
-    engine::UICanvas::ForceUpdateCanvases(world);
 
-    input->SetMousePosition({200, 140});
+    PointAt(*go);
+    Click();
     Frames(1);
-    input->mouse().SetButton(engine::MouseElement::LeftButton, true);
-    Frames(1);
-    input->mouse().SetButton(engine::MouseElement::LeftButton, false);
-    Frames(2);
     EXPECT_EQ(clicks, 1);
     for (const std::string& line : journal) EXPECT_EQ(line.find("submit"), std::string::npos) << line;
 }

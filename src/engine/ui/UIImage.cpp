@@ -99,6 +99,14 @@ void UIImage::DrawGraphic(UIDrawArgs& args) {
     c.a *= args.groupAlpha;
     if (c.a <= 0) return;
     posed_.Draw(args.ctx, args.toPixels * lookToLocal, layout, c, nullptr);
+    // A look's label belongs to its picture (a button glyph's letter), as on a LookRenderer.
+    if (l->label && !l->label->text.empty()) {
+        TextStyle st;
+        st.size = l->label->size;
+        st.color = l->label->color;
+        args.ctx.DrawText(l->label->text, st, args.toPixels * lookToLocal * Transform2D::Translate(l->label->offset), c,
+                          true);
+    }
 }
 
 bool UIImage::HitTest(Vector2 p) {

@@ -5,7 +5,8 @@
 // filled (cut horizontally or vertically to a fill amount, from either end).
 //
 // A look's native size is its picture's pixel size, else its bounds at 100
-// pixels per unit; one pixel is one canvas unit. A skeleton (SkeletonAnimation)
+// pixels per unit; one pixel is one canvas unit. The look's label is drawn
+// over its shapes, as a LookRenderer draws it. A skeleton (SkeletonAnimation)
 // poses the look's named shapes just as it poses a LookRenderer's.
 
 #include <memory>

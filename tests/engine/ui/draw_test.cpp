@@ -195,6 +195,26 @@ TEST_F(UIDrawTest, RichColourRunsColourTheirPixels) {
     EXPECT_LT(blue[0], 10);
 }
 
+TEST_F(UIDrawTest, AnImageDrawsItsLooksLabelOverItsShapesAtTheImagesScale) {
+    ASSERT_TRUE(target->canvas().text().fontLoaded());
+    // A blue disc of 0.8 units with a red "W" of 0.6 units, drawn 80 wide: the letter is 60 high.
+    Look glyph = BoxLook("glyph", Color::blue(), {0.8f, 0.8f});
+    glyph.label = LookLabel{"W", 0.6f, Color::red(), {}};
+    world.Singleton<LookLibrary>().Add(glyph);
+    UIImage* img = Image("Glyph", 60, 10, 80, 80, Color::white());
+    img->SetLook("glyph");
+    target->Draw(world);
+    int red = 0, redOutside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            Color c = target->PixelAt(x, y);
+            if (c.r > 0.7f && c.b < 0.3f) ++(x >= 60 && x < 140 && y >= 10 && y < 90 ? red : redOutside);
+        }
+    EXPECT_GT(red, 150);
+    EXPECT_EQ(redOutside, 0);
+    EXPECT_TRUE(Near(target->PixelAt(64, 14), Color::blue()));
+}
+
 }  // namespace
 
 namespace {
