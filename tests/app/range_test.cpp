@@ -319,6 +319,8 @@ TEST_F(RangeTest, AFloorWeaponShowsItsCardAndAPadItsPriceTagWhileHighlighted) {
     EXPECT_EQ(shownFor("PanelWeaponInfo"),
               std::vector<game::IInteraction*>{rifle->GetComponent<game::InteractiveObject>()});
     EXPECT_EQ(shownFor("PanelPrice"), std::vector<game::IInteraction*>{pad->GetComponent<game::InteractiveObject>()});
+    EXPECT_EQ(shownFor("PanelTip"), std::vector<game::IInteraction*>{pad->GetComponent<game::InteractiveObject>()})
+        << "ponpon plays on a controller: its use button shows";
 
     if (auto target = engine::RenderTarget::OpenOffscreen({1280, 720})) {
         target->Draw(world);
