@@ -29,9 +29,10 @@ void BuildMonster(engine::GameObject& go) {
     go.AddComponent<fakes::Monster>();
 }
 
-ClientPeers::ClientPeers() {
+ClientPeers::ClientPeers(bool realWindows) {
     engine::BuildPaths::UseDefaultResourcePaths();
     RegisterFakeClasses();
+    if (realWindows) ManagerClasses::Register("UIManager", [] { return std::make_unique<UIManager>(); });
     peers.host.SetDataPath(hostDir.str());
     peers.guest.SetDataPath(guestDir.str());
     for (const char* c : {"Player/player_alpha", "Player/player_emy"}) peers.RegisterTemplate(c, BuildPlayer);

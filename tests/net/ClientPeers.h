@@ -34,7 +34,8 @@ void BuildMonster(engine::GameObject& go);
 
 class ClientPeers : public ::testing::Test {
 protected:
-    ClientPeers();
+    // Both peers get the window manager's fake, or with `realWindows` the game's own.
+    explicit ClientPeers(bool realWindows = false);
     ~ClientPeers() override;
 
     // Starts both peers and steps until both gateways exist; false if not.

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/BuildPaths.h"
@@ -60,15 +65,42 @@ struct EventNotes {
     void OnHide(const UIWindowHideEvent& e) { journal.push_back("hide " + e.key); }
 };
 
+// The window manager with the popup replaced by a note of each question,
+// so that tests answer yes or no by calling the action (or not).
+class PopupProbe : public UIManager {
+public:
+    struct Question {
+        std::string mainTerm, subTerm;
+        std::function<void()> yes;
+        int highlightIndex;
+    };
+    std::vector<Question> asked;
+    void OpenPopupWindow(const std::string& mainTerm, const std::string& subTerm, std::function<void()> action,
+                         int highlightIndex) override {
+        asked.push_back({mainTerm, subTerm, std::move(action), highlightIndex});
+    }
+};
+
+// Base first of a fixture: the probe is the window manager the fixture's world makes.
+struct PopupSeam {
+    PopupSeam() {
+        ManagerClasses::Register("UIManager", [] { return std::make_unique<PopupProbe>(); });
+    }
+    ~PopupSeam() {
+        ManagerClasses::Register("UIManager", [] { return std::make_unique<UIManager>(); });
+    }
+    PopupSeam(const PopupSeam&) = delete;
+    PopupSeam& operator=(const PopupSeam&) = delete;
+};
+
 class UIWorldTest : public testing_support::WorldTest {
 protected:
-    UIWorldTest() {
+    // `realLayouts`: window paths that keep their layout files instead of a test window.
+    explicit UIWorldTest(std::initializer_list<std::string_view> realLayouts = {}) {
         engine::BuildPaths::UseDefaultResourcePaths();
         journal.clear();
-        Window<TestWindow>("UI/UISettings_Mobile");
-        Window<TestWindow>("UI/UIManual");
-        Window<TestWindow>("UI/UIPauseMenu");
-        Window<TestWindow>("UI/UIGameOver");
+        for (const char* path : {"UI/UISettings_Mobile", "UI/UIManual", "UI/UIPauseMenu", "UI/UIGameOver"})
+            if (std::find(realLayouts.begin(), realLayouts.end(), path) == realLayouts.end()) Window<TestWindow>(path);
         world.templates().Register("UI/UIEnemyRadar", [](engine::GameObject&) {});
         input = &world.Singleton<engine::InputManager>();
         pad0 = &input->AddVirtualController(engine::ControllerType::Joystick, "Pad 0");
