@@ -8,8 +8,11 @@
 #include "engine/input/InputManager.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/net/RemoteCalls.h"
 #include "frame/GameManager.h"
+#include "frame/GlobalConstant.h"
 #include "frame/LogicManager.h"
+#include "frame/ports/IUIManager.h"
 #include "frame/ports/INetworkManager.h"
 #include "hud/UIBossHp.h"
 #include "net/KTNetworkManager.h"
@@ -140,6 +143,10 @@ std::vector<game::PlayerObject*> RangeKeeper::Players() const {
 
 // --- pay pads ---------------------------------------------------------------------------------------
 
+namespace {
+const bool padCalls = engine::RegisterClientRpc("RpcPadPanels", &RangePayPad::RpcShowPanelsBody);
+}  // namespace
+
 void RangePayPad::OnInteractionStart(game::IPlayerObject& target) {
     auto* p = dynamic_cast<game::PlayerObject*>(&target);
     if (!p || !HostSide()) return;
@@ -149,6 +156,31 @@ void RangePayPad::OnInteractionStart(game::IPlayerObject& target) {
     else if (pay == "HpMax") ok = p->UseHpMax(amount);
     else engine::Log::Warning("RangePayPad: '{}' is no way of paying (Coin, Hp, HpMax)", pay);
     paid += ok;
+}
+
+void RangePayPad::UpdateHighlight() {
+    InteractiveObject::UpdateHighlight();
+    game::PlayerObject* nearest = CurrentInteractor();
+    engine::GameObject* go = nearest ? &nearest->gameObject() : nullptr;
+    if (isServer()) SendRpc("RpcPadPanels", go);
+    else if (!isClient()) RpcShowPanelsBody(go);
+}
+
+void RangePayPad::RpcShowPanelsBody(engine::GameObject* playerGO) {
+    auto* ui = game::GameManager::GetManager<game::IUIManager>();
+    if (!ui) return;
+    const std::string price(pay == "Hp"      ? game::GlobalConstant::KeyPanelPriceHp
+                            : pay == "HpMax" ? game::GlobalConstant::KeyPanelPriceHpMax
+                                             : game::GlobalConstant::KeyPanelPrice);
+    const std::string tip(game::GlobalConstant::KeyPanelTip);
+    auto* player = playerGO ? playerGO->GetComponent<game::PlayerObject>() : nullptr;
+    if (!player) {
+        ui->CloseUIPanel(price, this);
+        ui->CloseUIPanel(tip, this);
+        return;
+    }
+    ui->OpenUIPanel(price, this, InfoPosition(), amount);
+    ui->OpenUIPanel(tip, this, InfoPosition() + Vector3{0, 0.7f, 0}, static_cast<game::IPlayerObject*>(player));
 }
 
 }  // namespace app

@@ -60,7 +60,8 @@ private:
 
 // A pay pad: a usable object that charges the player who presses on it
 // `amount` coins ("Coin"), health ("Hp") or maximum health ("HpMax")
-// through the player's payments, which play their own feedback.
+// through the player's payments, which play their own feedback. While a
+// player targets it, every peer shows its price tag and the use hint.
 class RangePayPad : public game::InteractiveObject {
 public:
     std::string pay = "Coin";
@@ -68,6 +69,9 @@ public:
     int paid = 0;  // payments taken (host)
 
     void OnInteractionStart(game::IPlayerObject& target) override;
+    void UpdateHighlight() override;
+    // Every peer: the panels for the nearest player targeting it (none: closed).
+    void RpcShowPanelsBody(engine::GameObject* player);
 };
 
 }  // namespace app

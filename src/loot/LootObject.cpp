@@ -12,6 +12,7 @@
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/LogicManager.h"
+#include "frame/TextRead.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
 #include "frame/pool/PoolManager.h"
@@ -112,7 +113,8 @@ void LootObject::RpcUpdateHighlightBody(bool isHighlight, engine::GameObject* pl
             if (ui) ui->CloseUIPanel(weaponInfo, this);
             return;
         }
-        if (ui) ui->OpenUIPanel(weaponInfo, this, InfoPosition(), {}, false, player);
+        const WeaponPair pair{dynamic_cast<Weapon*>(Item()), player ? player->CurrentWeapon() : nullptr};
+        if (ui) ui->OpenUIPanel(weaponInfo, this, InfoPosition(), pair);
         if (SFXManager* sfx = SFXManager::SharedInstance()) sfx->PlayGlobalSound(GlobalConstant::KeySoundHighlight);
         return;
     }
@@ -127,15 +129,18 @@ void LootObject::RpcUpdateHighlightBody(bool isHighlight, engine::GameObject* pl
     if (!ui) return;
     if (item) {
         if (std::optional<std::string> info = item->Info(); info && !info->empty()) {
-            ui->OpenUIPanel(message, this, InfoPosition(), *info, false, nullptr);
+            const TextRead text(*info);
+            ui->OpenUIPanel(message, this, InfoPosition(), &text);
             return;
         }
         if (!item->infoTerm.empty()) {
-            ui->OpenUIPanel(message, this, InfoPosition(), item->InfoTermText(), true, nullptr);
+            const TextReadLocalised text(item->InfoTermText());
+            ui->OpenUIPanel(message, this, InfoPosition(), &text);
             return;
         }
     }
-    ui->OpenUIPanel(tip, this, InfoPosition(), {}, false, CurrentInteractor());
+    // The player the host named: guests keep no list of who highlights.
+    ui->OpenUIPanel(tip, this, InfoPosition(), static_cast<IPlayerObject*>(player));
 }
 
 // --- press and release (host) ---------------------------------------------------------------------

@@ -7,10 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/net/RemoteCalls.h"
+#include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/camera/ShakeCamera.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
+#include "frame/ports/IUIManager.h"
 #include "frame/services/SFXManager.h"
 #include "player/PlayerObject.h"
 
@@ -104,9 +106,14 @@ void PlayerObject::RpcSetCoinBody(int value) {
     OnCoinChanged.Raise(value);
 }
 
-// The reload bar is the HUD's; it listens to OnReloadStart / OnReloadEnd meanwhile.
-void PlayerObject::RpcShowReloadBarBody(float) {}
-void PlayerObject::RpcEndReloadBarBody() {}
+// The reload bar over the player, on every peer.
+void PlayerObject::RpcShowReloadBarBody(float duration) {
+    if (auto* ui = GameManager::GetManager<IUIManager>()) ui->ShowReloadBar(this, duration);
+}
+
+void PlayerObject::RpcEndReloadBarBody() {
+    if (auto* ui = GameManager::GetManager<IUIManager>()) ui->EndReloadBar(this);
+}
 
 void PlayerObject::RpcInitBody() {
     if (RulesHere()) return;

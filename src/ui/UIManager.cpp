@@ -9,8 +9,13 @@
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
 #include "engine/ui/UICanvas.h"
+#include "frame/DataManager.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
+#include "frame/TextRead.h"
+#include "frame/pool/PoolManager.h"
+#include "frame/ports/ICreature.h"
+#include "frame/services/SFXManager.h"
 #include "frame/data/MultiPlatformFileIO.h"
 #include "ui/UIBase.h"
 #include "ui/UIMessageWindow.h"
@@ -75,6 +80,8 @@ void UIManager::Init() {
             ShowSavingTip();
         });
     }
+    // 2. The panel host, then (after the windows) the overlays and pools.
+    panelHost = engine::MakeRef(MakeKept("UI/PanelManager"));
     // 3. Empty stack and key map (a second Init starts over).
     uiStack.clear();
     uiDictionary.clear();
@@ -91,6 +98,7 @@ void UIManager::Init() {
         }
         uiDictionary.emplace_back(std::string(key), engine::MakeRef(go));
     }
+    CreatePanels();
     // 5. The popup and message windows, hidden and kept like the keyed ones.
     popupWindow_ = MakeModal<UIPopupWindow>("UI/UIPopupWindow", UISortOrder::Popup);
     messageWindow_ = MakeModal<UIMessageWindow>("UI/UIMessageWindow", UISortOrder::Message);
@@ -253,8 +261,289 @@ void UIManager::OnCutscenePlay(const CutscenePlayEvent&) {}
 void UIManager::OnExitRoom(const ExitRoomEvent&) {}
 
 void UIManager::ChangeScene(const engine::Scene&, engine::LoadSceneMode) {
-    // The world-space panels come with the HUD; the windows close here.
+    HideScenePanels();
     CloseAllWindows();
+}
+
+// --- panels and overlays --------------------------------------------------------------------------
+
+namespace {
+
+// A template still to come is named once per process; its calls do nothing.
+void LogMissingPanelOnce(std::string_view path) {
+    static std::set<std::string, std::less<>> logged;
+    if (logged.contains(path)) return;
+    logged.emplace(path);
+    engine::Log::Info("UIManager: no template '{}' yet; what it shows stays off", path);
+}
+
+// Shown: its component is active and enabled.
+template <class P>
+bool Shown(const engine::Ref<P>& p) {
+    const auto* c = dynamic_cast<const engine::Component*>(p.get());
+    return c && c->isActiveAndEnabled();
+}
+
+template <class P>
+void Hide(P* p) {
+    if (auto* c = dynamic_cast<engine::Component*>(p)) c->gameObject().SetActive(false);
+}
+
+// Hands a panel of the pool to the target (see OpenUIPanel): the target's
+// own shown panel (refilled when `refill`), else the first free one.
+template <class P, class F>
+void HandOut(const std::array<engine::Ref<P>, 2>& pool, IInteraction* target, bool refill, F&& show) {
+    if (target)
+        for (const auto& p : pool)
+            if (Shown(p) && p->Target() == target) {
+                if (refill) show(*p);
+                return;
+            }
+    for (const auto& p : pool)
+        if (p && !Shown(p)) {
+            show(*p);
+            return;
+        }
+}
+
+template <class P>
+void CloseFor(const std::array<engine::Ref<P>, 2>& pool, IInteraction* target) {
+    for (const auto& p : pool)
+        if (p && p->Target() == target) Hide(p.get());
+}
+
+// The price keys and their price types.
+int PriceTypeOf(std::string_view key) {
+    if (key == GlobalConstant::KeyPanelPrice) return 0;
+    if (key == GlobalConstant::KeyPanelCore) return 1;
+    if (key == GlobalConstant::KeyPanelPriceHp) return 2;
+    if (key == GlobalConstant::KeyPanelPriceHpMax) return 3;
+    return -1;
+}
+
+bool IsBubbleKey(std::string_view key) {
+    return key == GlobalConstant::KeyPanelBubbleChat || key == GlobalConstant::KeyPanelBubbleNote;
+}
+
+// An overlay's component of kind T, its canvas drawn at `order` (0: as authored).
+template <class T>
+engine::Ref<T> ComponentOf(engine::GameObject* go, int order) {
+    if (!go) return {};
+    if (auto* canvas = go->GetComponent<engine::UICanvas>(); canvas && order) canvas->SetSortOrder(order);
+    return engine::MakeRef(go->GetComponent<T>());
+}
+
+template <class T>
+const T* DataOf(const std::string& key, const UIPanelData& data) {
+    const T* v = std::get_if<T>(&data);
+    if (!v) engine::Log::Warning("UIManager: the panel '{}' was asked for without its data; nothing opens", key);
+    return v;
+}
+
+}  // namespace
+
+engine::GameObject* UIManager::MakeKept(std::string_view path) {
+    engine::World* w = engine::World::Current();
+    const engine::Template* t = w ? w->FindTemplate(path) : nullptr;
+    if (!t) {
+        LogMissingPanelOnce(path);
+        return nullptr;
+    }
+    engine::GameObject* go = w->Instantiate(*t);
+    w->DontDestroyOnLoad(go);
+    return go;
+}
+
+template <class P>
+void UIManager::CreatePool(std::string_view path, Pool<P>& pool) {
+    for (auto& slot : pool) {
+        slot = {};
+        engine::GameObject* go = MakeHidden(path);
+        if (!go) {
+            LogMissingPanelOnce(path);
+            continue;
+        }
+        uiSceneList.push_back(engine::MakeRef(go));
+        slot = engine::MakeRef(go->GetComponent<P>());
+        if (!slot) engine::Log::Error("UIManager: the template '{}' has no panel of its kind", path);
+    }
+}
+
+void UIManager::CreatePanels() {
+    uiSceneList.clear();
+    panelUnlockPlayerTips.clear();
+    // The shared panels over creatures live under the host.
+    panelHurtNumber = {};
+    panelReloadTip = {};
+    panelAccumulatorBar = {};
+    if (engine::GameObject* host = panelHost.get()) {
+        panelHurtNumber = engine::MakeRef(host->GetComponentInChildren<IPanelHurtNumber>(true));
+        panelReloadTip = engine::MakeRef(host->GetComponentInChildren<IPanelReloadTip>(true));
+        panelAccumulatorBar = engine::MakeRef(host->GetComponentInChildren<IPanelAccumulatorBar>(true));
+    }
+    auto hidden = [this](std::string_view path) {
+        engine::GameObject* go = MakeHidden(path);
+        if (!go) LogMissingPanelOnce(path);
+        return go;
+    };
+    hurtFX = engine::MakeRef(hidden("UI/HurtFlashFX"));
+    savingTip = engine::MakeRef(hidden("UI/UISaving"));
+    MakeKept("UI/UIMap");
+    MakeKept("UI/UIComboCounter");
+    coreCounter = ComponentOf<IUICoreCounter>(hidden("UI/PanelCoreCounter"), 0);
+    unlockManualTip = ComponentOf<IUIUnlockTip>(hidden("UI/UIUnlockManualTip"), UISortOrder::Toast);
+    unlockAchievementTip = ComponentOf<IUIUnlockTip>(hidden("UI/UIUnlockAchievementTip"), UISortOrder::Toast);
+    // The pools, hidden on every scene load.
+    CreatePool("UI/PanelBubble", panelBubbles);
+    CreatePool("UI/PanelMessage", panelMessages);
+    CreatePool("UI/PanelWeaponInfo", panelWeaponInfos);
+    CreatePool("UI/PanelPrice", panelPrices);
+    CreatePool("UI/PanelTip", panelTips);
+    panelBossRushRecord = {};
+    if (engine::GameObject* go = hidden("UI/PanelBossRushRecord")) {
+        uiSceneList.push_back(engine::MakeRef(go));
+        panelBossRushRecord = engine::MakeRef(go->GetComponent<IPanelBossRushRecord>());
+    }
+}
+
+void UIManager::HideScenePanels() {
+    for (const auto& go : uiSceneList)
+        if (go) go->SetActive(false);
+}
+
+std::vector<IUIPoolPanel*> UIManager::PanelsOf(std::string_view key) const {
+    std::vector<IUIPoolPanel*> out;
+    auto add = [&out](const auto& pool) {
+        for (const auto& p : pool)
+            if (p) out.push_back(p.get());
+    };
+    if (IsBubbleKey(key)) add(panelBubbles);
+    else if (key == GlobalConstant::KeyPanelMessage) add(panelMessages);
+    else if (key == GlobalConstant::KeyPanelWeaponInfo) add(panelWeaponInfos);
+    else if (PriceTypeOf(key) >= 0) add(panelPrices);
+    else if (key == GlobalConstant::KeyPanelTip) add(panelTips);
+    return out;
+}
+
+void UIManager::OpenUIPanel(const std::string& key, IInteraction* target, engine::Vector3 position,
+                            const UIPanelData& data) {
+    if (IsBubbleKey(key)) {
+        const auto* reader = DataOf<const ITextRead*>(key, data);
+        if (!reader) return;
+        const bool isChat = key == GlobalConstant::KeyPanelBubbleChat;
+        HandOut(panelBubbles, target, false,
+                [&](IPanelBubble& p) { p.ShowPanel(*reader, target, position, isChat); });
+    } else if (key == GlobalConstant::KeyPanelMessage) {
+        const auto* reader = DataOf<const ITextRead*>(key, data);
+        if (!reader) return;
+        HandOut(panelMessages, target, false, [&](IPanelMessage& p) { p.ShowPanel(*reader, target, position); });
+    } else if (key == GlobalConstant::KeyPanelWeaponInfo) {
+        const auto* pair = DataOf<WeaponPair>(key, data);
+        if (!pair) return;
+        HandOut(panelWeaponInfos, target, true,
+                [&](IPanelWeaponInfo& p) { p.SetWeaponInfo(*pair, target, position); });
+    } else if (const int type = PriceTypeOf(key); type >= 0) {
+        const auto* price = DataOf<int>(key, data);
+        if (!price) return;
+        HandOut(panelPrices, target, false, [&](IPanelPrice& p) { p.SetCostPrice(*price, target, position, type); });
+    } else if (key == GlobalConstant::KeyPanelTip) {
+        const auto* player = DataOf<IPlayerObject*>(key, data);
+        if (!player) return;
+        HandOut(panelTips, target, true, [&](IPanelTip& p) { p.SetTipFor(*player, target, position); });
+    }
+}
+
+void UIManager::CloseUIPanel(const std::string& key, IInteraction* target) {
+    if (IsBubbleKey(key)) CloseFor(panelBubbles, target);
+    else if (key == GlobalConstant::KeyPanelMessage) CloseFor(panelMessages, target);
+    else if (key == GlobalConstant::KeyPanelWeaponInfo) CloseFor(panelWeaponInfos, target);
+    else if (PriceTypeOf(key) >= 0) CloseFor(panelPrices, target);
+    else if (key == GlobalConstant::KeyPanelTip) CloseFor(panelTips, target);
+}
+
+void UIManager::OpenUnlockManualTip(const std::string& key) {
+    bool isAchievement = false;
+    if (const auto* data = GameManager::GetManager<DataManager>(); data && data->config)
+        for (const AchievementDefine& row : data->config->Achievement)
+            isAchievement |= EnumToString(row.AchievementType) == key;
+    IUIUnlockTip* tip = isAchievement ? unlockAchievementTip.get() : unlockManualTip.get();
+    if (tip) tip->Show(key);
+}
+
+void UIManager::ShowHurtNumber(ICreature* creature, float num, bool isCrit, DamageAttribute attribute) {
+    if (!creature || !panelHurtNumber) return;
+    engine::Vector3 pos = creature->Center().position() + engine::Vector3{0, 1, 0};
+    pos.z = 0;
+    panelHurtNumber->Push(creature->ID(), pos, num, isCrit, attribute);
+}
+
+void UIManager::ShowReloadBar(ICreature* creature, float duration) {
+    if (panelReloadTip) panelReloadTip->ShowReloadBar(creature, duration);
+}
+
+void UIManager::EndReloadBar(ICreature* creature) {
+    if (panelReloadTip) panelReloadTip->EndReloadBar(creature);
+}
+
+void UIManager::ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) {
+    if (panelAccumulatorBar) panelAccumulatorBar->ShowAccumulatorBar(id, creature, duration, level, isDisplay);
+}
+
+int UIManager::EndAccumulatorBar(int id) { return panelAccumulatorBar ? panelAccumulatorBar->EndAccumulatorBar(id) : 0; }
+
+void UIManager::ShowUnlockPlayerTip(Character character, bool isUnlock, int price, IInteraction* interaction,
+                                    engine::Vector3 pos) {
+    // No tip may stay on screen without its entry: an old one goes first.
+    HideUnlockPlayerTip(interaction);
+    PoolManager* pool = PoolManager::SharedInstance();
+    engine::GameObject* go = pool ? pool->GetEntity(GlobalConstant::KeyPanelUnlockPlayerTip) : nullptr;
+    IPanelUnlockPlayerTip* tip = go ? go->GetComponent<IPanelUnlockPlayerTip>() : nullptr;
+    if (!tip) return;
+    tip->Show(character, isUnlock, price, pos);
+    panelUnlockPlayerTips.emplace_back(interaction, engine::MakeRef(tip));
+}
+
+void UIManager::HideUnlockPlayerTip(IInteraction* interaction) {
+    auto it = std::find_if(panelUnlockPlayerTips.begin(), panelUnlockPlayerTips.end(),
+                           [interaction](const auto& e) { return e.first == interaction; });
+    if (it == panelUnlockPlayerTips.end()) return;
+    engine::Ref<IPanelUnlockPlayerTip> tip = it->second;
+    panelUnlockPlayerTips.erase(it);
+    if (tip) tip->Hide();
+}
+
+void UIManager::FruitCoreGet() {
+    if (coreCounter) coreCounter->GetCore();
+}
+
+void UIManager::FruitCoreNotEnough() {
+    if (!coreCounter) return;
+    coreCounter->CoreNotEnough();
+    if (SFXManager* sfx = SFXManager::SharedInstance()) sfx->PlayGlobalSound(GlobalConstant::KeySoundNoMoney);
+}
+
+void UIManager::FruitCoreShow(const std::string& key) {
+    if (coreCounter) coreCounter->Show(key);
+}
+
+void UIManager::FruitCoreHide(const std::string& key) {
+    if (coreCounter) coreCounter->Hide(key);
+}
+
+void UIManager::ShowHurtFX() {
+    if (hurtFX) hurtFX->SetActive(true);
+}
+
+void UIManager::ShowSavingTip() {
+    if (savingTip) savingTip->SetActive(true);
+}
+
+void UIManager::BossRushRecordShow(engine::Vector3 pos) {
+    if (panelBossRushRecord) panelBossRushRecord->Show(pos);
+}
+
+void UIManager::BossRushRecordHide() {
+    if (panelBossRushRecord) panelBossRushRecord->Hide();
 }
 
 void UIManager::OpenPopupWindow(const std::string& mainTerm, const std::string& subTerm,
@@ -266,9 +555,5 @@ void UIManager::OpenMessageWindow(const std::string& mainTerm, const std::string
                                   std::function<void()> action) {
     if (messageWindow_) messageWindow_->Setup(mainTerm, subTerm, std::move(action));
 }
-void UIManager::ShowSavingTip() {}
-void UIManager::OpenUnlockManualTip(const std::string&) {}
-void UIManager::ShowAccumulatorBar(int, ICreature*, float, int, bool) {}
-int UIManager::EndAccumulatorBar(int) { return 0; }
 
 }  // namespace game

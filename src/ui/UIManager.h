@@ -5,6 +5,7 @@
 // actions to the top window only, and closes windows when a run is lost or
 // suspended and on every scene load.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
 #include "frame/ports/IUIManager.h"
+#include "ui/UIPanels.h"
 
 namespace engine {
 class GameObject;
@@ -84,7 +86,33 @@ public:
 
     // Shows the saving tip when the interface has one; called on every
     // finished save once the manager set is built.
-    virtual void ShowSavingTip();
+    void ShowSavingTip() override;
+
+    // --- panels and overlays ----------------------------------------------------------
+    void OpenUIPanel(const std::string& key, IInteraction* target, engine::Vector3 position,
+                     const UIPanelData& data) override;
+    void CloseUIPanel(const std::string& key, IInteraction* target) override;
+    void ShowHurtNumber(ICreature* creature, float num, bool isCrit, DamageAttribute attribute) override;
+    void ShowReloadBar(ICreature* creature, float duration) override;
+    void EndReloadBar(ICreature* creature) override;
+    // A second tip for a station that still shows one hides the old one first.
+    void ShowUnlockPlayerTip(Character character, bool isUnlock, int price, IInteraction* interaction,
+                             engine::Vector3 pos) override;
+    void HideUnlockPlayerTip(IInteraction* interaction) override;
+    void FruitCoreGet() override;
+    void FruitCoreNotEnough() override;
+    void FruitCoreShow(const std::string& key) override;
+    void FruitCoreHide(const std::string& key) override;
+    void ShowHurtFX() override;
+    void BossRushRecordShow(engine::Vector3 pos) override;
+    void BossRushRecordHide() override;
+
+    // The pooled panels of a kind, in hand-out order (missing templates give none).
+    std::vector<IUIPoolPanel*> PanelsOf(std::string_view key) const;
+    // The pooled panels hidden on every scene load, the record panel included.
+    const std::vector<engine::Ref<engine::GameObject>>& SceneList() const { return uiSceneList; }
+    // The character tips on screen, one per station.
+    size_t UnlockPlayerTipCount() const { return panelUnlockPlayerTips.size(); }
 
     // The yes/no popup and the message window (hidden until asked for);
     // nullptr while their templates are missing.
@@ -110,6 +138,34 @@ private:
     engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode> onSceneLoaded;
     // Reset in Release: the world's signal may go before this manager does.
     engine::ScopedConnection<const std::string&> onSaved;
+
+    // --- panels and overlays ----------------------------------------------------------
+    template <class P>
+    using Pool = std::array<engine::Ref<P>, 2>;
+    // A persistent copy left as its template is; nullptr (logged once) when missing.
+    engine::GameObject* MakeKept(std::string_view path);
+    // The panel host, the overlays, the toasts and the pools.
+    void CreatePanels();
+    template <class P>
+    void CreatePool(std::string_view path, Pool<P>& pool);
+    void HideScenePanels();
+
+    engine::Ref<engine::GameObject> panelHost;
+    engine::Ref<IPanelHurtNumber> panelHurtNumber;
+    engine::Ref<IPanelReloadTip> panelReloadTip;
+    engine::Ref<IPanelAccumulatorBar> panelAccumulatorBar;
+    engine::Ref<engine::GameObject> hurtFX, savingTip;
+    engine::Ref<IUICoreCounter> coreCounter;
+    engine::Ref<IUIUnlockTip> unlockManualTip, unlockAchievementTip;
+    std::vector<engine::Ref<engine::GameObject>> uiSceneList;
+    Pool<IPanelBubble> panelBubbles;
+    Pool<IPanelMessage> panelMessages;
+    Pool<IPanelWeaponInfo> panelWeaponInfos;
+    Pool<IPanelPrice> panelPrices;
+    Pool<IPanelTip> panelTips;
+    engine::Ref<IPanelBossRushRecord> panelBossRushRecord;
+    // Keyed by station; compared by identity only.
+    std::vector<std::pair<const IInteraction*, engine::Ref<IPanelUnlockPlayerTip>>> panelUnlockPlayerTips;
 };
 
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "support/TwoPeers.h"
+#include "ui/UIManager.h"
 #include "weapons/RangedWeapon.h"
 
 namespace {
@@ -233,6 +234,28 @@ TEST_F(RangePeers, TheGuestDodgesTakesAWeaponAndOnlySpendsCoins) {
     peers.Step(3);
     EXPECT_EQ(hostPonpon->Coin(), 12);
     EXPECT_EQ(guestPonpon->Coin(), 12);
+}
+
+TEST_F(RangePeers, BothPeersShowTheCardAndThePriceTagTheGuestsPlayerHighlights) {
+    ASSERT_TRUE(guestPonpon);
+    auto shownFor = [&](const char* key) {
+        std::vector<std::string> out;
+        for (game::IUIPoolPanel* panel : game::GameManager::GetManager<game::UIManager>()->PanelsOf(key))
+            if (auto* c = dynamic_cast<engine::Component*>(panel); c && c->isActiveAndEnabled())
+                if (auto* target = dynamic_cast<engine::Component*>(panel->Target()))
+                    out.push_back(target->gameObject().name());
+        return out;
+    };
+    Place(hostPonpon, {-4, -3.2f, 0});
+    peers.Step(3);
+    EXPECT_EQ(peers.OnHost([&] { return shownFor("PanelWeaponInfo"); }), std::vector<std::string>{"Floor Rifle"});
+    EXPECT_EQ(peers.OnGuest([&] { return shownFor("PanelWeaponInfo"); }), std::vector<std::string>{"Floor Rifle"});
+    Place(hostPonpon, {3, 3.2f, 0});
+    peers.Step(3);
+    EXPECT_EQ(peers.OnGuest([&] { return shownFor("PanelWeaponInfo"); }), std::vector<std::string>{})
+        << "walking on closed the card";
+    EXPECT_EQ(peers.OnGuest([&] { return shownFor("PanelPrice"); }), std::vector<std::string>{"Pad Coins"});
+    EXPECT_EQ(peers.OnHost([&] { return shownFor("PanelPrice"); }), std::vector<std::string>{"Pad Coins"});
 }
 
 TEST_F(RangePeers, ACommandOnTheOtherPlayersObjectIsRefused) {

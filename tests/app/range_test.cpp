@@ -20,9 +20,11 @@
 #include "hud/UIBossHp.h"
 #include "hud/UIComboCounter.h"
 #include "hud/UIPlayerHUD.h"
+#include "loot/InteractiveObject.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "support/TestSupport.h"
+#include "ui/UIManager.h"
 #include "weapons/RangedWeapon.h"
 
 namespace {
@@ -296,6 +298,40 @@ TEST_F(RangeTest, TheBarredDummyShowsItsBarAndThreeQuickKillsPayACombo) {
         }
     EXPECT_GT(red, 3000) << "see " << path;
     EXPECT_GT(gold, 40) << "see " << path;
+}
+
+TEST_F(RangeTest, AFloorWeaponShowsItsCardAndAPadItsPriceTagWhileHighlighted) {
+    auto* ui = game::GameManager::GetManager<game::UIManager>();
+    ASSERT_TRUE(ui);
+    Place(0, {-4, -3.2f, 0}, {1, 0});
+    Place(1, {3, 3.2f, 0}, {1, 0});
+    Frames(3);
+    auto shownFor = [&](const char* key) {
+        std::vector<game::IInteraction*> out;
+        for (game::IUIPoolPanel* panel : ui->PanelsOf(key))
+            if (auto* c = dynamic_cast<engine::Component*>(panel); c && c->isActiveAndEnabled())
+                out.push_back(panel->Target());
+        return out;
+    };
+    engine::GameObject* rifle = world.Find("Floor Rifle");
+    engine::GameObject* pad = world.Find("Pad Coins");
+    ASSERT_TRUE(rifle && pad);
+    EXPECT_EQ(shownFor("PanelWeaponInfo"),
+              std::vector<game::IInteraction*>{rifle->GetComponent<game::InteractiveObject>()});
+    EXPECT_EQ(shownFor("PanelPrice"), std::vector<game::IInteraction*>{pad->GetComponent<game::InteractiveObject>()});
+    EXPECT_EQ(shownFor("PanelTip"), std::vector<game::IInteraction*>{pad->GetComponent<game::InteractiveObject>()})
+        << "ponpon plays on a controller: its use button shows";
+
+    if (auto target = engine::RenderTarget::OpenOffscreen({1280, 720})) {
+        target->Draw(world);
+        EXPECT_TRUE(target->SavePNG((std::filesystem::path(BINARY_DIR) / "range_panels.png").string()));
+    }
+    // Walking away closes them.
+    Place(0, {-6, 0.6f, 0}, {1, 0});
+    Place(1, {-6, -0.8f, 0}, {1, 0});
+    Frames(3);
+    EXPECT_TRUE(shownFor("PanelWeaponInfo").empty());
+    EXPECT_TRUE(shownFor("PanelPrice").empty());
 }
 
 }  // namespace

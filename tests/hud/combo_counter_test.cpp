@@ -23,9 +23,8 @@ TEST(ComboCoins, GrowWithTheChain) {
 class ComboTest : public bars_test::SlotsTest {
 protected:
     ComboTest() {
-        const engine::Template* t = engine::Resources::Load("UI/UIComboCounter");
-        engine::GameObject* go = t ? world.Instantiate(*t) : nullptr;
-        combo = go ? go->GetComponent<UIComboCounter>() : nullptr;
+        // The window manager's own copy, made with the manager set.
+        combo = world.FindObjectOfType<UIComboCounter>(true);
         engine::GameObject* monster = world.CreateGameObject("Monster");
         monster->AddComponent<engine::LookRenderer>();
         victim = monster->AddComponent<CreatureObject>();

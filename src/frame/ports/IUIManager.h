@@ -1,19 +1,36 @@
 #pragma once
-// What the frame asks of the window manager (UIManager, in the ui folder),
-// which comes later in the build order than the frame. Fetch it with
-// GameManager::GetManager<IUIManager>().
+// What the frame and the libraries before the window manager ask of it
+// (UIManager, in the ui folder, which comes later in the build order).
+// Fetch it with GameManager::GetManager<IUIManager>().
 
 #include <functional>
 #include <string>
+#include <variant>
 
 #include "engine/core/Math.h"
 #include "frame/IManager.h"
+#include "frame/data/GameTypes.h"
 
 namespace game {
 
 class ICreature;
 class IInteraction;
 class IPlayerObject;
+class ITextRead;
+class Weapon;
+
+// The weapon card's pair: the weapon offered and the viewer's current one
+// (either may be missing: nothing held compares as nothing).
+struct WeaponPair {
+    Weapon* weapon = nullptr;
+    Weapon* current = nullptr;
+};
+
+// What a panel request carries, by key: a text source for bubbles and
+// message panels (read when the panel shows), the weapon pair for the
+// weapon card, the price for the four price keys, the player for the
+// button hint.
+using UIPanelData = std::variant<std::monostate, const ITextRead*, WeaponPair, int, IPlayerObject*>;
 
 class IUIManager : public IManager {
 public:
@@ -35,14 +52,41 @@ public:
     virtual void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) = 0;
     // Ends the bar and gives the level it reached; 0 when there is no bar of that id.
     virtual int EndAccumulatorBar(int id) = 0;
-    // The world-space panel of a usable object ("PanelWeaponInfo",
-    // "PanelMessage", "PanelTip") at a point: the text it shows (a ready text
-    // or a term text, as `isTerm` says) and the player it is for, either may
-    // be empty. An open panel of the same object is updated. Nothing until
-    // the panels are built.
-    virtual void OpenUIPanel(const std::string& /*key*/, IInteraction* /*interaction*/, engine::Vector3 /*position*/,
-                             const std::string& /*text*/, bool /*isTerm*/, IPlayerObject* /*player*/) {}
-    virtual void CloseUIPanel(const std::string& /*key*/, IInteraction* /*interaction*/) {}
+
+    // A world-space panel of a usable object, by panel key ("PanelWeaponInfo",
+    // "PanelPrice", "PanelCore", "PanelTip", ...), at a world point, with the
+    // key's data. A target already served by a shown panel of that kind keeps
+    // it (the weapon card and the hint take the new data); with both panels
+    // of a kind in use the request is dropped. Unknown keys do nothing.
+    virtual void OpenUIPanel(const std::string& /*key*/, IInteraction* /*target*/, engine::Vector3 /*position*/,
+                             const UIPanelData& /*data*/) {}
+    // Hides the target's panels of the key's kind (any price key closes
+    // every price tag of the target, either bubble key both bubbles).
+    virtual void CloseUIPanel(const std::string& /*key*/, IInteraction* /*target*/) {}
+    // A floating damage number above the creature.
+    virtual void ShowHurtNumber(ICreature* /*creature*/, float /*num*/, bool /*isCrit*/,
+                                DamageAttribute /*attribute*/) {}
+    // The reload bar over a creature for `duration` seconds, and its early end.
+    virtual void ShowReloadBar(ICreature* /*creature*/, float /*duration*/) {}
+    virtual void EndReloadBar(ICreature* /*creature*/) {}
+    // A character station's tip, one per station (a second one for the same
+    // station replaces the first).
+    virtual void ShowUnlockPlayerTip(Character /*character*/, bool /*isUnlock*/, int /*price*/,
+                                     IInteraction* /*interaction*/, engine::Vector3 /*pos*/) {}
+    virtual void HideUnlockPlayerTip(IInteraction* /*interaction*/) {}
+    // The fruit-core counter: its gain animation, its "not enough" shake
+    // with the sound, and keyed showing (visible while any key is held).
+    virtual void FruitCoreGet() {}
+    virtual void FruitCoreNotEnough() {}
+    virtual void FruitCoreShow(const std::string& /*key*/) {}
+    virtual void FruitCoreHide(const std::string& /*key*/) {}
+    // The full-screen flash of a hurt local player.
+    virtual void ShowHurtFX() {}
+    // The saving indicator; shown on every finished save.
+    virtual void ShowSavingTip() {}
+    // The boss-rush records beside the boss-rush gate.
+    virtual void BossRushRecordShow(engine::Vector3 /*pos*/) {}
+    virtual void BossRushRecordHide() {}
 };
 
 }  // namespace game
