@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "creatures/CreatureObject.h"
 #include "engine/animator/Animator.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/CanvasGroup.h"
@@ -236,6 +239,41 @@ TEST_F(RadarTest, WithoutACameraNothingIsInViewAndTheRadarPointsNowhere) {
     Frames(28, 0.25f);
     EXPECT_TRUE(radar->isRadarShow);
     EXPECT_EQ(BodyAt(), (engine::Vector2{}));
+}
+
+// Drawn: the red body at the edge of the screen towards the enemy (up and to
+// the right), the arrow beyond it on that side, and nothing at the centre.
+TEST_F(RadarTest, IsDrawnAtTheScreensEdgeTowardsTheEnemy) {
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    camera->backgroundColor = engine::Color{0.1f, 0.3f, 0.15f, 1};
+    Monster({12, 16});
+    Frames(28, 0.25f);
+    ASSERT_TRUE(radar->isRadarShow);
+    target->Draw(world);
+    target->SavePNG((std::filesystem::path(BINARY_DIR) / "enemy_radar.png").string());
+    auto red = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const engine::Color p = target->PixelAt(x, y);
+                n += p.r > 0.7f && p.g < 0.45f && p.b < 0.4f;
+            }
+        return n;
+    };
+    // 600 canvas units at 1280 / 2400 pixels each: 320 pixels out along
+    // (0.6, 0.8), the body at (832, 104).
+    EXPECT_GT(red(822, 94, 842, 114), 200) << "the body";
+    EXPECT_EQ(red(600, 320, 680, 400), 0) << "the centre";
+    auto white = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += target->PixelAt(x, y).g > 0.9f;
+        return n;
+    };
+    // The arrow's head, 30 to 48 pixels out from the body's centre.
+    EXPECT_GT(white(832 + 18, 104 - 38, 832 + 30, 104 - 24), 20) << "the arrow, up and right of the body";
+    EXPECT_EQ(white(832 - 30, 104 + 24, 832 - 18, 104 + 38), 0) << "nothing on the far side";
 }
 
 }  // namespace
