@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Look.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
@@ -111,6 +115,49 @@ TEST_F(SpeechTest, AnEmptyTextNeverShowsAndANewShowRestartsTheTyping) {
     Seconds(0.8f);
     EXPECT_EQ(bubble->msg->text(), second.text);
     EXPECT_TRUE(bubble->isChatOver);
+}
+
+TEST_F(SpeechTest, AChatAndANoteBubbleAreDrawnAboveTheirSpeakers) {
+    auto target = engine::RenderTarget::OpenOffscreen({640, 360});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    // Size 5: 36 pixels per world unit, world (0, 0) at pixel (320, 180).
+    world.CreateGameObject("Camera")->AddComponent<engine::Camera>()->backgroundColor = engine::Color{0.1f, 0.3f, 0.15f, 1};
+    for (float x : {-4.0f, 4.0f}) {
+        engine::GameObject* pad = world.CreateGameObject("Speaker");
+        pad->transform().SetPosition({x, 0, 0});
+        pad->AddComponent<engine::LookRenderer>()->SetLook("ui/toolkit/block");
+    }
+    auto* chat = Make<PanelBubbleMessage>("UI/PanelBubble");
+    auto* note = Make<PanelBubbleMessage>("UI/PanelBubble");
+    ASSERT_TRUE(chat && note);
+    TextRead line("Welcome!");
+    Usable other;
+    chat->ShowPanel(&line, &speaker, {-4, 0.6f, 0}, true);
+    note->ShowPanel(&line, &other, {4, 0.6f, 0}, false);
+    Seconds(1.1f);
+    target->Draw(world);
+    target->SavePNG((std::filesystem::path(BINARY_DIR) / "speech_bubbles.png").string());
+    auto count = [&](engine::Rect box, auto test) {
+        int n = 0;
+        for (int y = int(box.y); y < int(box.y + box.height); ++y)
+            for (int x = int(box.x); x < int(box.x + box.width); ++x) n += test(target->PixelAt(x, y));
+        return n;
+    };
+    // The body is 200 by 56 canvas units at 0.015 world units each, 12 units
+    // above the point: about 108 by 30 pixels, its bottom 28 pixels above the
+    // speaker's middle.
+    auto body = [](float worldX) { return engine::Rect{320 + worldX * 36 - 50, 180 - 28 - 28, 100, 26}; };
+    auto light = [](engine::Color c) { return c.r > 0.95f && c.g > 0.93f && c.b > 0.85f; };
+    auto parchment = [](engine::Color c) { return c.r > 0.85f && c.g > 0.8f && c.b < 0.75f && c.b > 0.6f; };
+    auto ink = [](engine::Color c) { return c.r < 0.4f && c.g < 0.4f && c.b < 0.4f; };
+    EXPECT_GT(count(body(-4), light), 1200) << "the chat background";
+    EXPECT_EQ(count(body(-4), parchment), 0);
+    EXPECT_GT(count(body(4), parchment), 1200) << "the note background";
+    EXPECT_EQ(count(body(4), light), 0);
+    // The line in the middle of the body, clear of its rim.
+    auto middle = [](float worldX) { return engine::Rect{320 + worldX * 36 - 30, 130, 60, 14}; };
+    EXPECT_GT(count(middle(-4), ink), 20) << "the typed line";
+    EXPECT_GT(count(middle(4), ink), 20);
 }
 
 // --- the beginners' guide -------------------------------------------------------------------------
