@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/BuildPaths.h"
@@ -14,7 +15,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Look.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
@@ -172,7 +175,41 @@ TEST_F(UnlockTipsTest, TheStationTipShowsOneConditionByPrice) {
     EXPECT_FALSE(go->activeSelf()) << "back in the pool";
 }
 
-TEST_F(UnlockTipsTest, EveryAchievementHasItsPictureAndTitle) {
+// Drawn at 1280 by 720 (one canvas unit a pixel), with the data's own pictures.
+TEST(UnlockToastPicture, BothToastsShowAtOnceOneAboveTheOther) {
+    engine::World world(1234);
+    engine::WorldScope scope(world);
+    testing_support::TempDir dir;
+    world.SetDataPath(dir.str());
+    engine::BuildPaths::UseDefaultResourcePaths();
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    world.CreateGameObject("Camera")->AddComponent<engine::Camera>()->backgroundColor = engine::Color{0.1f, 0.3f, 0.15f, 1};
+    auto* ui = GameManager::GetManager<UIManager>();
+    ASSERT_TRUE(ui);
+    ui->OpenUnlockManualTip("kill_boss_cake");
+    ui->OpenUnlockManualTip("weapon_pistol");
+    world.RunFrames(1, 1.0 / 60);
+    target->Draw(world);
+    target->SavePNG((std::filesystem::path(BINARY_DIR) / "unlock_toasts.png").string());
+    auto count = [&](engine::Rect box, auto test) {
+        int n = 0;
+        for (int y = int(box.y); y < int(box.y + box.height); ++y)
+            for (int x = int(box.x); x < int(box.x + box.width); ++x) n += test(target->PixelAt(x, y));
+        return n;
+    };
+    auto green = [](engine::Color c) { return c.g > 0.25f && c.r < 0.15f && c.b < 0.2f; };
+    auto red = [](engine::Color c) { return c.r > 0.65f && c.g < 0.35f && c.b < 0.3f; };  // a defeat badge
+    // The achievement toast: 420 by 128 from 16 below the top; the codex toast
+    // 460 by 182 from 156 below it, with the rifle's picture on its left.
+    EXPECT_EQ(count({440, 20, 400, 120}, green), 0) << "the achievement toast's back";
+    EXPECT_GT(count({446, 36, 96, 96}, red), 2000) << "the badge";
+    EXPECT_EQ(count({420, 160, 440, 176}, green), 0) << "the codex toast's back, clear of the first";
+    EXPECT_GT(count({420, 150, 440, 4}, green), 1000) << "a gap between the two";
+    EXPECT_GT(count({0, 400, 1280, 300}, green), 380000) << "nothing else on screen";
+}
+
+TEST_F(UnlockTipsTest, EveryAchievementAndWeaponHasItsPictureAndTitle) {
     const auto* data = GameManager::GetManager<DataManager>();
     ASSERT_TRUE(data && data->config);
     ASSERT_EQ(data->config->Achievement.size(), 36u);
@@ -184,6 +221,7 @@ TEST_F(UnlockTipsTest, EveryAchievementHasItsPictureAndTitle) {
             EXPECT_NE(engine::L10n::Term("achievement_title_" + name, language), "achievement_title_" + name)
                 << name << " in " << language;
     }
+    for (const WeaponDefine& row : data->config->Weapon) EXPECT_TRUE(data->GetSpriteByKey(row.Key)) << row.Key;
 }
 
 }  // namespace
