@@ -9,14 +9,15 @@
 #include <string>
 
 #include "../ui/PanelTestSupport.h"
+#include "TipsSpeechSupport.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Look.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -137,12 +138,7 @@ TEST_F(SpeechTest, AChatAndANoteBubbleAreDrawnAboveTheirSpeakers) {
     Seconds(1.1f);
     target->Draw(world);
     target->SavePNG((std::filesystem::path(BINARY_DIR) / "speech_bubbles.png").string());
-    auto count = [&](engine::Rect box, auto test) {
-        int n = 0;
-        for (int y = int(box.y); y < int(box.y + box.height); ++y)
-            for (int x = int(box.x); x < int(box.x + box.width); ++x) n += test(target->PixelAt(x, y));
-        return n;
-    };
+    auto count = [&](engine::Rect box, auto test) { return tips_test::CountPixels(*target, box, test); };
     // The body is 200 by 56 canvas units at 0.015 world units each, 12 units
     // above the point: about 108 by 30 pixels, its bottom 28 pixels above the
     // speaker's middle.

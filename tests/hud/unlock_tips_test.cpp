@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TipsSpeechSupport.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -192,12 +193,7 @@ TEST(UnlockToastPicture, BothToastsShowAtOnceOneAboveTheOther) {
     world.RunFrames(1, 1.0 / 60);
     target->Draw(world);
     target->SavePNG((std::filesystem::path(BINARY_DIR) / "unlock_toasts.png").string());
-    auto count = [&](engine::Rect box, auto test) {
-        int n = 0;
-        for (int y = int(box.y); y < int(box.y + box.height); ++y)
-            for (int x = int(box.x); x < int(box.x + box.width); ++x) n += test(target->PixelAt(x, y));
-        return n;
-    };
+    auto count = [&](engine::Rect box, auto test) { return tips_test::CountPixels(*target, box, test); };
     auto green = [](engine::Color c) { return c.g > 0.25f && c.r < 0.15f && c.b < 0.2f; };
     auto red = [](engine::Color c) { return c.r > 0.65f && c.g < 0.35f && c.b < 0.3f; };  // a defeat badge
     // The achievement toast: 420 by 128 from 16 below the top; the codex toast
