@@ -51,6 +51,7 @@ const engine::UILayoutRegistration playerTip("UI/PanelUnlockPlayerTip", [](engin
     tip->unlockTip_threeStar = FindObject(layout, "Back/Unlock/ThreeStar");
     tip->unlockTip_sixStar = FindObject(layout, "Back/Unlock/SixStar");
     tip->skillImage = Find<engine::UIImage>(layout, "Back/Skill");
+    if (auto* rt = layout.Find<engine::RectTransform>("Back/Skill")) tip->skillImageMax = {rt->width(), rt->height()};
     Grow(layout.root().transform(), 1.5f);
 });
 

@@ -121,10 +121,9 @@ void PanelUnlockPlayerTip::Show(Character character, bool isUnlock, int price, e
     auto it = gadgetLooks_.find(character);
     if (it == gadgetLooks_.end()) it = gadgetLooks_.emplace(character, GadgetLookOf(character)).first;
     // Without a template the picture shown last stays.
-    if (skillImage && !it->second.empty() && skillImage->SetLook(it->second)) {
-        engine::Vector2 size = skillImage->nativeSize();
-        if (auto* rt = engine::RectTransform::Of(skillImage->gameObject())) rt->SetSize(size);
-    }
+    if (skillImage && !it->second.empty())
+        if (auto look = engine::World::Current()->Singleton<engine::LookLibrary>().Find(it->second))
+            Picture(*skillImage, std::move(look), skillImageMax);
     transform().SetPosition(pos);
     const std::string name = EnumToString(character);
     if (featureText) featureText->SetTerm(name + "_feature");

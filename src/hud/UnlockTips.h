@@ -63,6 +63,8 @@ public:
     // The price condition, and the three- and six-star conditions.
     engine::Ref<engine::GameObject> unlockTip1, unlockTip_threeStar, unlockTip_sixStar;
     engine::Ref<engine::UIImage> skillImage;
+    // The gadget picture is shrunk into this (the image's authored size).
+    engine::Vector2 skillImageMax{44, 44};
 
     // Price above 0: cores; -1: three stars; -2: six stars; 0: none shown.
     void Show(Character character, bool isUnlock, int price, engine::Vector3 pos) override;

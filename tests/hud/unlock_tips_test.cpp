@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -168,6 +169,8 @@ TEST_F(UnlockTipsTest, TheStationTipShowsOneConditionByPrice) {
     const std::string gadget = tip->skillImage->look()->name;
     EXPECT_EQ(gadget, PanelUnlockPlayerTip::GadgetLookOf(Character::player_alpha));
     EXPECT_FALSE(gadget.empty());
+    const engine::Vector2 size = SizeOf(*tip->skillImage);
+    EXPECT_TRUE(size.x <= 44 && size.y <= 44 && std::max(size.x, size.y) > 40) << "fitted into its place";
     // A character without a template keeps the picture shown last.
     engine::LogCapture quiet;  // nor has it a feature term
     tip->Show(Character::unknown, false, 10, {});
