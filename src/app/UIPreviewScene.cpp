@@ -63,6 +63,9 @@ void UIPreview::Open(std::string_view key) {
         } else {
             engine::Log::Error("Preview: no template \"UI/UIGameClear\"");
         }
+    } else if (key == "UIUnlockAchievementTip") {
+        // A toast, not a window: asked for as an achievement would.
+        ui->OpenUnlockManualTip("clear_normal_mode");
     } else {
         ui->OpenUIWindow(std::string(key));
     }
