@@ -1,0 +1,305 @@
+#include "hud/CreaturePanels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "creatures/CreatureObject.h"
+#include "engine/animator/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "frame/GlobalConstant.h"
+#include "frame/GlobalFunction.h"
+#include "frame/effects/Followers.h"
+#include "frame/pool/PoolManager.h"
+#include "player/PlayerObject.h"
+
+namespace game {
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (go && go->activeSelf() != on) go->SetActive(on);
+}
+
+// An item of the panel's template out of the object pool, under the panel at
+// scale 1; nothing (logged) when the template or its component is missing.
+template <class T>
+T* TakeOutItem(const std::string& prefab, engine::Component& panel, const char* who, const char* itemClass) {
+    PoolManager* pool = PoolManager::SharedInstance();
+    const engine::Template* t = prefab.empty() ? nullptr : engine::Resources::Load(prefab);
+    if (!pool || !t) {
+        engine::Log::Error("{}: no item template '{}' to take out", who, prefab);
+        return nullptr;
+    }
+    engine::GameObject* go = pool->TakeOutEntity(*t, 1, false);
+    if (!go) return nullptr;
+    T* item = go->GetComponent<T>();
+    if (!item) {
+        engine::Log::Error("{}: the item '{}' has no {}", who, prefab, itemClass);
+        pool->PutBackEntity(go);
+        return nullptr;
+    }
+    go->transform().SetParent(&panel.transform(), false);
+    go->transform().SetLocalScale({1, 1, 1});
+    return item;
+}
+
+void PutBack(engine::Component& item, std::function<void()>& onPutBack) {
+    if (PoolManager* pool = PoolManager::SharedInstance()) pool->PutBackEntity(&item.gameObject());
+    else item.gameObject().SetActive(false);
+    // Cleared before the call, so a handler that takes the item again keeps its new one.
+    if (auto call = std::exchange(onPutBack, nullptr)) call();
+}
+
+// Hangs the item over the creature: at its centre with its bar offset.
+void FollowCreature(ICreature* creature, engine::GameObject& item) {
+    if (auto* c = dynamic_cast<CreatureObject*>(creature)) {
+        c->AttachFollowUI(&item);
+        return;
+    }
+    auto* follow = item.GetComponent<FollowTarget>();
+    if (!follow) follow = item.AddComponent<FollowTarget>();
+    follow->SetTarget(&creature->Center());
+}
+
+}  // namespace
+
+std::optional<engine::Color> HurtNumberColor(DamageAttribute attribute) {
+    auto bytes = [](int r, int g, int b) { return engine::Color{r / 255.0f, g / 255.0f, b / 255.0f, 1}; };
+    switch (attribute) {
+        case DamageAttribute::Normal: return bytes(30, 30, 30);
+        case DamageAttribute::Fire: return bytes(255, 0, 0);
+        case DamageAttribute::Ice: return bytes(50, 145, 255);
+        case DamageAttribute::Poison: return bytes(231, 27, 208);
+        default: return std::nullopt;
+    }
+}
+
+std::string HurtNumberText(float num) {
+    // nearbyint keeps the default rounding mode: halves go to the even neighbour.
+    return fmt::format("{:.0f}", std::nearbyint(num));
+}
+
+// --- damage numbers -----------------------------------------------------------------------------------
+
+void PanelHurtNumberItem::Awake() {
+    if (!animator) animator = engine::MakeRef(GetComponent<engine::Animator>());
+    canvas = engine::MakeRef(GetComponent<engine::UICanvas>());
+    if (canvas) baseOrder = canvas->sortOrder();
+}
+
+void PanelHurtNumberItem::Push(engine::Vector3 position, float num, bool isCrit, DamageAttribute attribute) {
+    datas.push_back({position, num, isCrit, attribute});
+}
+
+void PanelHurtNumberItem::Update() {
+    if (!isShowing && !datas.empty()) ShowNext();
+    showTimer += engine::Time::deltaTime();
+    if (showTimer > maxDuration && datas.empty()) {
+        PutBack();
+        return;
+    }
+    if (showTimer > minDuration && !datas.empty()) ShowNext();
+}
+
+void PanelHurtNumberItem::ShowNext() {
+    showTimer = 0;
+    const HurtNumberData d = datas.front();
+    datas.erase(datas.begin());
+    // Off and on again: the animation starts over.
+    gameObject().SetActive(false);
+    gameObject().SetActive(true);
+    transform().SetPosition(d.pos + GlobalFunction::GetRandomOffset(0, 0.4f));
+    engine::UIText* shown = d.isCrit ? textCrit.get() : text.get();
+    engine::UIText* other = d.isCrit ? text.get() : textCrit.get();
+    if (other) other->gameObject().SetActive(false);
+    if (shown) {
+        shown->gameObject().SetActive(true);
+        shown->SetText(HurtNumberText(d.num));
+        shown->SetFontSize(d.isCrit ? std::min(120.0f, d.num + 70) : std::min(100.0f, d.num + 50));
+    }
+    if (d.isCrit) {
+        if (animator) animator->Play("numberXL_Out");
+        transform().SetAsFirstSibling();
+        // Each number is a canvas of its own: its order does what the siblings' would.
+        if (canvas) canvas->SetSortOrder(baseOrder);
+    } else {
+        if (animator) animator->Play("numberOut");
+        transform().SetAsLastSibling();
+        if (canvas) canvas->SetSortOrder(baseOrder + 1);
+        if (auto c = HurtNumberColor(d.attribute); c && text) text->SetColor(*c);
+    }
+    isShowing = true;
+}
+
+void PanelHurtNumberItem::PutBack() {
+    isShowing = false;
+    game::PutBack(*this, OnPutBack);
+}
+
+void PanelHurtNumber::Push(int /*creatureId*/, engine::Vector3 position, float num, bool isCrit,
+                           DamageAttribute attribute) {
+    if (auto* item = TakeOutItem<PanelHurtNumberItem>(itemPrefab, *this, "PanelHurtNumber", "PanelHurtNumberItem"))
+        item->Push(position, num, isCrit, attribute);
+}
+
+// --- reload bars -------------------------------------------------------------------------------------
+
+void ReloadTip::StartReload(float newDuration) {
+    SetShown(reloadShell, true);
+    SetShown(reloadingTip, true);
+    duration = newDuration;
+    timer = 0;
+    isReloading = true;
+    isReloadOver = false;
+    UpdateReloadBar(0);
+}
+
+void ReloadTip::UpdateReloadBar(float ratio) {
+    if (!std::isfinite(ratio)) ratio = 1;
+    if (reloadBar)
+        reloadBar->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal,
+                                             kMinWidth + (kFullWidth - kMinWidth) * std::clamp(ratio, 0.0f, 1.0f));
+}
+
+void ReloadTip::Update() {
+    if (!isReloading) return;
+    timer += engine::Time::deltaTime();
+    // A reload of no length is done at once.
+    UpdateReloadBar(duration > 0 ? timer / duration : 1);
+    if (!isReloadOver && timer >= duration) {
+        isReloadOver = true;
+        SetShown(reloadingTip, false);
+        if (dtAnimation) dtAnimation->Restart();
+    }
+    if (timer >= duration + kLinger) EndReload();
+}
+
+void ReloadTip::EndReload() {
+    isReloading = false;
+    SetShown(reloadShell, false);
+    game::PutBack(*this, OnPutBack);
+}
+
+void PanelReloadTip::ShowReloadBar(ICreature* creature, float duration) {
+    if (!creature) return;
+    ReloadTip* tip = nullptr;
+    if (auto it = panels.find(creature); it != panels.end()) tip = it->second.get();
+    if (!tip) {
+        tip = TakeOutItem<ReloadTip>(itemPrefab, *this, "PanelReloadTip", "ReloadTip");
+        if (!tip) return;
+        panels[creature] = engine::MakeRef(tip);
+        tip->OnPutBack = [this, creature] { panels.erase(creature); };
+    }
+    FollowCreature(creature, tip->gameObject());
+    tip->StartReload(duration);
+}
+
+void PanelReloadTip::EndReloadBar(ICreature* creature) {
+    auto it = panels.find(creature);
+    if (it == panels.end()) return;
+    engine::Ref<ReloadTip> tip = it->second;
+    if (tip) tip->EndReload();
+    else panels.erase(it);
+}
+
+// --- charge bars -------------------------------------------------------------------------------------
+
+void AccumulatorBar::ShowLevelMark(int level, bool on) {
+    if (level >= 0 && level < static_cast<int>(levels.size())) SetShown(levels[level], on);
+}
+
+void AccumulatorBar::Reset() {
+    gameObject().SetActive(false);
+    if (chargeTween) chargeTween->Play();
+    SetShown(fullDisplay, false);
+    if (slider) slider->SetFillAmount(0);
+    currentLevel = 0;
+    timer = 0;
+    SetShown(display, false);
+    for (const auto& mark : levels) SetShown(mark, false);
+    SetShown(fx, true);
+}
+
+void AccumulatorBar::Begin(float maxTime, int newMaxLevel, bool newIsDisplay) {
+    isDisplay = newIsDisplay;
+    Reset();
+    gameObject().SetActive(true);
+    maxLevel = newMaxLevel;
+    maxTimeEachLevel = newMaxLevel > 0 ? maxTime / static_cast<float>(newMaxLevel) : 0;
+    if (audioSource && maxTime > 0) audioSource->pitch = static_cast<float>(newMaxLevel) / maxTime;
+}
+
+void AccumulatorBar::Update() {
+    if (currentLevel >= maxLevel) return;
+    timer += engine::Time::deltaTime();
+    // A charge of no length fills a level each frame.
+    const float fill =
+        maxTimeEachLevel > 0 ? (timer - maxTimeEachLevel * static_cast<float>(currentLevel)) / maxTimeEachLevel : 1;
+    if (slider) slider->SetFillAmount(std::min(fill, 1.0f));
+    if (fill >= 1) {
+        ShowLevelMark(currentLevel, false);
+        ++currentLevel;
+        ShowLevelMark(currentLevel, true);
+        if (currentLevel < maxLevel) {
+            if (slider) slider->SetFillAmount(0);
+            if (audioSource) audioSource->Play();
+        } else {
+            if (chargeTween) chargeTween->Pause();
+            SetShown(fullDisplay, true);
+            SetShown(fx, false);
+        }
+    }
+    SetShown(display, timer > kDisplayDelay && isDisplay);
+}
+
+int AccumulatorBar::End() {
+    const int level = currentLevel;
+    gameObject().SetActive(false);
+    game::PutBack(*this, OnPutBack);
+    return level;
+}
+
+void PanelAccumulatorBar::ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) {
+    AccumulatorBar* bar = nullptr;
+    if (auto it = panels.find(id); it != panels.end()) bar = it->second.get();
+    if (!bar) {
+        bar = TakeOutItem<AccumulatorBar>(itemPrefab, *this, "PanelAccumulatorBar", "AccumulatorBar");
+        if (!bar) return;
+        panels[id] = engine::MakeRef(bar);
+        bar->OnPutBack = [this, id] { panels.erase(id); };
+    }
+    if (creature) FollowCreature(creature, bar->gameObject());
+    bar->Begin(duration, level, isDisplay);
+}
+
+int PanelAccumulatorBar::EndAccumulatorBar(int id) {
+    auto it = panels.find(id);
+    if (it == panels.end()) return 0;
+    engine::Ref<AccumulatorBar> bar = it->second;
+    if (bar) return bar->End();
+    panels.erase(it);
+    return 0;
+}
+
+// --- the dodge gauge -----------------------------------------------------------------------------------
+
+void PanelCantDodgeTip::UpdateTip(float ratio) {
+    if (tipImage) tipImage->SetFillAmount(ratio);
+}
+
+void PanelCantDodgeTip::LateUpdate() {
+    if (const auto* player = GetComponentInParent<PlayerObject>()) UpdateTip(player->cantDodgeTipFill);
+}
+
+}  // namespace game
