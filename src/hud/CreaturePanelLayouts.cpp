@@ -6,6 +6,7 @@
 #include "engine/animator/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentFields.h"
+#include "engine/core/Transform.h"
 #include "engine/scene/UILayout.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/RectTransform.h"
@@ -36,9 +37,22 @@ engine::Ref<engine::GameObject> FindObject(engine::UILayout& layout, std::string
 
 const engine::UILayoutRegistration number("UI/PanelHurtNumberItem", [](engine::UILayout& layout) {
     auto* item = layout.root().AddComponent<PanelHurtNumberItem>();
-    item->text = Find<engine::UIText>(layout, "Number/Text");
-    item->textCrit = Find<engine::UIText>(layout, "Number/TextCrit");
+    item->text = Find<engine::UIText>(layout, "Number/Normal/Text");
+    item->textCrit = Find<engine::UIText>(layout, "Number/Crit/Text");
     item->animator = Find<engine::Animator>(layout, "");
+    item->textGroup = FindObject(layout, "Number/Normal");
+    item->textCritGroup = FindObject(layout, "Number/Crit");
+    // Every other text of a group is a copy under its number.
+    auto copies = [](const engine::Ref<engine::GameObject>& group, engine::UIText* number) {
+        std::vector<engine::Ref<engine::UIText>> out;
+        if (group)
+            for (engine::Transform* c : group->transform().children())
+                if (auto* t = c->gameObject().GetComponent<engine::UIText>(); t && t != number)
+                    out.push_back(engine::MakeRef(t));
+        return out;
+    };
+    item->textOutline = copies(item->textGroup, item->text.get());
+    item->textCritOutline = copies(item->textCritGroup, item->textCrit.get());
 });
 
 const engine::UILayoutRegistration reload("UI/ReloadTip", [](engine::UILayout& layout) {

@@ -120,13 +120,18 @@ void PanelHurtNumberItem::ShowNext() {
     gameObject().SetActive(false);
     gameObject().SetActive(true);
     transform().SetPosition(d.pos + GlobalFunction::GetRandomOffset(0, 0.4f));
-    engine::UIText* shown = d.isCrit ? textCrit.get() : text.get();
-    engine::UIText* other = d.isCrit ? text.get() : textCrit.get();
-    if (other) other->gameObject().SetActive(false);
-    if (shown) {
-        shown->gameObject().SetActive(true);
-        shown->SetText(HurtNumberText(d.num));
-        shown->SetFontSize(d.isCrit ? std::min(120.0f, d.num + 70) : std::min(100.0f, d.num + 50));
+    SetShown(d.isCrit ? textGroup : textCritGroup, false);
+    SetShown(d.isCrit ? textCritGroup : textGroup, true);
+    const std::string number = HurtNumberText(d.num);
+    const float size = d.isCrit ? std::min(120.0f, d.num + 70) : std::min(100.0f, d.num + 50);
+    for (const auto& t : d.isCrit ? textCritOutline : textOutline)
+        if (t) {
+            t->SetText(number);
+            t->SetFontSize(size);
+        }
+    if (engine::UIText* shown = d.isCrit ? textCrit.get() : text.get()) {
+        shown->SetText(number);
+        shown->SetFontSize(size);
     }
     if (d.isCrit) {
         if (animator) animator->Play("numberXL_Out");

@@ -50,6 +50,11 @@ public:
     float showTimer = 0;
     bool isShowing = false;
     engine::Ref<engine::Animator> animator;
+    // Each text sits in a group of its own with copies drawn under it (its
+    // outline, so that a dark number reads on a dark floor); the group of the
+    // number shown is on, the copies take its number and size.
+    engine::Ref<engine::GameObject> textGroup, textCritGroup;
+    std::vector<engine::Ref<engine::UIText>> textOutline, textCritOutline;
 
     void Push(engine::Vector3 position, float num, bool isCrit, DamageAttribute attribute);
     void Awake() override;

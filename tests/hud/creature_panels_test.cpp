@@ -92,6 +92,10 @@ TEST_F(CreaturePanelsWorld, ADamageNumberShowsItsRoundedNumberSizedAndColouredBy
         EXPECT_TRUE(shown->gameObject().activeInHierarchy());
         EXPECT_FALSE(other->gameObject().activeInHierarchy());
         EXPECT_EQ(shown->text(), c.text);
+        const auto& outline = c.crit ? item->textCritOutline : item->textOutline;
+        ASSERT_FALSE(outline.empty());
+        for (const auto& copy : outline) EXPECT_EQ(copy->text() + " " + std::to_string(copy->fontSize()),
+                                                   shown->text() + " " + std::to_string(shown->fontSize()));
         EXPECT_FLOAT_EQ(shown->fontSize(), c.size);
         if (c.color) {
             EXPECT_EQ(shown->color(), *c.color);
@@ -269,7 +273,7 @@ TEST_F(CreaturePanelsWorld, DamageNumbersAreDrawnInTheirColours) {
     auto target = engine::RenderTarget::OpenOffscreen({640, 360});
     if (!target) GTEST_SKIP() << "no offscreen drawing here";
     // Size 5: 36 pixels per world unit, world (0, 0) at pixel (320, 180).
-    world.CreateGameObject("Camera")->AddComponent<engine::Camera>()->backgroundColor = engine::Color{0.35f, 0.4f, 0.38f, 1};
+    world.CreateGameObject("Camera")->AddComponent<engine::Camera>()->backgroundColor = engine::Color{0.16f, 0.18f, 0.21f, 1};  // the floor
     auto* panel = Panel<PanelHurtNumber>();
     ASSERT_TRUE(panel);
     struct Shown {
@@ -278,10 +282,11 @@ TEST_F(CreaturePanelsWorld, DamageNumbersAreDrawnInTheirColours) {
         bool crit;
         DamageAttribute attribute;
     };
-    const Shown shown[] = {{-6, 40, false, DamageAttribute::Fire},
-                           {-2, 40, false, DamageAttribute::Ice},
-                           {2, 40, false, DamageAttribute::Poison},
-                           {6, 60, true, DamageAttribute::Normal}};
+    const Shown shown[] = {{-7, 40, false, DamageAttribute::Fire},
+                           {-3.5f, 40, false, DamageAttribute::Ice},
+                           {0, 40, false, DamageAttribute::Poison},
+                           {3.5f, 40, false, DamageAttribute::Normal},
+                           {7, 60, true, DamageAttribute::Normal}};
     // A charge bar in its first level and a reload bar under way, below the numbers, for review.
     PlayerObject* c = Creature();
     c->barOffset = {};
@@ -311,7 +316,7 @@ TEST_F(CreaturePanelsWorld, DamageNumbersAreDrawnInTheirColours) {
     auto count = [&](float x, auto test) {
         int n = 0;
         for (int py = 130; py < 200; ++py)
-            for (int px = int(320 + x * 36 - 40); px < int(320 + x * 36 + 40); ++px) n += test(target->PixelAt(px, py));
+            for (int px = int(320 + x * 36 - 30); px < int(320 + x * 36 + 30); ++px) n += test(target->PixelAt(px, py));
         return n;
     };
     auto near = [](engine::Color want) {
@@ -319,11 +324,14 @@ TEST_F(CreaturePanelsWorld, DamageNumbersAreDrawnInTheirColours) {
             return std::fabs(c.r - want.r) < 0.12f && std::fabs(c.g - want.g) < 0.12f && std::fabs(c.b - want.b) < 0.12f;
         };
     };
-    EXPECT_GT(count(-6, near(Bytes(255, 0, 0))), 30) << "fire is red";
-    EXPECT_GT(count(-2, near(Bytes(50, 145, 255))), 30) << "ice is light blue";
-    EXPECT_GT(count(2, near(Bytes(231, 27, 208))), 30) << "poison is magenta";
-    EXPECT_GT(count(6, near(Bytes(255, 194, 26))), 30) << "a critical number is gold";
-    EXPECT_EQ(count(-6, near(Bytes(50, 145, 255))), 0) << "each keeps its own colour";
+    EXPECT_GT(count(-7, near(Bytes(255, 0, 0))), 30) << "fire is red";
+    EXPECT_GT(count(-3.5f, near(Bytes(50, 145, 255))), 30) << "ice is light blue";
+    EXPECT_GT(count(0, near(Bytes(231, 27, 208))), 30) << "poison is magenta";
+    EXPECT_GT(count(3.5f, near(Bytes(30, 30, 30))), 30) << "a normal hit is dark grey";
+    EXPECT_GT(count(3.5f, [](engine::Color c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.65f; }), 30)
+        << "in a pale halo that lifts it off the dark floor";
+    EXPECT_GT(count(7, near(Bytes(255, 194, 26))), 30) << "a critical number is gold";
+    EXPECT_EQ(count(-7, near(Bytes(50, 145, 255))), 0) << "each keeps its own colour";
 }
 
 }  // namespace
