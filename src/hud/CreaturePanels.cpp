@@ -54,6 +54,19 @@ T* TakeOutItem(const std::string& prefab, engine::Component& panel, const char* 
     return item;
 }
 
+// The key's item in the map, or a new one out of the pool recorded under
+// the key until it goes back.
+template <class T, class K>
+T* ItemFor(std::map<K, engine::Ref<T>>& items, K key, const std::string& prefab, engine::Component& panel,
+           const char* who, const char* itemClass) {
+    if (auto it = items.find(key); it != items.end() && it->second) return it->second.get();
+    T* item = TakeOutItem<T>(prefab, panel, who, itemClass);
+    if (!item) return nullptr;
+    items[key] = engine::MakeRef(item);
+    item->OnPutBack = [&items, key] { items.erase(key); };
+    return item;
+}
+
 void PutBack(engine::Component& item, std::function<void()>& onPutBack) {
     if (PoolManager* pool = PoolManager::SharedInstance()) pool->PutBackEntity(&item.gameObject());
     else item.gameObject().SetActive(false);
@@ -198,14 +211,8 @@ void ReloadTip::EndReload() {
 
 void PanelReloadTip::ShowReloadBar(ICreature* creature, float duration) {
     if (!creature) return;
-    ReloadTip* tip = nullptr;
-    if (auto it = panels.find(creature); it != panels.end()) tip = it->second.get();
-    if (!tip) {
-        tip = TakeOutItem<ReloadTip>(itemPrefab, *this, "PanelReloadTip", "ReloadTip");
-        if (!tip) return;
-        panels[creature] = engine::MakeRef(tip);
-        tip->OnPutBack = [this, creature] { panels.erase(creature); };
-    }
+    ReloadTip* tip = ItemFor(panels, creature, itemPrefab, *this, "PanelReloadTip", "ReloadTip");
+    if (!tip) return;
     FollowCreature(creature, tip->gameObject());
     tip->StartReload(duration);
 }
@@ -276,14 +283,8 @@ int AccumulatorBar::End() {
 }
 
 void PanelAccumulatorBar::ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) {
-    AccumulatorBar* bar = nullptr;
-    if (auto it = panels.find(id); it != panels.end()) bar = it->second.get();
-    if (!bar) {
-        bar = TakeOutItem<AccumulatorBar>(itemPrefab, *this, "PanelAccumulatorBar", "AccumulatorBar");
-        if (!bar) return;
-        panels[id] = engine::MakeRef(bar);
-        bar->OnPutBack = [this, id] { panels.erase(id); };
-    }
+    AccumulatorBar* bar = ItemFor(panels, id, itemPrefab, *this, "PanelAccumulatorBar", "AccumulatorBar");
+    if (!bar) return;
     if (creature) FollowCreature(creature, bar->gameObject());
     bar->Begin(duration, level, isDisplay);
 }
