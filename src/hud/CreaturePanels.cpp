@@ -31,22 +31,29 @@ void SetShown(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }
 
+// What a panel needs to take its items: the template, and whether its
+// being broken was told already (once a panel, not once a hit).
+struct ItemSource {
+    const std::string& prefab;
+    bool& logged;
+    const char* who;
+    const char* itemClass;
+};
+
 // An item of the panel's template out of the object pool, under the panel at
-// scale 1; nothing (logged) when the template or its component is missing.
+// scale 1; nothing when the template or its component is missing (logged once).
 template <class T>
-T* TakeOutItem(const std::string& prefab, engine::Component& panel, const char* who, const char* itemClass) {
+T* TakeOutItem(const ItemSource& from, engine::Component& panel) {
     PoolManager* pool = PoolManager::SharedInstance();
-    const engine::Template* t = prefab.empty() ? nullptr : engine::Resources::Load(prefab);
-    if (!pool || !t) {
-        engine::Log::Error("{}: no item template '{}' to take out", who, prefab);
-        return nullptr;
-    }
-    engine::GameObject* go = pool->TakeOutEntity(*t, 1, false);
-    if (!go) return nullptr;
-    T* item = go->GetComponent<T>();
+    if (!pool || from.logged) return nullptr;  // a broken template stays broken
+    const engine::Template* t = from.prefab.empty() ? nullptr : engine::Resources::Load(from.prefab);
+    engine::GameObject* go = t ? pool->TakeOutEntity(*t, 1, false) : nullptr;
+    T* item = go ? go->GetComponent<T>() : nullptr;
     if (!item) {
-        engine::Log::Error("{}: the item '{}' has no {}", who, prefab, itemClass);
-        pool->PutBackEntity(go);
+        if (go) pool->PutBackEntity(go);
+        if (!std::exchange(from.logged, true))
+            engine::Log::Error("{}: the item template '{}' is missing or has no {}; nothing is shown", from.who,
+                               from.prefab, from.itemClass);
         return nullptr;
     }
     go->transform().SetParent(&panel.transform(), false);
@@ -57,10 +64,9 @@ T* TakeOutItem(const std::string& prefab, engine::Component& panel, const char* 
 // The key's item in the map, or a new one out of the pool recorded under
 // the key until it goes back.
 template <class T, class K>
-T* ItemFor(std::map<K, engine::Ref<T>>& items, K key, const std::string& prefab, engine::Component& panel,
-           const char* who, const char* itemClass) {
+T* ItemFor(std::map<K, engine::Ref<T>>& items, K key, const ItemSource& from, engine::Component& panel) {
     if (auto it = items.find(key); it != items.end() && it->second) return it->second.get();
-    T* item = TakeOutItem<T>(prefab, panel, who, itemClass);
+    T* item = TakeOutItem<T>(from, panel);
     if (!item) return nullptr;
     items[key] = engine::MakeRef(item);
     item->OnPutBack = [&items, key] { items.erase(key); };
@@ -167,7 +173,8 @@ void PanelHurtNumberItem::PutBack() {
 
 void PanelHurtNumber::Push(int /*creatureId*/, engine::Vector3 position, float num, bool isCrit,
                            DamageAttribute attribute) {
-    if (auto* item = TakeOutItem<PanelHurtNumberItem>(itemPrefab, *this, "PanelHurtNumber", "PanelHurtNumberItem"))
+    const ItemSource from{itemPrefab, itemLogged, "PanelHurtNumber", "PanelHurtNumberItem"};
+    if (auto* item = TakeOutItem<PanelHurtNumberItem>(from, *this))
         item->Push(position, num, isCrit, attribute);
 }
 
@@ -211,7 +218,7 @@ void ReloadTip::EndReload() {
 
 void PanelReloadTip::ShowReloadBar(ICreature* creature, float duration) {
     if (!creature) return;
-    ReloadTip* tip = ItemFor(panels, creature, itemPrefab, *this, "PanelReloadTip", "ReloadTip");
+    ReloadTip* tip = ItemFor(panels, creature, {itemPrefab, itemLogged, "PanelReloadTip", "ReloadTip"}, *this);
     if (!tip) return;
     FollowCreature(creature, tip->gameObject());
     tip->StartReload(duration);
@@ -283,7 +290,8 @@ int AccumulatorBar::End() {
 }
 
 void PanelAccumulatorBar::ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) {
-    AccumulatorBar* bar = ItemFor(panels, id, itemPrefab, *this, "PanelAccumulatorBar", "AccumulatorBar");
+    const ItemSource from{itemPrefab, itemLogged, "PanelAccumulatorBar", "AccumulatorBar"};
+    AccumulatorBar* bar = ItemFor(panels, id, from, *this);
     if (!bar) return;
     if (creature) FollowCreature(creature, bar->gameObject());
     bar->Begin(duration, level, isDisplay);

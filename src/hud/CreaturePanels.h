@@ -73,6 +73,9 @@ public:
 
     // A new pooled item under the panel per number; the id is not used.
     void Push(int creatureId, engine::Vector3 position, float num, bool isCrit, DamageAttribute attribute) override;
+
+private:
+    bool itemLogged = false;  // a broken item template is told once
 };
 
 // The reload bar over a creature: fills from 10 to 110 wide over the reload,
@@ -108,6 +111,9 @@ public:
     // Starts (or restarts in place) the creature's bar.
     void ShowReloadBar(ICreature* creature, float duration) override;
     void EndReloadBar(ICreature* creature) override;
+
+private:
+    bool itemLogged = false;
 };
 
 // A charge bar: one level mark per level reached, a tick at each step and
@@ -149,6 +155,9 @@ public:
 
     void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) override;
     int EndAccumulatorBar(int id) override;
+
+private:
+    bool itemLogged = false;
 };
 
 // The gauge under a player while a dodge is not possible; the player shows

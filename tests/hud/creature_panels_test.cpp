@@ -134,6 +134,31 @@ TEST_F(CreaturePanelsWorld, AnItemShowsItsQueuedNumbersInTurnAndGoesBackOnce) {
     EXPECT_FALSE(item->OnPutBack) << "cleared after its one call";
 }
 
+TEST_F(CreaturePanelsWorld, ABrokenItemTemplateIsToldOnceAndShowsNothing) {
+    engine::LogCapture log;
+    auto* numbers = Panel<PanelHurtNumber>();
+    auto* reloads = Panel<PanelReloadTip>();
+    auto* charges = Panel<PanelAccumulatorBar>();
+    ASSERT_TRUE(numbers && reloads && charges);
+    numbers->itemPrefab = "UI/PanelCantDodgeTip";  // a template without a number
+    reloads->itemPrefab = "UI/NoSuchBar";
+    charges->itemPrefab = "";
+    for (int i = 0; i < 3; ++i) {
+        numbers->Push(1, {}, 5, false, DamageAttribute::Normal);
+        reloads->ShowReloadBar(Creature(), 1);
+        charges->ShowAccumulatorBar(1, Creature(), 1, 2, true);
+    }
+    Frames(1);
+    EXPECT_TRUE(Numbers().empty());
+    EXPECT_TRUE(reloads->panels.empty());
+    EXPECT_EQ(charges->EndAccumulatorBar(1), 0);
+    EXPECT_EQ(log.Count("PanelHurtNumber: the item template 'UI/PanelCantDodgeTip' is missing or has no "
+                        "PanelHurtNumberItem"), 1);
+    EXPECT_EQ(log.Count("PanelReloadTip: the item template 'UI/NoSuchBar'"), 1);
+    EXPECT_EQ(log.Count("PanelAccumulatorBar: the item template ''"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4) << "and the one failed look-up of the missing bar";
+}
+
 // --- reload bars -----------------------------------------------------------------------------------------------
 
 TEST_F(CreaturePanelsWorld, AReloadBarFillsOverTheReloadAndGoesBackAfterIt) {
