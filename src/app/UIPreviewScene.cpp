@@ -50,6 +50,10 @@ void UIPreview::Open(std::string_view key) {
     } else if (key == "UIMessageWindow") {
         ui->OpenMessageWindow("preview_message_main", "preview_message_sub",
                               [] { engine::Log::Info("Preview: the message window was answered"); });
+    } else if (key == "PanelCoreCounter") {
+        // Held by a key of the preview, so the gain's colour stays on screen.
+        ui->FruitCoreShow("Preview");
+        ui->FruitCoreGet();
     } else if (key == "UIGameClear") {
         // The game-clear screen lives in the ending's scene, not under a key.
         if (gameClear_) {

@@ -5,7 +5,7 @@
 // 1 to 6 open the title menu, the pause menu, the game-over screen, the
 // game-clear screen, the popup with a sample question and the message
 // window; --window KEY opens one at start (a window key of the manager, or
-// "UIPopupWindow", "UIMessageWindow" or "UIGameClear").
+// "UIPopupWindow", "UIMessageWindow", "UIGameClear" or "PanelCoreCounter").
 
 #include <string>
 #include <string_view>

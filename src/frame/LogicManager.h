@@ -130,6 +130,8 @@ public:
     IInventory* GetInventory() const { return inventory.get(); }
     const GameMode* GetBossRushGameMode() const { return bossRushGameMode.get(); }
     size_t MonsterCount() const { return monsterList.size(); }
+    // Every non-player creature born since the last scene load and not yet dead, in birth order.
+    const std::vector<engine::Ref<ICreature>>& MonsterList() const { return monsterList; }
 
     // Players sharing this device: 2 in same-device two-player play, else 1.
     int localTeamSize = 1;

@@ -569,7 +569,7 @@ void PlayerObject::WeaponChangeInvoke() {
 std::vector<std::string> PlayerObject::GetWeaponList() const {
     std::vector<std::string> out;
     for (const auto& w : weaponList)
-        if (Weapon* live = w.get()) out.push_back(live->keyName);
+        if (Weapon* live = w.get(); live && live->render) out.push_back(live->render->lookName());
     return out;
 }
 

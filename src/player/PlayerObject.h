@@ -183,7 +183,8 @@ public:
     void UpdateCurrentWeaponStar(int star);
     void UpdateCurrentWeapon();
     void WeaponChangeInvoke();
-    std::vector<std::string> GetWeaponList() const;
+    // The looks of the weapons held, the current one first.
+    std::vector<std::string> GetWeaponList() const override;
 
     // --- pets ------------------------------------------------------------------------------
     void RemovePet(CreatureObject* pet);

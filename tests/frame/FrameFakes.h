@@ -209,6 +209,8 @@ struct Creature : CreatureParts<IPlayerObject> {
     void Init(std::optional<int>) override { ++inits; }
     void UpdateInteraction(IInteraction* item) override { clearedHighlights += item == nullptr; }
     std::string CurrentWeaponKeyName() const override { return weaponKey; }
+    std::vector<std::string> weaponLooks;  // current first
+    std::vector<std::string> GetWeaponList() const override { return weaponLooks; }
     void UIShow(bool isShow) override { uiShown = isShow; }
     void SetupController(engine::InputPlayer* input) override { controller = input; }
 

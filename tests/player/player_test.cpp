@@ -6,6 +6,7 @@
 
 #include "PlayerTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/physics/Physics2D.h"
 #include "frame/ports/IInteraction.h"
 
@@ -108,11 +109,14 @@ TEST_F(PlayerTest, ReplaceWeaponDropsTheOneInHandOrOnlyAdds) {
     auto* a = Make<NormalRangedWeapon>();
     p->ReplaceWeapon(a);
     EXPECT_EQ(p->weaponList.size(), 1u);
-    auto* b = Make<NormalRangedWeapon>();
+    auto* b = Make<NormalRangedWeapon>([](NormalRangedWeapon& w) {
+        w.world().CreateGameObject("Look", &w.gameObject())->AddComponent<engine::LookRenderer>("weapon/rifle");
+    });
     p->ReplaceWeapon(b);
     Frames(1);
     EXPECT_EQ(p->weaponList.size(), 1u);
     EXPECT_EQ(p->CurrentWeapon(), b);
+    EXPECT_EQ(p->GetWeaponList(), std::vector<std::string>{"weapon/rifle"}) << "the result screens' icons";
 }
 
 // --- wallet -------------------------------------------------------------------------------------

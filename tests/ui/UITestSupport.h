@@ -124,6 +124,21 @@ protected:
     UIBase* Base(const char* key) { return Keyed(key)->GetComponent<UIBase>(); }
     int Order(UIBase* w) { return w->GetComponent<engine::UICanvas>()->sortOrder(); }
     void SetRealTime(double t) { world.time().realtimeSinceStartup = t; }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    // A press of a button (a key or a pad element), then a rest past the step clock.
+    void Tap(engine::Controller& c, int element) {
+        c.SetButton(element, true);
+        Frames(1);
+        c.SetButton(element, false);
+        Seconds(0.25);
+    }
+    // A stick pushed for one frame, then the same rest.
+    void Push(engine::Controller& c, int axis, float value) {
+        c.SetAxis(axis, value);
+        Frames(1);
+        c.SetAxis(axis, 0);
+        Seconds(0.25);
+    }
 
     // Pointer input through an event system on a 1280 by 720 screen.
     void UsePointer() {

@@ -55,24 +55,10 @@ struct HomeMenuTest : PopupSeam, UIWorldTest {
         ui->OpenUIWindow("UIHomeMenu");
         Seconds(1);
     }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     std::vector<int> Column() const {
         std::vector<int> out;
         for (const auto& b : home->buttons) out.push_back(b->Index());
         return out;
-    }
-    // A press of one element (a key or a pad element), then a rest past the step clock.
-    void Tap(engine::Controller& c, int element) {
-        c.SetButton(element, true);
-        Frames(1);
-        c.SetButton(element, false);
-        Seconds(0.25);
-    }
-    void Push(engine::Controller& c, int axis, float value) {
-        c.SetAxis(axis, value);
-        Frames(1);
-        c.SetAxis(axis, 0);
-        Seconds(0.25);
     }
     static int Key(const char* name) { return SDL_GetScancodeFromName(name); }
 

@@ -42,7 +42,6 @@ struct PauseMenuTest : PopupSeam, UIWorldTest {
     float EffectsDb() { return Db("Effects"); }
     float MusicDb() { return Db("Music"); }
     bool Silenced() { return EffectsDb() == GlobalFunction::GetDbByRatio(0) && MusicDb() == GlobalFunction::GetDbByRatio(0); }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     void Open() {
         ui->OpenUIWindow("UIPause");
         Seconds(0.7);

@@ -28,6 +28,9 @@ public:
     // The keyName of the current weapon (the first of the weapon list), or
     // the empty text when the player holds none.
     virtual std::string CurrentWeaponKeyName() const = 0;
+    // The looks of the weapons held, the current one first; the result
+    // screens make their icons from them. None until the creature says.
+    virtual std::vector<std::string> GetWeaponList() const { return {}; }
     // Shows or hides the player's own interface on every peer.
     virtual void UIShow(bool isShow) = 0;
     // The player's input controller reads its buttons and axes from this
