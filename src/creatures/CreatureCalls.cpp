@@ -14,8 +14,10 @@
 #include "engine/net/RemoteCalls.h"
 #include "engine/render/Renderer.h"
 #include "frame/depth/BatchQueueY.h"
+#include "frame/GameManager.h"
 #include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
+#include "frame/ports/IUIManager.h"
 #include "frame/services/SFXManager.h"
 #include "net/WireForms.h"
 
@@ -258,7 +260,9 @@ engine::Routine CreatureObject::BlinkRoutine(engine::Color color) {
 void CreatureObject::RpcFastFlashingBody(engine::Color color) { StartRoutine(BlinkRoutine(color)); }
 
 void CreatureObject::RpcShowHurtBody(DamageInfo damageInfo, bool isHitShield, bool isDead) {
-    // Hurt numbers wait for the window manager's hurt-number panel.
+    if (GetFaction() != Faction::Player && damageInfo.damage >= 0.5f)
+        if (auto* ui = GameManager::GetManager<IUIManager>())
+            ui->ShowHurtNumber(this, damageInfo.damage, damageInfo.isCrit, damageInfo.attribute);
     if (!isDead) {
         if (isHitShield) HitShieldFX();
         StartRoutine(StartFlashing());

@@ -92,7 +92,7 @@ public:
     IInteraction* iInteraction = nullptr;
     engine::Ref<engine::Component> iInteractionObject;
     bool isRobotDriver = false;
-    // Where the tip fill goes (the HUD's tip is not built yet): last value set.
+    // The dodge gauge's fill, which the gauge reads every frame.
     float cantDodgeTipFill = 1;
 
     // --- the 22 events ---------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "frame/GameManager.h"
+#include "hud/CreaturePanels.h"
 #include "hud/UIBossHp.h"
 #include "hud/UIComboCounter.h"
 #include "hud/UIPlayerHUD.h"
@@ -80,6 +81,13 @@ protected:
         return nullptr;
     }
     game::RangedWeapon* Gun(int i) const { return dynamic_cast<game::RangedWeapon*>(p[i]->CurrentWeapon()); }
+    // Pooled panel items of a kind out on the field.
+    template <class T>
+    int Shown() const {
+        int n = 0;
+        for (T* item : world.FindObjectsOfType<T>()) n += item->gameObject().activeInHierarchy();
+        return n;
+    }
 
     engine::Controller* pads[2] = {};
     app::RangeKeeper* keeper = nullptr;
@@ -123,9 +131,11 @@ TEST_F(RangeTest, FiringAtADummyDodgingAndTheItemSpendTheirOwnMeasures) {
     Frames(30);
     EXPECT_LE(pistol->bulletRemains, full - 2);
     EXPECT_LT(health(), 120) << "the pistol's rounds reached a dummy";
+    EXPECT_GT(Shown<game::PanelHurtNumberItem>(), 0) << "damage numbers over the hit dummy";
 
-    // Reload refills the magazine after its 1.2 s.
+    // Reload refills the magazine after its 1.2 s, under a reload bar.
     Press(0, Pad::B);
+    EXPECT_EQ(Shown<game::ReloadTip>(), 1);
     Frames(75);
     EXPECT_EQ(pistol->bulletRemains, full);
 
