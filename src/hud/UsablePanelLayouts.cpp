@@ -96,5 +96,28 @@ const engine::UILayoutRegistration record("UI/PanelBossRushRecord", [](engine::U
     p->numberText2 = Find<engine::UIText>(layout, "Duo/Number");
 });
 
+// The awards beside the boss-rush gate: the star looks and bar lengths from
+// the root's data, one item per child of Items in their order.
+const engine::UILayoutRegistration awards("UI/PanelBossRushAwardInfo", [](engine::UILayout& layout) {
+    auto* p = layout.root().AddComponent<PanelBossRushAwardInfo>();
+    const auto& data = layout.Data("");
+    p->highlightStarSprite = data.value("highlightStar", p->highlightStarSprite);
+    p->unhighlightStarSprite = data.value("unhighlightStar", p->unhighlightStarSprite);
+    if (auto it = data.find("barLength"); it != data.end() && it->is_array() && it->size() == 3)
+        p->barLength = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    p->highlighBar = Find<engine::RectTransform>(layout, "BarBack/Highlight");
+    engine::GameObject* items = layout.Find("Items");
+    if (!items) return;
+    for (engine::Transform* child : items->transform().children()) {
+        const std::string at = "Items/" + child->gameObject().name() + "/";
+        PanelBossRushAwardInfoItem item;
+        item.weapon = Find<engine::UIImage>(layout, at + "Weapon");
+        item.shadow = FindObject(layout, at + "Shadow");
+        item.unlockSign = FindObject(layout, at + "Sign");
+        item.star = engine::MakeRef(layout.Find(at + "Star") ? layout.Find(at + "Star")->GetComponent<engine::UIImage>() : nullptr);
+        p->items.push_back(item);
+    }
+});
+
 }  // namespace
 }  // namespace game

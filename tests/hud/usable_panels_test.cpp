@@ -244,6 +244,20 @@ TEST_F(PanelsWorld, TheRecordPanelShowsTimesStarsAndHidesAMissingRow) {
     EXPECT_FALSE(panel->gameObject().activeSelf());
 }
 
+// The hub's award panel from its layout: as many items as the weapon table
+// has boss-rush weapons (none yet), so it refreshes without the mismatch error.
+TEST_F(PanelsWorld, TheHubAwardLayoutMatchesTheBossRushWeaponsOfTheTable) {
+    engine::LogCapture log;
+    const engine::Template* t = world.FindTemplate("UI/PanelBossRushAwardInfo");
+    ASSERT_NE(t, nullptr);
+    auto* p = world.Instantiate(*t)->GetComponent<PanelBossRushAwardInfo>();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->highlighBar);
+    Frames(1);
+    EXPECT_EQ(p->currentCount, 0);
+    EXPECT_FALSE(log.Contains("item数不符"));
+}
+
 struct AwardsTest : PanelsWorld {
     // Three boss weapons (lock levels 2, 1, 3) and one ordinary weapon.
     AwardsTest() {
