@@ -41,7 +41,7 @@ const auto demoFields = engine::ComponentFields<UIToolkitDemo>("UIToolkitDemo")
 
 // What a widget's label shows when it is used, in the language of the moment.
 std::function<std::string()> LabelOf(engine::UILayout& layout, const std::string& path) {
-    return [label = engine::MakeRef(layout.Find<engine::UIText>(path + "/Label")), path] {
+    return [label = layout.FindRef<engine::UIText>(path + "/Label"), path] {
         return label ? label->text() : path;
     };
 }
@@ -50,8 +50,8 @@ std::function<std::string()> LabelOf(engine::UILayout& layout, const std::string
 // found by their paths in the layout.
 const engine::UILayoutRegistration screen("UI/Test/UIToolkitScreen", [](engine::UILayout& layout) {
     auto* demo = layout.root().AddComponent<UIToolkitDemo>();
-    demo->status = engine::MakeRef(layout.Find<engine::UIText>("Texts/Status"));
-    demo->firstSelected = engine::MakeRef(layout.Find("Menu/Play"));
+    demo->status = layout.FindRef<engine::UIText>("Texts/Status");
+    demo->firstSelected = layout.FindObjectRef("Menu/Play");
     engine::Ref<UIToolkitDemo> ref = engine::MakeRef(demo);
     for (const char* path : {"Menu/Play", "Menu/Options"})
         if (auto* button = layout.Find<engine::Button>(path))

@@ -26,22 +26,13 @@ const auto reloadTips =
 const auto chargeBars = ComponentFields<PanelAccumulatorBar>("PanelAccumulatorBar")
     .Template("itemPrefab", &PanelAccumulatorBar::itemPrefab);
 
-template <class T>
-engine::Ref<T> Find(engine::UILayout& layout, std::string_view path) {
-    return engine::MakeRef(layout.Find<T>(path));
-}
-
-engine::Ref<engine::GameObject> FindObject(engine::UILayout& layout, std::string_view path) {
-    return engine::MakeRef(layout.Find(path));
-}
-
 const engine::UILayoutRegistration number("UI/PanelHurtNumberItem", [](engine::UILayout& layout) {
     auto* item = layout.root().AddComponent<PanelHurtNumberItem>();
-    item->text = Find<engine::UIText>(layout, "Number/Normal/Text");
-    item->textCrit = Find<engine::UIText>(layout, "Number/Crit/Text");
-    item->animator = Find<engine::Animator>(layout, "");
-    item->textGroup = FindObject(layout, "Number/Normal");
-    item->textCritGroup = FindObject(layout, "Number/Crit");
+    item->text = layout.FindRef<engine::UIText>("Number/Normal/Text");
+    item->textCrit = layout.FindRef<engine::UIText>("Number/Crit/Text");
+    item->animator = layout.FindRef<engine::Animator>("");
+    item->textGroup = layout.FindObjectRef("Number/Normal");
+    item->textCritGroup = layout.FindObjectRef("Number/Crit");
     // Every other text of a group is a copy under its number.
     auto copies = [](const engine::Ref<engine::GameObject>& group, engine::UIText* number) {
         std::vector<engine::Ref<engine::UIText>> out;
@@ -57,26 +48,26 @@ const engine::UILayoutRegistration number("UI/PanelHurtNumberItem", [](engine::U
 
 const engine::UILayoutRegistration reload("UI/ReloadTip", [](engine::UILayout& layout) {
     auto* tip = layout.root().AddComponent<ReloadTip>();
-    tip->reloadShell = FindObject(layout, "Shell");
-    tip->reloadBar = Find<engine::RectTransform>(layout, "Shell/Bar");
-    tip->reloadingTip = FindObject(layout, "Shell/Reloading");
-    tip->dtAnimation = Find<engine::TweenAnimation>(layout, "Shell");
+    tip->reloadShell = layout.FindObjectRef("Shell");
+    tip->reloadBar = layout.FindRef<engine::RectTransform>("Shell/Bar");
+    tip->reloadingTip = layout.FindObjectRef("Shell/Reloading");
+    tip->dtAnimation = layout.FindRef<engine::TweenAnimation>("Shell");
 });
 
 const engine::UILayoutRegistration charge("UI/AccumulatorBar", [](engine::UILayout& layout) {
     auto* bar = layout.root().AddComponent<AccumulatorBar>();
-    bar->display = FindObject(layout, "Display");
-    bar->chargeTween = Find<engine::TweenAnimation>(layout, "Display/Frame");
-    bar->fullDisplay = FindObject(layout, "Display/Frame/Full");
-    bar->fx = FindObject(layout, "Display/Frame/Glow");
-    bar->slider = Find<engine::UIImage>(layout, "Display/Frame/Fill");
-    for (int i = 0; i <= 4; ++i) bar->levels.push_back(FindObject(layout, "Display/Levels/Level" + std::to_string(i)));
-    bar->audioSource = Find<engine::AudioSource>(layout, "");
+    bar->display = layout.FindObjectRef("Display");
+    bar->chargeTween = layout.FindRef<engine::TweenAnimation>("Display/Frame");
+    bar->fullDisplay = layout.FindObjectRef("Display/Frame/Full");
+    bar->fx = layout.FindObjectRef("Display/Frame/Glow");
+    bar->slider = layout.FindRef<engine::UIImage>("Display/Frame/Fill");
+    for (int i = 0; i <= 4; ++i) bar->levels.push_back(layout.FindObjectRef("Display/Levels/Level" + std::to_string(i)));
+    bar->audioSource = layout.FindRef<engine::AudioSource>("");
 });
 
 const engine::UILayoutRegistration dodge("UI/PanelCantDodgeTip", [](engine::UILayout& layout) {
     auto* tip = layout.root().AddComponent<PanelCantDodgeTip>();
-    tip->tipImage = Find<engine::UIImage>(layout, "Back/Fill");
+    tip->tipImage = layout.FindRef<engine::UIImage>("Back/Fill");
 });
 
 }  // namespace

@@ -55,11 +55,6 @@ const auto monuments = ComponentFields<UIMonumentBuffList>("UIMonumentBuffList")
     .Template("buffItemPrefab", &UIMonumentBuffList::buffItemPrefab)
     .Float("maxWidth", &UIMonumentBuffList::maxWidth);
 
-template <class T>
-engine::Ref<T> Find(engine::UILayout& layout, std::string_view path) {
-    return engine::MakeRef(layout.Find<T>(path));
-}
-
 // The player HUD: the looks and templates it uses come from the root's
 // "data"; every element sits at a fixed path.
 const engine::UILayoutRegistration hud("UI/UIPlayerHUD_Mobile", [](engine::UILayout& layout) {
@@ -71,43 +66,43 @@ const engine::UILayoutRegistration hud("UI/UIPlayerHUD_Mobile", [](engine::UILay
     h->energyAmmoDefaultIcon = text("energyAmmoDefaultIcon");
     h->energyAmmoCooldownIcon = text("energyAmmoCooldownIcon");
 
-    h->hpGO = engine::MakeRef(layout.Find("Status/Hp/Display"));
-    h->hpAlarm = engine::MakeRef(layout.Find("Status/Hp/Alarm"));
-    h->hpNormalBar = Find<UITileBar>(layout, "Status/Hp/Display/BarMode/Bar");
-    h->hpText = Find<engine::UIText>(layout, "Status/Hp/Display/BarMode/Bar/Text");
-    h->uiHeart = Find<UIHeart>(layout, "Status/Hp/Display/Hearts");
-    h->robotHp = Find<engine::LayoutElement>(layout, "Status/Hp/Robot/Bar");
-    h->robotHpBar = Find<UITileBar>(layout, "Status/Hp/Robot/Bar");
-    h->shieldView = Find<UIPlayerHUDShield>(layout, "Status/Shield");
-    h->energyItemPoint = Find<engine::RectTransform>(layout, "Status/Energy");
-    h->moneyPanel = Find<engine::RectTransform>(layout, "Status/Coins");
-    h->moneyText = Find<engine::UIText>(layout, "Status/Coins/Text");
-    h->avatar = Find<engine::UIImage>(layout, "Status/Avatar/Portrait");
-    h->talentLevelIcon = Find<engine::UIImage>(layout, "Status/Avatar/Talent");
+    h->hpGO = layout.FindObjectRef("Status/Hp/Display");
+    h->hpAlarm = layout.FindObjectRef("Status/Hp/Alarm");
+    h->hpNormalBar = layout.FindRef<UITileBar>("Status/Hp/Display/BarMode/Bar");
+    h->hpText = layout.FindRef<engine::UIText>("Status/Hp/Display/BarMode/Bar/Text");
+    h->uiHeart = layout.FindRef<UIHeart>("Status/Hp/Display/Hearts");
+    h->robotHp = layout.FindRef<engine::LayoutElement>("Status/Hp/Robot/Bar");
+    h->robotHpBar = layout.FindRef<UITileBar>("Status/Hp/Robot/Bar");
+    h->shieldView = layout.FindRef<UIPlayerHUDShield>("Status/Shield");
+    h->energyItemPoint = layout.FindRef<engine::RectTransform>("Status/Energy");
+    h->moneyPanel = layout.FindRef<engine::RectTransform>("Status/Coins");
+    h->moneyText = layout.FindRef<engine::UIText>("Status/Coins/Text");
+    h->avatar = layout.FindRef<engine::UIImage>("Status/Avatar/Portrait");
+    h->talentLevelIcon = layout.FindRef<engine::UIImage>("Status/Avatar/Talent");
 
-    h->bottomPanel = engine::MakeRef(layout.Find("Bottom"));
+    h->bottomPanel = layout.FindObjectRef("Bottom");
     for (int i = 0; i < 2; ++i) {
         const std::string frame = i == 0 ? "Bottom/Weapon1" : "Bottom/Weapon2";
-        h->weaponPanel[i] = Find<engine::RectTransform>(layout, frame);
-        h->weaponIcon[i] = Find<engine::UIImage>(layout, frame + "/Icon");
+        h->weaponPanel[i] = layout.FindRef<engine::RectTransform>(frame);
+        h->weaponIcon[i] = layout.FindRef<engine::UIImage>(frame + "/Icon");
     }
     for (const char* star : {"Bottom/Weapon1/Stars/Star1", "Bottom/Weapon1/Stars/Star2", "Bottom/Weapon1/Stars/Star3"})
-        h->starList.push_back(Find<engine::RectTransform>(layout, star));
-    h->magazinePanel = Find<engine::RectTransform>(layout, "Bottom/Magazine");
-    h->bulletStyle = Find<engine::RectTransform>(layout, "Bottom/Magazine/Bullets");
-    h->ammoPanel = Find<engine::RectTransform>(layout, "Bottom/Magazine/Bullets/Column");
-    h->ammoIcon = Find<engine::UIImage>(layout, "Bottom/Magazine/Bullets/Column/Icon");
-    h->magazineText = Find<engine::UIText>(layout, "Bottom/Magazine/Count");
-    h->energyStyle = Find<engine::RectTransform>(layout, "Bottom/Magazine/Gauge");
-    h->energyAmmoBase = Find<engine::RectTransform>(layout, "Bottom/Magazine/Gauge/Base");
-    h->energyAmmoBar = Find<engine::RectTransform>(layout, "Bottom/Magazine/Gauge/Base/Fill");
-    h->gadgetIcon = Find<engine::UIImage>(layout, "Bottom/Skill/Icon");
-    h->gadgetCdBar = Find<engine::UIImage>(layout, "Bottom/Skill/Charge/Fill");
-    h->gadgetUseBar = Find<engine::UIImage>(layout, "Bottom/Skill/Use");
-    h->gadgetCount = Find<engine::UIText>(layout, "Bottom/Skill/Count");
+        h->starList.push_back(layout.FindRef<engine::RectTransform>(star));
+    h->magazinePanel = layout.FindRef<engine::RectTransform>("Bottom/Magazine");
+    h->bulletStyle = layout.FindRef<engine::RectTransform>("Bottom/Magazine/Bullets");
+    h->ammoPanel = layout.FindRef<engine::RectTransform>("Bottom/Magazine/Bullets/Column");
+    h->ammoIcon = layout.FindRef<engine::UIImage>("Bottom/Magazine/Bullets/Column/Icon");
+    h->magazineText = layout.FindRef<engine::UIText>("Bottom/Magazine/Count");
+    h->energyStyle = layout.FindRef<engine::RectTransform>("Bottom/Magazine/Gauge");
+    h->energyAmmoBase = layout.FindRef<engine::RectTransform>("Bottom/Magazine/Gauge/Base");
+    h->energyAmmoBar = layout.FindRef<engine::RectTransform>("Bottom/Magazine/Gauge/Base/Fill");
+    h->gadgetIcon = layout.FindRef<engine::UIImage>("Bottom/Skill/Icon");
+    h->gadgetCdBar = layout.FindRef<engine::UIImage>("Bottom/Skill/Charge/Fill");
+    h->gadgetUseBar = layout.FindRef<engine::UIImage>("Bottom/Skill/Use");
+    h->gadgetCount = layout.FindRef<engine::UIText>("Bottom/Skill/Count");
 
-    h->weaponInfo = Find<UIWeaponInfo>(layout, "WeaponCard");
-    h->weaponInfoAnimator = Find<engine::Animator>(layout, "WeaponCard");
+    h->weaponInfo = layout.FindRef<UIWeaponInfo>("WeaponCard");
+    h->weaponInfoAnimator = layout.FindRef<engine::Animator>("WeaponCard");
 });
 
 }  // namespace

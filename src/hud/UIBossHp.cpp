@@ -133,8 +133,8 @@ namespace {
 void BuildBar(engine::UILayout& layout) {
     auto* bar = layout.root().AddComponent<UIBossHp>();
     bar->curCanvas = engine::MakeRef(layout.root().GetComponent<engine::UICanvas>());
-    bar->hpBar = engine::MakeRef(layout.Find<engine::UIImage>("Frame/Hp"));
-    bar->shieldBar = engine::MakeRef(layout.Find<engine::UIImage>("Frame/Shield"));
+    bar->hpBar = layout.FindRef<engine::UIImage>("Frame/Hp");
+    bar->shieldBar = layout.FindRef<engine::UIImage>("Frame/Shield");
 }
 
 const engine::UILayoutRegistration bossBar("UI/UIBossHp_mobile", BuildBar);

@@ -93,10 +93,10 @@ namespace {
 
 const engine::UILayoutRegistration comboCounter("UI/UIComboCounter", [](engine::UILayout& layout) {
     auto* counter = layout.root().AddComponent<UIComboCounter>();
-    counter->comboUI = engine::MakeRef(layout.Find("Combo"));
-    counter->addCoinUI = engine::MakeRef(layout.Find("AddCoin"));
-    counter->comboCount = engine::MakeRef(layout.Find<engine::UIText>("Combo/Count"));
-    counter->coinCount = engine::MakeRef(layout.Find<engine::UIText>("AddCoin/Coins"));
+    counter->comboUI = layout.FindObjectRef("Combo");
+    counter->addCoinUI = layout.FindObjectRef("AddCoin");
+    counter->comboCount = layout.FindRef<engine::UIText>("Combo/Count");
+    counter->coinCount = layout.FindRef<engine::UIText>("AddCoin/Coins");
 });
 
 }  // namespace

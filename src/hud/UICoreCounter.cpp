@@ -63,10 +63,10 @@ namespace {
 
 const engine::UILayoutRegistration coreCounter("UI/PanelCoreCounter", [](engine::UILayout& layout) {
     auto* counter = layout.root().AddComponent<UICoreCounter>();
-    counter->coreCount = engine::MakeRef(layout.Find<engine::UIText>("Panel/Count"));
-    counter->counterAnimator = engine::MakeRef(layout.Find<engine::Animator>("Panel"));
-    counter->coreNotEnoughDt = engine::MakeRef(layout.Find<engine::TweenAnimation>("Panel"));
-    counter->coreGetDt = engine::MakeRef(layout.Find<engine::TweenAnimation>("Panel/Icon"));
+    counter->coreCount = layout.FindRef<engine::UIText>("Panel/Count");
+    counter->counterAnimator = layout.FindRef<engine::Animator>("Panel");
+    counter->coreNotEnoughDt = layout.FindRef<engine::TweenAnimation>("Panel");
+    counter->coreGetDt = layout.FindRef<engine::TweenAnimation>("Panel/Icon");
     counter->Init();
 });
 

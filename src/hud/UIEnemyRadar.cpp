@@ -130,9 +130,9 @@ namespace {
 
 const engine::UILayoutRegistration radar("UI/UIEnemyRadar", [](engine::UILayout& layout) {
     auto* r = layout.root().AddComponent<UIEnemyRadar>();
-    r->main = engine::MakeRef(layout.Find<engine::UIImage>("Main"));
-    r->indicator = engine::MakeRef(layout.Find<engine::UIImage>("Main/Indicator"));
-    r->canvasGroup = engine::MakeRef(layout.Find<engine::CanvasGroup>(""));
+    r->main = layout.FindRef<engine::UIImage>("Main");
+    r->indicator = layout.FindRef<engine::UIImage>("Main/Indicator");
+    r->canvasGroup = layout.FindRef<engine::CanvasGroup>("");
 });
 
 }  // namespace

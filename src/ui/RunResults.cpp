@@ -40,7 +40,7 @@ RunFigures ReadRunFigures() {
 }
 
 RunFigureTexts FindRunFigureTexts(const engine::UILayout& layout, const std::string& path) {
-    auto find = [&](const char* row) { return engine::MakeRef(layout.Find<engine::UIText>(path + "/" + row + "/Value")); };
+    auto find = [&](const char* row) { return layout.FindRef<engine::UIText>(path + "/" + row + "/Value"); };
     return {find("Time"), find("Coins"), find("Cores"), find("Kills")};
 }
 

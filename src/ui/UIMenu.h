@@ -117,7 +117,7 @@ M* BuildMenu(engine::UILayout& layout, std::initializer_list<std::string_view> b
     M* menu = layout.root().GetComponent<M>();
     if (!menu) menu = layout.root().AddComponent<M>();
     menu->allButtons.clear();
-    for (std::string_view path : buttonPaths) menu->allButtons.push_back(engine::MakeRef(layout.Find<HBButton>(path)));
+    for (std::string_view path : buttonPaths) menu->allButtons.push_back(layout.FindRef<HBButton>(path));
     return menu;
 }
 

@@ -7,7 +7,7 @@
 //
 //   static engine::UILayoutRegistration home("UI/UIHomeMenu", [](engine::UILayout& layout) {
 //       auto* menu = layout.root().AddComponent<UIHomeMenu>();
-//       menu->continueButton = engine::MakeRef(layout.Find<Button>("Buttons/Continue"));
+//       menu->continueButton = layout.FindRef<Button>("Buttons/Continue");
 //   });
 //
 // The builder runs once the layout's elements are made and set, before any of
@@ -47,6 +47,12 @@ public:
         if (!c) Missing(path, ComponentClass::NameOf(typeid(T)));
         return c;
     }
+    // The same as handles, for the fields of the component the builder adds.
+    template <class T>
+    Ref<T> FindRef(std::string_view path) const {
+        return MakeRef(Find<T>(path));
+    }
+    Ref<GameObject> FindObjectRef(std::string_view path) const { return MakeRef(Find(path)); }
     // The element's free "data" object; an empty object when it has none.
     const nlohmann::ordered_json& Data(std::string_view path) const;
 
