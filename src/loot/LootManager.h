@@ -17,6 +17,8 @@ public:
     void OpenLootObject(engine::Vector3Int pos) override;
     void CloseAllLootObject() override;
     void ClearLootObject() override;
+    engine::GameObject* GenerateChest(ChestType, int, int, int, int) override { return nullptr; }
+    void ShowChest(engine::GameObject*, std::optional<engine::Vector3>) override {}
     Json Serialize() const override;
     std::unique_ptr<ILootManager> Deserialize(const Json& json) const override;
     void LoadData(ILootManager& detached) override;

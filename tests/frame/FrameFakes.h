@@ -323,6 +323,15 @@ struct Storage : engine::Component, ISceneStorageManager {
     void LoadData(const Json& d) override { data = d; }
     void SaveCurrentSceneFunction(const std::string& key) override { data[key] = Json::object(); }
     void SetScenekey(const std::optional<std::string>& key) override { sceneKey = key; }
+    void SaveCurrentScene(const std::string& key) override { SaveCurrentSceneFunction(key); }
+    bool IsLoading() const override { return false; }
+    void LockLoading(const std::string&) override {}
+    void CancelLoading(const std::string&) override {}
+    bool NeedDeserialize() const override { return false; }
+    Json GetData(const std::string&) const override { return nullptr; }
+    void AddStorageItem(IStorageItem*) override {}
+    void RemoveStorageItem(IStorageItem*) override {}
+    void ClearData() override { data = Json::object(); }
     std::optional<std::string> sceneKey;
 };
 

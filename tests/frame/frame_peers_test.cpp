@@ -49,6 +49,8 @@ struct StoredItem : engine::Component, IStorageItem {
     Json data = Json::object();
     Json GetData(const std::string& key) const override { return data.contains(key) ? data[key] : Json(); }
     void SetData(const std::string& key, Json value) override { data[key] = std::move(value); }
+    const std::string& StorageID() const override { return gameObject().name(); }
+    Json WriteEntry() override { return data; }
     void Setup(std::function<void()>, std::function<void()> reader) override {
         PeerStore& store = world().Singleton<PeerStore>();
         if (!store.restoring) return;

@@ -236,6 +236,8 @@ struct FakeStorageItem : engine::Component, IStorageItem {
     Json data = Json::object();
     Json GetData(const std::string& key) const override { return data.contains(key) ? data[key] : Json(); }
     void SetData(const std::string& key, Json value) override { data[key] = std::move(value); }
+    const std::string& StorageID() const override { return gameObject().name(); }
+    Json WriteEntry() override { return data; }
     void Setup(std::function<void()> writer, std::function<void()> reader) override {
         RoomStore* store = RoomStore::Current();
         engine::Ref<FakeStorageItem> self(this);

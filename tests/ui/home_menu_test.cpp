@@ -35,6 +35,15 @@ public:
     void SetScenekey(const std::optional<std::string>&) override {}
     const Json& Serialize() const override { return data; }
     void LoadData(const Json&) override {}
+    void SaveCurrentScene(const std::string&) override {}
+    bool IsLoading() const override { return false; }
+    void LockLoading(const std::string&) override {}
+    void CancelLoading(const std::string&) override {}
+    bool NeedDeserialize() const override { return false; }
+    Json GetData(const std::string&) const override { return nullptr; }
+    void AddStorageItem(IStorageItem*) override {}
+    void RemoveStorageItem(IStorageItem*) override {}
+    void ClearData() override {}
     Json data = Json::object();
 };
 

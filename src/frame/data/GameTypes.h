@@ -59,6 +59,9 @@ enum class RoomCategory : int32_t {
 // as flags.
 enum class RoomExitLocation : int32_t { None = 0, Bottom = 1, Top = 2, Right = 4, Left = 8 };
 
+// The kinds of treasure chest the loot service makes.
+enum class ChestType : int32_t { Normal = 0, Nice = 1, Pro = 2, Trap = 3, EndPro = 4, Hurt = 5, Guide = 6 };
+
 // Names of each enumeration's values; specialised below for every enumeration
 // that the tables carry.
 template <class E>

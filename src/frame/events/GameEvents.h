@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "frame/events/Event.h"
 #include "frame/data/GameTypes.h"
+#include "frame/data/Json.h"
 #include "frame/ports/ICreature.h"
 
 namespace game {
@@ -22,6 +23,8 @@ class Weapon;
 class WeaponIncreaseSeller;
 class DamageEmitter;
 class PlayerObject;
+class LevelMap;
+class RoomNode;
 
 // --- the run's life ----------------------------------------------------------
 
@@ -186,8 +189,24 @@ struct CameraShakeEvent : Event {
 struct LockRoomEvent : Event {};
 // The last room task unregistered.
 struct UnlockRoomEvent : Event {};
-// The players left the room through an exit.
-struct ExitRoomEvent : Event {};
+// A player walked into an open exit (raised on the host), or the hub sends a
+// new player to the guide room (Left).
+struct ExitRoomEvent : Event {
+    explicit ExitRoomEvent(RoomExitLocation exitLocation = RoomExitLocation::None) : exitLocation(exitLocation) {}
+    RoomExitLocation exitLocation;
+};
+// A new map, or a new monument time task: map screens draw it again. Both may be nothing.
+struct MapRepaintEvent : Event {
+    MapRepaintEvent(const LevelMap* map, const Json* task) : map(map), task(task) {}
+    const LevelMap* map;
+    const Json* task;
+};
+// The players moved, or a map effect changed the flags: map screens update.
+struct MapUpdateEvent : Event {
+    MapUpdateEvent(const LevelMap* map, const RoomNode* currentRoom) : map(map), currentRoom(currentRoom) {}
+    const LevelMap* map;
+    const RoomNode* currentRoom;
+};
 // Every end of a run: open map screens close.
 struct MapCloseEvent : Event {};
 // Declared for the map screens; nothing raises these two.

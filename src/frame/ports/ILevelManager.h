@@ -21,6 +21,7 @@
 namespace game {
 
 class RoomNode;
+class ITask;
 
 class ILevelManager : public IManager {
 public:
@@ -81,6 +82,15 @@ public:
     virtual void ResetLevel() = 0;
     // Adds the mode to the level's list and loads every listed mode not loaded.
     virtual void AddGameMode(std::shared_ptr<GameMode> mode) = 0;
+
+    // --- room tasks (host) ---------------------------------------------------------
+    // Registers a task of the loaded room; the first one closes the exits and
+    // raises LockRoomEvent. A task already registered is refused (logged).
+    virtual void RegisterTask(ITask* task) = 0;
+    // Removes the task; false when it was not registered. Removing the last
+    // one opens the exits that are not locked down and raises UnlockRoomEvent.
+    virtual bool UnregisterTask(ITask* task) = 0;
+    virtual bool ContainTask(const ITask* task) const = 0;
 
     // --- saved run ---------------------------------------------------------------
     // The member "LevelManager" of the saved run.

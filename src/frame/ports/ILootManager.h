@@ -4,9 +4,11 @@
 // GameManager::GetManager<ILootManager>().
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "frame/IManager.h"
+#include "frame/data/GameTypes.h"
 #include "frame/data/Json.h"
 
 namespace engine {
@@ -31,6 +33,15 @@ public:
     virtual void CloseAllLootObject() = 0;
     // Destroys every holder and forgets them (on the host it tells the guest first).
     virtual void ClearLootObject() = 0;
+
+    // A chest of the type from the pool, spawned, filled by its type, filed
+    // as the room's loot and hidden on every peer; nothing while chests do
+    // not exist yet.
+    virtual engine::GameObject* GenerateChest(ChestType chestType, int offsetLevelMin, int offsetLevelMax, int coreCount,
+                                              int addID) = 0;
+    // Shows a chest made by GenerateChest on every peer with its sound, at
+    // `position` or near a random living player; nothing without a chest.
+    virtual void ShowChest(engine::GameObject* chest, std::optional<engine::Vector3> position) = 0;
 
     // The member "LootManager" of the saved run: loot upgrades and the loot list.
     virtual Json Serialize() const = 0;

@@ -13,6 +13,7 @@
 namespace game {
 
 class RoomNode;
+class IStorageItem;
 
 class ISceneStorageManager {
 public:
@@ -29,11 +30,32 @@ public:
     virtual void SaveCurrentSceneFunction(const std::string& saveKey) = 0;
     // The current scene key: none for a scene not visited before.
     virtual void SetScenekey(const std::optional<std::string>& saveKey) = 0;
+    // Stores the current scene under the key on this peer and, on the host,
+    // tells the guest to store its own objects under the same key.
+    virtual void SaveCurrentScene(const std::string& saveKey) = 0;
+    // True while the scene fade runs or a named loading lock is held; the
+    // level flow and the exits ignore everything meanwhile.
+    virtual bool IsLoading() const = 0;
+    virtual void LockLoading(const std::string& key) = 0;
+    virtual void CancelLoading(const std::string& key) = 0;
+
+    // --- the objects of the loaded scene (StorageItem) ------------------------
+    // A scene is being restored: a current key with a record under it.
+    virtual bool NeedDeserialize() const = 0;
+    // The member `id` of the record being restored; nothing without one.
+    virtual Json GetData(const std::string& id) const = 0;
+    // Registers an item of the loaded scene once (again is ignored).
+    virtual void AddStorageItem(IStorageItem* item) = 0;
+    // Forgets an item that goes away before the scene is stored.
+    virtual void RemoveStorageItem(IStorageItem* item) = 0;
+
     // The stored state of every visited room: one member per save key. The
     // saved run holds this object itself, not a copy of it.
     virtual const Json& Serialize() const = 0;
     // Replaces the stored state with the given object.
     virtual void LoadData(const Json& data) = 0;
+    // Forgets every stored room.
+    virtual void ClearData() = 0;
 
     static ISceneStorageManager* SharedInstance() { return ServiceSlot<ISceneStorageManager>::Get(); }
 };

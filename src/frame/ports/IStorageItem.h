@@ -28,6 +28,13 @@ public:
     // being restored, takes its stored entry and runs the reader at once.
     virtual void Setup(std::function<void()> writer, std::function<void()> reader) = 0;
 
+    // The entry's key: the object's name and its position when the item came
+    // to life, times 100 and rounded (halves to even), as "Name(x, y, z)".
+    virtual const std::string& StorageID() const = 0;
+    // The room is being stored: the entry starts empty, the writers fill it,
+    // and the store takes the result.
+    virtual Json WriteEntry() = 0;
+
     // The entry already on the object, else one the registered maker adds;
     // nothing while no maker is registered.
     static IStorageItem* Take(engine::GameObject& go);
