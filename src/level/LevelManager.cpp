@@ -77,7 +77,6 @@ bool LevelManager::ExplorePos(engine::Vector3Int) { return false; }
 bool LevelManager::SetExplore(engine::Vector3Int) { return false; }
 bool LevelManager::SetLoad(engine::Vector3Int) { return false; }
 bool LevelManager::SetLoadCorridor(engine::Vector3) { return false; }
-std::string LevelManager::SaveKey(const RoomNode&) { return {}; }
 void LevelManager::OnExitRoom(const ExitRoomEvent&) {}
 void LevelManager::OnGamePrepair(const GamePrepairEvent&) {}
 void LevelManager::OnGameEnd(const GameEndEvent&) {}

@@ -141,9 +141,6 @@ public:
     void RaiseRepaintEvent() override { RepaintMap(); }
     void RaiseUpdateEvent() override { UpdateMap(); }
 
-    // The save key of a room: its scene name and its cell, "F1(2, 1, 0)".
-    static std::string SaveKey(const RoomNode& room);
-
 private:
     void OnExitRoom(const ExitRoomEvent& e);
     void OnGamePrepair(const GamePrepairEvent& e);

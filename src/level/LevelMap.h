@@ -131,6 +131,10 @@ private:
     std::vector<std::unique_ptr<Corridor>> corridors_;
 };
 
+// The key under which a room's state is stored: its scene name and its cell,
+// "F1(2, 1, 0)".
+std::string RoomSaveKey(const RoomNode& room);
+
 // The midpoint key of the corridor between two cells.
 engine::Vector3 CorridorKey(engine::Vector3Int a, engine::Vector3Int b);
 
