@@ -42,7 +42,9 @@ constexpr double kHeadlessDelta = 1.0 / 60.0;
 // The first scene the game opens, once its subsystems register it.
 constexpr const char* kFirstScene = "Splash";
 
-// Opened instead while the game registers no first scene of its own.
+// Opened instead while the game registers no first scene of its own: a
+// single-player run straight into the Forest, else the engine test scene.
+constexpr const char* kStandInScene = "RunStart";
 constexpr const char* kTestScene = "EngineTestScene";
 // Opened by --window alone.
 constexpr const char* kPreviewScene = "UIPreview";
@@ -142,6 +144,8 @@ int RunApp(const AppOptions& opts) {
         world.scenes().LoadScene(scene);
     } else if (world.scenes().Exists(kFirstScene)) {
         world.scenes().LoadScene(kFirstScene);
+    } else if (world.scenes().Exists(kStandInScene)) {
+        world.scenes().LoadScene(kStandInScene);
     } else if (world.scenes().Exists(kTestScene)) {
         world.scenes().LoadScene(kTestScene);
     }

@@ -37,11 +37,11 @@ constexpr float kCentreY = -1.5f;
 int Px(float x) { return int(std::lround(640 + x * kPixelsPerUnit)); }
 int Py(float y) { return int(std::lround(360 - (y - kCentreY) * kPixelsPerUnit)); }
 
-// Runs the binary headless for `frames` frames (of another scene than the
-// first when one is named) and loads its screenshot.
-SDL_Surface* Shoot(const testing_support::TempDir& dir, int frames, const std::string& scene = {}) {
+// Runs the binary headless for `frames` frames of a scene (the engine test
+// scene unless another is named) and loads its screenshot.
+SDL_Surface* Shoot(const testing_support::TempDir& dir, int frames, const std::string& scene = "EngineTestScene") {
     std::string png = dir.str() + "/frame" + std::to_string(frames) + scene + ".png";
-    std::string cmd = std::string(HALBROOK_BINARY) + " --headless" + (scene.empty() ? "" : " --scene " + scene) +
+    std::string cmd = std::string(HALBROOK_BINARY) + " --headless --scene " + scene +
                       " --frames " + std::to_string(frames) + " --seed 1 --data-dir " + dir.str() +
                       "/data --screenshot " + png + " > " + dir.str() + "/log.txt 2>&1";
     if (std::system(cmd.c_str()) != 0) return nullptr;
@@ -118,8 +118,8 @@ TEST(AppScreenshot, BeaconAnimatesSparksBurstAndTheCameraShakes) {
 TEST(AppScreenshot, HeadlessFrameShowsTheTestSceneShapes) {
     testing_support::TempDir dir;
     std::string png = dir.str() + "/out.png";
-    std::string cmd = std::string(HALBROOK_BINARY) + " --headless --frames 3 --seed 1 --data-dir " + dir.str() +
-                      "/data --screenshot " + png + " > " + dir.str() + "/log.txt 2>&1";
+    std::string cmd = std::string(HALBROOK_BINARY) + " --headless --scene EngineTestScene --frames 3 --seed 1 --data-dir " +
+                      dir.str() + "/data --screenshot " + png + " > " + dir.str() + "/log.txt 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
     SDL_Surface* img = IMG_Load(png.c_str());

@@ -1,0 +1,21 @@
+#pragma once
+// The binary's start while the game has no title scene of its own: scene
+// "RunStart" (content/scenes/RunStart.json) prepares a single-player run on a
+// local host with one player (alpha, on the keyboard and mouse and the first
+// controller) and loads the Forest. From there the level flow takes over:
+// the players walk the Forest's rooms, its boss room and its bridge.
+
+#include "engine/core/Component.h"
+
+namespace app {
+
+class RunStart : public engine::Component {
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool started_ = false;
+};
+
+}  // namespace app
