@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "creatures/CreatureObject.h"
+#include "engine/bt/BehaviorTree.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -316,6 +317,62 @@ TEST_F(SpawnTest, APointWithTwoAddedKindsMakesEachAThirdOfTheTime) {
     for (int i = 0; i < 900; ++i) ++seen[point->Type()];
     ASSERT_EQ(seen.size(), 3u);
     for (const auto& [kind, n] : seen) EXPECT_NEAR(n, 300, 60) << EnumToString(kind);
+}
+
+TEST_F(SpawnTest, WaveEnemiesAreToldToWanderAndLaterOnesPauseFirst) {
+    world.templates().Register("Enemy/GrapeDog", [](GameObject& go) {
+        auto* tree = go.AddComponent<engine::bt::BehaviorTree>();
+        tree->LoadFromText(R"({"variables": [{"name": "CanWander", "kind": "Bool"}],
+                               "root": {"task": "Wait", "params": {"duration": 100}}})",
+                           "test");
+        go.AddComponent<engine::LookRenderer>();
+        auto* c = go.AddComponent<CreatureObject>();
+        c->SetFaction(Faction::Monster);
+        c->key = "GrapeDog";
+    });
+    auto point = [&](Vector2 at, bool enableWander) {
+        GameObject* go = world.CreateGameObject("Point");
+        go->transform().SetPosition(at);
+        auto* p = go->AddComponent<EnemySpawn>();
+        p->type = EnemyType::GrapeDog;
+        p->enableWander = enableWander;
+        return p;
+    };
+    auto enemyAt = [&](Vector2 at) -> CreatureObject* {
+        for (CreatureObject* c : LivingEnemies())
+            if (Distance(c->transform().position(), {at.x, at.y, 0}) < 0.01f) return c;
+        return nullptr;
+    };
+    auto wanders = [](CreatureObject* c) { return c->behavior->GetVariable("CanWander")->GetBool(); };
+
+    // The first wave: at once, wandering only where the point allows it.
+    for (bool allow : {true, false}) {
+        EnemySpawn* p = point({allow ? 1.0f : -1.0f, 0}, allow);
+        p->StartRoutine(p->Spawn(true, false));
+    }
+    Frames(2);
+    ASSERT_NE(enemyAt({1, 0}), nullptr);
+    ASSERT_NE(enemyAt({-1, 0}), nullptr);
+    EXPECT_TRUE(wanders(enemyAt({1, 0})));
+    EXPECT_FALSE(wanders(enemyAt({-1, 0})));
+
+    // A later wave: the enemy comes 0.8 s after its warning and stands a
+    // second with its tree off; then it hunts and wanders whatever the point says.
+    EnemySpawn* later = point({3, 3}, false);
+    EnemySpawn* doomed = point({-3, 3}, true);
+    later->StartRoutine(later->Spawn(false, false));
+    doomed->StartRoutine(doomed->Spawn(false, false));
+    Seconds(0.85f);
+    CreatureObject* hunter = enemyAt({3, 3});
+    CreatureObject* victim = enemyAt({-3, 3});
+    ASSERT_NE(hunter, nullptr);
+    ASSERT_NE(victim, nullptr);
+    EXPECT_FALSE(hunter->behavior->IsOn());
+    victim->TryDead(true);  // killed in its pause: its tree stays off
+    Seconds(1.1f);
+    EXPECT_TRUE(hunter->behavior->IsOn());
+    EXPECT_TRUE(wanders(hunter));
+    EXPECT_FALSE(victim->behavior->IsOn());
 }
 
 TEST_F(SpawnTest, AFirstWaveComesAtOnceALaterOneAfterItsWarnings) {
