@@ -621,6 +621,23 @@ TEST_F(SpawnTest, AWaveThatLeavesNobodyStandingEndsTheFight) {
     EXPECT_EQ(client->Count("RpcSpawn AreaClear"), 2);
 }
 
+TEST_F(SpawnTest, OnAGuestNothingSpawns) {
+    session.network->server = false;  // this peer joined a host
+    Room(RoomCategory::Normal, 5, 1);
+    EnemySpawnGroup* group = Group({{{0, 0}}}, {{2, 0}});
+    auto* delayed = world.CreateGameObject("DelaySpawn")->AddComponent<DelaySpawn>();
+    delayed->delay = 0.1f;
+    Seconds(1);
+    EXPECT_EQ(Living(), 0);
+    EXPECT_TRUE(group->layerList.empty());
+    EXPECT_EQ(levelManager->locks, 0);
+    EXPECT_TRUE(windows->windows.empty());
+    EXPECT_TRUE(chests->made.empty());
+    world.Destroy(&group->gameObject());
+    Frames(1);
+    EXPECT_EQ(levelManager->unlocks, 0);
+}
+
 TEST_F(SpawnTest, DelaySpawnCreatesItsEnemiesOnceThenGoes) {
     GameObject* go = world.CreateGameObject("DelaySpawn");
     go->transform().SetPosition({1.5f, -2, 0});
