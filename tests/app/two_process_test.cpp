@@ -128,14 +128,15 @@ private:
 TEST(TwoProcesses, AHostAndAGuestPlayOneSessionAndTheGuestLeavesFirst) {
     testing_support::TempDir hostData, guestData;
     GameProcess host(
-        {"--headless", "--host", "--port", "0", "--frames", kFrames, "--seed", "1", "--data-dir", hostData.str()});
+        {"--headless", "--scene", "EngineTestScene", "--host", "--port", "0", "--frames", kFrames, "--seed", "1",
+         "--data-dir", hostData.str()});
     ASSERT_TRUE(host.started());
     auto hosting = host.WaitForLine(std::regex(R"(Network: hosting on port (\d+))"));
     ASSERT_TRUE(hosting) << host.output();
     const std::string port = (*hosting)[1];
 
-    GameProcess guest({"--headless", "--join", "127.0.0.1:" + port, "--frames", kFrames, "--seed", "2", "--data-dir",
-                       guestData.str()});
+    GameProcess guest({"--headless", "--scene", "EngineTestScene", "--join", "127.0.0.1:" + port, "--frames", kFrames,
+                       "--seed", "2", "--data-dir", guestData.str()});
     ASSERT_TRUE(guest.started());
     EXPECT_TRUE(guest.WaitForLine(std::regex(
         R"(Session: guest of tcp4://127\.0\.0\.1:\d+; connection: ready; connection objects: 2; gateway: own)")))
