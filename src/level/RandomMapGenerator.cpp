@@ -230,7 +230,7 @@ std::unique_ptr<LevelMap> RandomMapGenerator::GenerateBridgeMap(LevelCategory le
     RoomNode* bridge = AddRoom(*map, {0, 0, 0}, RoomCategory::Rest, "", {kLeft});
     RoomNode* out = AddPlaceholder(*map, {1, 0, 0});
     map->Connect(*bridge, *out);
-    if (HaveWorld("GenerateBridgeMap")) AssignScene(*map, sceneRows);
+    AssignScene(*map, sceneRows);
     map->ExplorePos(*bridge);
     return map;
 }
