@@ -53,10 +53,7 @@ struct MakerRegistration {
     MakerRegistration() { ServiceSlot<ISceneStorageManager>::SetMaker(&MakeStore); }
 } makerRegistration;
 
-bool SceneExists(const std::string& name) {
-    engine::World* w = engine::World::Current();
-    return w && !name.empty() && w->scenes().Exists(name);
-}
+bool SceneExists(engine::World& w, const std::string& name) { return !name.empty() && w.scenes().Exists(name); }
 
 }  // namespace
 
@@ -103,7 +100,7 @@ void SceneStorageManager::LoadScene(RoomNode* nextRoom, std::function<void()> ca
         LoadUsedScene(RoomSaveKey(*nextRoom), std::move(callback), nextRoom->sceneName);
         return;
     }
-    if (!SceneExists(nextRoom->sceneName)) {
+    if (!SceneExists(world(), nextRoom->sceneName)) {
         engine::Log::Error("SceneStorageManager: the room at ({}, {}, {}) has no scene to load ('{}')",
                            nextRoom->pos.x, nextRoom->pos.y, nextRoom->pos.z, nextRoom->sceneName);
         return;
@@ -132,7 +129,7 @@ void SceneStorageManager::LoadUsedScene(const std::string& saveKey, std::functio
     // A visited room without a usable record (a damaged saved run can hold
     // anything) is entered as if for the first time.
     engine::Log::Error(kNoRecord);
-    if (!SceneExists(freshScene)) {
+    if (!SceneExists(world(), freshScene)) {
         engine::Log::Error("SceneStorageManager: '{}' has no scene to load", saveKey);
         return;
     }
@@ -141,7 +138,7 @@ void SceneStorageManager::LoadUsedScene(const std::string& saveKey, std::functio
 
 std::optional<std::string> SceneStorageManager::RecordScene(const std::string& saveKey) const {
     const Json& name = JsonMember(JsonMember(data, saveKey), "SceneName");
-    if (!name.is_string() || !SceneExists(name.get<std::string>())) return std::nullopt;
+    if (!name.is_string() || !SceneExists(world(), name.get<std::string>())) return std::nullopt;
     return name.get<std::string>();
 }
 
