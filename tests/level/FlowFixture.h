@@ -146,9 +146,7 @@ protected:
         ServiceSlot<ISceneStorageManager>::Set(store);
         level = LevelManager::Get();
         logic = GameManager::GetManager<LogicManager>();
-        // The manager host starts the real session objects; the fakes stand in for them here.
-        ServiceSlot<INetworkManager>::Set(session.network);
-        ServiceSlot<IClientManager>::Set(session.client);
+        session.Reclaim();
     }
 
     // A room scene with exits; `extra` adds more objects.

@@ -58,8 +58,19 @@ TEST_F(FlowTest, BossRoomsLeadToTheBridgeOrTheEndAndTheBridgeToTheNextLevel) {
     EXPECT_EQ(store->loads.back().scene, "EndingRoom");
     EXPECT_EQ(level->LastExitLocation, Side::Top);
 
-    // The floor loot went at the bridge, the level and the ending.
-    EXPECT_EQ(std::count(RecordingLoot::calls.begin(), RecordingLoot::calls.end(), "Clear"), 3);
+    Frames(2);
+
+    // The boss rush replaces it all, with the gate's callback once its room has loaded.
+    level->IsShopFree = true;
+    int gateCalls = 0;
+    level->LoadBossRush([&] { ++gateCalls; });
+    EXPECT_EQ(store->loads.back().scene, "ToBossRushRoom");
+    EXPECT_EQ(gateCalls, 1);
+    EXPECT_FALSE(level->IsShopFree) << "the level's flags end with it";
+    EXPECT_EQ(level->LastExitLocation, Side::Top);
+
+    // The floor loot went at the bridge, the level, the ending and the boss rush.
+    EXPECT_EQ(std::count(RecordingLoot::calls.begin(), RecordingLoot::calls.end(), "Clear"), 4);
 }
 
 TEST_F(FlowTest, WalkingBackIntoAVisitedRoomLoadsItsStoredState) {
