@@ -343,10 +343,14 @@ void LevelMap::AssignScene(const std::vector<RoomSceneDefine>& rows) {
         if (row.Level == levelType) listOf(row.Room).push_back(row.Key);
 
     engine::World* world = engine::World::Current();
+    if (!world) {
+        engine::Log::Error("AssignScene: no world to draw the scenes from");
+        return;
+    }
     for (const auto& n : nodes_) {
         if (n->IsVirtual) continue;
         std::vector<std::string>& list = listOf(n->type);
-        if (list.empty() || !world) {
+        if (list.empty()) {
             engine::Log::Info("没有{}类型房间", EnumToString(n->type));
             continue;
         }

@@ -1,6 +1,8 @@
 #include "level/RandomMapGenerator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -144,6 +146,19 @@ std::unique_ptr<LevelMap> TryGenerate(LevelCategory type, const LevelShape& shap
     return map;
 }
 
+bool AllEmpty(std::span<const int> nums) {
+    return std::all_of(nums.begin(), nums.end(), [](int n) { return n <= 0; });
+}
+
+// Takes one from a bucket drawn until a non-empty one comes up (the caller
+// checks that one is), so every non-empty bucket is equally likely.
+int TakeFromBucket(std::span<int> nums) {
+    int bucket = RandomIndex(nums.size());
+    while (nums[bucket] <= 0) bucket = RandomIndex(nums.size());
+    --nums[bucket];
+    return bucket;
+}
+
 bool HaveWorld(const char* builder) {
     if (engine::World::Current()) return true;
     engine::Log::Error("{}: no world to draw the map from", builder);
@@ -154,10 +169,7 @@ bool HaveWorld(const char* builder) {
 
 RoomCategory BranchDistribution::GetNextRoomType() {
     if (isEmpty()) return RoomCategory::Normal;
-    int bucket = RandomIndex(nums.size());
-    while (nums[bucket] <= 0) bucket = RandomIndex(nums.size());
-    --nums[bucket];
-    switch (bucket) {
+    switch (TakeFromBucket(nums)) {
         case 0: return Rand().value() < 0.5f ? RoomCategory::Shop : RoomCategory::Pet;
         case 1: return RoomCategory::Unknown;
         case 2: {
@@ -170,28 +182,17 @@ RoomCategory BranchDistribution::GetNextRoomType() {
     }
 }
 
-bool BranchDistribution::isEmpty() const {
-    for (int n : nums)
-        if (n > 0) return false;
-    return true;
-}
+bool BranchDistribution::isEmpty() const { return AllEmpty(nums); }
 
 int EnemyGroupNumberDistribution::GetNextNum() {
     if (isEmpty()) {
         engine::Log::Error("已经没有可以分配的");
         return 0;
     }
-    int bucket = RandomIndex(nums.size());
-    while (nums[bucket] <= 0) bucket = RandomIndex(nums.size());
-    --nums[bucket];
-    return bucket + 1;
+    return TakeFromBucket(nums) + 1;
 }
 
-bool EnemyGroupNumberDistribution::isEmpty() const {
-    for (int n : nums)
-        if (n > 0) return false;
-    return true;
-}
+bool EnemyGroupNumberDistribution::isEmpty() const { return AllEmpty(nums); }
 
 std::unique_ptr<LevelMap> RandomMapGenerator::Generate(LevelCategory type,
                                                        const std::vector<RoomSceneDefine>* sceneRows) {
@@ -229,7 +230,7 @@ std::unique_ptr<LevelMap> RandomMapGenerator::GenerateBridgeMap(LevelCategory le
     RoomNode* bridge = AddRoom(*map, {0, 0, 0}, RoomCategory::Rest, "", {kLeft});
     RoomNode* out = AddPlaceholder(*map, {1, 0, 0});
     map->Connect(*bridge, *out);
-    if (HaveWorld("GenerateBridgeMap")) AssignScene(*map, sceneRows);
+    AssignScene(*map, sceneRows);
     map->ExplorePos(*bridge);
     return map;
 }
