@@ -145,14 +145,17 @@ private:
     // The room set-up after each scene load, on its own runner object.
     engine::Routine InitRoomRoutine();
     engine::Routine RaiseInitRoomNextFrame();
-    // Loads the room's scene through the store; false (logged) for no room,
-    // a placeholder or a scene no builder knows.
+    // Whether the room's scene can load: false (logged) for no room, a
+    // placeholder, a scene no builder knows, or no store.
     bool CanLoadRoomScene(const RoomNode* node) const;
+    // Loads the room's scene through the store when it can.
     bool LoadRoomScene(RoomNode* node, std::function<void()> callback);
     bool IsSceneLoading() const;
     // The map with the room at (0, 0, 0) current, repainted.
     void MakeFixedMapCurrent(std::unique_ptr<LevelMap> m);
+    // A developer jump: a run, the levels after it, the level itself.
     void JumpLevel(std::vector<LevelCategory> rest, LevelCategory level);
+    // The level's timed challenge for the new map (none until the monument task exists).
     void RegisterMonumentTimeTask();
 
     std::unique_ptr<LevelMap> map;

@@ -45,7 +45,7 @@ struct RecordingLoot : LootManager {
 
 // The room-state store: notes what was stored and loaded, loads the room's
 // scene and reports the fade finished at once.
-struct RecordingStore : engine::Component, ISceneStorageManager {
+struct RecordingStore : fakes::Storage {
     struct Load {
         engine::Vector3Int pos;
         std::string scene;
@@ -54,12 +54,7 @@ struct RecordingStore : engine::Component, ISceneStorageManager {
     std::vector<Load> loads;
     std::vector<std::string> saved;
     bool loading = false;
-    Json data = Json::object();
 
-    void LoadNewScene(const std::string& scene, std::function<void()> cb) override {
-        world().scenes().LoadScene(scene);
-        if (cb) cb();
-    }
     void LoadScene(RoomNode* room, std::function<void()> cb) override {
         if (room) {
             loads.push_back({room->pos, room->sceneName, room->HadLoad});
@@ -67,22 +62,11 @@ struct RecordingStore : engine::Component, ISceneStorageManager {
         }
         if (cb) cb();
     }
-    void SaveCurrentSceneFunction(const std::string& key) override { data[key] = Json::object(); }
-    void SetScenekey(const std::optional<std::string>&) override {}
     void SaveCurrentScene(const std::string& key) override {
         saved.push_back(key);
         SaveCurrentSceneFunction(key);
     }
     bool IsLoading() const override { return loading; }
-    void LockLoading(const std::string&) override {}
-    void CancelLoading(const std::string&) override {}
-    bool NeedDeserialize() const override { return false; }
-    Json GetData(const std::string&) const override { return nullptr; }
-    void AddStorageItem(IStorageItem*) override {}
-    void RemoveStorageItem(IStorageItem*) override {}
-    const Json& Serialize() const override { return data; }
-    void LoadData(const Json& d) override { data = d; }
-    void ClearData() override { data = Json::object(); }
 };
 
 // A room task that does nothing by itself.

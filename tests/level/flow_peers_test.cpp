@@ -12,6 +12,7 @@
 #include "frame/GameManager.h"
 #include "frame/ports/ServiceSlot.h"
 #include "level/FlowFixture.h"
+#include "level/SceneStorageManager.h"
 #include "net/ClientManager.h"
 #include "net/KTNetworkManager.h"
 #include "support/TestSupport.h"
@@ -27,7 +28,8 @@ using Side = RoomExitLocation;
 // each peer has its own recording store and loot service.
 class FlowPeers : public ::testing::Test {
 protected:
-    FlowPeers() {
+    // With `realStore` each peer has the game's room-state store and fade.
+    explicit FlowPeers(bool realStore = false) {
         engine::BuildPaths::UseDefaultResourcePaths();
         RecordingLoot::calls.clear();
         peers.host.SetDataPath(hostDir.str());
@@ -37,6 +39,7 @@ protected:
             for (const char* name : {"RoomA", "RoomB", "RoomC"})
                 w->scenes().Register(name, [](engine::World&, const engine::Scene&) {});
             GameManager::Managers();
+            if (realStore) continue;
             engine::GameObject* go = w->CreateGameObject("SceneStorageManager");
             w->DontDestroyOnLoad(go);
             ServiceSlot<ISceneStorageManager>::Set(go->AddComponent<RecordingStore>());
@@ -149,6 +152,45 @@ TEST_F(FlowPeers, ARefusedTravelRequestChangesNothingOnEitherPeer) {
     peers.Step(4);
     EXPECT_EQ(HostLevel()->CurrentRoom()->pos, (Vector3Int{1, 0, 0}));
     EXPECT_EQ(GuestLevel()->CurrentRoom()->pos, (Vector3Int{1, 0, 0}));
+}
+
+struct FlowPeersWithStore : FlowPeers {
+    FlowPeersWithStore() : FlowPeers(true) {}
+    SceneStorageManager* Store(engine::World& w) {
+        engine::WorldScope s(w);
+        return SceneStorageManager::SharedInstance();
+    }
+};
+
+TEST_F(FlowPeersWithStore, BothStoresKeepTheRoomLeftAndRestoreItUnderItsKey) {
+    ASSERT_TRUE(Start());
+    HostMap();
+    for (engine::World* w : {&peers.host, &peers.guest}) {  // the players stand in A
+        engine::WorldScope s(*w);
+        w->scenes().LoadScene("RoomA");
+    }
+    peers.Step(3);
+    ASSERT_NE(Store(peers.host), nullptr);
+    ASSERT_NE(Store(peers.guest), nullptr);
+    auto settled = [&] {
+        return !Host([] { return ISceneStorageManager::SharedInstance()->IsLoading(); });
+    };
+
+    Host([&] { HostLevel()->LoadRoom(HostLevel()->Map()->GetNode({1, 0, 0}), Side::Right); });
+    ASSERT_TRUE(peers.StepUntil(settled, 200));
+    peers.Step(5);
+    EXPECT_EQ(Host([] { return engine::World::Current()->scenes().GetActiveScene().name; }), "RoomB");
+    EXPECT_TRUE(Store(peers.guest)->data.contains("RoomA(0, 0, 0)")) << "the guest kept the room left";
+    EXPECT_EQ(Store(peers.guest)->currentSceneKey, std::nullopt) << "a first visit is fresh";
+
+    Host([&] { HostLevel()->LoadRoom(HostLevel()->Map()->GetNode({0, 0, 0}), Side::Left); });
+    ASSERT_TRUE(peers.StepUntil(settled, 200));
+    peers.Step(5);
+    EXPECT_TRUE(Store(peers.guest)->data.contains("RoomB(1, 0, 0)"));
+    EXPECT_EQ(Store(peers.guest)->currentSceneKey, std::optional<std::string>("RoomA(0, 0, 0)"))
+        << "the revisit restores under the room's key on the guest too";
+    EXPECT_EQ(Store(peers.host)->currentSceneKey, std::optional<std::string>("RoomA(0, 0, 0)"));
+    EXPECT_EQ(GuestLevel()->CurrentRoom()->pos, (Vector3Int{0, 0, 0}));
 }
 
 }  // namespace
