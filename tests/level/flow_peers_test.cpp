@@ -57,27 +57,19 @@ protected:
                    peers.OnGuest([] { return ClientManager::Instance(); });
         });
     }
-    template <class F>
-    decltype(auto) Host(F&& f) {
-        return peers.OnHost(std::forward<F>(f));
-    }
-    template <class F>
-    decltype(auto) Guest(F&& f) {
-        return peers.OnGuest(std::forward<F>(f));
-    }
     LevelManager* HostLevel() {
-        return Host([] { return LevelManager::Get(); });
+        return peers.OnHost([] { return LevelManager::Get(); });
     }
     LevelManager* GuestLevel() {
-        return Guest([] { return LevelManager::Get(); });
+        return peers.OnGuest([] { return LevelManager::Get(); });
     }
     RecordingStore* HostStore() {
-        return Host([] { return static_cast<RecordingStore*>(ISceneStorageManager::SharedInstance()); });
+        return peers.OnHost([] { return static_cast<RecordingStore*>(ISceneStorageManager::SharedInstance()); });
     }
 
     // On the host: A(0,0) - B(1,0) - C(2,0) in a row, A current; C not visited.
     void HostMap() {
-        Host([] {
+        peers.OnHost([] {
             auto m = std::make_unique<LevelMap>(LevelCategory::Forest);
             const char* scenes[] = {"RoomA", "RoomB", "RoomC"};
             for (int x = 0; x < 3; ++x) {
@@ -108,7 +100,7 @@ TEST_F(FlowPeers, ARoomChangeReachesTheGuestInOrder) {
     ASSERT_NE(guest->CurrentRoom(), nullptr) << "the current room is found in the map sent before it";
     EXPECT_EQ(guest->CurrentRoom()->pos, (Vector3Int{0, 0, 0}));
 
-    Host([&] { HostLevel()->LoadRoom(HostLevel()->Map()->GetNode({1, 0, 0}), Side::Right); });
+    peers.OnHost([&] { HostLevel()->LoadRoom(HostLevel()->Map()->GetNode({1, 0, 0}), Side::Right); });
     peers.Step(3);
     LevelMap* map = guest->Map();
     ASSERT_NE(guest->CurrentRoom(), nullptr);
@@ -118,13 +110,13 @@ TEST_F(FlowPeers, ARoomChangeReachesTheGuestInOrder) {
     EXPECT_TRUE(map->GetCorridor(*map->GetNode({0, 0, 0}), *map->GetNode({1, 0, 0}))->HadLoad);
     EXPECT_TRUE(map->GetNode({2, 0, 0})->HadExplored) << "the new room's neighbours show";
     EXPECT_TRUE(map->GetCorridor(*map->GetNode({1, 0, 0}), *map->GetNode({2, 0, 0}))->HadExplored);
-    EXPECT_EQ(Host([&] { return HostLevel()->Map()->Serialize(); }), map->Serialize())
+    EXPECT_EQ(peers.OnHost([&] { return HostLevel()->Map()->Serialize(); }), map->Serialize())
         << "both copies agree flag for flag";
 
     // Each peer's room set-up ends in OnInitRoom a frame later, the guest's too.
     std::vector<RoomCategory> guestInits;
     auto conn = guest->OnInitRoom.Connect([&](RoomCategory c) { guestInits.push_back(c); });
-    Guest([] { engine::World::Current()->scenes().LoadScene("RoomB"); });
+    peers.OnGuest([] { engine::World::Current()->scenes().LoadScene("RoomB"); });
     peers.Step(4);
     EXPECT_EQ(guestInits, std::vector<RoomCategory>{RoomCategory::Normal});
     guest->OnInitRoom.Disconnect(conn);
@@ -134,21 +126,21 @@ TEST_F(FlowPeers, ARefusedTravelRequestChangesNothingOnEitherPeer) {
     ASSERT_TRUE(Start());
     HostMap();
     peers.Step(3);
-    const Json hostBefore = Host([&] { return HostLevel()->Map()->Serialize(); });
+    const Json hostBefore = peers.OnHost([&] { return HostLevel()->Map()->Serialize(); });
     const Json guestBefore = GuestLevel()->Map()->Serialize();
     engine::LogCapture log;
-    Guest([] { ClientManager::Instance()->CmdLoadRoomNode({2, 0, 0}, Side::Right); });  // never visited
+    peers.OnGuest([] { ClientManager::Instance()->CmdLoadRoomNode({2, 0, 0}, Side::Right); });  // never visited
     peers.Step(4);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "refused: the room has not been visited"), 1);
     EXPECT_EQ(HostLevel()->CurrentRoom()->pos, (Vector3Int{0, 0, 0}));
     EXPECT_TRUE(HostStore()->loads.empty());
-    EXPECT_EQ(Host([&] { return HostLevel()->Map()->Serialize(); }), hostBefore);
+    EXPECT_EQ(peers.OnHost([&] { return HostLevel()->Map()->Serialize(); }), hostBefore);
     EXPECT_EQ(GuestLevel()->CurrentRoom()->pos, (Vector3Int{0, 0, 0}));
     EXPECT_EQ(GuestLevel()->Map()->Serialize(), guestBefore);
 
     // Honest travel to a visited room goes through.
-    Host([&] { HostLevel()->Map()->GetNode({1, 0, 0})->HadLoad = true; });
-    Guest([] { ClientManager::Instance()->CmdLoadRoomNode({1, 0, 0}, Side::Right); });
+    peers.OnHost([&] { HostLevel()->Map()->GetNode({1, 0, 0})->HadLoad = true; });
+    peers.OnGuest([] { ClientManager::Instance()->CmdLoadRoomNode({1, 0, 0}, Side::Right); });
     peers.Step(4);
     EXPECT_EQ(HostLevel()->CurrentRoom()->pos, (Vector3Int{1, 0, 0}));
     EXPECT_EQ(GuestLevel()->CurrentRoom()->pos, (Vector3Int{1, 0, 0}));
@@ -173,17 +165,17 @@ TEST_F(FlowPeersWithStore, BothStoresKeepTheRoomLeftAndRestoreItUnderItsKey) {
     ASSERT_NE(Store(peers.host), nullptr);
     ASSERT_NE(Store(peers.guest), nullptr);
     auto settled = [&] {
-        return !Host([] { return ISceneStorageManager::SharedInstance()->IsLoading(); });
+        return !peers.OnHost([] { return ISceneStorageManager::SharedInstance()->IsLoading(); });
     };
 
-    Host([&] { HostLevel()->LoadRoom(HostLevel()->Map()->GetNode({1, 0, 0}), Side::Right); });
+    peers.OnHost([&] { HostLevel()->LoadRoom(HostLevel()->Map()->GetNode({1, 0, 0}), Side::Right); });
     ASSERT_TRUE(peers.StepUntil(settled, 200));
     peers.Step(5);
-    EXPECT_EQ(Host([] { return engine::World::Current()->scenes().GetActiveScene().name; }), "RoomB");
+    EXPECT_EQ(peers.OnHost([] { return engine::World::Current()->scenes().GetActiveScene().name; }), "RoomB");
     EXPECT_TRUE(Store(peers.guest)->data.contains("RoomA(0, 0, 0)")) << "the guest kept the room left";
     EXPECT_EQ(Store(peers.guest)->currentSceneKey, std::nullopt) << "a first visit is fresh";
 
-    Host([&] { HostLevel()->LoadRoom(HostLevel()->Map()->GetNode({0, 0, 0}), Side::Left); });
+    peers.OnHost([&] { HostLevel()->LoadRoom(HostLevel()->Map()->GetNode({0, 0, 0}), Side::Left); });
     ASSERT_TRUE(peers.StepUntil(settled, 200));
     peers.Step(5);
     EXPECT_TRUE(Store(peers.guest)->data.contains("RoomB(1, 0, 0)"));
