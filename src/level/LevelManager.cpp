@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "creatures/CreatureObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
