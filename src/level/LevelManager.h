@@ -15,15 +15,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "frame/data/Json.h"
 #include "frame/ports/ILevelManager.h"
 #include "level/LevelMap.h"
-
-namespace engine {
-class Scene;
-enum class LoadSceneMode;
-}  // namespace engine
 
 namespace game {
 
@@ -146,6 +142,21 @@ private:
     void OnGamePrepair(const GamePrepairEvent& e);
     void OnGameEnd(const GameEndEvent& e);
     void InitRoom(const engine::Scene& scene, engine::LoadSceneMode mode);
+    // The room set-up after each scene load, on its own runner object.
+    engine::Routine InitRoomRoutine();
+    engine::Routine RaiseInitRoomNextFrame();
+    // Whether the room's scene can load: false (logged) for no room, a
+    // placeholder, a scene no builder knows, or no store.
+    bool CanLoadRoomScene(const RoomNode* node) const;
+    // Loads the room's scene through the store when it can.
+    bool LoadRoomScene(RoomNode* node, std::function<void()> callback);
+    bool IsSceneLoading() const;
+    // The map with the room at (0, 0, 0) current, repainted.
+    void MakeFixedMapCurrent(std::unique_ptr<LevelMap> m);
+    // A developer jump: a run, the levels after it, the level itself.
+    void JumpLevel(std::vector<LevelCategory> rest, LevelCategory level);
+    // The level's timed challenge for the new map (none until the monument task exists).
+    void RegisterMonumentTimeTask();
 
     std::unique_ptr<LevelMap> map;
     RoomNode* currentRoom = nullptr;
@@ -153,6 +164,8 @@ private:
     std::vector<RoomExit*> exitList;
     std::vector<ITask*> taskList;
     bool isWaitResetGame = false;
+    engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode> sceneLoaded;
+    bool subscribed = false;
 };
 
 }  // namespace game

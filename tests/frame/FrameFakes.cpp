@@ -27,6 +27,10 @@ Session::Session() {
     w.DontDestroyOnLoad(go);
     network = go->AddComponent<Network>();
     client = go->AddComponent<Client>();
+    Reclaim();
+}
+
+void Session::Reclaim() {
     ServiceSlot<INetworkManager>::Set(network);
     ServiceSlot<IClientManager>::Set(client);
 }

@@ -360,6 +360,9 @@ struct Session {
     Network* network;
     Client* client;
     Session();
+    // Takes the slots back from the real session objects, which the manager
+    // host starts when the game's network library is loaded.
+    void Reclaim();
 };
 
 // A creature on its own object.

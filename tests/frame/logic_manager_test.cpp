@@ -102,6 +102,7 @@ struct RunTest : testing_support::WorldTest {
             go.AddComponent<Creature>()->faction = Faction::Player;
         });
         logic = GameManager::GetManager<LogicManager>();
+        session.Reclaim();
     }
     Creature* CreatureOf(size_t slot) { return static_cast<Creature*>(logic->GetPlayers().at(slot)->Creature()); }
 
