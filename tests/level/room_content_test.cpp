@@ -1,0 +1,195 @@
+// The Forest's room scenes and the room-scene table that level maps draw them
+// from: every row names a scene, a Forest map finds a scene for each of its
+// rooms, and every room is one closed floor whose only ways out are its
+// doorways.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/BuildPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/tilemap/Tilemap.h"
+#include "frame/data/Config.h"
+
+namespace game {
+namespace {
+
+using engine::Tilemap;
+using engine::Vector3;
+using engine::Vector3Int;
+
+std::unique_ptr<Config> ShippedTables() {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    auto bytes = engine::Resources::LoadBytes("Config");
+    if (!bytes) return nullptr;
+    return Config::Load(*bytes);
+}
+
+std::vector<RoomSceneDefine> ForestRows(const Config& config) {
+    std::vector<RoomSceneDefine> rows;
+    for (const RoomSceneDefine& r : config.RoomScene)
+        if (r.Level == LevelCategory::Forest) rows.push_back(r);
+    return rows;
+}
+
+TEST(RoomSceneTable, EveryRowNamesASceneOnce) {
+    auto config = ShippedTables();
+    ASSERT_TRUE(config);
+    ASSERT_FALSE(config->RoomScene.empty());
+    engine::World w(1);
+    engine::WorldScope scope(w);
+    std::set<std::string> keys;
+    for (const RoomSceneDefine& row : config->RoomScene) {
+        EXPECT_TRUE(w.scenes().Exists(row.Key)) << row.Key << " has no scene file";
+        EXPECT_TRUE(keys.insert(row.Key).second) << row.Key << " twice";
+    }
+}
+
+// A map draws its scenes without repeats, so the Forest needs at least as
+// many rows of a kind as a Forest map can hold rooms of it: the main path's
+// 4 Normal rooms (the start room is one), its Elite and Boss rooms, the
+// bridge after it, and one side room of each kind a branch may draw.
+TEST(RoomSceneTable, TheForestRowsSufficeForAnyForestMap) {
+    auto config = ShippedTables();
+    ASSERT_TRUE(config);
+    std::map<RoomCategory, int> have;
+    for (const RoomSceneDefine& r : ForestRows(*config)) ++have[r.Room];
+    const std::map<RoomCategory, int> needed = {
+        {RoomCategory::Normal, 4},  {RoomCategory::Elite, 1},        {RoomCategory::Boss, 1},
+        {RoomCategory::Rest, 1},    {RoomCategory::Shop, 1},         {RoomCategory::Pet, 1},
+        {RoomCategory::Unknown, 1}, {RoomCategory::Chest, 1},        {RoomCategory::NPC, 1},
+        {RoomCategory::MonumentShop, 1}, {RoomCategory::MonumentTime, 1},
+    };
+    for (auto [kind, n] : needed) EXPECT_GE(have[kind], n) << EnumToString(kind);
+    EXPECT_EQ(have[RoomCategory::Train], 0) << "the Guide room belongs to the hub";
+}
+
+// One room scene loaded in a world of its own, its tiles read cell by cell.
+class LoadedRoom {
+public:
+    explicit LoadedRoom(const std::string& scene) : world_(1), scope_(world_) {
+        world_.scenes().LoadScene(scene);
+        world_.Step(1.0 / 60);
+        engine::GameObject* terrain = world_.FindWithTag("Terrain");
+        floor_ = terrain ? terrain->GetComponent<Tilemap>() : nullptr;
+        for (Tilemap* m : world_.FindObjectsOfType<Tilemap>())
+            if (m != floor_) others_.push_back(m);
+    }
+
+    engine::World& world() { return world_; }
+    const Tilemap* floor() const { return floor_; }
+
+    Vector3 Centre(Vector3Int cell) const { return floor_->GetCellCenterWorld(cell); }
+    // Ground a creature may stand on: a floor tile that no other layer makes solid.
+    bool Open(Vector3Int cell) const {
+        if (!floor_->HasTile(cell)) return false;
+        Vector3 at = Centre(cell);
+        return std::none_of(others_.begin(), others_.end(), [&](const Tilemap* m) { return m->IsSolidAt(at); });
+    }
+
+    // The open cells in groups that touch side by side.
+    std::vector<std::set<std::pair<int, int>>> OpenRegions() const {
+        engine::CellBounds b = floor_->cellBounds();
+        std::set<std::pair<int, int>> seen;
+        std::vector<std::set<std::pair<int, int>>> regions;
+        for (int y = b.yMin; y < b.yMax; ++y)
+            for (int x = b.xMin; x < b.xMax; ++x) {
+                if (!Open({x, y, 0}) || seen.count({x, y})) continue;
+                std::set<std::pair<int, int>> region;
+                std::vector<std::pair<int, int>> todo = {{x, y}};
+                seen.insert({x, y});
+                while (!todo.empty()) {
+                    auto [cx, cy] = todo.back();
+                    todo.pop_back();
+                    region.insert({cx, cy});
+                    for (auto [dx, dy] : std::array<std::pair<int, int>, 4>{{{0, 1}, {-1, 0}, {0, -1}, {1, 0}}}) {
+                        std::pair<int, int> n{cx + dx, cy + dy};
+                        if (!seen.count(n) && Open({n.first, n.second, 0})) {
+                            seen.insert(n);
+                            todo.push_back(n);
+                        }
+                    }
+                }
+                regions.push_back(std::move(region));
+            }
+        return regions;
+    }
+
+private:
+    engine::World world_;
+    engine::WorldScope scope_;
+    Tilemap* floor_ = nullptr;
+    std::vector<Tilemap*> others_;
+};
+
+// The sides a room of a kind opens on: the boss room is entered from below
+// and left through the top, the bridge from the left and to the right.
+std::set<RoomExitLocation> SidesOf(RoomCategory kind) {
+    using L = RoomExitLocation;
+    if (kind == RoomCategory::Boss) return {L::Bottom, L::Top};
+    if (kind == RoomCategory::Rest) return {L::Left, L::Right};
+    return {L::Bottom, L::Top, L::Left, L::Right};
+}
+
+// The two open cells of a doorway: the middle of one side of the grid.
+std::vector<Vector3Int> DoorwayCells(const engine::CellBounds& b, RoomExitLocation side) {
+    int mx = (b.xMin + b.xMax) / 2, my = (b.yMin + b.yMax) / 2;
+    switch (side) {
+    case RoomExitLocation::Top: return {{mx - 1, b.yMax - 1, 0}, {mx, b.yMax - 1, 0}};
+    case RoomExitLocation::Bottom: return {{mx - 1, b.yMin, 0}, {mx, b.yMin, 0}};
+    case RoomExitLocation::Left: return {{b.xMin, my - 1, 0}, {b.xMin, my, 0}};
+    case RoomExitLocation::Right: return {{b.xMax - 1, my - 1, 0}, {b.xMax - 1, my, 0}};
+    default: return {};
+    }
+}
+
+// Every Forest room is one stretch of ground closed by its walls, but for a
+// doorway of two cells in the middle of each side it opens on; the rooms are
+// of a size the camera and the fights were made for.
+TEST(ForestRooms, EachIsOneClosedFloorWithItsDoorways) {
+    auto config = ShippedTables();
+    ASSERT_TRUE(config);
+    engine::LogCapture logs;
+    for (const RoomSceneDefine& row : ForestRows(*config)) {
+        SCOPED_TRACE(row.Key);
+        LoadedRoom room(row.Key);
+        ASSERT_NE(room.floor(), nullptr) << "no tile map tagged Terrain";
+        EXPECT_EQ(room.world().scenes().GetActiveScene().name, row.Key);
+        EXPECT_FLOAT_EQ(room.floor()->cellSize().x, 1.28f);
+        EXPECT_FLOAT_EQ(room.floor()->cellSize().y, 1.28f);
+        engine::CellBounds b = room.floor()->cellBounds();
+        EXPECT_TRUE(b.width() >= 16 && b.width() <= 26) << b.width();
+        EXPECT_TRUE(b.height() >= 12 && b.height() <= 18) << b.height();
+
+        auto regions = room.OpenRegions();
+        ASSERT_EQ(regions.size(), 1u) << "ground that cannot be reached from the rest";
+        std::set<std::pair<int, int>> doorways;
+        for (RoomExitLocation side : SidesOf(row.Room))
+            for (Vector3Int c : DoorwayCells(b, side)) {
+                EXPECT_TRUE(room.Open(c)) << "doorway " << EnumToString(side) << " is walled";
+                doorways.insert({c.x, c.y});
+            }
+        for (auto [x, y] : regions[0]) {
+            bool edge = x == b.xMin || x == b.xMax - 1 || y == b.yMin || y == b.yMax - 1;
+            if (edge) {
+                EXPECT_TRUE(doorways.count({x, y})) << "a hole in the wall at cell " << x << ", " << y;
+            }
+        }
+    }
+    for (const engine::LogLine& line : logs.lines())
+        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
+}
+
+}  // namespace
+}  // namespace game
