@@ -8,6 +8,7 @@
 // Sides are bit values; the outward step of a side is the grid step to the
 // room behind it, the inward step points into this room.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,6 +18,7 @@
 
 namespace engine {
 class BoxCollider2D;
+class Collider2D;
 class GameObject;
 }  // namespace engine
 
@@ -65,11 +67,33 @@ public:
     static Location GetContraryDirection(Location location);
     // The side of a unit step; None when both or neither of x and y are non-zero.
     static Location GetLocationByDirection(engine::Vector3Int step);
+    // The angle the exit marker is turned to (degrees about the view axis);
+    // nothing for None, whose marker keeps its rotation.
+    static std::optional<float> MarkerAngle(Location location);
+    // Where door block i of `length` sits around an exit at `exitPosition`.
+    static engine::Vector3 BlockPosition(engine::Vector3 exitPosition, Location location, int length, int i);
+
+    // --- engine hooks -----------------------------------------------------------------
+    // Created (on every peer, when the room scene builds it): the doorway's
+    // obstacle, door blocks, stored lockdown and registration with the level flow.
+    void Awake() override;
+    // The scene starts it: it has not fired yet.
+    void Start() override;
+    // The room scene goes: off the level flow's list, marker back to the pool.
+    void OnDestroy() override;
+    // Host: a player's body standing in the open doorway fires the exit once.
+    void OnTriggerStay2D(engine::Collider2D& other) override;
 
     // --- remote-call bodies ----------------------------------------------------------
     void RpcSetCoverBody(bool isValid);
     void RpcOpenBody();
     void RpcCloseBody();
+
+private:
+    // Spawned on the network by this host: presentation goes as a broadcast;
+    // otherwise (no session, not spawned yet) it runs here only.
+    bool Broadcasts() const;
+    void SetBlocksLocked(bool locked);
 };
 
 }  // namespace game
