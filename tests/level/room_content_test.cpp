@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/data/Config.h"
+#include "level/RoomExit.h"
 
 namespace game {
 namespace {
@@ -155,8 +156,9 @@ std::vector<Vector3Int> DoorwayCells(const engine::CellBounds& b, RoomExitLocati
 }
 
 // Every Forest room is one stretch of ground closed by its walls, but for a
-// doorway of two cells in the middle of each side it opens on; the rooms are
-// of a size the camera and the fights were made for.
+// doorway of two cells in the middle of each side it opens on, filled by
+// that side's exit and its two door blocks; the rooms are of a size the
+// camera and the fights were made for.
 TEST(ForestRooms, EachIsOneClosedFloorWithItsDoorways) {
     auto config = ShippedTables();
     ASSERT_TRUE(config);
@@ -180,6 +182,24 @@ TEST(ForestRooms, EachIsOneClosedFloorWithItsDoorways) {
                 EXPECT_TRUE(room.Open(c)) << "doorway " << EnumToString(side) << " is walled";
                 doorways.insert({c.x, c.y});
             }
+
+        std::map<RoomExitLocation, int> exits;
+        for (RoomExit* exit : room.world().FindObjectsOfType<RoomExit>()) {
+            RoomExitLocation side = exit->exitLocation;
+            ++exits[side];
+            std::set<std::pair<int, int>> filled, gap;
+            for (Vector3Int c : DoorwayCells(b, side)) gap.insert({c.x, c.y});
+            for (const auto& block : exit->blocks) {
+                ASSERT_TRUE(block);
+                Vector3Int c = room.floor()->WorldToCell(block->transform().position());
+                filled.insert({c.x, c.y});
+            }
+            EXPECT_EQ(filled, gap) << "the " << EnumToString(side) << " exit's door blocks are not in its doorway";
+        }
+        std::map<RoomExitLocation, int> wanted;
+        for (RoomExitLocation side : SidesOf(row.Room)) wanted[side] = 1;
+        EXPECT_EQ(exits, wanted);
+
         for (auto [x, y] : regions[0]) {
             bool edge = x == b.xMin || x == b.xMax - 1 || y == b.yMin || y == b.yMax - 1;
             if (edge) {
