@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/data/Config.h"
+#include "level/RandomMapGenerator.h"
 #include "level/RoomExit.h"
 
 namespace game {
@@ -74,6 +75,34 @@ TEST(RoomSceneTable, TheForestRowsSufficeForAnyForestMap) {
     };
     for (auto [kind, n] : needed) EXPECT_GE(have[kind], n) << EnumToString(kind);
     EXPECT_EQ(have[RoomCategory::Train], 0) << "the Guide room belongs to the hub";
+}
+
+// Maps drawn from the shipped rows: every real room of any Forest map, and
+// the bridge after the Forest, has a scene of its own kind and level.
+TEST(RoomSceneTable, EveryRoomOfAForestMapGetsASceneOfItsKind) {
+    auto config = ShippedTables();
+    ASSERT_TRUE(config);
+    std::map<std::string, RoomCategory> kindOf;
+    for (const RoomSceneDefine& r : ForestRows(*config)) kindOf[r.Key] = r.Room;
+    engine::LogCapture logs;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        engine::World w(seed);
+        engine::WorldScope scope(w);
+        auto map = RandomMapGenerator::Generate(LevelCategory::Forest, &config->RoomScene);
+        ASSERT_TRUE(map);
+        std::set<std::string> used;
+        for (const auto& node : map->nodes()) {
+            if (node->IsVirtual) continue;
+            ASSERT_TRUE(kindOf.count(node->sceneName)) << "seed " << seed << ": a " << EnumToString(node->type)
+                                                       << " room got the scene '" << node->sceneName << "'";
+            EXPECT_EQ(kindOf[node->sceneName], node->type) << node->sceneName;
+            EXPECT_TRUE(used.insert(node->sceneName).second) << node->sceneName << " twice in one map";
+        }
+        auto bridge = RandomMapGenerator::GenerateBridgeMap(LevelCategory::Forest, &config->RoomScene);
+        ASSERT_TRUE(bridge && bridge->GetNode({0, 0, 0}));
+        EXPECT_EQ(kindOf[bridge->GetNode({0, 0, 0})->sceneName], RoomCategory::Rest);
+    }
+    EXPECT_FALSE(logs.Contains("类型房间"));
 }
 
 // One room scene loaded in a world of its own, its tiles read cell by cell.
