@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIImage.h"
+#include "level/rooms/EnemySpawn.h"
 
 namespace game {
 namespace {
@@ -140,6 +141,12 @@ void BuildBar(engine::UILayout& layout) {
 const engine::UILayoutRegistration bossBar("UI/UIBossHp_mobile", BuildBar);
 const engine::UILayoutRegistration miniBossBar("UI/UIMiniBossHp", BuildBar);
 const auto hpBarAddonFields = engine::ComponentFields<HpBarAddon>("HpBarAddon");
+// The final level's spawn points give their enemies this bar.
+const auto finalSpawnBar = EnemySpawnFinal::SetMiniBossBarHook([](engine::GameObject& enemy) {
+    auto* addon = enemy.GetComponent<HpBarAddon>();
+    if (!addon) addon = enemy.AddComponent<HpBarAddon>();
+    addon->Active();
+});
 
 }  // namespace
 }  // namespace game

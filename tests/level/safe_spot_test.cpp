@@ -16,7 +16,7 @@
 #include "engine/tilemap/Tilemap.h"
 #include "frame/FrameFakes.h"
 #include "frame/GlobalFunction.h"
-#include "level/EnemySpawn.h"
+#include "level/rooms/EnemySpawn.h"
 #include "support/TestSupport.h"
 
 namespace game {
