@@ -1,7 +1,7 @@
 // The Forest's room scenes and the room-scene table that level maps draw them
 // from: every row names a scene, a Forest map finds a scene for each of its
-// rooms, and every room is one closed floor whose only ways out are its
-// doorways.
+// rooms, every room is one closed floor whose only ways out are its
+// doorways, and the fight rooms hold waves of Forest enemies.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,12 @@
 #include "engine/core/World.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/data/Config.h"
+#include "frame/data/EnemyType.h"
 #include "level/RandomMapGenerator.h"
 #include "level/RoomExit.h"
+#include "level/rooms/EnemySpawn.h"
+#include "level/rooms/EnemySpawnGroup.h"
+#include "level/rooms/EnemySpawnLayer.h"
 
 namespace game {
 namespace {
@@ -113,15 +117,25 @@ public:
         world_.Step(1.0 / 60);
         engine::GameObject* terrain = world_.FindWithTag("Terrain");
         floor_ = terrain ? terrain->GetComponent<Tilemap>() : nullptr;
-        for (Tilemap* m : world_.FindObjectsOfType<Tilemap>())
+        for (Tilemap* m : world_.FindObjectsOfType<Tilemap>()) {
             if (m != floor_) others_.push_back(m);
+            engine::CellBounds c = m->cellBounds();
+            if (c.empty()) continue;
+            bounds_ = bounds_.empty() ? c
+                                      : engine::CellBounds{std::min(bounds_.xMin, c.xMin), std::min(bounds_.yMin, c.yMin),
+                                                           std::max(bounds_.xMax, c.xMax), std::max(bounds_.yMax, c.yMax)};
+        }
     }
 
     engine::World& world() { return world_; }
     const Tilemap* floor() const { return floor_; }
+    // The cells of every tile layer (the floor leaves out the walls).
+    const engine::CellBounds& bounds() const { return bounds_; }
 
     Vector3 Centre(Vector3Int cell) const { return floor_->GetCellCenterWorld(cell); }
-    // Ground a creature may stand on: a floor tile that no other layer makes solid.
+    // Ground a creature may stand on: a floor tile that no other layer makes
+    // solid. (The floor leaves the solid cells out, so that the out-of-map
+    // test, which sees only the walls' outlines, finds no ground inside them.)
     bool Open(Vector3Int cell) const {
         if (!floor_->HasTile(cell)) return false;
         Vector3 at = Centre(cell);
@@ -161,6 +175,7 @@ private:
     engine::WorldScope scope_;
     Tilemap* floor_ = nullptr;
     std::vector<Tilemap*> others_;
+    engine::CellBounds bounds_;
 };
 
 // The sides a room of a kind opens on: the boss room is entered from below
@@ -184,11 +199,120 @@ std::vector<Vector3Int> DoorwayCells(const engine::CellBounds& b, RoomExitLocati
     }
 }
 
-// Every Forest room is one stretch of ground closed by its walls, but for a
+// A Forest room is one stretch of ground closed by its walls, but for a
 // doorway of two cells in the middle of each side it opens on, filled by
 // that side's exit and its two door blocks; the rooms are of a size the
 // camera and the fights were made for.
-TEST(ForestRooms, EachIsOneClosedFloorWithItsDoorways) {
+void ExpectClosedFloorWithDoorways(LoadedRoom& room, const RoomSceneDefine& row) {
+    EXPECT_EQ(room.world().scenes().GetActiveScene().name, row.Key);
+    EXPECT_FLOAT_EQ(room.floor()->cellSize().x, 1.28f);
+    EXPECT_FLOAT_EQ(room.floor()->cellSize().y, 1.28f);
+    const engine::CellBounds& b = room.bounds();
+    EXPECT_TRUE(b.width() >= 16 && b.width() <= 26) << b.width();
+    EXPECT_TRUE(b.height() >= 12 && b.height() <= 18) << b.height();
+
+    auto regions = room.OpenRegions();
+    ASSERT_EQ(regions.size(), 1u) << "ground that cannot be reached from the rest";
+    std::set<std::pair<int, int>> doorways;
+    for (RoomExitLocation side : SidesOf(row.Room))
+        for (Vector3Int c : DoorwayCells(b, side)) {
+            EXPECT_TRUE(room.Open(c)) << "doorway " << EnumToString(side) << " is walled";
+            doorways.insert({c.x, c.y});
+        }
+
+    std::map<RoomExitLocation, int> exits;
+    for (RoomExit* exit : room.world().FindObjectsOfType<RoomExit>()) {
+        RoomExitLocation side = exit->exitLocation;
+        ++exits[side];
+        std::set<std::pair<int, int>> filled, gap;
+        for (Vector3Int c : DoorwayCells(b, side)) gap.insert({c.x, c.y});
+        for (const auto& block : exit->blocks) {
+            ASSERT_TRUE(block);
+            Vector3Int c = room.floor()->WorldToCell(block->transform().position());
+            filled.insert({c.x, c.y});
+        }
+        EXPECT_EQ(filled, gap) << "the " << EnumToString(side) << " exit's door blocks are not in its doorway";
+    }
+    std::map<RoomExitLocation, int> wanted;
+    for (RoomExitLocation side : SidesOf(row.Room)) wanted[side] = 1;
+    EXPECT_EQ(exits, wanted);
+
+    for (auto [x, y] : regions[0]) {
+        bool edge = x == b.xMin || x == b.xMax - 1 || y == b.yMin || y == b.yMax - 1;
+        if (edge) {
+            EXPECT_TRUE(doorways.count({x, y})) << "a hole in the wall at cell " << x << ", " << y;
+        }
+    }
+}
+
+// The waves a fight room's scene holds: Normal rooms two (the map may play
+// only the first), Elite rooms three, each then followed by the extra layer.
+int WavesOf(RoomCategory kind) {
+    if (kind == RoomCategory::Normal) return 2;
+    if (kind == RoomCategory::Elite) return 3;
+    return 0;
+}
+
+bool IsForestKind(EnemyType t) { return int(t) >= 101 && int(t) <= 110; }
+bool IsForestLeader(EnemyType t) { return int(t) >= 1001 && int(t) <= 1003; }
+
+// The fights: each wave of 3 to 5 points, every point on open ground it can
+// stand on (nothing solid within a creature's radius), well inside the room
+// away from the doorways the players walk in by, and naming kinds of the
+// Forest; a leader only in the Elite rooms' waves, one in each. The other
+// rooms hold no fight.
+void ExpectFightOfItsKind(LoadedRoom& room, const RoomSceneDefine& row) {
+    auto groups = room.world().FindObjectsOfType<EnemySpawnGroup>(true);
+    const int waves = WavesOf(row.Room);
+    if (waves == 0) {
+        EXPECT_TRUE(groups.empty());
+        EXPECT_TRUE(room.world().FindObjectsOfType<EnemySpawn>(true).empty());
+        return;
+    }
+    ASSERT_EQ(groups.size(), 1u);
+    engine::Transform& group = groups[0]->transform();
+    ASSERT_EQ(int(group.children().size()), waves + 1);
+    std::vector<engine::Vector3> doorways;
+    for (RoomExit* exit : room.world().FindObjectsOfType<RoomExit>()) {
+        Vector3 middle;  // between the door blocks
+        for (const auto& block : exit->blocks) middle = middle + block->transform().position() / float(exit->blocks.size());
+        doorways.push_back(middle);
+    }
+    int leaders = 0;
+    for (int i = 0; i <= waves; ++i) {
+        engine::GameObject& layer = group.children()[size_t(i)]->gameObject();
+        SCOPED_TRACE(layer.name());
+        EXPECT_NE(layer.GetComponent<EnemySpawnLayer>(), nullptr);
+        std::vector<EnemySpawn*> points;
+        layer.GetComponentsInChildren<EnemySpawn>(points, true);
+        if (i < waves) {
+            EXPECT_TRUE(points.size() >= 3 && points.size() <= 5) << points.size() << " points";
+        } else {
+            EXPECT_GE(points.size(), 2u) << "the extra layer";
+        }
+        for (EnemySpawn* point : points) {
+            Vector3 at = point->transform().position();
+            SCOPED_TRACE(point->gameObject().name());
+            EXPECT_TRUE(room.Open(room.floor()->WorldToCell(at)));
+            EXPECT_FALSE(EnemySpawn::IsOutMap(at, 0.3f)) << "no room to stand";
+            for (Vector3 d : doorways) EXPECT_GE(Vector3::Distance(at, d), 5.0f) << "too near a doorway";
+            std::vector<EnemyType> kinds = point->addedTypes;
+            kinds.push_back(point->type);
+            for (EnemyType t : kinds) {
+                if (IsForestLeader(t)) {
+                    ++leaders;
+                    EXPECT_LT(i, waves) << "a leader among the extra enemies";
+                } else {
+                    EXPECT_TRUE(IsForestKind(t)) << EnumToString(t) << " is not of the Forest";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(leaders, row.Room == RoomCategory::Elite ? 1 : 0);
+}
+
+// Every Forest room builds without a warning, and each is checked as built.
+TEST(ForestRooms, EachIsAClosedFloorWithItsDoorwaysAndTheFightOfItsKind) {
     auto config = ShippedTables();
     ASSERT_TRUE(config);
     engine::LogCapture logs;
@@ -196,45 +320,8 @@ TEST(ForestRooms, EachIsOneClosedFloorWithItsDoorways) {
         SCOPED_TRACE(row.Key);
         LoadedRoom room(row.Key);
         ASSERT_NE(room.floor(), nullptr) << "no tile map tagged Terrain";
-        EXPECT_EQ(room.world().scenes().GetActiveScene().name, row.Key);
-        EXPECT_FLOAT_EQ(room.floor()->cellSize().x, 1.28f);
-        EXPECT_FLOAT_EQ(room.floor()->cellSize().y, 1.28f);
-        engine::CellBounds b = room.floor()->cellBounds();
-        EXPECT_TRUE(b.width() >= 16 && b.width() <= 26) << b.width();
-        EXPECT_TRUE(b.height() >= 12 && b.height() <= 18) << b.height();
-
-        auto regions = room.OpenRegions();
-        ASSERT_EQ(regions.size(), 1u) << "ground that cannot be reached from the rest";
-        std::set<std::pair<int, int>> doorways;
-        for (RoomExitLocation side : SidesOf(row.Room))
-            for (Vector3Int c : DoorwayCells(b, side)) {
-                EXPECT_TRUE(room.Open(c)) << "doorway " << EnumToString(side) << " is walled";
-                doorways.insert({c.x, c.y});
-            }
-
-        std::map<RoomExitLocation, int> exits;
-        for (RoomExit* exit : room.world().FindObjectsOfType<RoomExit>()) {
-            RoomExitLocation side = exit->exitLocation;
-            ++exits[side];
-            std::set<std::pair<int, int>> filled, gap;
-            for (Vector3Int c : DoorwayCells(b, side)) gap.insert({c.x, c.y});
-            for (const auto& block : exit->blocks) {
-                ASSERT_TRUE(block);
-                Vector3Int c = room.floor()->WorldToCell(block->transform().position());
-                filled.insert({c.x, c.y});
-            }
-            EXPECT_EQ(filled, gap) << "the " << EnumToString(side) << " exit's door blocks are not in its doorway";
-        }
-        std::map<RoomExitLocation, int> wanted;
-        for (RoomExitLocation side : SidesOf(row.Room)) wanted[side] = 1;
-        EXPECT_EQ(exits, wanted);
-
-        for (auto [x, y] : regions[0]) {
-            bool edge = x == b.xMin || x == b.xMax - 1 || y == b.yMin || y == b.yMax - 1;
-            if (edge) {
-                EXPECT_TRUE(doorways.count({x, y})) << "a hole in the wall at cell " << x << ", " << y;
-            }
-        }
+        ExpectClosedFloorWithDoorways(room, row);
+        ExpectFightOfItsKind(room, row);
     }
     for (const engine::LogLine& line : logs.lines())
         if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
