@@ -15,15 +15,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "frame/data/Json.h"
 #include "frame/ports/ILevelManager.h"
 #include "level/LevelMap.h"
-
-namespace engine {
-class Scene;
-enum class LoadSceneMode;
-}  // namespace engine
 
 namespace game {
 
@@ -146,6 +142,18 @@ private:
     void OnGamePrepair(const GamePrepairEvent& e);
     void OnGameEnd(const GameEndEvent& e);
     void InitRoom(const engine::Scene& scene, engine::LoadSceneMode mode);
+    // The room set-up after each scene load, on its own runner object.
+    engine::Routine InitRoomRoutine();
+    engine::Routine RaiseInitRoomNextFrame();
+    // Loads the room's scene through the store; false (logged) for no room,
+    // a placeholder or a scene no builder knows.
+    bool CanLoadRoomScene(const RoomNode* node) const;
+    bool LoadRoomScene(RoomNode* node, std::function<void()> callback);
+    bool IsSceneLoading() const;
+    // The map with the room at (0, 0, 0) current, repainted.
+    void MakeFixedMapCurrent(std::unique_ptr<LevelMap> m);
+    void JumpLevel(std::vector<LevelCategory> rest, LevelCategory level);
+    void RegisterMonumentTimeTask();
 
     std::unique_ptr<LevelMap> map;
     RoomNode* currentRoom = nullptr;
@@ -153,6 +161,8 @@ private:
     std::vector<RoomExit*> exitList;
     std::vector<ITask*> taskList;
     bool isWaitResetGame = false;
+    engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode> sceneLoaded;
+    bool subscribed = false;
 };
 
 }  // namespace game

@@ -18,10 +18,10 @@
 #include "frame/events/GameEvents.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/INetworkManager.h"
+#include "frame/ports/IPlayerObject.h"
 #include "frame/ports/ISceneStorageManager.h"
 #include "frame/ports/IStorageItem.h"
 #include "level/LevelManager.h"
-#include "player/PlayerController.h"
 
 namespace game {
 namespace {
@@ -178,7 +178,9 @@ void RoomExit::OnTriggerStay2D(engine::Collider2D& other) {
     if (IsNetworkGuest() || hasPlayerEntered) return;
     if (const ISceneStorageManager* storage = ISceneStorageManager::SharedInstance(); storage && storage->IsLoading())
         return;
-    if (other.isTrigger() || !other.GetComponentInParent<PlayerController>()) return;
+    // A player's creature, which carries the player's controller: the level
+    // reaches players through the frame's port, not the player library.
+    if (other.isTrigger() || !other.GetComponentInParent<IPlayerObject>()) return;
     hasPlayerEntered = true;
     EventDispatcher::Instance().Raise(ExitRoomEvent(exitLocation));
 }

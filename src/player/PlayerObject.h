@@ -127,7 +127,7 @@ public:
     // Every peer: the capsule, the skeleton and the bar offset of a form.
     virtual void SetBodyForm(const BodyFormData& data);
     // Host: back to life with up to 2 health.
-    virtual void Revive();
+    void Revive() override;
     virtual void UpdateItemCd(float factor, bool isRatio);
     void AddPet(engine::GameObject* pet) override;
     // Host: uses the active item when a charge is ready.

@@ -22,6 +22,9 @@ void RegisterClasses() {
 }
 
 Session::Session() {
+    // The manager host starts the real session objects when the game's
+    // network library is loaded; they come first so that these take their slots.
+    GameManager::Managers();
     engine::World& w = *engine::World::Current();
     engine::GameObject* go = w.CreateGameObject("NetworkSession");
     w.DontDestroyOnLoad(go);

@@ -10,6 +10,7 @@
 #include "frame/data/HalbrookPlayerPrefs.h"
 #include "frame/data/MultiPlatformFileIO.h"
 #include "frame/LogicManager.h"
+#include "frame/ports/ILevelManager.h"
 #include "frame/StatisticManager.h"
 #include "frame/services/PlatformManager.h"
 #include "frame/data/TableWriter.h"
@@ -459,7 +460,9 @@ TEST_F(RunSaveTest, LoadRoundRestoresInOrderAndShowsThePlayersOnceTheRoomHasLoad
 }
 
 TEST_F(RunSaveTest, ASavedRunThatCannotBeReadIsDeleted) {
+    logic->PrepairGame();  // the hub's map: a level state that reads back
     data->roundData = Json{{"IsBossRush", false},
+                           {"LevelManager", GameManager::GetManager<ILevelManager>()->Serialize()},
                            {"Players", Json::array({{{"PlayerId", 0}, {"CharacterId", 0}}, {{"Broken", true}}})}};
     engine::LogCapture log;
     EXPECT_FALSE(data->LoadRound());

@@ -285,6 +285,8 @@ TEST_F(RunTest, SuspendRunsTheEndStepsTwiceAndGoesBackToTheHub) {
 }
 
 TEST_F(RunTest, RestartKeepsTheEndedRunUnlessASlotLostItsCreature) {
+    // The stand-in store loads without the fade, whose pause would show here.
+    ServiceSlot<ISceneStorageManager>::Set(world.CreateGameObject("SceneStorageManager")->AddComponent<Storage>());
     logic->CreatePlayer(0, Character::player_alpha);
     logic->StartGame(false);
     logic->GameEnd();

@@ -18,6 +18,7 @@
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "frame/services/EmptyBehaviour.h"
+#include "frame/ports/ServiceSlot.h"
 #include "frame/services/SceneTransition.h"
 #include "support/DrawSupport.h"
 #include "support/TestSupport.h"
@@ -129,7 +130,10 @@ TEST_F(SessionFadeTest, ALoadWithoutAFadeOutStartsNoFadeIn) {
     Frames(3);
     EXPECT_EQ(fade->Alpha(), 0);
     EXPECT_FALSE(fade->IsFading());
-    EXPECT_TRUE(session.client->sent.empty());
+    // (The room set-up after the load sends its own calls.)
+    EXPECT_EQ(session.client->Count("RpcFadeOut") + session.client->Count("RpcFadeIn") +
+                  session.client->Count("RpcFadeOutEnd"),
+              0);
 }
 
 TEST_F(SessionFadeTest, ALoadDuringTheFadeInStopsItAndIsLogged) {
@@ -148,6 +152,8 @@ TEST_F(SessionFadeTest, ALoadDuringTheFadeInStopsItAndIsLogged) {
 // Without a session there is nobody to wait for and nobody to follow: the
 // peer loads the scene itself and lifts its cover as a host does.
 TEST_F(FadeTest, WithoutASessionThePeerLoadsTheSceneAndFadesIn) {
+    // The game's session object, when its library is loaded, stands aside.
+    if (INetworkManager* n = INetworkManager::Instance()) ServiceSlot<INetworkManager>::Reset(n);
     ASSERT_EQ(INetworkManager::Instance(), nullptr);
     fade->LoadScene("Next");
     ExpectAlphas(Alphas(22), FullFade());

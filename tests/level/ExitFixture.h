@@ -27,7 +27,7 @@
 #include "frame/ports/ServiceSlot.h"
 #include "level/LevelManager.h"
 #include "level/RoomExit.h"
-#include "player/PlayerController.h"
+#include "frame/FrameFakes.h"
 
 namespace exit_test {
 
@@ -142,13 +142,13 @@ inline RoomExit* BuildExit(engine::World& w, Location side, int length, engine::
     return exit;
 }
 
-// A player creature's body: the controller on the root, a solid circle on a child.
+// A player creature's body: the creature on the root, a solid circle on a child.
 inline engine::GameObject* MakePlayer(engine::World& w, engine::Vector3 at, bool triggerBody = false) {
     engine::GameObject* go = w.CreateGameObject("Player");
     go->SetLayer(Layer("Player"));
     go->transform().SetPosition(at);
     go->AddComponent<engine::Rigidbody2D>();
-    go->AddComponent<game::PlayerController>();
+    go->AddComponent<game::fakes::Creature>();
     engine::GameObject* body = w.CreateGameObject("Body", go);
     body->SetLayer(Layer("Player"));
     auto* c = body->AddComponent<engine::CircleCollider2D>();

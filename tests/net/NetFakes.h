@@ -63,6 +63,9 @@ struct Level : LevelManager {
     void LostCurrentMap() override;
     void ResetLevel() override { calls.push_back("ResetLevel"); }
     void AddGameMode(std::shared_ptr<GameMode> mode) override;
+    // Any saved level state reads back as a fresh stand-in.
+    std::unique_ptr<ILevelManager> Deserialize(const Json&) const override { return std::make_unique<Level>(); }
+    void LoadData(ILevelManager&) override { calls.push_back("LoadData"); }
 };
 
 // The window manager: windows opened, charge bars shown.

@@ -90,6 +90,10 @@ public:
     // until the player creature overrides it.
     virtual void OnDamageBetweenPlayers(engine::Vector2 /*forceVector*/) {}
 
+    // Host: a dead player back to life (the room entry revives the fallen).
+    // Nothing until the player creature overrides it.
+    virtual void Revive() {}
+
     // The game time of the player's last death; 0 if it has not died.
     virtual float DeadTime() const = 0;
     // The player cannot be hurt for that many seconds from now.
