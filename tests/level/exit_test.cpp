@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "frame/pool/PoolManager.h"
+#include "level/LevelMap.h"
+#include "level/SceneStorageManager.h"
 #include "support/TestSupport.h"
 
 namespace exit_test {
@@ -318,6 +320,81 @@ TEST_F(RoomExitTest, AStoredLockdownThatIsNotTrueLocksNothing) {
     RoomExit* exit = PlaceExit(world, Location::Top, {0, 5, 0});
     EXPECT_FALSE(exit->isLockdown);
     EXPECT_TRUE(Open(*exit));
+}
+
+TEST_F(RoomExitTest, ExitsJoinTheLevelFlowAsTheyAreMadeAndLeaveItAsTheyGo) {
+    RoomExit* top = PlaceExit(world, Location::Top, {0, 5, 0});
+    RoomExit* left = PlaceExit(world, Location::Left, {-8, 0, 0});
+    EXPECT_EQ(level->GetRoomExits(), (std::vector<RoomExit*>{top, left}));
+    world.Destroy(&top->gameObject());
+    Frames(1);
+    EXPECT_EQ(level->GetRoomExits(), (std::vector<RoomExit*>{left}));
+}
+
+// The room-state store of the game, with the rooms' own item: a locked-down
+// exit is locked again when the players come back.
+class RoomExitStoreTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        engine::BuildPaths::UseDefaultResourcePaths();
+        InstallLevelManager(world);
+        world.scenes().Register("ExitHall", [](engine::World&, const engine::Scene&) {});
+        world.scenes().Register("ExitRoom", [](engine::World& w, const engine::Scene&) {
+            PlaceExit(w, Location::Top, {0, 5, 0});
+            PlaceExit(w, Location::Left, {-8, 0, 0});
+        });
+        store = game::SceneStorageManager::SharedInstance();
+        ASSERT_NE(store, nullptr);
+        room.sceneName = "ExitRoom";
+    }
+    void Settle() {
+        for (int i = 0; i < 120 && (store->IsLoading() || world.scenes().IsLoading()); ++i) Frames(1);
+        Frames(2);
+        ASSERT_FALSE(store->IsLoading());
+    }
+    void Enter() {
+        store->LoadScene(&room, {});
+        Settle();
+    }
+    void Leave() {
+        store->SaveCurrentScene(game::RoomSaveKey(room));
+        room.HadLoad = true;
+        store->LoadNewScene("ExitHall", {});
+        Settle();
+    }
+    RoomExit* Exit(const char* name) {
+        GameObject* go = world.Find(name);
+        return go ? go->GetComponent<RoomExit>() : nullptr;
+    }
+
+    game::SceneStorageManager* store = nullptr;
+    game::RoomNode room{{1, 0, 0}};
+};
+
+TEST_F(RoomExitStoreTest, ALockedDownExitIsLockedAgainOnEveryLaterVisit) {
+    Enter();
+    ASSERT_NE(Exit("RoomExitTop"), nullptr);
+    Exit("RoomExitTop")->Lockdown();
+    Leave();
+    const Json& record = store->data[game::RoomSaveKey(room)];
+    EXPECT_EQ(record["RoomExitTop(0, 500, 0)"], (Json{{"Lockdown", true}}));
+    EXPECT_EQ(record["RoomExitLeft(-800, 0, 0)"], (Json{{"Lockdown", false}}));
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        Enter();
+        RoomExit* top = Exit("RoomExitTop");
+        RoomExit* left = Exit("RoomExitLeft");
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(left, nullptr);
+        EXPECT_TRUE(top->isLockdown);
+        EXPECT_FALSE(top->exitCollider->isTrigger());
+        EXPECT_EQ(BlockFlags(*top), (std::vector<bool>{true, true}));
+        top->Open();
+        EXPECT_FALSE(top->exitCollider->isTrigger());
+        EXPECT_FALSE(left->isLockdown);
+        EXPECT_TRUE(left->exitCollider->isTrigger());
+        Leave();
+    }
 }
 
 class RoomExitWalkTest : public RoomExitTest {
