@@ -33,6 +33,9 @@ void RunStart::Update() {
     game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
     game::LevelManager* level = game::LevelManager::Get();
     if (!logic || !level) return;
+    // The level flow's set-up of this scene runs once the session is ready and
+    // clears the cut-scene queue, which would drop the Forest's fade: start after it.
+    if (++readyFrames_ < 3) return;
     started_ = true;
     logic->PrepairGame();
     if (!logic->CreatePlayer(0, game::Character::player_alpha, game::kNoConnection, engine::Vector3{}))

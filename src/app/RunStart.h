@@ -16,6 +16,7 @@ public:
 
 private:
     bool started_ = false;
+    int readyFrames_ = 0;
 };
 
 }  // namespace app
