@@ -326,7 +326,7 @@ bool LevelManager::CanTravelTo(engine::Vector3Int pos, RoomExitLocation location
     RoomTravel::View view;
     view.hasMap = map != nullptr;
     view.isLost = map && map->IsLock;
-    view.roomLocked = !taskList.empty();
+    view.roomLocked = IsRoomLocked();
     view.cutscenePlaying = cutscenes && cutscenes->IsCutSceneRunning();
     if (currentRoom) view.current = currentRoom->pos;
     const LevelMap* m = map.get();

@@ -94,6 +94,8 @@ public:
     void RegisterTask(ITask* task) override;
     bool UnregisterTask(ITask* task) override;
     bool ContainTask(const ITask* task) const override;
+    // A room task holds the loaded room closed.
+    bool IsRoomLocked() const { return !taskList.empty(); }
     void LockRoom();
     void UnlockRoom();
 

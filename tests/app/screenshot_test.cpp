@@ -349,4 +349,36 @@ TEST(AppScreenshot, TheWeaponRangeShowsTheBarredDummysBarAtTheTopCentre) {
     SDL_FreeSurface(img);
 }
 
+// --- the Forest --------------------------------------------------------------------
+// The binary's own start: a run straight into the Forest. Four seconds in,
+// the player has walked in from the start room's left doorway, whose two door
+// blocks stand raised for good (the way back to the previous level), with the
+// hedge wall above and below them and the grass floor to the right.
+TEST(AppScreenshot, TheForestsFirstRoomShowsItsFloorItsHedgeWallAndTheRaisedDoorBlocks) {
+    testing_support::TempDir dir;
+    SDL_Surface* img = Shoot(dir, 240, "RunStart");
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    const Rgb grass{0x6F, 0xA8, 0x4F}, hedge{0x24, 0x50, 0x2A}, block{0x6B, 0x5E, 0x52};
+    struct Count {
+        int n = 0;
+        double x = 0, y = 0;
+        void Add(int px, int py) { ++n, x += px, y += py; }
+    } g, h, b;
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) {
+            const Rgb c = PixelAt(img, x, y);
+            if (Near(c, grass)) g.Add(x, y);
+            if (Near(c, hedge)) h.Add(x, y);
+            if (Near(c, block)) b.Add(x, y);
+        }
+    const int all = img->w * img->h;
+    EXPECT_GT(g.n, all / 4) << "the floor fills most of the view";
+    EXPECT_GT(h.n, 2000) << "the hedge wall shows";
+    EXPECT_GT(b.n, 2 * 3000) << "two door blocks, each about 80 pixels wide";
+    ASSERT_TRUE(g.n && h.n && b.n);
+    EXPECT_LT(b.x / b.n, g.x / g.n) << "the doorway is on the room's left";
+    EXPECT_NEAR(b.x / b.n, h.x / h.n, 40) << "the blocks sit in the line of the wall";
+    SDL_FreeSurface(img);
+}
+
 }  // namespace
