@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "app/LocalInput.h"
 #include "engine/input/InputManager.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
@@ -43,13 +44,7 @@ game::LogicManager* Logic() { return game::GameManager::GetManager<game::LogicMa
 // --- the range's run logic ----------------------------------------------------------------------
 
 void RangeKeeper::Start() {
-    engine::InputManager& input = world().Singleton<engine::InputManager>();
-    if (engine::InputPlayer* one = input.GetPlayer(0)) {
-        one->AddController(input.keyboard(), true);
-        one->AddController(input.mouse(), true);
-        one->SetMapsEnabled(true, 0, engine::ControllerType::Keyboard);
-        one->SetMapsEnabled(true, 0, engine::ControllerType::Mouse);
-    }
+    GiveKeyboardAndMouseToPlayerOne(world().Singleton<engine::InputManager>());
     for (const auto& d : dummies) stands_.push_back({d ? d->transform().position() : Vector3{}, 0});
     if (game::IsNetworkGuest()) return;
     for (const auto& d : dummies)

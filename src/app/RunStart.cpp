@@ -3,6 +3,7 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "app/LocalInput.h"
 #include "engine/input/InputManager.h"
 #include "engine/net/NetworkServer.h"
 #include "frame/GameManager.h"
@@ -16,13 +17,7 @@ const auto fields = engine::ComponentFields<RunStart>("RunStart");
 }  // namespace
 
 void RunStart::Start() {
-    engine::InputManager& input = world().Singleton<engine::InputManager>();
-    if (engine::InputPlayer* one = input.GetPlayer(0)) {
-        one->AddController(input.keyboard(), true);
-        one->AddController(input.mouse(), true);
-        one->SetMapsEnabled(true, 0, engine::ControllerType::Keyboard);
-        one->SetMapsEnabled(true, 0, engine::ControllerType::Mouse);
-    }
+    GiveKeyboardAndMouseToPlayerOne(world().Singleton<engine::InputManager>());
 }
 
 void RunStart::Update() {

@@ -804,7 +804,11 @@ void LevelManager::SetMapRecord(const Json* record) {
     }
     std::unique_ptr<LevelMap> next = LevelMap::Deserialize(*record);
     if (!next) {
-        engine::Log::Warning("RpcSyncMap: the level map cannot be read; the previous one is kept");
+        // Half a map would lead the guest's screens astray: it keeps none
+        // until the host sends the next one.
+        engine::Log::Error("RpcSyncMap: the level map cannot be read; this peer keeps no map");
+        currentRoom = nullptr;
+        map.reset();
         return;
     }
     // The host sends the current room after every map; until then the room

@@ -122,6 +122,20 @@ TEST_F(FlowPeers, ARoomChangeReachesTheGuestInOrder) {
     guest->OnInitRoom.Disconnect(conn);
 }
 
+TEST_F(FlowPeers, AMapTextTheGuestCannotReadLeavesItWithoutAMap) {
+    ASSERT_TRUE(Start());
+    HostMap();
+    peers.Step(3);
+    ASSERT_NE(GuestLevel()->Map(), nullptr);
+    Json broken = peers.OnHost([&] { return HostLevel()->Map()->Serialize(); });
+    broken["NodesValue"].erase(0);  // three keys, two rooms
+    engine::LogCapture log;
+    peers.OnGuest([&] { GuestLevel()->SetMapRecord(&broken); });
+    EXPECT_EQ(GuestLevel()->Map(), nullptr);
+    EXPECT_EQ(GuestLevel()->CurrentRoom(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "RpcSyncMap: the level map cannot be read"), 1);
+}
+
 TEST_F(FlowPeers, ARefusedTravelRequestChangesNothingOnEitherPeer) {
     ASSERT_TRUE(Start());
     HostMap();

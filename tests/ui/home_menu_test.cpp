@@ -17,6 +17,7 @@
 #include "engine/render/RenderTarget.h"
 #include "frame/DataManager.h"
 #include "frame/ports/ISceneStorageManager.h"
+#include "frame/FrameFakes.h"
 #include "ui/UIHomeMenu.h"
 #include "ui/UITestSupport.h"
 
@@ -25,26 +26,9 @@ namespace {
 
 namespace Pad = engine::JoystickElement;
 
-// The room-state store, noting the scenes asked for.
-class FakeStorage : public engine::Component, public ISceneStorageManager {
-public:
-    std::vector<std::string> loads;
+// The room-state store, noting the scenes asked for without loading them.
+struct FakeStorage : fakes::Storage {
     void LoadNewScene(const std::string& scene, std::function<void()>) override { loads.push_back(scene); }
-    void LoadScene(RoomNode*, std::function<void()>) override {}
-    void SaveCurrentSceneFunction(const std::string&) override {}
-    void SetScenekey(const std::optional<std::string>&) override {}
-    const Json& Serialize() const override { return data; }
-    void LoadData(const Json&) override {}
-    void SaveCurrentScene(const std::string&) override {}
-    bool IsLoading() const override { return false; }
-    void LockLoading(const std::string&) override {}
-    void CancelLoading(const std::string&) override {}
-    bool NeedDeserialize() const override { return false; }
-    Json GetData(const std::string&) const override { return nullptr; }
-    void AddStorageItem(IStorageItem*) override {}
-    void RemoveStorageItem(IStorageItem*) override {}
-    void ClearData() override {}
-    Json data = Json::object();
 };
 
 struct HomeMenuTest : PopupSeam, UIWorldTest {
