@@ -1,0 +1,39 @@
+#include "enemies/tasks/CreatureAction.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace game {
+
+float GameTime() { return engine::Time::time(); }
+
+void StampTime(engine::bt::SharedFloat& stamp) { stamp.SetValue(GameTime()); }
+
+bool HasNoTarget(const CreatureObject* creature) { return !creature || !creature->target; }
+
+void CreatureAction::OnStart() {
+    if (!creature) creature = engine::MakeRef(GetComponent<CreatureObject>());
+    isFinished = false;
+}
+
+TaskStatus CreatureAction::OnUpdate() { return isFinished ? TaskStatus::Success : TaskStatus::Running; }
+
+void CreatureAction::OnEnd() {
+    if (creature && creature->IsAlive()) creature->Idle();
+    if (task.IsRunning()) {
+        if (creature) creature->StopRoutine(task);
+        task.Stop();
+    }
+    task = {};
+}
+
+void CreatureConditional::OnStart() {
+    if (creature) return;
+    CreatureObject* found = GetComponent<CreatureObject>();
+    if (!found)
+        for (engine::Transform* child : transform().children())
+            if ((found = child->gameObject().GetComponentInChildren<CreatureObject>())) break;
+    creature = engine::MakeRef(found);
+}
+
+}  // namespace game
