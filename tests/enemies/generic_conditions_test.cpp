@@ -209,6 +209,42 @@ TEST_F(TaskTest, IsInRangeAndIsBesiegeMeasureToTheTarget) {
     }
 }
 
+TEST_F(TaskTest, APetsEnemySearchFindsAttackablesButNeverThroughWalls) {
+    for (bool wall : {false, true}) {
+        SCOPED_TRACE(wall);
+        const float y = wall ? 30.0f : 0.0f;
+        CreatureObject* pet = Creature({0, y}, OneNode("IsEnemyNear", R"({"target": {"shared": "Target"}})"),
+                                       Faction::Player, "Player");
+        CreatureObject* enemy = Creature({8, y});
+        if (wall) Wall({4, y});
+        EXPECT_EQ(Tick(pet), wall ? S::Failure : S::Success);
+        EXPECT_EQ(TargetVar(pet), wall ? nullptr : &enemy->transform());
+    }
+}
+
+TEST_F(TaskTest, IsAllianceHurtPicksTheNearestHurtAllyItselfIncluded) {
+    const std::string tree = R"({"variables": [{"name": "Ally", "kind": "GameObject"}],
+        "root": {"task": "IsAllianceHurt", "params": {"allianceLayer": )" +
+                             std::to_string(engine::Layers::GetMask({"Enemy"})) + R"(, "result": {"shared": "Ally"}}}})";
+    CreatureObject* c = Creature({0, 0}, tree);
+    c->besiegeRange = 4;
+    CreatureObject* whole = Creature({1, 0});
+    CreatureObject* hurt = Creature({3, 0});
+    CreatureObject* far = Creature({6, 0});
+    for (CreatureObject* o : {whole, hurt, far}) o->SetHpMax(10);
+    hurt->SetCurrentHp(5);
+    far->SetCurrentHp(5);
+    EXPECT_EQ(Tick(c), S::Success);
+    EXPECT_EQ(c->behavior->GetVariable("Ally")->GetGameObject(), &hurt->gameObject());
+    c->SetCurrentHp(c->HpMax() - 1);
+    EXPECT_EQ(Tick(c), S::Success);
+    EXPECT_EQ(c->behavior->GetVariable("Ally")->GetGameObject(), &c->gameObject());
+    hurt->SetCurrentHp(10);
+    c->SetCurrentHp(c->HpMax());
+    EXPECT_EQ(Tick(c), S::Failure);
+    EXPECT_EQ(c->behavior->GetVariable("Ally")->GetGameObject(), nullptr);
+}
+
 TEST_F(TaskTest, TargetConditionsFailWithoutATarget) {
     for (const char* task : {"HasFoundTarget", "IsBesiege", "IsInRange", "IsSameHorizon", "IsInAngle",
                              "IsSightlineObstruction", "IsTargetAlive"}) {
