@@ -181,6 +181,7 @@ const TaskRegistration<IsSameHorizon> regIsSameHorizon("IsSameHorizon");
 const TaskRegistration<IsSightlineObstruction> regIsSightlineObstruction("IsSightlineObstruction");
 const TaskRegistration<IsTargetAlive> regIsTargetAlive("IsTargetAlive");
 const TaskRegistration<IsWeaponNeedReload> regIsWeaponNeedReload("IsWeaponNeedReload");
+const TaskRegistration<IsBossWeak> regIsBossWeak("IsBossWeak");
 }  // namespace
 
 }  // namespace game

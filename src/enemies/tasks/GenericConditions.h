@@ -167,4 +167,11 @@ private:
     bool needReload_ = false;
 };
 
+// Success while the boss is in its weak status. Bosses are not built yet,
+// so no creature is weak and the task always answers Failure.
+class IsBossWeak : public CreatureConditional {
+public:
+    TaskStatus OnUpdate() override { return TaskStatus::Failure; }
+};
+
 }  // namespace game
