@@ -65,14 +65,7 @@ protected:
         CreatureTest::SetUp();
         subs.push_back(EventDispatcher::Instance().AddListener<CreatureDeadBeforeEvent>({&deaths, &Deaths::OnBefore}));
         world.templates().Register("Test/Smoke", [](engine::GameObject& go) { go.AddComponent<Smoke>(); });
-        world.templates().Register("Test/FX", [](engine::GameObject&) {});
-        engine::GameObject* go = world.CreateGameObject("PoolManager");
-        go->SetActive(false);
-        auto* pm = go->AddComponent<PoolManager>();
-        pm->prefabPool.clear();
-        pm->damagePool.clear();
-        pm->fxPool = {{"FX_SmokeXL", "Test/Smoke"}, {"GhostEnemy", "Test/FX"}};
-        go->SetActive(true);
+        Pools({{"FX_SmokeXL", "Test/Smoke"}, {"GhostEnemy", "Test/FX"}});
     }
     // The room's floor: tiles over [-5, 5) in x and y under an object tagged "Terrain".
     void Floor() {
