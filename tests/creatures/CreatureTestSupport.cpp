@@ -22,4 +22,16 @@ CreatureObject* CreatureTest::Creature(Faction faction, engine::Vector2 at, bool
     return c;
 }
 
+PoolManager* CreatureTest::Pools(std::vector<PoolObject> fx) {
+    world.templates().Register("Test/FX", [](engine::GameObject&) {});
+    engine::GameObject* go = world.CreateGameObject("PoolManager");
+    go->SetActive(false);
+    auto* pm = go->AddComponent<PoolManager>();
+    pm->prefabPool.clear();
+    pm->damagePool.clear();
+    pm->fxPool = std::move(fx);
+    go->SetActive(true);
+    return pm;
+}
+
 }  // namespace game::creaturetest

@@ -12,6 +12,7 @@
 
 #include "creatures/Buff.h"
 #include "creatures/CreatureObject.h"
+#include "frame/pool/PoolManager.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/World.h"
 #include "support/TestSupport.h"
@@ -79,6 +80,9 @@ protected:
     std::shared_ptr<T> MakeBuff(A&&... a) {
         return std::make_shared<T>(&log, std::forward<A>(a)...);
     }
+    // The world's object pool with only these effect pools; "Test/FX" is an
+    // empty template they may use.
+    PoolManager* Pools(std::vector<PoolObject> fx);
     // One frame of `dt` seconds.
     void Frame(double dt = 1.0 / 60.0) { world.Step(dt); }
 

@@ -1,16 +1,12 @@
 // Hits, shields, health changes through the buffs, stuns and the death
 // sequence, on the host.
 #include "CreatureTestSupport.h"
+#include "creatures/LeaderObjectAddon.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
 #include "frame/pool/PoolManager.h"
-
-namespace game {
-// Stands in for the leader add-on: the creature knows it by its class.
-struct LeaderObjectAddon : engine::Component {};
-}  // namespace game
 
 namespace game::creaturetest {
 namespace {
@@ -35,14 +31,7 @@ protected:
     void SetUp() override {
         CreatureTest::SetUp();
         world.templates().Register("Test/Blood", [](engine::GameObject& go) { go.AddComponent<Shown>(); });
-        world.templates().Register("Test/FX", [](engine::GameObject&) {});
-        engine::GameObject* go = world.CreateGameObject("PoolManager");
-        go->SetActive(false);
-        auto* pm = go->AddComponent<PoolManager>();
-        pm->prefabPool.clear();
-        pm->damagePool.clear();
-        pm->fxPool = {{"FXFont_Crit", "Test/FX"}, {"GhostEnemy", "Test/FX"}, {"FX_HitShield", "Test/FX"}};
-        go->SetActive(true);
+        PoolManager* pm = Pools({{"FXFont_Crit", "Test/FX"}, {"GhostEnemy", "Test/FX"}, {"FX_HitShield", "Test/FX"}});
         // The blood pool exists before the tests count what it hands out.
         pm->PutBackEntity(pm->GetEntity(*world.FindTemplate("Test/Blood"), 1, false));
         subs.push_back(EventDispatcher::Instance().AddListener<CreatureDeadBeforeEvent>({&deaths, &Deaths::OnBefore}));
