@@ -509,7 +509,10 @@ const ShapePose* SkeletonAnimation::FindPose(std::string_view shape) const {
 }
 
 void BoneFollower::LateUpdate() {
-    if (!skeleton) skeleton = MakeRef(GetComponentInParent<SkeletonAnimation>());
+    if (!skeleton) {
+        skeleton = MakeRef(GetComponentInParent<SkeletonAnimation>());
+        found_ = bool(skeleton);
+    }
     SkeletonAnimation* s = skeleton.get();
     Transform* b = s ? s->FindBone(bone) : nullptr;
     if (!b) return;
@@ -523,7 +526,10 @@ void BoneFollower::LateUpdate() {
 }
 
 SkeletonAnimation* BoneAim::Skeleton() {
-    if (!skeleton) skeleton = MakeRef(GetComponentInParent<SkeletonAnimation>());
+    if (!skeleton) {
+        skeleton = MakeRef(GetComponentInParent<SkeletonAnimation>());
+        found_ = bool(skeleton);
+    }
     return skeleton.get();
 }
 

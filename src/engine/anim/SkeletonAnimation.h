@@ -231,11 +231,20 @@ private:
 // skeleton has posed; switched off, the object stays where it was left.
 class BoneFollower : public Component {
 public:
+    BoneFollower() = default;
+    // A copy finds its own skeleton when this one found it.
+    BoneFollower(const BoneFollower& o)
+        : Component(o), skeleton(o.found_ ? Ref<SkeletonAnimation>() : o.skeleton), bone(o.bone),
+          followRotation(o.followRotation) {}
+
     // The skeleton in the object's parents when unset.
     Ref<SkeletonAnimation> skeleton;
     std::string bone;  // name or path
     bool followRotation = true;
     void LateUpdate() override;
+
+private:
+    bool found_ = false;
 };
 
 // Bends a skeleton toward a target while enabled: turns one bone so that its
@@ -249,6 +258,12 @@ public:
 // hanging below the turned bone would turn with it: aim at something else.
 class BoneAim : public Component {
 public:
+    BoneAim() = default;
+    // A copy aims on its own: it finds its own skeleton when this one found it.
+    BoneAim(const BoneAim& o)
+        : Component(o), skeleton(o.found_ ? Ref<SkeletonAnimation>() : o.skeleton), bone(o.bone), target(o.target),
+          targetBone(o.targetBone), maxAngle(o.maxAngle), point_(o.point_), hasPoint_(o.hasPoint_) {}
+
     // The skeleton on the object or in its parents when unset.
     Ref<SkeletonAnimation> skeleton;
     std::string bone;        // the bone turned, by name
@@ -275,6 +290,7 @@ private:
     bool TargetPoint(Vector3& out);
 
     Ref<SkeletonAnimation> registered_;
+    bool found_ = false;
     Vector3 point_;
     bool hasPoint_ = false;
     std::optional<float> angle_;

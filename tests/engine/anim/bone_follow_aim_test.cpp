@@ -174,7 +174,7 @@ TEST_F(BoneFollowAimTest, AimFollowsAPivotMovedByCodeAndFacesWithTheSkeleton) {
     EXPECT_NEAR(WorldAngle(gun, muzzle), 100, 1e-3);
 }
 
-TEST_F(BoneFollowAimTest, AimAtAnObjectAndWithoutASkeleton) {
+TEST_F(BoneFollowAimTest, AimAtAnObjectCopiesAimTheirOwnSkeletonAndNoSkeletonIsLogged) {
     SkeletonAnimation* sk = Shooter();
     BoneAim* aim = Aim(sk);
     GameObject* target = world.CreateGameObject("Target");
@@ -185,6 +185,15 @@ TEST_F(BoneFollowAimTest, AimAtAnObjectAndWithoutASkeleton) {
     EXPECT_NEAR(*aim->angle(), 80, 1e-3);  // up and behind: clamped
     target->transform().SetPosition({3, 4, 0});
     Frames(1);
+    EXPECT_NEAR(WorldAngle(sk->FindBone("gun"), sk->FindBone("muzzle")), 45, 1e-3);
+
+    // A copy bends its own skeleton toward the same object; the original keeps its aim.
+    GameObject* copy = world.Instantiate(sk->gameObject());
+    copy->transform().SetPosition({0, -10, 0});
+    Frames(1);
+    auto* csk = copy->GetComponent<SkeletonAnimation>();
+    ASSERT_NE(csk, sk);
+    EXPECT_NEAR(WorldAngle(csk->FindBone("gun"), csk->FindBone("muzzle")), std::atan2(13.0f, 3.0f) * Mathf::Rad2Deg, 1e-3);
     EXPECT_NEAR(WorldAngle(sk->FindBone("gun"), sk->FindBone("muzzle")), 45, 1e-3);
 
     LogCapture log;
