@@ -34,6 +34,13 @@ const auto follower = ComponentFields<BoneFollower>("BoneFollower")
     .Text("bone", &BoneFollower::bone)
     .Bool("followRotation", &BoneFollower::followRotation);
 
+const auto aim = ComponentFields<BoneAim>("BoneAim")
+    .Ref("skeleton", &BoneAim::skeleton)
+    .Text("bone", &BoneAim::bone)
+    .Ref("target", &BoneAim::target)
+    .Text("targetBone", &BoneAim::targetBone)
+    .Float("maxAngle", &BoneAim::maxAngle);
+
 const auto trail = ComponentFields<AfterImageTrail>("AfterImageTrail")
     .Float("interval", &AfterImageTrail::interval)
     .Float("fadeSpeed", &AfterImageTrail::fadeSpeed)

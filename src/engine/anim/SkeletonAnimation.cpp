@@ -37,7 +37,7 @@ private:
     // Code may place overridden bones in LateUpdate: their shapes follow in this frame.
     void Refresh() {
         for (const auto& r : skeletons_)
-            if (SkeletonAnimation* s = r.get(); s && s->isActiveAndEnabled() && s->hasOverriddenBones())
+            if (SkeletonAnimation* s = r.get(); s && s->isActiveAndEnabled() && (s->hasOverriddenBones() || s->hasAims()))
                 s->RefreshOverrides();
     }
     std::vector<Ref<SkeletonAnimation>> skeletons_;
@@ -244,33 +244,63 @@ void SkeletonAnimation::BuildBones() {
 
 void SkeletonAnimation::PoseBones() {
     if (bones_.empty() || !data_) return;
+    // The holder's mirror first: aims read the skeleton's space through it.
+    if (GameObject* holder = boneRoot_.get()) {
+        Vector3 want{skeletonScale.x, skeletonScale.y, 1};
+        if (!(holder->transform().localScale() == want)) holder->transform().SetLocalScale(want);
+    }
     const auto& data = data_->bones();
     for (size_t i = 0; i < bones_.size() && i < data.size(); ++i) {
         const BoneData& b = data[i];
         const ShapePose& p = i < bonePoses_.size() ? bonePoses_[i] : ShapePose{};
         Vector2 pos = b.position + p.offset, scale = Vector2::Scale(b.scale, p.scale);
         float rot = b.rotation + p.rotation;
+        const Transform2D parent = b.parent < 0 ? Transform2D{} : boneNow_[size_t(b.parent)];
         if (SkeletonBone* bone = bones_[i].get()) {
             Transform& t = bone->transform();
             bool over = bone->mode == SkeletonBone::Mode::Override;
             Vector3 lp = t.localPosition(), ls = t.localScale();
             if (over && bone->overridePosition) pos = {lp.x, lp.y};
             else if (lp.x != pos.x || lp.y != pos.y) t.SetLocalPosition({pos.x, pos.y, lp.z});
-            if (over && bone->overrideRotation) {
-                rot = t.localEulerAngles().z;
-            } else {
+            bool codeTurns = over && bone->overrideRotation;
+            if (codeTurns) rot = t.localEulerAngles().z;
+            float aimed = rot;
+            AimBone(i, parent, pos, aimed);
+            if (!codeTurns || aimed != rot) {
+                rot = aimed;
                 Quaternion q = Quaternion::Euler(0, 0, rot);
                 if (!(t.localRotation() == q)) t.SetLocalRotation(q);
             }
             if (over && bone->overrideScale) scale = {ls.x, ls.y};
             else if (ls.x != scale.x || ls.y != scale.y) t.SetLocalScale({scale.x, scale.y, ls.z});
         }
-        Transform2D local = Transform2D::TRS(pos, rot, scale);
-        boneNow_[i] = b.parent < 0 ? local : boneNow_[size_t(b.parent)] * local;
+        boneNow_[i] = parent * Transform2D::TRS(pos, rot, scale);
     }
-    if (GameObject* holder = boneRoot_.get()) {
-        Vector3 want{skeletonScale.x, skeletonScale.y, 1};
-        if (!(holder->transform().localScale() == want)) holder->transform().SetLocalScale(want);
+}
+
+void SkeletonAnimation::AimBone(size_t i, const Transform2D& parent, Vector2 pos, float& rot) {
+    if (aims_.empty() || !boneRoot_) return;
+    const std::string& name = data_->bones()[i].name;
+    for (const Ref<BoneAim>& r : aims_) {
+        BoneAim* aim = r.get();
+        if (!aim || aim->bone != name) continue;
+        Vector3 world;
+        if (!aim->TargetPoint(world)) continue;
+        // Both ends in the skeleton's space (the bone holder's, mirror included).
+        Vector3 local = boneRoot_->transform().localToWorldMatrix().Inverse().Point(world);
+        Vector2 v = Vector2{local.x, local.y} - parent.Apply(pos);
+        if (v.sqrMagnitude() < 1e-10f) {
+            aim->angle_.reset();
+            continue;
+        }
+        float limit = std::max(aim->maxAngle, 0.0f);
+        float deg = Mathf::Clamp(std::atan2(v.y, v.x) * Mathf::Rad2Deg, -limit, limit);
+        aim->angle_ = deg;
+        // That direction in the parent bone's space gives the bone's own turn.
+        const float c = std::cos(deg * Mathf::Deg2Rad), s = std::sin(deg * Mathf::Deg2Rad);
+        const Transform2D inv = parent.Inverse();
+        const Vector2 d{inv.a * c + inv.c * s, inv.b * c + inv.d * s};
+        rot = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
     }
 }
 
@@ -479,6 +509,10 @@ const ShapePose* SkeletonAnimation::FindPose(std::string_view shape) const {
 }
 
 void BoneFollower::LateUpdate() {
+    if (!skeleton) {
+        skeleton = MakeRef(GetComponentInParent<SkeletonAnimation>());
+        found_ = bool(skeleton);
+    }
     SkeletonAnimation* s = skeleton.get();
     Transform* b = s ? s->FindBone(bone) : nullptr;
     if (!b) return;
@@ -489,6 +523,50 @@ void BoneFollower::LateUpdate() {
         Vector3 x = m.Direction({1, 0, 0});
         transform().SetRotation(Quaternion::Euler(0, 0, std::atan2(x.y, x.x) * Mathf::Rad2Deg));
     }
+}
+
+SkeletonAnimation* BoneAim::Skeleton() {
+    if (!skeleton) {
+        skeleton = MakeRef(GetComponentInParent<SkeletonAnimation>());
+        found_ = bool(skeleton);
+    }
+    return skeleton.get();
+}
+
+void BoneAim::OnEnable() {
+    SkeletonAnimation* s = Skeleton();
+    if (!s) {
+        Log::Warning("BoneAim on '{}' finds no skeleton; it aims nothing", gameObject().name());
+        return;
+    }
+    s->aims_.push_back(MakeRef(this));
+    registered_ = MakeRef(s);
+}
+
+void BoneAim::OnDisable() {
+    angle_.reset();
+    SkeletonAnimation* s = registered_.get();
+    registered_ = {};
+    if (!s) return;
+    auto& aims = s->aims_;
+    aims.erase(std::remove_if(aims.begin(), aims.end(), [this](const Ref<BoneAim>& r) { return !r || r.get() == this; }),
+               aims.end());
+}
+
+bool BoneAim::TargetPoint(Vector3& out) {
+    if (GameObject* t = target.get()) {
+        out = t->transform().position();
+        return true;
+    }
+    if (!targetBone.empty()) {
+        SkeletonAnimation* s = registered_.get();
+        Transform* b = s ? s->FindBone(targetBone) : nullptr;
+        if (!b) return false;
+        out = b->position();
+        return true;
+    }
+    if (hasPoint_) out = point_;
+    return hasPoint_;
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@
 // Colour: a skeleton-wide colour multiplies every shape and slot.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,7 @@
 namespace engine {
 
 class SkeletonAnimation;
+class BoneAim;
 
 // Position, rotation (degrees) and scale of a 2D matrix, read as
 // translate * rotate * scale; a mirror shows as a negative x scale. Exact
@@ -168,8 +170,12 @@ public:
     // ones late in the frame); the world does it after LateUpdate.
     void RefreshOverrides();
     bool hasOverriddenBones() const;
+    // Whether a bone aim is switched on for this skeleton.
+    bool hasAims() const { return !aims_.empty(); }
 
 private:
+    friend class BoneAim;
+
     struct Slot {
         Ref<GameObject> object;
         Ref<LookRenderer> renderer;
@@ -181,6 +187,9 @@ private:
     void PoseLook();
     void BuildBones();
     void PoseBones();
+    // The turn (local degrees) that points bone `i` at its aim's target;
+    // `rot` is left alone when no aim turns the bone or the target is at it.
+    void AimBone(size_t i, const Transform2D& parent, Vector2 pos, float& rot);
     void PoseSlots();
     LookRenderer* Look();
     // What the skeleton poses: its look renderer, else another holder of a
@@ -212,16 +221,79 @@ private:
     std::vector<ShapePose> bonePoses_;
     std::vector<Transform2D> boneNow_, boneSetup_;
     std::vector<Slot> slots_;
+    // Bone aims switched on, in the order they were.
+    std::vector<Ref<BoneAim>> aims_;
 };
 
 // Keeps its object on a skeleton's bone while enabled (position, and the
-// rotation when `followRotation`), without being its child.
+// rotation when `followRotation`), without being its child: a muzzle that
+// rides on an arm. It places the object late in each frame, after the
+// skeleton has posed; switched off, the object stays where it was left.
 class BoneFollower : public Component {
 public:
+    BoneFollower() = default;
+    // A copy finds its own skeleton when this one found it.
+    BoneFollower(const BoneFollower& o)
+        : Component(o), skeleton(o.found_ ? Ref<SkeletonAnimation>() : o.skeleton), bone(o.bone),
+          followRotation(o.followRotation) {}
+
+    // The skeleton in the object's parents when unset.
     Ref<SkeletonAnimation> skeleton;
     std::string bone;  // name or path
     bool followRotation = true;
     void LateUpdate() override;
+
+private:
+    bool found_ = false;
+};
+
+// Bends a skeleton toward a target while enabled: turns one bone so that its
+// x axis points at the target, at most `maxAngle` degrees above or below the
+// skeleton's own horizontal (its facing, so a skeleton turned or mirrored to
+// face left aims to the left). The skeleton applies it each time it poses its
+// bones, so the bones and shapes below the turned bone go with it; switched
+// off, the animation turns the bone again. The target is, by priority,
+// `target`, the skeleton's own bone `targetBone` (a pivot that code moves,
+// overridden in position), or the point given to SetTargetPoint. A target
+// hanging below the turned bone would turn with it: aim at something else.
+class BoneAim : public Component {
+public:
+    BoneAim() = default;
+    // A copy aims on its own: it finds its own skeleton when this one found it.
+    BoneAim(const BoneAim& o)
+        : Component(o), skeleton(o.found_ ? Ref<SkeletonAnimation>() : o.skeleton), bone(o.bone), target(o.target),
+          targetBone(o.targetBone), maxAngle(o.maxAngle), point_(o.point_), hasPoint_(o.hasPoint_) {}
+
+    // The skeleton on the object or in its parents when unset.
+    Ref<SkeletonAnimation> skeleton;
+    std::string bone;        // the bone turned, by name
+    Ref<GameObject> target;
+    std::string targetBone;  // a bone of the same skeleton, by name or path
+    float maxAngle = 180;
+
+    // Aims at a world point (used while neither `target` nor `targetBone` is set).
+    void SetTargetPoint(Vector3 worldPoint) {
+        point_ = worldPoint;
+        hasPoint_ = true;
+    }
+    void ClearTargetPoint() { hasPoint_ = false; }
+    // The aim of the last pose, in degrees above the skeleton's horizontal
+    // (clamped); nothing before one, or when the target sat on the bone.
+    std::optional<float> angle() const { return angle_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class SkeletonAnimation;
+    SkeletonAnimation* Skeleton();
+    bool TargetPoint(Vector3& out);
+
+    Ref<SkeletonAnimation> registered_;
+    bool found_ = false;
+    Vector3 point_;
+    bool hasPoint_ = false;
+    std::optional<float> angle_;
 };
 
 }  // namespace engine

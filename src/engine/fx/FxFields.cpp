@@ -21,6 +21,10 @@ const auto line = ComponentFields<LineRenderer>("LineRenderer")
     .Color("lineColor", &LineRenderer::lineColor)
     .Bool("useWorldSpace", &LineRenderer::useWorldSpace)
     .Bool("loop", &LineRenderer::loop)
+    .Float("textureScrollSpeed", &LineRenderer::textureScrollSpeed)
+    .Float("textureOffset", &LineRenderer::textureOffset)
+    .Float("dashLength", &LineRenderer::dashLength)
+    .Float("dashGap", &LineRenderer::dashGap)
     .List<Vector3>("points", &LineRenderer::SetPositions);
 
 }  // namespace

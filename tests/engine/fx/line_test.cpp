@@ -68,4 +68,82 @@ TEST_F(LineTest, ABeamsPatternScrollsAlongItsLineAndItsBoundsCoverIt) {
     EXPECT_NEAR(b.size.y, 1, 1e-4f);
 }
 
+TEST(LineDashesTest, DashesAreCutAlongTheLineFromTheOffset) {
+    using Pieces = std::vector<std::vector<Vector2>>;
+    const std::vector<Vector2> straight{{0, 0}, {10, 0}};
+    struct Case {
+        std::vector<Vector2> points;
+        bool loop;
+        float dash, gap, offset;
+        Pieces want;
+        const char* what;
+    };
+    const Case cases[] = {
+        {straight, false, 2, 1, 0, {{{0, 0}, {2, 0}}, {{3, 0}, {5, 0}}, {{6, 0}, {8, 0}}, {{9, 0}, {10, 0}}}, "from the start"},
+        {straight, false, 2, 1, 1, {{{0, 0}, {1, 0}}, {{2, 0}, {4, 0}}, {{5, 0}, {7, 0}}, {{8, 0}, {10, 0}}}, "moved back"},
+        {straight, false, 2, 1, -1, {{{1, 0}, {3, 0}}, {{4, 0}, {6, 0}}, {{7, 0}, {9, 0}}}, "moved on"},
+        {straight, false, 2, 1, -31, {{{1, 0}, {3, 0}}, {{4, 0}, {6, 0}}, {{7, 0}, {9, 0}}}, "many periods on"},
+        {{{0, 0}, {2, 0}, {2, 2}}, false, 3, 1, 0, {{{0, 0}, {2, 0}, {2, 1}}}, "over a corner"},
+        {{{0, 0}, {0, 0}, {4, 0}}, false, 1, 1, 0, {{{0, 0}, {1, 0}}, {{2, 0}, {3, 0}}}, "a leg of no length"},
+        {{{0, 0}, {2, 0}, {2, 2}}, true, 3, 1, 0, {{{0, 0}, {2, 0}, {2, 1}}, {{2, 2}, {0, 0}}}, "a loop closes"},
+        {straight, false, 0, 1, 0, {}, "no dash"},
+        {straight, false, 2, 0, 0, {}, "no gap"},
+        {{{0, 0}}, false, 2, 1, 0, {}, "one point"},
+    };
+    for (const Case& c : cases) {
+        Pieces got = LineRenderer::Dashes(c.points, c.loop, c.dash, c.gap, c.offset);
+        ASSERT_EQ(got.size(), c.want.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].size(), c.want[i].size()) << c.what << " piece " << i;
+            for (size_t k = 0; k < got[i].size(); ++k) {
+                EXPECT_NEAR(got[i][k].x, c.want[i][k].x, 1e-4f) << c.what << " piece " << i;
+                EXPECT_NEAR(got[i][k].y, c.want[i][k].y, 1e-4f) << c.what << " piece " << i;
+            }
+        }
+    }
+    // Dashes far finer than the line stop at a bound instead of running on.
+    EXPECT_LE(LineRenderer::Dashes(straight, false, 1e-6f, 1e-6f, 0).size(), 4096u);
+}
+
+TEST_F(LineTest, AScrollingLinesOffsetAdvancesWithTimeAndItsDashesTravel) {
+    auto target = RenderTarget::OpenOffscreen({200, 100});
+    ASSERT_TRUE(target);
+    world.CreateGameObject("cam")->AddComponent<Camera>()->backgroundColor = Color::black();
+    auto* line = world.CreateGameObject("AimLine")->AddComponent<LineRenderer>();
+    line->width = 1;
+    line->lineColor = Color::red();
+    line->SetPositions({{-8, 0}, {8, 0}});
+    line->dashLength = 2;
+    line->dashGap = 2;
+    auto lit = [&](float along) {  // units from the line's start
+        target->Draw(world);
+        return target->PixelAt(100 + int((along - 8) * 10), 50).r > 0.5f;
+    };
+    Frames(10);
+    EXPECT_EQ(line->sharedMaterial(), nullptr);  // no scroll: the material is left alone
+    EXPECT_TRUE(lit(1));
+    EXPECT_FALSE(lit(3));
+    EXPECT_TRUE(lit(5));
+
+    // Two units a second toward the far end: after one second the dashes have moved on by one period's half.
+    line->textureScrollSpeed = -2;
+    Frames(60, 1.0 / 60);
+    EXPECT_NEAR(line->textureOffset, -2, 1e-3f);
+    ASSERT_TRUE(line->sharedMaterial());
+    EXPECT_NEAR(line->sharedMaterial()->GetTextureOffset("_MainTex").x, -2, 1e-3f);
+    EXPECT_FALSE(lit(1));
+    EXPECT_TRUE(lit(3));
+    EXPECT_FALSE(lit(5));
+    // Half a period more: lit where the dashes were at the start.
+    Frames(60, 1.0 / 60);
+    EXPECT_TRUE(lit(1));
+    EXPECT_FALSE(lit(3));
+    // Stopped, it holds still; solid again without a gap.
+    line->textureScrollSpeed = 0;
+    Frames(30, 1.0 / 60);
+    EXPECT_NEAR(line->textureOffset, -4, 1e-3f);
+    line->dashGap = 0;
+    EXPECT_TRUE(lit(3));
+}
+
 }  // namespace
