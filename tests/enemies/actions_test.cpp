@@ -14,7 +14,9 @@
 #include "enemies/tasks/MoveActions.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/bt/BehaviorTree.h"
+#include "engine/core/BuildPaths.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/path/PathFinder.h"
 #include "engine/physics/Collider2D.h"
@@ -69,9 +71,10 @@ constexpr const char* kHumanoidSkeleton = R"({
     "ranged_onehand_idle": {"duration": 1}, "ranged_onehand_attack": {"duration": 0.2}
   }})";
 
-class ActionsTest : public weapon_test::WeaponWorld {
+class ActionsTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
+        engine::BuildPaths::UseDefaultResourcePaths();
         g_dashStarts = g_dashEnds = 0;
         finder = world.CreateGameObject("PathFinder")->AddComponent<engine::PathFinder>();
         finder->SetBounds({-20, -20}, 40, 40);
@@ -288,14 +291,21 @@ TEST_F(ActionsTest, AttackHoldsAChargingWeaponUntilFullChargeAndOtherwiseSucceed
     EXPECT_EQ(plain->attacks, 1);
     EXPECT_EQ(plain->attackEnds, 1) << "no attack, no attack end";
 
+    // The weapons read their table through the managers, of which this
+    // program links only a part: their set-up complaints are no concern here.
+    engine::LogCapture logs;
+    GameManager::GetManager<DataManager>()->config = weapon_test::PistolTable();
     for (auto [when, holds] : {std::pair{Weapon::AttackTime::end, true}, std::pair{Weapon::AttackTime::endDelay, true},
                                std::pair{Weapon::AttackTime::begin, false}}) {
         SCOPED_TRACE(int(when));
         auto* h = Creature<HumanoidObject>(Tree(R"({"task": "Attack"})"), {0, 0}, "Enemy", false, kHumanoidSkeleton);
-        auto* gun = Make<NormalRangedWeapon>([](NormalRangedWeapon& g) {
-            g.gameObject().AddComponent<engine::LookRenderer>();
-            g.maxAccumulatedTime = 1;
-        });
+        engine::GameObject* go = world.CreateGameObject("Gun");
+        go->SetActive(false);
+        go->AddComponent<engine::LookRenderer>();
+        auto* gun = go->AddComponent<NormalRangedWeapon>();
+        gun->keyName = "weapon_test_pistol";
+        gun->maxAccumulatedTime = 1;
+        go->SetActive(true);
         gun->attackTime = when;
         h->AddWeapon(gun);
         h->behavior->DisableBehavior();
