@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "creatures/BuffCreater.h"
+#include "creatures/EnemyOutMapCheck.h"
+#include "creatures/LeaderObjectAddon.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/bt/BehaviorTree.h"
 #include "engine/core/ComponentFields.h"
@@ -38,12 +40,6 @@ namespace {
 
 bool Finite(engine::Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-bool HasComponentClass(const engine::GameObject& go, std::string_view typeName) {
-    for (const auto& c : go.components())
-        if (c && c->TypeName() == typeName) return true;
-    return false;
-}
-
 }  // namespace
 
 CreatureObject::CreatureObject() = default;
@@ -51,7 +47,7 @@ CreatureObject::~CreatureObject() = default;
 
 // --- properties -------------------------------------------------------------------------------
 
-bool CreatureObject::IsLeader() const { return HasComponentClass(gameObject(), "game::LeaderObjectAddon"); }
+bool CreatureObject::IsLeader() const { return GetComponent<LeaderObjectAddon>() != nullptr; }
 
 // BossObject overrides it; until bosses exist no creature is one.
 bool CreatureObject::IsBoss() const { return false; }
@@ -132,8 +128,7 @@ void CreatureObject::Start() {
 
 void CreatureObject::OnStartClient() {
     if (isServer()) {
-        if (faction == Faction::Monster && !HasComponentClass(gameObject(), "game::EnemyOutMapCheck"))
-            if (const engine::ComponentClass* c = engine::ComponentClass::Find("EnemyOutMapCheck")) c->AddTo(gameObject());
+        if (faction == Faction::Monster && !GetComponent<EnemyOutMapCheck>()) gameObject().AddComponent<EnemyOutMapCheck>();
     } else if (behavior) {
         // Trees run on the host only.
         behavior->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "creatures/CreatureObject.h"
+#include "creatures/LeaderObjectAddon.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -146,6 +147,14 @@ const auto finalSpawnBar = EnemySpawnFinal::SetMiniBossBarHook([](engine::GameOb
     auto* addon = enemy.GetComponent<HpBarAddon>();
     if (!addon) addon = enemy.AddComponent<HpBarAddon>();
     addon->Active();
+});
+// Leaders show the boss bar on every peer once activated; the spawn points
+// activate a leader made with a bar.
+const auto leaderBar = LeaderObjectAddon::SetBarMaker([](CreatureObject& leader) {
+    MakeBossBar("UI/UIBossHp_mobile", leader);
+});
+const auto spawnedLeaderBar = EnemySpawn::SetLeaderBarHook([](engine::GameObject& enemy) {
+    if (auto* addon = enemy.GetComponent<LeaderObjectAddon>()) addon->Active();
 });
 
 }  // namespace

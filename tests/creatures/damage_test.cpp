@@ -1,16 +1,12 @@
 // Hits, shields, health changes through the buffs, stuns and the death
 // sequence, on the host.
 #include "CreatureTestSupport.h"
+#include "creatures/LeaderObjectAddon.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
 #include "frame/pool/PoolManager.h"
-
-namespace game {
-// Stands in for the leader add-on: the creature knows it by its class.
-struct LeaderObjectAddon : engine::Component {};
-}  // namespace game
 
 namespace game::creaturetest {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "ClientPeers.h"
 #include "CreatureTestSupport.h"
+#include "creatures/EnemyOutMapCheck.h"
+#include "creatures/LeaderObjectAddon.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkTransform.h"
@@ -20,6 +22,8 @@ namespace game::creaturetest {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::Pair;
+using ::testing::UnorderedElementsAre;
 
 struct Marker : engine::Component {};
 
@@ -39,7 +43,21 @@ struct Hero : CreatureObject {
     bool IsPlayer() const override { return true; }
 };
 
-void BuildCreature(engine::GameObject& go, bool hero) {
+// The bars shown for leaders: on which peer, and the health each heard first.
+struct Bars {
+    static inline std::vector<engine::World*> made;
+    static inline std::vector<std::pair<engine::World*, float>> firstHp;
+    static void Make(CreatureObject& leader) {
+        engine::World* w = &leader.world();
+        made.push_back(w);
+        auto heard = std::make_shared<bool>(false);
+        leader.OnHPChanged.Connect([w, heard](float hp, float) {
+            if (!std::exchange(*heard, true)) firstHp.emplace_back(w, hp);
+        });
+    }
+};
+
+void BuildCreature(engine::GameObject& go, bool hero, bool leader = false) {
     go.AddComponent<engine::NetworkIdentity>();
     go.AddComponent<engine::NetworkTransform>();
     auto* body = go.AddComponent<engine::Rigidbody2D>();
@@ -49,6 +67,7 @@ void BuildCreature(engine::GameObject& go, bool hero) {
     go.AddComponent<engine::SkeletonAnimation>("test/hero");
     go.AddComponent<Sounds>();
     if (hero) go.AddComponent<Controller>();
+    if (leader) go.AddComponent<LeaderObjectAddon>();
     CreatureObject* c = hero ? go.AddComponent<Hero>() : go.AddComponent<CreatureObject>();
     c->SetFaction(hero ? Faction::Player : Faction::Monster);
     c->hurtParticle = "Test/Blood";
@@ -65,6 +84,7 @@ protected:
     CreaturePeers() {
         peers.RegisterTemplate("Test/Creature", [](engine::GameObject& go) { BuildCreature(go, false); });
         peers.RegisterTemplate("Test/Hero", [](engine::GameObject& go) { BuildCreature(go, true); });
+        peers.RegisterTemplate("Test/Leader", [](engine::GameObject& go) { BuildCreature(go, false, true); });
         for (const char* fx : {"Test/Blood", "Test/FxA", "Test/FxB", "Test/Ghost"})
             peers.RegisterTemplate(fx, [](engine::GameObject& go) { go.AddComponent<Marker>(); });
     }
@@ -235,6 +255,26 @@ TEST_F(CreaturePeers, AKillOnTheHostPlaysOutOnTheGuestAndTheCreatureLeaves) {
     EXPECT_FALSE(OnGuest(hostObject));
     EXPECT_EQ(relayed.seen, 1);
     EXPECT_EQ(Shown(peers.guest, "GhostEnemy"), 1);
+}
+
+TEST_F(CreaturePeers, AnActivatedLeaderShowsItsBarFilledToItsHealthOnBothPeers) {
+    Bars::made.clear();
+    Bars::firstHp.clear();
+    const LeaderObjectAddon::BarMaker previous = LeaderObjectAddon::SetBarMaker(&Bars::Make);
+    auto [host, guest] = Spawned("Test/Leader");
+    ASSERT_TRUE(guest);
+    // The host watches its monsters for leaving the floor; the guest does not.
+    EXPECT_TRUE(host->GetComponent<EnemyOutMapCheck>());
+    EXPECT_FALSE(guest->GetComponent<EnemyOutMapCheck>());
+    DamageInfo hit;
+    hit.damage = 4;
+    Host([&] { host->OnDamage(hit); });
+    Step(2);
+    Host([&] { host->GetComponent<LeaderObjectAddon>()->Active(); });
+    Step(2);
+    LeaderObjectAddon::SetBarMaker(previous);
+    EXPECT_THAT(Bars::made, UnorderedElementsAre(&peers.host, &peers.guest));
+    EXPECT_THAT(Bars::firstHp, UnorderedElementsAre(Pair(&peers.host, 6.0f), Pair(&peers.guest, 6.0f)));
 }
 
 }  // namespace
