@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../weapons/WeaponTestSupport.h"
+#include "creatures/SuicideCreatureObject.h"
 #include "damage/AreaDamage.h"
 #include "damage/Bullet.h"
 #include "damage/MeleeDamage.h"
@@ -356,6 +357,30 @@ TEST_F(ActionsTest, ACollisionEndsADash) {
     EXPECT_FALSE(c->CanNotMove()) << "the dash's movement block is released";
     Frames(1);
     EXPECT_EQ(Result(*c), TaskStatus::Success);
+}
+
+TEST_F(ActionsTest, MinionSuicideRunsToTheTargetDuringItsAnimationAndLeavesUnkilled) {
+    constexpr const char* kMinionSkeleton =
+        R"({"bones": [{"name": "root"}], "animations": {"idle": {"duration": 1}, "boom": {"duration": 0.5}}})";
+    for (bool hasTarget : {true, false}) {
+        SCOPED_TRACE(hasTarget);
+        auto* m = Creature<SuicideCreatureObject>(Tree(R"({"task": "MinionSuicide", "params": {"animation": "boom"}})"),
+                                                  {0, 0}, "Enemy", true, kMinionSkeleton);
+        if (hasTarget) m->target = engine::MakeRef(Thing({3, 1}));
+        int killed = 0;
+        m->OnDead.Connect([&] { ++killed; });
+        m->behavior->DisableBehavior();
+        m->behavior->EnableBehavior();
+        Seconds(0.3);
+        EXPECT_TRUE(m->IsAlive()) << "still on its way";
+        Seconds(0.3);
+        EXPECT_FALSE(m->IsAlive());
+        EXPECT_FALSE(m->gameObject().activeSelf());
+        EXPECT_EQ(killed, 0);
+        const Vector3 end = hasTarget ? Vector3{3, 1, 0} : Vector3{};
+        EXPECT_NEAR(m->transform().position().x, end.x, 1e-3);
+        EXPECT_NEAR(m->transform().position().y, end.y, 1e-3);
+    }
 }
 
 // --- allies ------------------------------------------------------------------------------------
