@@ -20,11 +20,14 @@ TaskStatus CreatureAction::OnUpdate() { return isFinished ? TaskStatus::Success 
 
 void CreatureAction::OnEnd() {
     if (creature && creature->IsAlive()) creature->Idle();
-    if (task.IsRunning()) {
-        if (creature) creature->StopRoutine(task);
-        task.Stop();
-    }
+    task.Stop();
     task = {};
+}
+
+TaskStatus CreatureAction::UpdateTimer(float& timer, float duration) {
+    timer += engine::Time::deltaTime();
+    if (timer > duration) isFinished = true;
+    return CreatureAction::OnUpdate();
 }
 
 void CreatureConditional::OnStart() {

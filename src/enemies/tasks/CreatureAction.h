@@ -32,6 +32,11 @@ public:
     bool NoTarget() const { return HasNoTarget(creature.get()); }
 
 protected:
+    // The timer pattern of actions that last as long as their animations:
+    // adds the frame time to `timer`; Success (finished) once it is past
+    // `duration`, else by the finished flag. A zero duration still lasts a tick.
+    TaskStatus UpdateTimer(float& timer, float duration);
+
     engine::Ref<CreatureObject> creature;
     engine::RoutineHandle task;
     bool isFinished = false;
