@@ -4,18 +4,11 @@
 #include "damage/DamageObject.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 
 namespace game {
-
-engine::bt::TaskStatus CountDown(float& timer, float duration, bool& isFinished) {
-    timer += engine::Time::deltaTime();
-    if (timer > duration) isFinished = true;
-    return isFinished ? engine::bt::TaskStatus::Success : engine::bt::TaskStatus::Running;
-}
 
 engine::Vector2 RandomPlanarUnit() {
     engine::Random& r = engine::World::Current()->random();

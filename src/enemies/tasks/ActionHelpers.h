@@ -1,13 +1,12 @@
 #pragma once
-// Small pieces the generic actions share: the animation timer, callbacks
-// that outlive their node, random directions and the bullet search.
+// Small pieces the generic actions share: callbacks that outlive their
+// node, random directions and the bullet search.
 
 #include <functional>
 #include <utility>
 
 #include "creatures/CreatureObject.h"
 #include "engine/bt/BehaviorTree.h"
-#include "engine/bt/TaskStatus.h"
 #include "engine/core/Math.h"
 #include "frame/ports/CombatRecords.h"
 
@@ -18,11 +17,6 @@ class AnimationState;
 namespace game {
 
 class DamageObject;
-
-// The timer of an action that lasts `duration`: adds the frame time and
-// finishes once the timer is strictly above the limit; before that the
-// action reports by its finished flag.
-engine::bt::TaskStatus CountDown(float& timer, float duration, bool& isFinished);
 
 // A callback handed to the creature (path ends, dash ends, routines) that
 // may come after the node has ended: it runs only while the task's tree

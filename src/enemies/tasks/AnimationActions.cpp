@@ -19,7 +19,7 @@ void Stand::OnStart() {
     timer_ = 0;
 }
 
-TaskStatus Stand::OnUpdate() { return CountDown(timer_, duration, isFinished); }
+TaskStatus Stand::OnUpdate() { return UpdateTimer(timer_, duration); }
 
 void Sleep::DeclareParameters(TaskParameters& p) {
     p.Add("duration", duration);
@@ -33,7 +33,7 @@ void Sleep::OnStart() {
     isSleeping.MakeLocal(true);
 }
 
-TaskStatus Sleep::OnUpdate() { return CountDown(timer_, duration, isFinished); }
+TaskStatus Sleep::OnUpdate() { return UpdateTimer(timer_, duration); }
 
 void Sleep::OnEnd() {
     CreatureAction::OnEnd();
@@ -55,7 +55,7 @@ void Slack::OnStart() {
     if (!isLoop) duration = length;
 }
 
-TaskStatus Slack::OnUpdate() { return CountDown(timer_, duration, isFinished); }
+TaskStatus Slack::OnUpdate() { return UpdateTimer(timer_, duration); }
 
 // --- DoAction, FreeAction, BossDoAction --------------------------------------------------------
 
@@ -70,7 +70,7 @@ void DoAction::OnStart() {
     duration = creature->FreeAction(animationName, false);
 }
 
-TaskStatus DoAction::OnUpdate() { return CountDown(timer, duration, isFinished); }
+TaskStatus DoAction::OnUpdate() { return UpdateTimer(timer, duration); }
 
 void BossDoAction::DeclareParameters(TaskParameters& p) {
     DoAction::DeclareParameters(p);
@@ -98,7 +98,7 @@ void SpineAnimation::OnStart() {
         duration_ = e->duration();
 }
 
-TaskStatus SpineAnimation::OnUpdate() { return CountDown(timer_, duration_, isFinished); }
+TaskStatus SpineAnimation::OnUpdate() { return UpdateTimer(timer_, duration_); }
 
 void SpineAnimation::OnEnd() {
     CreatureAction::OnEnd();
@@ -121,7 +121,7 @@ void CreatureAnimationAction::OnStart() {
         duration_ = e->duration();
 }
 
-TaskStatus CreatureAnimationAction::OnUpdate() { return CountDown(timer_, duration_, isFinished); }
+TaskStatus CreatureAnimationAction::OnUpdate() { return UpdateTimer(timer_, duration_); }
 
 // --- ThornAttack -------------------------------------------------------------------------------
 

@@ -68,7 +68,7 @@ void ContinuedAttack::OnStart() {
     timer_ = 0;
 }
 
-TaskStatus ContinuedAttack::OnUpdate() { return CountDown(timer_, duration, isFinished); }
+TaskStatus ContinuedAttack::OnUpdate() { return UpdateTimer(timer_, duration); }
 
 void ContinuedAttack::OnEnd() {
     CreatureAction::OnEnd();
@@ -91,7 +91,7 @@ void MainSkill::OnStart() {
     creature->MainSkillStart();
 }
 
-TaskStatus MainSkill::OnUpdate() { return CountDown(timer_, duration, isFinished); }
+TaskStatus MainSkill::OnUpdate() { return UpdateTimer(timer_, duration); }
 
 void MainSkill::OnEnd() {
     CreatureAction::OnEnd();

@@ -102,7 +102,7 @@ void CallHelp::OnStart() {
     duration_ = creature->FreeAction(animation, false);
 }
 
-TaskStatus CallHelp::OnUpdate() { return CountDown(timer_, duration_, isFinished); }
+TaskStatus CallHelp::OnUpdate() { return UpdateTimer(timer_, duration_); }
 
 void Alarm::DeclareParameters(TaskParameters& p) { p.Add("target", target); }
 
