@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "../weapons/WeaponTestSupport.h"
+#include "../player/PlayerTestSupport.h"
 #include "creatures/SuicideCreatureObject.h"
 #include "damage/AreaDamage.h"
 #include "damage/Bullet.h"
@@ -56,21 +56,6 @@ struct TestDash : MonsterDash {
     }
 };
 engine::bt::TaskRegistration<TestDash> regTestDash("TestDash");
-
-constexpr const char* kHumanoidSkeleton = R"({
-  "bones": [
-    {"name": "root"},
-    {"name": "MAIN_CTRL", "parent": "root"},
-    {"name": "AimPivot", "parent": "MAIN_CTRL", "position": [0, 0.5]},
-    {"name": "OneHand", "parent": "AimPivot", "position": [0.4, 0]},
-    {"name": "TwoHand", "parent": "AimPivot", "position": [0.3, 0]},
-    {"name": "Mask", "parent": "MAIN_CTRL", "position": [0, 1]},
-    {"name": "Body", "parent": "MAIN_CTRL", "position": [0, 0.4]}
-  ],
-  "animations": {
-    "idle": {"duration": 1}, "run": {"duration": 0.5},
-    "ranged_onehand_idle": {"duration": 1}, "ranged_onehand_attack": {"duration": 0.2}
-  }})";
 
 class ActionsTest : public testing_support::WorldTest {
 protected:
@@ -299,7 +284,7 @@ TEST_F(ActionsTest, AttackHoldsAChargingWeaponUntilFullChargeAndOtherwiseSucceed
     for (auto [when, holds] : {std::pair{Weapon::AttackTime::end, true}, std::pair{Weapon::AttackTime::endDelay, true},
                                std::pair{Weapon::AttackTime::begin, false}}) {
         SCOPED_TRACE(int(when));
-        auto* h = Creature<HumanoidObject>(Tree(R"({"task": "Attack"})"), {0, 0}, "Enemy", false, kHumanoidSkeleton);
+        auto* h = Creature<HumanoidObject>(Tree(R"({"task": "Attack"})"), {0, 0}, "Enemy", false, player_test::kPlayerSkeleton);
         engine::GameObject* go = world.CreateGameObject("Gun");
         go->SetActive(false);
         go->AddComponent<engine::LookRenderer>();

@@ -145,7 +145,6 @@ void ThornAttack::OnStart() {
 
 void ThornAttack::OnEnd() {
     // No idle: the thorn keeps its pose; only its own routine stops.
-    if (task.IsRunning() && creature) creature->StopRoutine(task);
     task.Stop();
     task = {};
 }

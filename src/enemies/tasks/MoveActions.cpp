@@ -2,7 +2,7 @@
 
 #include "damage/Bullet.h"
 #include "enemies/tasks/ActionHelpers.h"
-#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/AnimationState.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "frame/GlobalConstant.h"
@@ -235,7 +235,7 @@ void DashBullet::OnStart() {
     const float reach = speed > 0 ? Vector2::Distance(own.xy(), at.xy()) / speed : 0;
     const Vector3 aim = at + bullet->transform().right() * (bullet->speed.Get() * reach);
     const Vector2 dir = (aim - own).xy().normalized();
-    if (creature->skeleton && creature->skeleton->state()) creature->skeleton->state()->SetAnimation(0, "surround", true);
+    if (engine::AnimationState* state = SkeletonState(*creature)) state->SetAnimation(0, "surround", true);
     creature->FlipX(dir);
     creature->Move(Vector3(dir * speed), duration, WhileTreeLives(*this, [this] { isFinished = true; }), true);
 }
