@@ -2,16 +2,9 @@
 
 #include <fmt/format.h>
 
-namespace game {
+#include "level/RoomExit.h"
 
-RoomExitLocation RoomTravel::LocationOf(engine::Vector3Int step) {
-    if (step.z != 0) return RoomExitLocation::None;
-    if (step.x == 1 && step.y == 0) return RoomExitLocation::Right;
-    if (step.x == -1 && step.y == 0) return RoomExitLocation::Left;
-    if (step.x == 0 && step.y == 1) return RoomExitLocation::Top;
-    if (step.x == 0 && step.y == -1) return RoomExitLocation::Bottom;
-    return RoomExitLocation::None;
-}
+namespace game {
 
 bool RoomTravel::Check(const View& view, engine::Vector3Int pos, RoomExitLocation location, std::string& refusal) {
     auto refuse = [&](std::string why) {
@@ -29,7 +22,7 @@ bool RoomTravel::Check(const View& view, engine::Vector3Int pos, RoomExitLocatio
     std::optional<std::vector<engine::Vector3Int>> path = view.visitedPath ? view.visitedPath(pos) : std::nullopt;
     if (!path || path->size() < 2) return refuse("the room cannot be reached over visited rooms");
     const engine::Vector3Int before = (*path)[path->size() - 2];
-    const RoomExitLocation side = LocationOf(pos - before);
+    const RoomExitLocation side = RoomExit::GetLocationByDirection(pos - before);
     if (side != location)
         return refuse(fmt::format("the players would enter on side {}, not on side {}", EnumToString(side),
                                   EnumToString(location)));

@@ -34,9 +34,6 @@ struct RoomTravel {
 
     // True when the travel is allowed; otherwise false with the reason.
     static bool Check(const View& view, engine::Vector3Int pos, RoomExitLocation location, std::string& refusal);
-    // The side of a room that faces a neighbour one step away in `step`
-    // (right for (1, 0, 0)); None for anything else.
-    static RoomExitLocation LocationOf(engine::Vector3Int step);
 };
 
 }  // namespace game
