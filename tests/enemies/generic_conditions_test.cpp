@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TaskTestSupport.h"
+#include "creatures/SummonMinion.h"
 #include "engine/bt/SharedVariable.h"
 
 namespace game::tasktest {
@@ -253,6 +254,23 @@ TEST_F(TaskTest, TargetConditionsFailWithoutATarget) {
         EXPECT_EQ(Tick(c), S::Failure);
         c->behavior->DisableBehavior();
     }
+}
+
+// A summoner whose cap the test sets.
+struct CappedSummoner : CreatureObject, ISummonControl {
+    bool full = false;
+    bool IsSummonMAX() override { return full; }
+    void SummonMinion() override {}
+    void OnMinionDead() override {}
+};
+
+TEST_F(TaskTest, IsSummonMAXAsksTheOwnersSummonerAndFailsWithoutOne) {
+    auto* s = Creature<CappedSummoner>({0, 0}, OneNode("IsSummonMAX"));
+    EXPECT_EQ(Tick(s), S::Failure);
+    s->full = true;
+    EXPECT_EQ(Tick(s), S::Success);
+    CreatureObject* plain = Creature({3, 0}, OneNode("IsSummonMAX"));
+    EXPECT_EQ(Tick(plain), S::Failure);
 }
 
 }  // namespace

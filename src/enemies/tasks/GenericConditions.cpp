@@ -165,6 +165,13 @@ TaskStatus IsWeaponNeedReload::OnUpdate() {
     return Answer(needReload_);
 }
 
+void IsSummonMAX::OnStart() {
+    CreatureConditional::OnStart();
+    if (!host) host = GetComponent<ISummonControl>();
+}
+
+TaskStatus IsSummonMAX::OnUpdate() { return Answer(host && host->IsSummonMAX()); }
+
 namespace {
 const TaskRegistration<HasFoundTarget> regHasFoundTarget("HasFoundTarget");
 const TaskRegistration<IsTargetNear> regIsTargetNear("IsTargetNear");
@@ -181,6 +188,7 @@ const TaskRegistration<IsSameHorizon> regIsSameHorizon("IsSameHorizon");
 const TaskRegistration<IsSightlineObstruction> regIsSightlineObstruction("IsSightlineObstruction");
 const TaskRegistration<IsTargetAlive> regIsTargetAlive("IsTargetAlive");
 const TaskRegistration<IsWeaponNeedReload> regIsWeaponNeedReload("IsWeaponNeedReload");
+const TaskRegistration<IsSummonMAX> regIsSummonMAX("IsSummonMAX");
 const TaskRegistration<IsBossWeak> regIsBossWeak("IsBossWeak");
 }  // namespace
 

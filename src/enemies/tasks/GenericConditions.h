@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "creatures/SummonMinion.h"
 #include "enemies/tasks/CreatureAction.h"
 #include "engine/bt/SharedVariable.h"
 
@@ -165,6 +166,15 @@ public:
 private:
     HumanoidObject* host_ = nullptr;
     bool needReload_ = false;
+};
+
+// Success while the summoner has as many living minions as it may. The
+// summoner is the owner's own, found at start when none was set.
+class IsSummonMAX : public CreatureConditional {
+public:
+    ISummonControl* host = nullptr;
+    void OnStart() override;
+    TaskStatus OnUpdate() override;
 };
 
 // Success while the boss is in its weak status. Bosses are not built yet,
