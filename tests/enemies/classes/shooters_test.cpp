@@ -17,7 +17,10 @@
 #include "enemies/LaserLine.h"
 #include "enemies/LittleCactusObject.h"
 #include "enemies/PapayaObject.h"
+#include "engine/bt/BehaviorTree.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
@@ -111,6 +114,48 @@ TEST_F(ShooterTest, TheGrapefruitAimsFromItsEmitter) {
     engine::Vector2 sum;
     for (Bullet* b : Shots()) sum = sum + b->Heading();
     EXPECT_NEAR(Degrees(sum), 0, 1e-3f) << "level with the emitter, not with the feet";
+}
+
+TEST_F(ShooterTest, TheGrapefruitsCallForHelpReachesItsOwnSideWithinTwiceItsAlertDistance) {
+    // Each listener notes the "Alert" event in its tree's variable "Alerted".
+    const std::string tree = R"({"restartWhenComplete": true,
+        "variables": [{"name": "Alerted", "kind": "Bool", "value": false}],
+        "root": {"task": "Sequence", "children": [
+          {"task": "HasReceivedEvent", "params": {"eventName": "Alert"}},
+          {"task": "SetSharedBool", "params": {"variable": {"shared": "Alerted"}, "value": true}}]}})";
+    auto* fruit = Enemy<GrapefruitObject>("GrapeFruit");
+    ASSERT_TRUE(fruit);
+    const float reach = 2 * fruit->alertDistance;
+    struct Case {
+        const char* name;
+        engine::Vector2 at;
+        const char* layer;
+        bool alerted;
+    };
+    const Case cases[] = {{"an ally within reach", {reach - 0.5f, 0}, "Enemy", true},
+                          {"an ally beyond reach", {reach + 1, 0}, "Enemy", false},
+                          {"a player within reach", {0, 2}, "Player", false}};
+    std::vector<CreatureObject*> listeners;
+    for (const Case& k : cases) {
+        engine::GameObject* go = world.CreateGameObject(k.name);
+        go->SetActive(false);
+        go->SetLayer(engine::Layers::NameToLayer(k.layer));
+        go->transform().SetPosition(k.at);
+        go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+        go->AddComponent<engine::LookRenderer>();
+        EXPECT_TRUE(go->AddComponent<engine::bt::BehaviorTree>()->LoadFromText(tree, k.name));
+        auto* c = go->AddComponent<CreatureObject>();
+        go->SetActive(true);
+        c->Init();
+        listeners.push_back(c);
+    }
+    engine::Physics2D::SyncTransforms();
+    Event(fruit, "call_help");
+    Frames(3);
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(listeners[i]->behavior->GetVariable("Alerted")->GetBool(), cases[i].alerted);
+    }
 }
 
 TEST_F(ShooterTest, ThePapayasAimIsClampedOnThePeersButSentWhole) {
