@@ -76,7 +76,7 @@ TEST_F(ShooterTest, TheAvocadoFiresStraightAheadWithoutATarget) {
         for (Bullet* b : shots) {
             sum = sum + b->Heading();
             EXPECT_EQ(b->GetFaction(), Faction::Monster);
-            EXPECT_EQ(b->ID(), avocado->emitter->ID());
+            EXPECT_EQ(b->ID(), avocado->ID()) << "bound at creation, before Init, yet the avocado's own";
         }
         EXPECT_NEAR(sum.normalized().x, facing, 1e-4f);
         EXPECT_NEAR(sum.normalized().y, 0, 1e-4f);
