@@ -162,13 +162,18 @@ TEST_F(RosterFight, AnUnarmedKindRunsIntoThePlayerAndHurtsItByTouch) {
         CreatureObject* player = Player({5, 0});
         CreatureObject* enemy = Enemy(kind, {0, 0}, {1, 0});
         EXPECT_EQ(dynamic_cast<HumanoidObject*>(enemy), nullptr);
-        bool hurt = false;
-        for (int f = 0; f < 8 * 60 && !hurt; ++f) {
+        // It reaches the player, then backs off and comes again: it never
+        // stalls against a player who stands still.
+        auto lost = [&] { return player->HpMax() - player->CurrentHp(); };
+        int firstHitFrame = -1;
+        for (int f = 0; f < 8 * 60 && lost() == 0; ++f) {
             Frames(1, kFrame);
-            hurt = player->CurrentHp() < player->HpMax();
+            firstHitFrame = f;
         }
-        EXPECT_TRUE(hurt) << "it never reached the player";
-        EXPECT_FLOAT_EQ(player->HpMax() - player->CurrentHp(), 1) << "one heart a touch";
+        ASSERT_GT(lost(), 0) << "it never reached the player";
+        EXPECT_FLOAT_EQ(lost(), 1) << "one heart a touch";
+        for (int f = 0; f < 8 * 60 && lost() < 2; ++f) Frames(1, kFrame);
+        EXPECT_FLOAT_EQ(lost(), 2) << "no second touch after the first at frame " << firstHitFrame;
         world.Destroy(&enemy->gameObject());
         world.Destroy(&player->gameObject());
         Frames(1);
