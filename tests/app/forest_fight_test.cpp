@@ -1,0 +1,316 @@
+// Forest fights played to their end: the binary's start (a single-player run
+// on a local host) loads the Forest's start room, a Normal room whose
+// encounter calls in the Forest's enemies, and a player on a virtual
+// controller fights them as a person would: aims at the nearest living enemy
+// and fires, keeps its distance, sidesteps, reloads. The enemies must see the
+// player, come at it, attack it and die; the room must open again. Then the
+// same in the Normal room deepest on the main path, with its waves and extras.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "creatures/CreatureObject.h"
+#include "damage/Bullet.h"
+#include "engine/core/BuildPaths.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputManager.h"
+#include "frame/GameManager.h"
+#include "frame/LogicManager.h"
+#include "frame/events/EventDispatcher.h"
+#include "frame/events/GameEvents.h"
+#include "frame/ports/ISceneStorageManager.h"
+#include "frame/services/CutsceneManager.h"
+#include "level/LevelManager.h"
+#include "level/LevelMap.h"
+#include "level/RoomExit.h"
+#include "level/rooms/EnemySpawnGroup.h"
+#include "net/KTNetworkManager.h"
+#include "player/PlayerObject.h"
+#include "support/TestSupport.h"
+#include "weapons/RangedWeapon.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+namespace Pad = engine::JoystickElement;
+using game::CreatureObject;
+using game::LevelManager;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kFightBound = 120 * 60;  // frames: two minutes of game time
+
+// What one enemy did while the fight lasted.
+struct EnemyRecord {
+    std::string key;
+    float firstDistance = -1;  // to the player when first seen alive
+    float nearest = 1e9f;      // the closest it came to the player
+    int framesAlive = 0;
+    bool hadTarget = false;
+    bool died = false;
+};
+
+// The room's and the creatures' events, counted.
+struct Tally {
+    int locks = 0, unlocks = 0, deaths = 0;
+    void OnLock(game::LockRoomEvent&) { ++locks; }
+    void OnUnlock(game::UnlockRoomEvent&) { ++unlocks; }
+    void OnDead(game::CreatureDeadEvent& e) { deaths += e.creature && e.creature->GetFaction() != game::Faction::Player; }
+};
+
+class ForestFightTest : public testing_support::WorldTest, public ::testing::WithParamInterface<uint64_t> {
+protected:
+    void SetUp() override {
+        engine::BuildPaths::UseDefaultResourcePaths();
+        world.random().Seed(GetParam());
+        auto& input = world.Singleton<engine::InputManager>();
+        pad = &input.AddVirtualController();
+        world.scenes().LoadScene("RunStart");
+        game::GameManager::Managers();
+        if (game::KTNetworkManager* net = game::KTNetworkManager::Instance()) net->StartSession({});
+        auto& events = game::EventDispatcher::Instance();
+        subs[0] = events.AddListener(&tally, &Tally::OnLock);
+        subs[1] = events.AddListener(&tally, &Tally::OnUnlock);
+        subs[2] = events.AddListener(&tally, &Tally::OnDead);
+        level = LevelManager::Get();
+        ASSERT_TRUE(level);
+        ASSERT_TRUE(InRoom()) << "the Forest's start room never came";
+        world.Singleton<engine::InputManager>().GetPlayer(0)->AddController(*pad, true);
+    }
+
+    game::PlayerObject* Player() const {
+        game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
+        if (!logic || logic->GetPlayers().empty()) return nullptr;
+        return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
+    }
+    std::vector<CreatureObject*> LivingEnemies() const {
+        std::vector<CreatureObject*> out;
+        if (auto* logic = game::GameManager::GetManager<game::LogicManager>())
+            for (const auto& c : logic->MonsterList())
+                if (auto* creature = dynamic_cast<CreatureObject*>(c.get()); creature && creature->IsAlive())
+                    out.push_back(creature);
+        return out;
+    }
+    // Runs frames until the start room's scene is in and its entry walk is
+    // over. False after 60 s of game time.
+    bool InRoom() {
+        for (int i = 0; i < 3600; ++i) {
+            Frames(1);
+            auto* store = game::ISceneStorageManager::SharedInstance();
+            const game::RoomNode* room = level->CurrentRoom();
+            if (!room || (store && store->IsLoading())) continue;
+            if (world.scenes().GetActiveScene().name != room->sceneName) continue;
+            if (auto* cut = game::CutsceneManager::Instance(); cut && cut->IsCutSceneRunning()) continue;
+            if (level->GetRoomExits().empty() || !Player()) continue;
+            return true;
+        }
+        return false;
+    }
+    int OpenExits() const {
+        const int open = engine::Layers::NameToLayer("Trigger");
+        int n = 0;
+        for (game::RoomExit* e : level->GetRoomExits())
+            n += e->IsUsable() && !e->isLockdown && e->gameObject().layer() == open;
+        return n;
+    }
+
+    // One frame of the virtual player: aim at the nearest living enemy and
+    // fire, keep 4 to 7 units away, otherwise sidestep round it, changing
+    // side every 1.5 s or when a wall stops it; reload an empty magazine.
+    void Drive(game::PlayerObject& p, int frame) {
+        const Vector3 at = p.transform().position();
+        CreatureObject* nearest = nullptr;
+        float best = 1e9f;
+        for (CreatureObject* e : LivingEnemies()) {
+            const float d = (e->Center().position() - at).magnitude();
+            if (d < best) best = d, nearest = e;
+        }
+        if (!nearest) {
+            pad->SetButton(Pad::RightShoulder, false);
+            pad->SetAxis(Pad::LeftStickX, 0);
+            pad->SetAxis(Pad::LeftStickY, 0);
+            return;
+        }
+        Vector3 to = nearest->Center().position() - at;
+        to.z = 0;
+        const Vector3 aim = to.normalized();
+        pad->SetAxis(Pad::RightStickX, aim.x);
+        pad->SetAxis(Pad::RightStickY, aim.y);
+        pad->SetButton(Pad::RightShoulder, true);
+        if (auto* gun = dynamic_cast<game::RangedWeapon*>(p.CurrentWeapon()); gun && gun->NeedReload())
+            pad->SetButton(Pad::B, frame % 20 == 0);
+
+        if ((at - lastPos).magnitude() < 0.01f && ++stuckFrames > 20) side = -side, stuckFrames = 0;
+        if (frame % 90 == 0) side = -side;
+        lastPos = at;
+        Vector3 move{-aim.y * side, aim.x * side, 0};  // round the enemy
+        if (best < 4) move = move * 0.5f - aim;
+        else if (best > 7) move = move * 0.5f + aim;
+        const Vector3 m = move.normalized();
+        pad->SetAxis(Pad::LeftStickX, m.x);
+        pad->SetAxis(Pad::LeftStickY, m.y);
+    }
+
+    // Fights until no enemy is left and the room has opened, or the bound.
+    // Returns the frames it took; records every enemy met and the shots.
+    int Fight() {
+        game::PlayerObject* p = Player();
+        if (!p) return -1;
+        const auto hurt =
+            p->OnHurt.Connect([this](game::DamageInfo d) { ++hitsOnPlayer[int(d.category)]; });
+        int frame = 0;
+        for (; frame < kFightBound; ++frame) {
+            if (!p->IsAlive()) break;
+            Drive(*p, frame);
+            Frames(1, kFrame);
+            const Vector3 at = p->transform().position();
+            for (CreatureObject* e : LivingEnemies()) {
+                // Enemies are pooled: a creature alive again after its death is another enemy.
+                auto it = current.find(e);
+                if (it == current.end() || enemies[it->second].died) {
+                    it = current.insert_or_assign(e, enemies.size()).first;
+                    enemies.emplace_back();
+                }
+                EnemyRecord& r = enemies[it->second];
+                const float d = (e->transform().position() - at).magnitude();
+                if (r.firstDistance < 0) r.key = e->Key(), r.firstDistance = d;
+                r.nearest = std::min(r.nearest, d);
+                ++r.framesAlive;
+                r.hadTarget |= bool(e->target);
+            }
+            for (auto [e, i] : current) enemies[i].died |= !e->IsAlive();
+            // Shots are pooled, and an idle one is not found: a shot is a
+            // bullet of the enemies' side that was not flying a frame before.
+            std::set<game::Bullet*> flying;
+            for (game::Bullet* b : world.FindObjectsOfType<game::Bullet>())
+                if (b->isActiveAndEnabled() && b->GetFaction() == game::Faction::Monster) {
+                    flying.insert(b);
+                    enemyShots += !enemyShotsFlying.count(b);
+                }
+            enemyShotsFlying = std::move(flying);
+            if (!enemies.empty() && LivingEnemies().empty() && !level->IsRoomLocked()) break;
+        }
+        p->OnHurt.Disconnect(hurt);
+        pad->SetButton(Pad::RightShoulder, false);
+        return frame;
+    }
+
+    void ResetRecords() {
+        enemies.clear();
+        current.clear();
+        hitsOnPlayer.clear();
+        enemyShots = 0;
+        enemyShotsFlying.clear();
+        tally = {};
+    }
+
+    // Waits for the room's encounter, fights it out and checks what a player
+    // would see: the exits close, every enemy comes, notices the player,
+    // attacks and dies, the room opens again, and nothing logs an error.
+    void FightThroughTheRoom() {
+        const std::string scene = level->CurrentRoom()->sceneName;
+        for (int i = 0; i < 120 && LivingEnemies().empty(); ++i) Frames(1);
+        ASSERT_FALSE(LivingEnemies().empty()) << scene << ": its encounter brought nobody";
+        EXPECT_TRUE(level->IsRoomLocked());
+        EXPECT_EQ(tally.locks, 1);
+        EXPECT_EQ(OpenExits(), 0) << "the exits close for the fight";
+
+        const int frames = Fight();
+        const std::string report = Report();
+        ASSERT_TRUE(Player()->IsAlive()) << scene << ": the player fell after " << frames * kFrame << " s: " << report;
+        ASSERT_LT(frames, kFightBound) << scene << " was not cleared in " << kFightBound * kFrame << " s: " << report;
+        // An enemy shot down from afar at once may not have seen anyone; one
+        // that lived 3 s in the player's fire has.
+        for (const EnemyRecord& r : enemies) {
+            if (r.framesAlive >= 180) {
+                EXPECT_TRUE(r.hadTarget) << r.key << " never took the player as its target";
+            }
+            EXPECT_TRUE(r.died) << r.key;
+        }
+        EXPECT_TRUE(std::any_of(enemies.begin(), enemies.end(),
+                                [](const EnemyRecord& r) { return r.nearest < r.firstDistance - 1; }))
+            << "no enemy came closer: " << report;
+        int hits = 0;
+        for (auto [category, n] : hitsOnPlayer) hits += n;
+        EXPECT_TRUE(hits > 0 || enemyShots > 0) << "no enemy attacked: " << report;
+        EXPECT_EQ(tally.deaths, int(enemies.size()));
+        EXPECT_EQ(tally.unlocks, 1);
+        EXPECT_FALSE(level->IsRoomLocked());
+        EXPECT_GT(OpenExits(), 0) << "an exit opens once the room is cleared";
+        for (const engine::LogLine& line : log.lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+        std::cout << scene << " cleared in " << frames * kFrame << " s; " << report << "\n";
+    }
+
+    std::string Report() const {
+        std::ostringstream o;
+        if (game::PlayerObject* p = Player())
+            o << "player hp " << p->CurrentHp() << "/" << p->HpMax() << ", shield " << p->CurrentShield();
+        o << "; hits on the player by category:";
+        for (auto [category, n] : hitsOnPlayer) o << " " << category << "x" << n;
+        o << "; enemy shots " << enemyShots << "; enemies:";
+        for (const EnemyRecord& r : enemies)
+            o << "\n  " << r.key << " first " << r.firstDistance << " nearest " << r.nearest
+              << (r.hadTarget ? " saw" : " never saw") << (r.died ? " died" : " alive") << " after "
+              << r.framesAlive * kFrame << " s";
+        return o.str();
+    }
+
+    engine::LogCapture log;
+    Tally tally;
+    game::EventDispatcher::Subscription subs[3];
+    LevelManager* level = nullptr;
+    engine::Controller* pad = nullptr;
+    std::vector<EnemyRecord> enemies;             // every enemy met, in order
+    std::map<CreatureObject*, size_t> current;    // a creature's latest life in `enemies`
+    std::map<int, int> hitsOnPlayer;
+    std::set<game::Bullet*> enemyShotsFlying;
+    int enemyShots = 0;
+    Vector3 lastPos;
+    int stuckFrames = 0;
+    float side = 1;
+};
+
+TEST_P(ForestFightTest, TheStartRoomsEnemiesSeeApproachAttackAndDieAndTheRoomOpens) {
+    const game::RoomNode* room = level->CurrentRoom();
+    ASSERT_EQ(room->type, game::RoomCategory::Normal);
+    ASSERT_EQ(room->pos, (engine::Vector3Int{0, 0, 0}));
+    ASSERT_NO_FATAL_FAILURE(FightThroughTheRoom());
+}
+
+// The Normal room farthest along the main path plays the waves the map gave
+// it and, from MainIndex 4 on, extra enemies after each: travelled to
+// (as from the map screen) once the start room is clear, and fought out.
+TEST_P(ForestFightTest, TheDeepestNormalRoomIsFoughtWaveByWave) {
+    ASSERT_NO_FATAL_FAILURE(FightThroughTheRoom());
+    game::RoomNode* deep = nullptr;
+    for (const auto& r : level->Map()->nodes())
+        if (r->type == game::RoomCategory::Normal && !r->IsVirtual && (!deep || r->MainIndex > deep->MainIndex))
+            deep = r.get();
+    ASSERT_TRUE(deep);
+    ASSERT_GT(deep->MainIndex, 1);
+    ResetRecords();
+    level->LoadRoom(deep, game::RoomExitLocation::None);
+    ASSERT_TRUE(InRoom());
+    ASSERT_EQ(level->CurrentRoom(), deep);
+    auto* group = world.FindObjectOfType<game::EnemySpawnGroup>();
+    ASSERT_TRUE(group) << deep->sceneName << " has no encounter";
+    ASSERT_NO_FATAL_FAILURE(FightThroughTheRoom());
+    EXPECT_EQ(group->spawnIndex, int(group->layerList.size())) << "every wave came";
+    EXPECT_LE(int(group->layerList.size()), deep->EnemySpawnNumber);
+    std::cout << deep->sceneName << " at MainIndex " << deep->MainIndex << ": " << group->layerList.size()
+              << " waves, " << group->additionalNumber << " extra enemies a wave, " << enemies.size() << " met\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ForestFightTest, ::testing::Values(3u, 17u, 101u, 2024u));
+
+}  // namespace
