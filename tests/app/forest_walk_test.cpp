@@ -58,8 +58,9 @@ protected:
         return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
     }
     // Runs frames until the loaded room is usable: its scene is in, no fade,
-    // no entry walk, no room task (the fight rooms' waves make nothing yet, so
-    // they open once their waves have run). False after 60 s of game time.
+    // no entry walk, no room task. The walk is about travel (the fights have
+    // their own test): a fight room's enemies are struck down as they come,
+    // so it opens once its waves have run. False after 60 s of game time.
     bool Settle() {
         for (int i = 0; i < 3600; ++i) {
             Frames(1);
@@ -68,7 +69,11 @@ protected:
             if (!room || (store && store->IsLoading())) continue;
             if (world.scenes().GetActiveScene().name != room->sceneName) continue;
             if (auto* cut = game::CutsceneManager::Instance(); cut && cut->IsCutSceneRunning()) continue;
-            if (level->GetRoomExits().empty() || !Player() || level->IsRoomLocked()) continue;
+            if (level->GetRoomExits().empty() || !Player()) continue;
+            if (level->IsRoomLocked()) {
+                if (auto* logic = game::GameManager::GetManager<game::LogicManager>()) logic->KillAllMonsters();
+                continue;
+            }
             return true;
         }
         return false;
