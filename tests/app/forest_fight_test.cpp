@@ -126,7 +126,8 @@ protected:
 
     // One frame of the virtual player: aim at the nearest living enemy and
     // fire, keep 4 to 7 units away, otherwise sidestep round it, changing
-    // side every 1.5 s or when a wall stops it; reload an empty magazine.
+    // side every 1.5 s or when a wall stops it; reload an empty magazine;
+    // dodge and heal as a person would.
     void Drive(game::PlayerObject& p, int frame) {
         const Vector3 at = p.transform().position();
         CreatureObject* nearest = nullptr;
@@ -149,6 +150,22 @@ protected:
         pad->SetButton(Pad::RightShoulder, true);
         if (auto* gun = dynamic_cast<game::RangedWeapon*>(p.CurrentWeapon()); gun && gun->NeedReload())
             pad->SetButton(Pad::B, frame % 20 == 0);
+
+        // A shot about to land is dodged while energy lasts; a player down
+        // to half health puts down the healing zone.
+        bool incoming = false;
+        std::map<game::Bullet*, float> distances;
+        for (game::Bullet* b : enemyShotsFlying) {
+            const float d = (b->transform().position() - p.Center().position()).magnitude();
+            if (auto it = shotDistance.find(b); it != shotDistance.end() && d < 1.8f && d < it->second) incoming = true;
+            distances[b] = d;
+        }
+        shotDistance = std::move(distances);
+        const bool dodge = incoming && frame >= nextDodge && p.currentEnergy >= 1;
+        if (dodge) nextDodge = frame + 30;
+        pad->SetButton(Pad::A, dodge);
+        const bool heal = p.CurrentHp() <= p.HpMax() / 2 && p.currentSkill && p.currentSkill->CanUse();
+        pad->SetAxis(Pad::LeftTrigger, heal && frame % 4 < 2 ? 1.0f : 0.0f);
 
         if ((at - lastPos).magnitude() < 0.01f && ++stuckFrames > 20) side = -side, stuckFrames = 0;
         if (frame % 90 == 0) side = -side;
@@ -211,6 +228,7 @@ protected:
         hitsOnPlayer.clear();
         enemyShots = 0;
         enemyShotsFlying.clear();
+        shotDistance.clear();
         tally = {};
     }
 
@@ -274,6 +292,8 @@ protected:
     std::map<CreatureObject*, size_t> current;    // a creature's latest life in `enemies`
     std::map<int, int> hitsOnPlayer;
     std::set<game::Bullet*> enemyShotsFlying;
+    std::map<game::Bullet*, float> shotDistance;  // from the player, a frame before
+    int nextDodge = 0;
     int enemyShots = 0;
     Vector3 lastPos;
     int stuckFrames = 0;
