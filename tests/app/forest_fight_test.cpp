@@ -10,9 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "frame/events/EventDispatcher.h"
@@ -50,12 +53,20 @@ using game::LevelManager;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kFightBound = 120 * 60;  // frames: two minutes of game time
 
+engine::Color Hex(const char* text) {
+    engine::Color c;
+    engine::Color::FromHex(text, c);
+    return c;
+}
+
 // What one enemy did while the fight lasted.
 struct EnemyRecord {
     std::string key;
     float firstDistance = -1;  // to the player when first seen alive
     float nearest = 1e9f;      // the closest it came to the player
     int framesAlive = 0;
+    float hp = 0;
+    int framesUnhurt = 0;  // since its last hurt (which flashes it white)
     bool hadTarget = false;
     bool died = false;
 };
@@ -155,7 +166,7 @@ protected:
         // to half health puts down the healing zone.
         bool incoming = false;
         std::map<game::Bullet*, float> distances;
-        for (game::Bullet* b : enemyShotsFlying) {
+        for (auto [b, age] : enemyShotsFlying) {
             const float d = (b->transform().position() - p.Center().position()).magnitude();
             if (auto it = shotDistance.find(b); it != shotDistance.end() && d < 1.8f && d < it->second) incoming = true;
             distances[b] = d;
@@ -178,9 +189,10 @@ protected:
         pad->SetAxis(Pad::LeftStickY, m.y);
     }
 
-    // Fights until no enemy is left and the room has opened, or the bound.
-    // Returns the frames it took; records every enemy met and the shots.
-    int Fight() {
+    // Fights until no enemy is left and the room has opened, or the bound,
+    // or `stopWhen` says so after a frame. Returns the frames it took;
+    // records every enemy met and the shots.
+    int Fight(const std::function<bool()>& stopWhen = {}) {
         game::PlayerObject* p = Player();
         if (!p) return -1;
         const auto hurt =
@@ -203,19 +215,23 @@ protected:
                 if (r.firstDistance < 0) r.key = e->Key(), r.firstDistance = d;
                 r.nearest = std::min(r.nearest, d);
                 ++r.framesAlive;
+                r.framesUnhurt = e->CurrentHp() < r.hp ? 0 : r.framesUnhurt + 1;
+                r.hp = e->CurrentHp();
                 r.hadTarget |= bool(e->target);
             }
             for (auto [e, i] : current) enemies[i].died |= !e->IsAlive();
             // Shots are pooled, and an idle one is not found: a shot is a
             // bullet of the enemies' side that was not flying a frame before.
-            std::set<game::Bullet*> flying;
+            std::map<game::Bullet*, int> flying;
             for (game::Bullet* b : world.FindObjectsOfType<game::Bullet>())
                 if (b->isActiveAndEnabled() && b->GetFaction() == game::Faction::Monster) {
-                    flying.insert(b);
-                    enemyShots += !enemyShotsFlying.count(b);
+                    auto it = enemyShotsFlying.find(b);
+                    enemyShots += it == enemyShotsFlying.end();
+                    flying[b] = it == enemyShotsFlying.end() ? 1 : it->second + 1;
                 }
             enemyShotsFlying = std::move(flying);
             if (!enemies.empty() && LivingEnemies().empty() && !level->IsRoomLocked()) break;
+            if (stopWhen && stopWhen()) break;
         }
         p->OnHurt.Disconnect(hurt);
         pad->SetButton(Pad::RightShoulder, false);
@@ -291,7 +307,7 @@ protected:
     std::vector<EnemyRecord> enemies;             // every enemy met, in order
     std::map<CreatureObject*, size_t> current;    // a creature's latest life in `enemies`
     std::map<int, int> hitsOnPlayer;
-    std::set<game::Bullet*> enemyShotsFlying;
+    std::map<game::Bullet*, int> enemyShotsFlying;  // the frames each has flown
     std::map<game::Bullet*, float> shotDistance;  // from the player, a frame before
     int nextDodge = 0;
     int enemyShots = 0;
@@ -329,6 +345,67 @@ TEST_P(ForestFightTest, TheDeepestNormalRoomIsFoughtWaveByWave) {
     EXPECT_LE(int(group->layerList.size()), deep->EnemySpawnNumber);
     std::cout << deep->sceneName << " at MainIndex " << deep->MainIndex << ": " << group->layerList.size()
               << " waves, " << group->additionalNumber << " extra enemies a wave, " << enemies.size() << " met\n";
+}
+
+// A picture in the middle of the start room's fight, drawn when a shot of the
+// enemies crosses the view with an enemy in it that is not flashing from a
+// hit: the enemies' colours and the shot show where the camera puts them. Written beside the test for review.
+TEST_P(ForestFightTest, APictureMidFightShowsTheEnemiesAndTheirShot) {
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    target->Draw(world);
+    for (int i = 0; i < 120 && LivingEnemies().empty(); ++i) Frames(1);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    auto inView = [&](Vector3 p, float margin) {
+        const Vector2 s = camera->WorldToScreenPoint(p);
+        return s.x > margin && s.x < 1280 - margin && s.y > margin && s.y < 720 - margin;
+    };
+    Vector3 shot;
+    Fight([&] {
+        const std::vector<CreatureObject*> living = LivingEnemies();
+        const bool enemyInView = std::any_of(living.begin(), living.end(), [&](CreatureObject* e) {
+            return enemies[current[e]].framesUnhurt > 20 && inView(e->Center().position(), 60);
+        });
+        // Past its muzzle flash, a shot flies in its own colours.
+        for (auto [b, age] : enemyShotsFlying)
+            if (enemyInView && age > 8 && inView(b->transform().position(), 60)) {
+                shot = b->transform().position();
+                return true;
+            }
+        return false;
+    });
+    ASSERT_TRUE(Player()->IsAlive());
+    ASSERT_FALSE(LivingEnemies().empty()) << "the fight ended before a shot crossed the view with an enemy in it";
+    target->Draw(world);
+    EXPECT_TRUE(target->SavePNG((std::filesystem::path(BINARY_DIR) /
+                                 ("forest_fight_seed" + std::to_string(GetParam()) + ".png")).string()));
+
+    // The outlines of the Forest enemies' bodies (content/looks/enemy), drawn
+    // in plain colour; the enemy shot's magenta body with its dark rim.
+    const engine::Color outlines[] = {Hex("#5E0E16"), Hex("#3A1556"),
+                                      Hex("#3D6414"), Hex("#8A6A12"),
+                                      Hex("#123D18"), Hex("#0F3514")};
+    const engine::Color body = Hex("#FF40B0"), rim = Hex("#5A1040");
+    auto near = [](engine::Color a, engine::Color b, float tol) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+    };
+    int enemyPixels = 0, bodyPixels = 0, rimPixels = 0;
+    const Vector2 s = camera->WorldToScreenPoint(shot);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const engine::Color c = target->PixelAt(x, y);
+            enemyPixels += std::any_of(std::begin(outlines), std::end(outlines),
+                                       [&](engine::Color o) { return near(c, o, 0.01f); });
+            // Drawn between its last two poses, the shot lies within a step of its place.
+            if (std::abs(float(x) - s.x) < 40 && std::abs(float(y) - s.y) < 40) {
+                bodyPixels += near(c, body, 0.02f);
+                rimPixels += near(c, rim, 0.02f);
+            }
+        }
+    EXPECT_GT(enemyPixels, 300) << "an enemy's outline shows";
+    EXPECT_GT(bodyPixels, 100) << "the shot's body shows at " << s.x << ", " << s.y;
+    EXPECT_GT(rimPixels, 40) << "the shot's rim shows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ForestFightTest, ::testing::Values(3u, 17u, 101u, 2024u));

@@ -383,42 +383,34 @@ TEST(AppScreenshot, TheForestsFirstRoomShowsItsFloorItsHedgeWallAndTheRaisedDoor
     SDL_FreeSurface(img);
 }
 
-}  // namespace
-
 // The binary's own start left to play on with nobody at the controls: the
-// Forest's first fight comes to the player standing in the doorway. For seed
-// 1 a grape dog stays in view from 5 s on while the shooters beyond it fire
-// at the player; the pictures are taken where a shot crosses the view (a
-// change of the roster, the room or the camera may move that moment).
-TEST(AppScreenshot, MidFightInTheForestsFirstRoomShowsTheEnemiesAndTheirShots) {
-    // The outlines of the Forest enemies' bodies (content/looks/enemy), drawn
-    // in plain colour, and the enemy shot's magenta body and dark rim.
+// Forest's first fight comes to the player standing in the doorway, and for
+// seed 1 a grape dog stays in view from 5 s on. (When a shot crosses the view
+// moves with every change of the roster or the room; the fight test takes
+// its own picture at such a moment.)
+TEST(AppScreenshot, MidFightInTheForestsFirstRoomTheEnemiesShow) {
+    // The outlines of the Forest enemies' bodies (content/looks/enemy), drawn in plain colour.
     const Rgb outlines[] = {{0x5E, 0x0E, 0x16}, {0x3A, 0x15, 0x56}, {0x3D, 0x64, 0x14},
                             {0x8A, 0x6A, 0x12}, {0x12, 0x3D, 0x18}, {0x0F, 0x35, 0x14}};
-    const Rgb shotBody{0xFF, 0x40, 0xB0}, shotRim{0x5A, 0x10, 0x40};
-    const int frames[] = {800, 820, 840};
-    std::vector<std::future<SDL_Surface*>> runs;
+    const int frames[] = {480, 720};
     std::vector<std::unique_ptr<testing_support::TempDir>> dirs;
+    std::vector<std::future<SDL_Surface*>> runs;
     for (int f : frames) {
         dirs.push_back(std::make_unique<testing_support::TempDir>());
         runs.push_back(std::async(std::launch::async, [&dir = *dirs.back(), f] { return Shoot(dir, f, "RunStart"); }));
     }
-    int picturesWithShots = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
         SDL_Surface* img = runs[i].get();
         ASSERT_NE(img, nullptr) << "frame " << frames[i] << ": " << IMG_GetError();
-        int enemy = 0, body = 0, rim = 0;
+        int enemy = 0;
         for (int y = 0; y < img->h; ++y)
             for (int x = 0; x < img->w; ++x) {
                 const Rgb c = PixelAt(img, x, y);
                 enemy += std::any_of(std::begin(outlines), std::end(outlines), [&](Rgb o) { return Near(c, o, 2); });
-                body += Near(c, shotBody, 4);
-                rim += Near(c, shotRim, 4);
             }
         EXPECT_GT(enemy, 300) << "frame " << frames[i] << ": an enemy is in view";
-        // A shot is about 22 pixels across: its body and its rim show.
-        picturesWithShots += body > 150 && rim > 60;
         SDL_FreeSurface(img);
     }
-    EXPECT_GE(picturesWithShots, 2) << "enemy shots fly through the view";
 }
+
+}  // namespace
