@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "RingEmitter.h"
 #include "creatures/CreatureObject.h"
 #include "damage/Bullet.h"
 #include "damage/DamageEmitter.h"
@@ -31,6 +32,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "frame/ports/ISceneStorageManager.h"
@@ -107,18 +109,9 @@ struct FightRoom {
             GameObject* go = game::EnemySpawn::CreateEnemy(kKinds[i % 6], {at.x, at.y}, true, true, 1000000000);
             if (auto* c = go ? go->GetComponent<game::CreatureObject>() : nullptr) enemies.push_back(c);
         }
-        for (int i = 0; i < kEmitters; ++i) {
-            GameObject* go = world.CreateGameObject("Emitter");
-            go->transform().SetPosition(Vector3{-9.0f + float(i % 5) * 4.5f, -5.0f + float(i / 5) * 3.4f, 0});
-            auto* e = go->AddComponent<game::BulletSetAround>();
-            e->damageEntity = ShotName(i);
-            e->bulletCount = 16;
-            e->speed = 6;
-            e->range = 40;
-            e->damage = 1;
-            e->offset = 0.3f;
-            emitters.push_back(e);
-        }
+        for (int i = 0; i < kEmitters; ++i)
+            emitters.push_back(bench_support::AddRingEmitter(
+                world, Vector3{-9.0f + float(i % 5) * 4.5f, -5.0f + float(i / 5) * 3.4f, 0}, ShotName(i)));
         world.RunFrames(30, kFrame);
         TakeOverTrees();
         if (players.size() != 2) failure = "the room has " + std::to_string(players.size()) + " players, not 2";
@@ -192,6 +185,10 @@ void BM_HeavyForestFightHostFrame(benchmark::State& state) {
         std::vector<double> frame, tree;
         double live = 0, treeSum = 0, frameSum = 0;
         int withTarget = 0, shotsByEnemies = 0;
+        int64_t hits = 0;
+        std::vector<std::pair<game::CreatureObject*, engine::ConnectionId>> hurt;
+        for (game::CreatureObject* c : room.enemies) hurt.emplace_back(c, c->OnHurt.Connect([&hits](game::DamageInfo) { ++hits; }));
+        for (game::PlayerObject* p : room.players) hurt.emplace_back(p, p->OnHurt.Connect([&hits](game::DamageInfo) { ++hits; }));
         for (int i = 0; i < kMeasured; ++i) {
             const int n = room.Live();
             live += n;
@@ -200,7 +197,11 @@ void BM_HeavyForestFightHostFrame(benchmark::State& state) {
             frameSum += frame.back();
             treeSum += treeMs;
         }
+        for (auto [c, id] : hurt) c->OnHurt.Disconnect(id);
         for (game::CreatureObject* c : room.enemies) withTarget += bool(c->target);
+        // The hits feed the hurt numbers and bars over the creatures, which the UI lays out each frame.
+        int uiLive = 0;
+        for (engine::RectTransform* r : room.world.FindObjectsOfType<engine::RectTransform>()) uiLive += r->isActiveAndEnabled();
         // The emitters' shots carry owners of their own; every other live shot is an enemy's own.
         for (game::Bullet* b : room.world.FindObjectsOfType<game::Bullet>())
             shotsByEnemies += b->isActiveAndEnabled() && b->ID() != kMonsterSide && b->ID() != kPlayerSide;
@@ -213,6 +214,8 @@ void BM_HeavyForestFightHostFrame(benchmark::State& state) {
         state.counters["live_bullets"] = live / kMeasured;
         state.counters["enemies_with_target"] = withTarget;
         state.counters["enemy_weapon_shots_live"] = shotsByEnemies;
+        state.counters["hits_per_frame"] = double(hits) / kMeasured;
+        state.counters["ui_rects_live"] = uiLive;
     }
 }
 BENCHMARK(BM_HeavyForestFightHostFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ForestRun.h"
 #include "creatures/CreatureObject.h"
 #include "damage/Bullet.h"
-#include "engine/core/BuildPaths.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -31,15 +31,11 @@
 #include "frame/LogicManager.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
-#include "frame/ports/ISceneStorageManager.h"
-#include "frame/services/CutsceneManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelMap.h"
 #include "level/RoomExit.h"
 #include "level/rooms/EnemySpawnGroup.h"
-#include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
-#include "support/TestSupport.h"
 #include "weapons/RangedWeapon.h"
 
 namespace {
@@ -48,7 +44,6 @@ using engine::Vector2;
 using engine::Vector3;
 namespace Pad = engine::JoystickElement;
 using game::CreatureObject;
-using game::LevelManager;
 
 constexpr double kFrame = 1.0 / 60;
 constexpr int kFightBound = 120 * 60;  // frames: two minutes of game time
@@ -79,31 +74,19 @@ struct Tally {
     void OnDead(game::CreatureDeadEvent& e) { deaths += e.creature && e.creature->GetFaction() != game::Faction::Player; }
 };
 
-class ForestFightTest : public testing_support::WorldTest, public ::testing::WithParamInterface<uint64_t> {
+class ForestFightTest : public forest_run::ForestRunTest {
 protected:
     void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
-        world.random().Seed(GetParam());
-        auto& input = world.Singleton<engine::InputManager>();
-        pad = &input.AddVirtualController();
-        world.scenes().LoadScene("RunStart");
-        game::GameManager::Managers();
-        if (game::KTNetworkManager* net = game::KTNetworkManager::Instance()) net->StartSession({});
+        StartRun();
         auto& events = game::EventDispatcher::Instance();
         subs[0] = events.AddListener(&tally, &Tally::OnLock);
         subs[1] = events.AddListener(&tally, &Tally::OnUnlock);
         subs[2] = events.AddListener(&tally, &Tally::OnDead);
-        level = LevelManager::Get();
         ASSERT_TRUE(level);
-        ASSERT_TRUE(InRoom()) << "the Forest's start room never came";
-        world.Singleton<engine::InputManager>().GetPlayer(0)->AddController(*pad, true);
+        ASSERT_TRUE(WaitForRoom()) << "the Forest's start room never came";
+        TakeThePad();
     }
 
-    game::PlayerObject* Player() const {
-        game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
-        if (!logic || logic->GetPlayers().empty()) return nullptr;
-        return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
-    }
     std::vector<CreatureObject*> LivingEnemies() const {
         std::vector<CreatureObject*> out;
         if (auto* logic = game::GameManager::GetManager<game::LogicManager>())
@@ -111,21 +94,6 @@ protected:
                 if (auto* creature = dynamic_cast<CreatureObject*>(c.get()); creature && creature->IsAlive())
                     out.push_back(creature);
         return out;
-    }
-    // Runs frames until the start room's scene is in and its entry walk is
-    // over. False after 60 s of game time.
-    bool InRoom() {
-        for (int i = 0; i < 3600; ++i) {
-            Frames(1);
-            auto* store = game::ISceneStorageManager::SharedInstance();
-            const game::RoomNode* room = level->CurrentRoom();
-            if (!room || (store && store->IsLoading())) continue;
-            if (world.scenes().GetActiveScene().name != room->sceneName) continue;
-            if (auto* cut = game::CutsceneManager::Instance(); cut && cut->IsCutSceneRunning()) continue;
-            if (level->GetRoomExits().empty() || !Player()) continue;
-            return true;
-        }
-        return false;
     }
     int OpenExits() const {
         const int open = engine::Layers::NameToLayer("Trigger");
@@ -302,8 +270,6 @@ protected:
     engine::LogCapture log;
     Tally tally;
     game::EventDispatcher::Subscription subs[3];
-    LevelManager* level = nullptr;
-    engine::Controller* pad = nullptr;
     std::vector<EnemyRecord> enemies;             // every enemy met, in order
     std::map<CreatureObject*, size_t> current;    // a creature's latest life in `enemies`
     std::map<int, int> hitsOnPlayer;
@@ -336,7 +302,7 @@ TEST_P(ForestFightTest, TheDeepestNormalRoomIsFoughtWaveByWave) {
     ASSERT_GT(deep->MainIndex, 1);
     ResetRecords();
     level->LoadRoom(deep, game::RoomExitLocation::None);
-    ASSERT_TRUE(InRoom());
+    ASSERT_TRUE(WaitForRoom());
     ASSERT_EQ(level->CurrentRoom(), deep);
     auto* group = world.FindObjectOfType<game::EnemySpawnGroup>();
     ASSERT_TRUE(group) << deep->sceneName << " has no encounter";
