@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "app/RangeScene.h"
 #include "creatures/CreatureObject.h"
 #include "damage/Bullet.h"
@@ -14,13 +12,11 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/bt/BehaviorTree.h"
 #include "engine/core/BuildPaths.h"
-#include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
-#include "frame/GameManager.h"
 #include "level/rooms/EnemySpawn.h"
-#include "net/KTNetworkManager.h"
 #include "player/HumanoidObject.h"
 #include "player/PlayerObject.h"
+#include "support/RangeSession.h"
 #include "support/TwoPeers.h"
 #include "weapons/RangedWeapon.h"
 
@@ -32,29 +28,8 @@ class RosterPeers : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::BuildPaths::UseDefaultResourcePaths();
-        for (engine::World* w : {&peers.host, &peers.guest}) {
-            engine::WorldScope scope(*w);
-            w->scenes().LoadScene("WeaponRange");
-            game::GameManager::Managers();
-        }
-        peers.hostManager = peers.OnHost([] { return game::KTNetworkManager::Instance(); });
-        peers.guestManager = peers.OnGuest([] { return game::KTNetworkManager::Instance(); });
-        ASSERT_TRUE(peers.hostManager && peers.guestManager);
-        peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
-        peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
-        peers.hostManager->maxConnections = std::max(peers.hostManager->maxConnections, 2);
-        ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
-        ASSERT_TRUE(peers.StepUntil([&] {
-            return peers.OnHost([&] {
-                auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
-                return keeper && !keeper->Players().empty();
-            });
-        }));
-        ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
-        ASSERT_TRUE(peers.StepUntil([&] {
-            auto conn = peers.guestConnection();
-            return conn && conn->isReady() && peers.guestClient().ready();
-        }));
+        testing_support::StartRangeSession(peers);
+        if (HasFatalFailure()) return;
         peers.Step(10);
     }
 
