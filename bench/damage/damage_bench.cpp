@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "RingEmitter.h"
 #include "creatures/CreatureObject.h"
 #include "damage/Bullet.h"
 #include "damage/DamageEmitter.h"
@@ -107,18 +108,9 @@ struct Room : bench_support::GameSession {
             for (int i = 0; i < kTargets; ++i)
                 MakeCreature(host, {3.0f + float(i % 10) * 3.5f, 3.0f + float(i / 10) * 3.2f}, game::Faction::Monster);
             for (int i = 0; i < 2; ++i) MakeCreature(host, {10.0f + 20.0f * float(i), 12}, game::Faction::Player);
-            for (int i = 0; i < kEmitters; ++i) {
-                GameObject* go = host.CreateGameObject("Emitter");
-                go->transform().SetPosition(Vector3{4.0f + float(i % 5) * 8, 4.0f + float(i / 5) * 5, 0});
-                auto* e = go->AddComponent<game::BulletSetAround>();
-                e->damageEntity = ShotName(i);
-                e->bulletCount = 16;
-                e->speed = 6;
-                e->range = 40;
-                e->damage = 1;
-                e->offset = 0.3f;
-                emitters.push_back(e);
-            }
+            for (int i = 0; i < kEmitters; ++i)
+                emitters.push_back(bench_support::AddRingEmitter(
+                    host, Vector3{4.0f + float(i % 5) * 8, 4.0f + float(i / 5) * 5, 0}, ShotName(i)));
         });
         Step(30);
     }

@@ -10,71 +10,43 @@
 #include <set>
 #include <vector>
 
-#include "engine/core/BuildPaths.h"
-#include "engine/core/World.h"
+#include "app/ForestRun.h"
 #include "engine/input/InputManager.h"
-#include "frame/GameManager.h"
 #include "frame/LogicManager.h"
-#include "frame/ports/ISceneStorageManager.h"
-#include "frame/services/CutsceneManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelMap.h"
 #include "level/RoomExit.h"
 #include "engine/physics/Collider2D.h"
-#include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
-#include "support/TestSupport.h"
 
 namespace {
 
 using engine::Vector3Int;
 namespace Pad = engine::JoystickElement;
-using game::LevelManager;
 using game::RoomExit;
 using game::RoomNode;
 
-class ForestWalkTest : public testing_support::WorldTest, public ::testing::WithParamInterface<uint64_t> {
+class ForestWalkTest : public forest_run::ForestRunTest {
 protected:
     void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
-        world.random().Seed(GetParam());
-        auto& input = world.Singleton<engine::InputManager>();
-        pad = &input.AddVirtualController();
-        world.scenes().LoadScene("RunStart");
-        game::GameManager::Managers();
-        if (game::KTNetworkManager* net = game::KTNetworkManager::Instance()) net->StartSession({});
-        level = LevelManager::Get();
+        StartRun();
         ASSERT_TRUE(level);
         ASSERT_TRUE(Settle()) << "the Forest's start room never came";
         ASSERT_TRUE(level->Map());
         ASSERT_EQ(level->Map()->levelType, game::LevelCategory::Forest);
         ASSERT_EQ(level->CurrentRoom()->pos, (Vector3Int{0, 0, 0}));
-        world.Singleton<engine::InputManager>().GetPlayer(0)->AddController(*pad, true);
+        TakeThePad();
     }
 
-    game::PlayerObject* Player() const {
-        game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
-        if (!logic || logic->GetPlayers().empty()) return nullptr;
-        return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
-    }
-    // Runs frames until the loaded room is usable: its scene is in, no fade,
-    // no entry walk, no room task. This walk is about the way between rooms,
-    // not the fights (those are played in the fight test), so every monster
-    // that comes is put down at once and a fight room opens once its waves
-    // have run. False after 60 s of game time.
+    // Runs frames until the loaded room is usable and has no room task. The
+    // walk is about travel (the fights have their own test): a fight room's
+    // enemies are struck down as they come, so it opens once its waves have run.
     bool Settle() {
-        for (int i = 0; i < 3600; ++i) {
-            Frames(1);
+        return WaitForRoom([this] {
+            if (!level->IsRoomLocked()) return true;
             if (auto* logic = game::GameManager::GetManager<game::LogicManager>()) logic->KillAllMonsters();
-            auto* store = game::ISceneStorageManager::SharedInstance();
-            const RoomNode* room = level->CurrentRoom();
-            if (!room || (store && store->IsLoading())) continue;
-            if (world.scenes().GetActiveScene().name != room->sceneName) continue;
-            if (auto* cut = game::CutsceneManager::Instance(); cut && cut->IsCutSceneRunning()) continue;
-            if (level->GetRoomExits().empty() || !Player() || level->IsRoomLocked()) continue;
-            return true;
-        }
-        return false;
+            return false;
+        });
     }
     // Puts the player on the floor 1.5 units inside the doorway on `side` and
     // walks it out with the stick; waits for the next room.
@@ -105,9 +77,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Leave(RoomExit::GetLocationByDirection(d)));
         ASSERT_EQ(level->CurrentRoom(), &to);
     }
-
-    LevelManager* level = nullptr;
-    engine::Controller* pad = nullptr;
 };
 
 TEST_P(ForestWalkTest, EveryRoomIsWalkedByItsExitsAndTheBossRoomLeadsToTheBridge) {

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -379,6 +381,36 @@ TEST(AppScreenshot, TheForestsFirstRoomShowsItsFloorItsHedgeWallAndTheRaisedDoor
     EXPECT_LT(b.x / b.n, g.x / g.n) << "the doorway is on the room's left";
     EXPECT_NEAR(b.x / b.n, h.x / h.n, 40) << "the blocks sit in the line of the wall";
     SDL_FreeSurface(img);
+}
+
+// The binary's own start left to play on with nobody at the controls: the
+// Forest's first fight comes to the player standing in the doorway, and for
+// seed 1 a grape dog stays in view from 5 s on. (When a shot crosses the view
+// moves with every change of the roster or the room; the fight test takes
+// its own picture at such a moment.)
+TEST(AppScreenshot, MidFightInTheForestsFirstRoomTheEnemiesShow) {
+    // The outlines of the Forest enemies' bodies (content/looks/enemy), drawn in plain colour.
+    const Rgb outlines[] = {{0x5E, 0x0E, 0x16}, {0x3A, 0x15, 0x56}, {0x3D, 0x64, 0x14},
+                            {0x8A, 0x6A, 0x12}, {0x12, 0x3D, 0x18}, {0x0F, 0x35, 0x14}};
+    const int frames[] = {480, 720};
+    std::vector<std::unique_ptr<testing_support::TempDir>> dirs;
+    std::vector<std::future<SDL_Surface*>> runs;
+    for (int f : frames) {
+        dirs.push_back(std::make_unique<testing_support::TempDir>());
+        runs.push_back(std::async(std::launch::async, [&dir = *dirs.back(), f] { return Shoot(dir, f, "RunStart"); }));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SDL_Surface* img = runs[i].get();
+        ASSERT_NE(img, nullptr) << "frame " << frames[i] << ": " << IMG_GetError();
+        int enemy = 0;
+        for (int y = 0; y < img->h; ++y)
+            for (int x = 0; x < img->w; ++x) {
+                const Rgb c = PixelAt(img, x, y);
+                enemy += std::any_of(std::begin(outlines), std::end(outlines), [&](Rgb o) { return Near(c, o, 2); });
+            }
+        EXPECT_GT(enemy, 300) << "frame " << frames[i] << ": an enemy is in view";
+        SDL_FreeSurface(img);
+    }
 }
 
 }  // namespace
