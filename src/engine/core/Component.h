@@ -23,8 +23,11 @@
 //  - OnApplicationPause(true/false), OnApplicationQuit: the process goes to
 //    the background / returns, or is about to end.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -37,6 +40,10 @@ class Transform;
 class World;
 class Collider2D;
 struct Collision2D;
+
+// The per-frame hooks a class overrides, so that the world walks each
+// component only in the passes it takes part in.
+enum FrameHooks : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
 
 class Component : public Object {
 public:
@@ -86,9 +93,14 @@ public:
     // Name of the concrete class, for logs.
     std::string TypeName() const;
 
+    // Makes a component of class T that the world calls only for the frame
+    // hooks T overrides (one made otherwise is called for all of them).
+    template <class T, class... A>
+    static std::unique_ptr<T> Make(A&&... args);
+
 protected:
     // Copies carry settings, never identity: the world gives a copy its own.
-    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), hooks_(o.hooks_) {}
     Component& operator=(const Component&) = delete;
 
 private:
@@ -102,9 +114,37 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
+    uint8_t hooks_ = kAllFrameHooks;
     size_t behaviourIndex_ = 0;   // slot in the world's component list
+    size_t hookIndex_[3] = {};    // slots in the world's lists of FixedUpdate, Update and LateUpdate
     std::vector<std::weak_ptr<RoutineState>> routines_;
 };
+
+namespace component_detail {
+// A hook found on T as Component's own is one T leaves alone.
+template <class M>
+constexpr bool Own(M) {
+    return !std::is_same_v<M, void (Component::*)()>;
+}
+// The hooks T (or a base below Component) declares; a name T does not make
+// plain (hidden or overloaded) counts as declared.
+template <class T>
+constexpr uint8_t HooksOf() {
+    bool fixed = true, update = true, late = true;
+    if constexpr (requires { &T::FixedUpdate; }) fixed = Own(&T::FixedUpdate);
+    if constexpr (requires { &T::Update; }) update = Own(&T::Update);
+    if constexpr (requires { &T::LateUpdate; }) late = Own(&T::LateUpdate);
+    return uint8_t((fixed ? kFixedUpdateHook : 0) | (update ? kUpdateHook : 0) | (late ? kLateUpdateHook : 0));
+}
+}  // namespace component_detail
+
+template <class T, class... A>
+std::unique_ptr<T> Component::Make(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    static_cast<Component&>(*c).hooks_ = component_detail::HooksOf<T>();
+    return c;
+}
 
 }  // namespace engine
 

@@ -192,7 +192,7 @@ public:
     explicit ComponentFields(std::string className)
         : class_(&ComponentClass::Declare(className, typeid(C), &IsC, Cloner())) {
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
-            ComponentClasses::Register(std::move(className), [] { return std::make_unique<C>(); });
+            ComponentClasses::Register(std::move(className), [] { return Component::Make<C>(); });
     }
 
     // Every field declared for a base class (found when a file is read, so

@@ -8,6 +8,7 @@ GameObject::GameObject(World& w, std::string name) : world_(w), transform_(*this
 
 GameObject::~GameObject() {
     // Components go first: they may still look at the transform while dying.
+    found_.clear();
     components_.clear();
 }
 
@@ -38,6 +39,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, Cloner cloner) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    found_.clear();
     cloners_.push_back(cloner);
     world_.OnComponentAttached(*raw);
     return raw;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -102,12 +103,18 @@ private:
     int instanceID_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Cloner> cloners_;  // parallel to components_
+    // GetComponent's answers by type (nullptr ones too), asked many times a
+    // frame; forgotten whenever a component comes or goes.
+    struct Found {
+        const std::type_info* type;
+        void* component;
+    };
+    mutable std::vector<Found> found_;
 };
 
 template <class T, class... A>
 T* GameObject::AddComponent(A&&... args) {
-    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    auto c = Component::Make<T>(std::forward<A>(args)...);
     T* raw = c.get();
     Attach(std::move(c), &CloneAs<T>);
     return raw;
@@ -115,9 +122,14 @@ T* GameObject::AddComponent(A&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Found& f : found_)
+        if (f.type == type) return static_cast<T*>(f.component);
+    T* answer = nullptr;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((answer = dynamic_cast<T*>(c.get()))) break;
+    found_.push_back({type, const_cast<void*>(static_cast<const void*>(answer))});
+    return answer;
 }
 
 template <class T>

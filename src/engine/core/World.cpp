@@ -141,6 +141,11 @@ void World::EndBuild() {
 void World::OnComponentAttached(Component& c) {
     c.behaviourIndex_ = behaviours_.size();
     behaviours_.push_back(&c);
+    for (int i = 0; i < 3; ++i)
+        if (c.hooks_ & (1 << i)) {
+            c.hookIndex_[i] = hooked_[i].size();
+            hooked_[i].push_back(&c);
+        }
     GameObject& go = c.gameObject();
     if (IsBuilding()) {
         if (pendingBuild_.empty() || pendingBuild_.back().get() != &go) pendingBuild_.emplace_back(&go);
@@ -263,12 +268,12 @@ void World::DestroyComponentNow(Component& c) {
     routines_.StopAllOf(c);
     if (go.activeInHierarchy_) DisableComponent(c);
     if (c.awoken_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
-    behaviours_[c.behaviourIndex_] = nullptr;
-    behavioursHaveHoles_ = true;
+    ForgetComponent(c);
     for (size_t i = 0; i < go.components_.size(); ++i)
         if (go.components_[i].get() == &c) {
             auto dying = std::move(go.components_[i]);
             go.components_.erase(go.components_.begin() + long(i));
+            go.found_.clear();
             go.cloners_.erase(go.cloners_.begin() + long(i));
             break;  // `dying` frees the component here
         }
@@ -310,11 +315,15 @@ void World::DestroyNow(GameObject& go) {
         if (*it) FreeObject(**it);
 }
 
+void World::ForgetComponent(Component& c) {
+    behaviours_[c.behaviourIndex_] = nullptr;
+    for (int i = 0; i < 3; ++i)
+        if (c.hooks_ & (1 << i)) hooked_[i][c.hookIndex_[i]] = nullptr;
+    behavioursHaveHoles_ = true;
+}
+
 void World::FreeObject(GameObject& go) {
-    for (auto& c : go.components_) {
-        behaviours_[c->behaviourIndex_] = nullptr;
-        behavioursHaveHoles_ = true;
-    }
+    for (auto& c : go.components_) ForgetComponent(*c);
     // Children are freed first, so nothing below still points here.
     go.transform_.children_.clear();
     objectsHaveHoles_ = true;
@@ -395,12 +404,13 @@ void World::RunStarts() {
     }
 }
 
-void World::ForEachBehaviour(void (Component::*hook)(), const char* hookName) {
+void World::ForEachBehaviour(int list, void (Component::*hook)(), const char* hookName) {
     // Components added during the pass wait for their Start next frame.
-    const size_t n = behaviours_.size();
+    std::vector<Component*>& all = hooked_[list];
+    const size_t n = all.size();
     const std::string_view what = hookName;  // measured once, not per component
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+        Component* c = all[i];
         if (c && c->started_ && c->enabledCalled_) Guarded(what, c, [&] { (c->*hook)(); });
     }
 }
@@ -428,7 +438,7 @@ void World::Step(double realDeltaSeconds) {
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.fixedStepCount++;
-        ForEachBehaviour(&Component::FixedUpdate, "FixedUpdate");
+        ForEachBehaviour(0, &Component::FixedUpdate, "FixedUpdate");
         routines_.FixedStepPass();
         RunHooks(FramePhase::FixedStep);
         t.fixedAccumulator -= t.fixedDeltaTime;
@@ -438,10 +448,10 @@ void World::Step(double realDeltaSeconds) {
     if (steps == t.maxFixedStepsPerFrame) t.fixedAccumulator = std::min<double>(t.fixedAccumulator, t.fixedDeltaTime);
     t.deltaTime = frameDelta;
 
-    ForEachBehaviour(&Component::Update, "Update");
+    ForEachBehaviour(1, &Component::Update, "Update");
     routines_.FramePass();
     RunHooks(FramePhase::AfterUpdate);
-    ForEachBehaviour(&Component::LateUpdate, "LateUpdate");
+    ForEachBehaviour(2, &Component::LateUpdate, "LateUpdate");
     RunHooks(FramePhase::LateUpdate);
     routines_.EndOfFramePass();
     RunHooks(FramePhase::FrameEnd);
@@ -456,6 +466,16 @@ void World::Step(double realDeltaSeconds) {
                 behaviours_[k++] = c;
             }
         behaviours_.resize(k);
+        for (int i = 0; i < 3; ++i) {
+            std::vector<Component*>& all = hooked_[i];
+            k = 0;
+            for (Component* c : all)
+                if (c) {
+                    c->hookIndex_[i] = k;
+                    all[k++] = c;
+                }
+            all.resize(k);
+        }
         behavioursHaveHoles_ = false;
     }
     if (objectsHaveHoles_) {

@@ -157,7 +157,9 @@ private:
     GameObject* BuildFromTemplate(const Template& t, GameObject* parent, const std::function<void(GameObject&)>& finish);
     GameObject* CopyTree(const GameObject& src, GameObject* parent);
     void RunStarts();
-    void ForEachBehaviour(void (Component::*hook)(), const char* hookName);
+    // `list`: 0 FixedUpdate, 1 Update, 2 LateUpdate (the components whose class has the hook).
+    void ForEachBehaviour(int list, void (Component::*hook)(), const char* hookName);
+    void ForgetComponent(Component& c);
     void FlushDestroys();
     void DestroyNow(GameObject& go);
     void DestroyComponentNow(Component& c);
@@ -175,6 +177,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;  // every component, in attach order; nulls swept
+    std::vector<Component*> hooked_[3];  // those of the frame hooks, in attach order; nulls swept
     bool behavioursHaveHoles_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingBuild_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -46,6 +47,35 @@ TEST_F(LifecycleTest, AwakeEnableStartUpdateInOrder) {
     EXPECT_EQ(Take(), (V{"r.Awake", "r.OnEnable"}));
     world.Step(0.001);  // shorter than a fixed step: no FixedUpdate this frame
     EXPECT_EQ(Take(), (V{"r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+// The world calls each class only for the frame hooks it has; a hook that
+// comes from a base class, or a component made without AddComponent, still
+// runs, in the order of attaching, and a destroyed one is called no more.
+TEST_F(LifecycleTest, FrameHooksRunForTheClassesThatHaveThemInAttachOrder) {
+    struct OnlyLate : Component {
+        void LateUpdate() override { g_log->push_back("late.LateUpdate"); }
+    };
+    struct Plain : Component {};
+    struct Derived : Recorder {
+        using Recorder::Recorder;
+    };
+    GameObject* go = world.CreateGameObject("a");
+    go->AddComponent<OnlyLate>();
+    go->AddComponent<Plain>();
+    auto* derived = go->AddComponent<Derived>("derived");
+    go->AttachComponent(std::make_unique<Recorder>("attached"), nullptr);
+    go->AddComponent<Recorder>("last");
+    world.Step(0.001);
+    Take();
+    world.Destroy(derived);
+    world.Step(0.02);
+    EXPECT_EQ(Take(), (V{"derived.FixedUpdate", "attached.FixedUpdate", "last.FixedUpdate", "derived.Update",
+                         "attached.Update", "last.Update", "late.LateUpdate", "derived.LateUpdate",
+                         "attached.LateUpdate", "last.LateUpdate", "derived.OnDisable", "derived.OnDestroy"}));
+    world.Step(0.02);
+    EXPECT_EQ(Take(), (V{"attached.FixedUpdate", "last.FixedUpdate", "attached.Update", "last.Update",
+                         "late.LateUpdate", "attached.LateUpdate", "last.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
