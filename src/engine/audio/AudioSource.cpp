@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -83,10 +84,15 @@ void AudioSource::OnDestroy() {
     channel_ = -1;
 }
 
+// Every playing spatial source asks for it each frame: the listeners are kept at hand.
 AudioListener* AudioListener::main() {
     World* w = World::Current();
-    return w ? w->FindObjectOfType<AudioListener>() : nullptr;
+    auto* roster = w ? w->FindSingleton<ComponentRoster<AudioListener>>() : nullptr;
+    return roster ? roster->FirstActive() : nullptr;
 }
+
+void AudioListener::Awake() { world().Singleton<ComponentRoster<AudioListener>>().Add(*this); }
+void AudioListener::OnDestroy() { world().Singleton<ComponentRoster<AudioListener>>().Remove(*this); }
 
 void ChannelRing::Build(GameObject& owner, int count, const std::string& group, bool spatial, const std::string& name) {
     World& w = owner.world();

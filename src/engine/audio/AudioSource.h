@@ -55,7 +55,11 @@ private:
 // Where positional sounds are heard from; the first enabled one counts.
 class AudioListener : public Component {
 public:
+    // The first active and enabled listener of the current world, or nullptr.
     static AudioListener* main();
+
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 // A fixed ring of sources made once under an owner object and used in turn:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -40,7 +41,14 @@ PathFinder::PathFinder() {
     }
 }
 
-PathFinder* PathFinder::Active(World& world) { return world.FindObjectOfType<PathFinder>(); }
+// Path requests ask for it many times a frame: the world's finders are kept at hand.
+PathFinder* PathFinder::Active(World& world) {
+    auto* roster = world.FindSingleton<ComponentRoster<PathFinder>>();
+    return roster ? roster->FirstActive() : nullptr;
+}
+
+void PathFinder::Awake() { world().Singleton<ComponentRoster<PathFinder>>().Add(*this); }
+void PathFinder::OnDestroy() { world().Singleton<ComponentRoster<PathFinder>>().Remove(*this); }
 
 PathFinder* PathFinder::Active() {
     World* w = World::Current();

@@ -68,6 +68,9 @@ public:
     bool IsWalkable(Vector3 world);
     const GridGraph& graph() const { return graph_; }
 
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     Ref<Tilemap> walkable_;
     std::vector<Ref<Tilemap>> blocking_;

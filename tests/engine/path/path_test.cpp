@@ -111,6 +111,28 @@ TEST_F(PathFinderTest, APathGoesAroundTheObstacleFromTheExactStartToTheExactEnd)
     }
 }
 
+// The finder that answers is the first active and enabled one; one that is
+// switched off, deactivated or destroyed leaves the next one in charge.
+TEST_F(PathFinderTest, TheActiveFinderIsTheFirstOneSwitchedOn) {
+    EXPECT_EQ(PathFinder::Active(world), finder);
+    GameObject* later = Object("later", {0, 0});
+    later->SetActive(false);
+    auto* second = later->AddComponent<PathFinder>();
+    EXPECT_EQ(PathFinder::Active(world), finder);
+    finder->SetEnabled(false);
+    EXPECT_EQ(PathFinder::Active(world), nullptr) << "the second has never been active";
+    later->SetActive(true);
+    EXPECT_EQ(PathFinder::Active(world), second);
+    finder->SetEnabled(true);
+    EXPECT_EQ(PathFinder::Active(world), finder);
+    world.Destroy(&finder->gameObject());
+    world.Step(0.001);
+    EXPECT_EQ(PathFinder::Active(world), second);
+    world.Destroy(later);
+    world.Step(0.001);
+    EXPECT_EQ(PathFinder::Active(world), nullptr);
+}
+
 TEST_F(PathFinderTest, RescansSeeMovedObstacles) {
     Path before = finder->FindPath({1.5f, 0.5f, 0}, {8.5f, 0.5f, 0});
     ASSERT_TRUE(before);
