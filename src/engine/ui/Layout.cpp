@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -90,6 +91,11 @@ bool IgnoresLayout(const RectTransform& rt) {
 }
 
 }  // namespace LayoutUtility
+
+void LayoutGroup::Awake() { world().Singleton<LayoutControllers>().Add(*this); }
+void LayoutGroup::OnDestroy() { world().Singleton<LayoutControllers>().Remove(*this); }
+void ContentSizeFitter::Awake() { world().Singleton<LayoutControllers>().Add(*this); }
+void ContentSizeFitter::OnDestroy() { world().Singleton<LayoutControllers>().Remove(*this); }
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> out;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRoster.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -63,6 +64,10 @@ float GetFlexibleSize(const RectTransform& rt, int axis);   // 0 when none says
 bool IgnoresLayout(const RectTransform& rt);
 }  // namespace LayoutUtility
 
+// The world's layout groups and fitters, so the layout pass visits only
+// the elements that carry one.
+class LayoutControllers : public ComponentRoster<Component> {};
+
 // Left, right, top, bottom.
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
@@ -111,6 +116,9 @@ public:
 
     // Gathers the children's wishes on an axis (children first).
     virtual void CalculateLayoutInput(int axis) = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
 
 protected:
     struct Totals {
@@ -195,6 +203,9 @@ public:
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
+
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     void Fit(int axis);

@@ -147,37 +147,60 @@ bool On(Component* c) {
     return c->enabled();
 }
 
-// Gathers the groups' wishes on an axis, children first.
-void CalculateInputs(Transform& t, int axis) {
-    GameObject& go = t.gameObject();
-    if (!go.activeInHierarchy()) return;
-    for (Transform* c : t.children()) CalculateInputs(*c, axis);
+// The groups' wishes on an axis, of one element.
+void CalculateInputs(GameObject& go, int axis) {
     std::vector<LayoutGroup*> groups;
     ComponentsOf(go, groups);
     for (LayoutGroup* g : groups)
         if (On(g)) g->CalculateLayoutInput(axis);
 }
 
-// Sizes elements from the root down: an element's fitters size it, then its
-// groups place its children.
-void SetLayouts(Transform& t, int axis) {
-    GameObject& go = t.gameObject();
-    if (!go.activeInHierarchy()) return;
-    if (RectTransform::Of(go)) {
-        std::vector<ILayoutController*> controllers;
-        ComponentsOf(go, controllers);
-        auto run = [&](bool groups) {
-            for (ILayoutController* lc : controllers) {
-                auto* comp = dynamic_cast<Component*>(lc);
-                if (!comp || !On(comp) || (dynamic_cast<LayoutGroup*>(lc) != nullptr) != groups) continue;
-                if (axis == 0) lc->SetLayoutHorizontal();
-                else lc->SetLayoutVertical();
-            }
-        };
-        run(false);
-        run(true);
+// An element's fitters size it, then its groups place its children.
+void SetLayouts(GameObject& go, int axis) {
+    if (!RectTransform::Of(go)) return;
+    std::vector<ILayoutController*> controllers;
+    ComponentsOf(go, controllers);
+    auto run = [&](bool groups) {
+        for (ILayoutController* lc : controllers) {
+            auto* comp = dynamic_cast<Component*>(lc);
+            if (!comp || !On(comp) || (dynamic_cast<LayoutGroup*>(lc) != nullptr) != groups) continue;
+            if (axis == 0) lc->SetLayoutHorizontal();
+            else lc->SetLayoutVertical();
+        }
+    };
+    run(false);
+    run(true);
+}
+
+// An active element with layout components below `top` (or `top` itself),
+// and the sibling indices that lead to it from `top`.
+struct LayoutNode {
+    GameObject* go;
+    std::vector<size_t> path;
+};
+
+// The world's active elements with layout groups or fitters in `top`'s
+// tree, parents before children and siblings in order: the order of a walk
+// down the tree, without walking the elements that have none.
+std::vector<LayoutNode> LayoutNodes(World& world, Transform& top) {
+    std::vector<LayoutNode> nodes;
+    for (Component* c : world.Singleton<LayoutControllers>().all()) {
+        GameObject& go = c->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        LayoutNode n{&go, {}};
+        Transform* t = &go.transform();
+        for (; t != &top && t->parent(); t = t->parent()) {
+            const std::vector<Transform*>& sib = t->parent()->children();
+            n.path.push_back(size_t(std::find(sib.begin(), sib.end(), t) - sib.begin()));
+        }
+        if (t != &top) continue;  // in another tree
+        std::reverse(n.path.begin(), n.path.end());
+        nodes.push_back(std::move(n));
     }
-    for (Transform* c : t.children()) SetLayouts(*c, axis);
+    std::sort(nodes.begin(), nodes.end(), [](const LayoutNode& a, const LayoutNode& b) { return a.path < b.path; });
+    nodes.erase(std::unique(nodes.begin(), nodes.end(), [](const LayoutNode& a, const LayoutNode& b) { return a.go == b.go; }),
+                nodes.end());
+    return nodes;
 }
 
 }  // namespace
@@ -189,9 +212,17 @@ void UICanvas::UpdateLayout() {
         if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply();
         rt.SetSizeDelta(world().Singleton<RenderSystem>().screenSize() / scaleFactor());
     }
+    // Per axis the wishes are gathered from the leaves up, then sizes set from the root down.
+    const std::vector<LayoutNode> down = LayoutNodes(world(), transform());
+    std::vector<LayoutNode> up = down;  // children first, siblings in order
+    std::stable_sort(up.begin(), up.end(), [](const LayoutNode& a, const LayoutNode& b) {
+        auto [ia, ib] = std::mismatch(a.path.begin(), a.path.end(), b.path.begin(), b.path.end());
+        if (ia != a.path.end() && ib != b.path.end()) return *ia < *ib;
+        return ia != a.path.end();  // `a` lies below `b`
+    });
     for (int axis = 0; axis < 2; ++axis) {
-        CalculateInputs(transform(), axis);
-        SetLayouts(transform(), axis);
+        for (const LayoutNode& n : up) CalculateInputs(*n.go, axis);
+        for (const LayoutNode& n : down) SetLayouts(*n.go, axis);
     }
     rt.Apply();
 }

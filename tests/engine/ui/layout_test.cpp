@@ -169,4 +169,32 @@ TEST_F(LayoutTest, AFitterSizesAGroupToItsChildrenAndLayoutRunsOnRequest) {
     EXPECT_FLOAT_EQ(box->height(), 30);
 }
 
+// Groups inside groups, with a plain element between the outer column and
+// the canvas: each row's wishes are known before the column reads them, and
+// the column sizes the rows before they place their own children, all in
+// one pass.
+TEST_F(LayoutTest, NestedGroupsSettleInOnePass) {
+    RectTransform* holder = Box("Holder", 10, 10, 500, 500);
+    RectTransform* box = Box("Column", 0, 0, 10, 10, &holder->gameObject());
+    auto* col = box->gameObject().AddComponent<VerticalLayoutGroup>();
+    col->childForceExpandWidth = col->childForceExpandHeight = false;
+    auto* fit = box->gameObject().AddComponent<ContentSizeFitter>();
+    fit->horizontalFit = fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto row = [&](const char* name, std::vector<Vector2> sizes) {
+        RectTransform* r = Box(name, 0, 0, 1, 1, &box->gameObject());
+        auto* h = r->gameObject().AddComponent<HorizontalLayoutGroup>();
+        h->childControlWidth = h->childControlHeight = false;
+        h->childForceExpandWidth = h->childForceExpandHeight = false;
+        std::vector<RectTransform*> cells;
+        for (Vector2 s : sizes) cells.push_back(Box("Cell", 0, 0, s.x, s.y, &r->gameObject()));
+        return cells;
+    };
+    std::vector<RectTransform*> a = row("A", {{30, 10}, {20, 15}});
+    std::vector<RectTransform*> b = row("B", {{70, 5}});
+    UICanvas::ForceUpdateCanvases(world);
+    EXPECT_TRUE(NearRect(box->screenRect(), {10, 10, 70, 20}));
+    EXPECT_TRUE(NearRect(a[1]->screenRect(), {40, 10, 20, 15}));
+    EXPECT_TRUE(NearRect(b[0]->screenRect(), {10, 25, 70, 5}));
+}
+
 }  // namespace
