@@ -137,11 +137,8 @@ void DamageObject::DetectDamage(engine::Collider2D& target) {
         engine::Vector3 tp = target.transform().position();
         engine::Vector2 from = Position2D(), to{tp.x, tp.y};
         engine::Vector3 point = {tp.x, tp.y, 0};
-        for (const auto& hit : engine::Physics2D::RaycastAll(from, to - from, 10, {collisionMask}))
-            if (hit.collider == &target) {
-                point = {hit.point.x, hit.point.y, 0};
-                break;
-            }
+        if (auto hit = engine::Physics2D::RaycastCollider(target, from, to - from, 10, {collisionMask}))
+            point = {hit.point.x, hit.point.y, 0};
 
         if (IFaction* f = FactionAbove(target); f && f->GetFaction() == Faction::Player) dmg = std::min(2.0f, dmg);
         if (dmg == 0) return;  // a hit of nothing stops the whole detection

@@ -26,6 +26,12 @@ std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float di
     return p ? p->RaycastAll(origin, direction, distance, filter) : std::vector<RaycastHit2D>{};
 }
 
+RaycastHit2D RaycastCollider(const Collider2D& target, Vector2 origin, Vector2 direction, float distance,
+                             QueryFilter filter) {
+    auto* p = Current();
+    return p ? p->RaycastCollider(target, origin, direction, distance, filter) : RaycastHit2D{};
+}
+
 RaycastHit2D Linecast(Vector2 from, Vector2 to, QueryFilter filter) {
     return Raycast(from, to - from, (to - from).magnitude(), filter);
 }

@@ -76,6 +76,10 @@ namespace Physics2D {
 inline constexpr float kMaxCastDistance = 1000.0f;
 RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, QueryFilter filter = {});
 std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, QueryFilter filter = {});
+// The nearest hit of the ray on one collider: RaycastAll's hit of it (its
+// point and distance), without gathering every collider on the way.
+RaycastHit2D RaycastCollider(const Collider2D& target, Vector2 origin, Vector2 direction, float distance,
+                             QueryFilter filter = {});
 // The ray from `from` to `to`.
 RaycastHit2D Linecast(Vector2 from, Vector2 to, QueryFilter filter = {});
 std::vector<RaycastHit2D> LinecastAll(Vector2 from, Vector2 to, QueryFilter filter = {});

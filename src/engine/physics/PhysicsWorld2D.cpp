@@ -1077,6 +1077,41 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir
     return hits;
 }
 
+RaycastHit2D PhysicsWorld2D::RaycastCollider(const Collider2D& target, Vector2 origin, Vector2 direction,
+                                             float distance, QueryFilter filter) {
+    // A shot is found by the origin's overlap alone, among every shot: the full query says it.
+    if (target.shot_) {
+        for (const RaycastHit2D& h : RaycastAll(origin, direction, distance, filter))
+            if (h.collider == &target) return h;
+        return {};
+    }
+    FlushDirty();
+    distance = std::min(distance, Physics2D::kMaxCastDistance);
+    Vector2 d = direction.normalized();
+    if (!(distance > 0) || d.sqrMagnitude() == 0 || !Accepts(target, filter)) return {};
+    // Each of its shapes as the engine's ray meets it, the nearest kept.
+    b2RayCastInput in;
+    in.p1 = ToB2(origin);
+    in.p2 = ToB2(origin + d * distance);
+    in.maxFraction = 1;
+    RaycastHit2D best;
+    bool inside = false;
+    for (b2Fixture* f : target.fixtures_) {
+        inside = inside || f->TestPoint(in.p1);
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2RayCastOutput out;
+            if (!f->RayCast(&out, in, child)) continue;
+            if (best.collider && !(out.fraction < best.fraction)) continue;
+            b2Vec2 point = (1.0f - out.fraction) * in.p1 + out.fraction * in.p2;
+            best = {const_cast<Collider2D*>(&target), FromB2(point), FromB2(out.normal), out.fraction * distance,
+                    out.fraction};
+        }
+    }
+    // A shape holding the origin is hit there (the engine's ray skips it).
+    if (inside && !(best.collider && best.distance == 0)) best = {const_cast<Collider2D*>(&target), origin, -d, 0, 0};
+    return best;
+}
+
 // The nearest hit alone: the engine's ray is clipped at each hit it reports,
 // so it visits far fewer shapes than collecting every hit would.
 RaycastHit2D PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance, QueryFilter filter) {

@@ -37,6 +37,8 @@ public:
 
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, QueryFilter filter = {});
     std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, QueryFilter filter = {});
+    RaycastHit2D RaycastCollider(const Collider2D& target, Vector2 origin, Vector2 direction, float distance,
+                                 QueryFilter filter = {});
     std::vector<RaycastHit2D> CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
                                             QueryFilter filter = {});
     RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, QueryFilter filter = {});

@@ -68,6 +68,47 @@ TEST_F(CastTest, RayFindsTheNearestHitThatPassesTheFilter) {
     EXPECT_EQ(start.distance, 0);
 }
 
+// The ray on one collider says what the ray on all says of it: for rays that
+// cross it, start inside it, stop short, or pass a filter that leaves it out,
+// and for a shot (found only where the ray starts inside it).
+TEST_F(CastTest, TheRayOnOneColliderIsTheFullRaysHitOfIt) {
+    GameObject* ball = Object("ball", {3, 1.5f}, "Default");
+    Circle(ball, 0.5f);
+    Box(ball, {0.4f, 2.0f});  // two shapes on one object
+    GameObject* shot = Object("shot", {6, 0}, "Default");
+    shot->AddComponent<ShotCollider2D>()->SetRadius(0.3f);
+    struct Ray {
+        Vector2 from, dir;
+        float length;
+        QueryFilter filter;
+    };
+    const Ray rays[] = {
+        {{0, 0}, {1, 0}, 10, {}},
+        {{0, 1.4f}, {1, 0.05f}, 10, {}},
+        {{2, 0}, {1, 0}, 10, {kAllLayers, Triggers::Ignore}},
+        {{3, 1.5f}, {-1, -1}, 10, {}},
+        {{0, 0}, {1, 0}, 1.2f, {}},
+        {{0, 0}, {1, 0}, 10, {Layers::GetMask({"Terrain"})}},
+        {{6.1f, 0}, {0, 1}, 10, {}},
+        {{5, 5}, {0, 0}, 10, {}},
+    };
+    for (const Ray& r : rays)
+        for (Collider2D* target : world.FindObjectsOfType<Collider2D>()) {
+            RaycastHit2D want{};
+            for (const RaycastHit2D& h : Physics2D::RaycastAll(r.from, r.dir, r.length, r.filter))
+                if (h.collider == target) {
+                    want = h;
+                    break;
+                }
+            RaycastHit2D got = Physics2D::RaycastCollider(*target, r.from, r.dir, r.length, r.filter);
+            const std::string what = target->gameObject().name() + " from " + std::to_string(r.from.x) + "," +
+                                     std::to_string(r.from.y);
+            EXPECT_EQ(got.collider, want.collider) << what;
+            EXPECT_EQ(got.point, want.point) << what;
+            EXPECT_EQ(got.distance, want.distance) << what;
+        }
+}
+
 TEST_F(CastTest, AllHitsComeNearestFirstOncePerCollider) {
     auto hits = Physics2D::RaycastAll({0, 0}, {1, 0}, 10);
     std::vector<std::string> names;
