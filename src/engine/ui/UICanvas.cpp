@@ -187,13 +187,12 @@ std::vector<LayoutNode> LayoutNodes(World& world, Transform& top) {
     for (Component* c : world.Singleton<LayoutControllers>().all()) {
         GameObject& go = c->gameObject();
         if (!go.activeInHierarchy()) continue;
+        if (!go.transform().IsChildOf(top)) continue;  // in another tree
         LayoutNode n{&go, {}};
-        Transform* t = &go.transform();
-        for (; t != &top && t->parent(); t = t->parent()) {
+        for (Transform* t = &go.transform(); t != &top; t = t->parent()) {
             const std::vector<Transform*>& sib = t->parent()->children();
             n.path.push_back(size_t(std::find(sib.begin(), sib.end(), t) - sib.begin()));
         }
-        if (t != &top) continue;  // in another tree
         std::reverse(n.path.begin(), n.path.end());
         nodes.push_back(std::move(n));
     }
