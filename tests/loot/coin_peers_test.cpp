@@ -10,13 +10,16 @@
 #include "app/RangeScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/BuildPaths.h"
+#include "engine/core/Template.h"
 #include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/INetworkManager.h"
+#include "frame/effects/Followers.h"
 #include "frame/services/SFXManager.h"
+#include "loot/ConsumableItem.h"
 #include "loot/Coin.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
@@ -79,6 +82,15 @@ protected:
         return n;
     }
 
+    // Whether a pooled effect of that name follows the player on this peer.
+    static bool ShowsEffect(engine::World& w, game::PlayerObject* p, const std::string& fx) {
+        engine::WorldScope scope(w);
+        for (game::FollowTarget* f : w.FindObjectsOfType<game::FollowTarget>())
+            if (f->target.get() == &p->Center().gameObject() && f->gameObject().name().find(fx) != std::string::npos)
+                return true;
+        return false;
+    }
+
     testing_support::TwoPeers peers;
     game::PlayerObject* hostsPlayer = nullptr;
     game::PlayerObject* guestsPlayer = nullptr;
@@ -131,6 +143,25 @@ TEST_F(CoinPeers, AHostCoinFallsOnBothPeersAndIsCollectedOnceByTheHostsPlayer) {
     peers.OnGuest([&] { EXPECT_TRUE(peers.guest.Singleton<game::CoinList>().coins.empty()); });
     peers.Step(30);
     EXPECT_EQ(peers.OnHost([&] { return hostsPlayer->Coin(); }), coinsBefore + 10) << "collected once";
+}
+
+TEST_F(CoinPeers, AShieldTakenAtItsMaximumIsGoneAndShownOnBothPeers) {
+    const float shieldMax = peers.OnHost([&] { return guestsPlayer->ShieldMax(); });
+    peers.OnHost([&] { guestsPlayer->SetCurrentShield(shieldMax); });
+    game::HealShieldItem* battery = peers.OnHost([&] {
+        engine::GameObject* go = peers.host.Instantiate(*engine::Resources::Load("Item/HealShieldItem"));
+        game::INetworkManager::Instance()->Spawn(go, game::kNoConnection);
+        return go->GetComponent<game::HealShieldItem>();
+    });
+    peers.Step(3);
+    ASSERT_TRUE(Copy(battery));
+    peers.OnHost([&] { EXPECT_TRUE(guestsPlayer->GetLoot(&battery->gameObject())); });
+    peers.Step(3);
+    EXPECT_FALSE(peers.OnHost([&] { return battery->gameObject().activeSelf(); }));
+    EXPECT_FALSE(Copy(battery)) << "hidden on the guest too";
+    EXPECT_FLOAT_EQ(peers.OnHost([&] { return guestsPlayer->CurrentShield(); }), shieldMax);
+    EXPECT_TRUE(ShowsEffect(peers.host, guestsPlayer, "FX_GetShield"));
+    EXPECT_TRUE(ShowsEffect(peers.guest, Copy(guestsPlayer), "FX_GetShield"));
 }
 
 }  // namespace
