@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/RangePeersSession.h"
 #include "app/RangeScene.h"
 #include "damage/Bullet.h"
 #include "engine/core/BuildPaths.h"
@@ -37,20 +38,10 @@ namespace Pad = engine::JoystickElement;
 class RangePeers : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
-        for (engine::World* w : {&peers.host, &peers.guest}) {
-            engine::WorldScope scope(*w);
-            if (w == &peers.guest) pad = &w->Singleton<engine::InputManager>().AddVirtualController();
-            w->scenes().LoadScene("WeaponRange");
-            game::GameManager::Managers();
-        }
-        peers.hostManager = peers.OnHost([] { return game::KTNetworkManager::Instance(); });
-        peers.guestManager = peers.OnGuest([] { return game::KTNetworkManager::Instance(); });
-        ASSERT_TRUE(peers.hostManager && peers.guestManager);
-        peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
-        peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
+        ASSERT_TRUE(app_test::OpenRange(peers, [&](engine::World& w) {
+            if (&w == &peers.guest) pad = &w.Singleton<engine::InputManager>().AddVirtualController();
+        }));
         // Alpha is made as the host's session starts; the guest joins after.
-        peers.hostManager->maxConnections = std::max(peers.hostManager->maxConnections, 2);
         ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
         ASSERT_TRUE(peers.StepUntil([&] {
             return peers.OnHost([&] {

@@ -7,11 +7,10 @@
 
 #include <algorithm>
 
+#include "app/RangePeersSession.h"
 #include "app/RangeScene.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/BuildPaths.h"
 #include "engine/core/Template.h"
-#include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
@@ -32,18 +31,7 @@ using engine::Vector3;
 class CoinPeers : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
-        for (engine::World* w : {&peers.host, &peers.guest}) {
-            engine::WorldScope scope(*w);
-            w->scenes().LoadScene("WeaponRange");
-            game::GameManager::Managers();
-        }
-        peers.hostManager = peers.OnHost([] { return game::KTNetworkManager::Instance(); });
-        peers.guestManager = peers.OnGuest([] { return game::KTNetworkManager::Instance(); });
-        ASSERT_TRUE(peers.hostManager && peers.guestManager);
-        peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
-        peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
-        peers.hostManager->maxConnections = std::max(peers.hostManager->maxConnections, 2);
+        ASSERT_TRUE(app_test::OpenRange(peers));
         ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
         ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
         ASSERT_TRUE(peers.StepUntil([&] {
