@@ -58,16 +58,9 @@ protected:
             return conn && conn->isReady() && peers.guestClient().ready();
         }));
         // Alpha for the host's player, ponpon for the guest's connection.
-        ASSERT_TRUE(peers.StepUntil([&] {
-            return peers.OnHost([&] {
-                auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
-                return keeper && keeper->Players().size() == 2;
-            });
-        }));
-        peers.OnHost([&] {
-            for (game::PlayerObject* p : peers.host.FindObjectOfType<app::RangeKeeper>()->Players())
-                (p->Key() == "player_ponpon" ? hostPonpon : hostAlpha) = p;
-        });
+        const app_test::RangePlayers made = app_test::WaitForRangePlayers(peers);
+        hostAlpha = made.alpha;
+        hostPonpon = made.ponpon;
         ASSERT_TRUE(hostPonpon && hostAlpha);
         ASSERT_TRUE(peers.StepUntil([&] { return Copy(hostPonpon) && Copy(hostAlpha); }));
         peers.Step(10);

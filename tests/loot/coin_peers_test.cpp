@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/RangePeersSession.h"
-#include "app/RangeScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Template.h"
 #include "engine/net/NetworkIdentity.h"
@@ -34,16 +33,9 @@ protected:
         ASSERT_TRUE(app_test::OpenRange(peers));
         ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
         ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
-        ASSERT_TRUE(peers.StepUntil([&] {
-            return peers.OnHost([&] {
-                auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
-                return keeper && keeper->Players().size() == 2;
-            });
-        }));
-        peers.OnHost([&] {
-            for (game::PlayerObject* p : peers.host.FindObjectOfType<app::RangeKeeper>()->Players())
-                (p->Key() == "player_ponpon" ? guestsPlayer : hostsPlayer) = p;
-        });
+        const app_test::RangePlayers made = app_test::WaitForRangePlayers(peers);
+        hostsPlayer = made.alpha;
+        guestsPlayer = made.ponpon;
         ASSERT_TRUE(hostsPlayer && guestsPlayer);
         ASSERT_TRUE(peers.StepUntil([&] { return Copy(hostsPlayer) && Copy(guestsPlayer); }));
         peers.Step(10);
