@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <set>
 
-#include "app/RangePeersSession.h"
 #include "app/RangeScene.h"
 #include "damage/Bullet.h"
 #include "engine/core/BuildPaths.h"
@@ -25,6 +24,7 @@
 #include "hud/UIPlayerHUD.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
+#include "support/RangeSession.h"
 #include "support/TwoPeers.h"
 #include "ui/UIManager.h"
 #include "weapons/RangedWeapon.h"
@@ -38,29 +38,28 @@ namespace Pad = engine::JoystickElement;
 class RangePeers : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app_test::OpenRange(peers, [&](engine::World& w) {
-            if (&w == &peers.guest) pad = &w.Singleton<engine::InputManager>().AddVirtualController();
-        }));
+        engine::BuildPaths::UseDefaultResourcePaths();
         // Alpha is made as the host's session starts; the guest joins after.
-        ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
+        testing_support::StartRangeSession(
+            peers, {[&](engine::World& w) {
+                        if (&w == &peers.guest) pad = &w.Singleton<engine::InputManager>().AddVirtualController();
+                    },
+                    [&] {
+                        hostAlpha = peers.host.FindObjectOfType<app::RangeKeeper>()->Players().front();
+                        BeforeTheGuestJoins();
+                    }});
+        if (HasFatalFailure()) return;
+        // Alpha for the host's player, ponpon for the guest's connection.
         ASSERT_TRUE(peers.StepUntil([&] {
             return peers.OnHost([&] {
                 auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
-                return keeper && !keeper->Players().empty();
+                return keeper && keeper->Players().size() == 2;
             });
         }));
-        peers.OnHost([&] { hostAlpha = peers.host.FindObjectOfType<app::RangeKeeper>()->Players().front(); });
-        peers.OnHost([&] { BeforeTheGuestJoins(); });
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
-        ASSERT_TRUE(peers.StepUntil([&] {
-            auto conn = peers.guestConnection();
-            return conn && conn->isReady() && peers.guestClient().ready();
-        }));
-        // Alpha for the host's player, ponpon for the guest's connection.
-        const app_test::RangePlayers made = app_test::WaitForRangePlayers(peers);
-        hostAlpha = made.alpha;
-        hostPonpon = made.ponpon;
+        peers.OnHost([&] {
+            for (game::PlayerObject* p : peers.host.FindObjectOfType<app::RangeKeeper>()->Players())
+                (p->Key() == "player_ponpon" ? hostPonpon : hostAlpha) = p;
+        });
         ASSERT_TRUE(hostPonpon && hostAlpha);
         ASSERT_TRUE(peers.StepUntil([&] { return Copy(hostPonpon) && Copy(hostAlpha); }));
         peers.Step(10);

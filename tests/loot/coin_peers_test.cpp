@@ -6,21 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
-#include "app/RangePeersSession.h"
+#include "app/RangeScene.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/BuildPaths.h"
 #include "engine/core/Template.h"
 #include "engine/net/NetworkIdentity.h"
-#include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
+#include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/INetworkManager.h"
-#include "frame/effects/Followers.h"
 #include "frame/services/SFXManager.h"
-#include "loot/ConsumableItem.h"
 #include "loot/Coin.h"
-#include "net/KTNetworkManager.h"
+#include "loot/ConsumableItem.h"
 #include "player/PlayerObject.h"
+#include "support/RangeSession.h"
 #include "support/TwoPeers.h"
 
 namespace {
@@ -30,12 +31,18 @@ using engine::Vector3;
 class CoinPeers : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app_test::OpenRange(peers));
-        ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
-        ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
-        const app_test::RangePlayers made = app_test::WaitForRangePlayers(peers);
-        hostsPlayer = made.alpha;
-        guestsPlayer = made.ponpon;
+        engine::BuildPaths::UseDefaultResourcePaths();
+        testing_support::StartRangeSession(peers);
+        if (HasFatalFailure()) return;
+        // Alpha is the host's player, ponpon the guest's.
+        auto players = [&] {
+            auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
+            return keeper ? keeper->Players() : std::vector<game::PlayerObject*>{};
+        };
+        ASSERT_TRUE(peers.StepUntil([&] { return peers.OnHost([&] { return players().size() == 2; }); }));
+        peers.OnHost([&] {
+            for (game::PlayerObject* p : players()) (p->Key() == "player_ponpon" ? guestsPlayer : hostsPlayer) = p;
+        });
         ASSERT_TRUE(hostsPlayer && guestsPlayer);
         ASSERT_TRUE(peers.StepUntil([&] { return Copy(hostsPlayer) && Copy(guestsPlayer); }));
         peers.Step(10);
