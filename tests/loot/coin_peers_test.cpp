@@ -13,6 +13,7 @@
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Template.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/render/Renderer.h"
 #include "frame/GlobalConstant.h"
 #include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
@@ -112,6 +113,9 @@ TEST_F(CoinPeers, AHostCoinFallsOnBothPeersAndIsCollectedOnceByTheHostsPlayer) {
     ASSERT_TRUE(peers.OnHost([&] { return coin->isDropEnd; }));
     const Vector3 rest = peers.OnHost([&] { return coin->transform().position(); });
     EXPECT_LT(Vector3::Distance(rest, peers.OnGuest([&] { return copy->transform().position(); })), 0.01f);
+    // Drawn in "FX" while it flies, in its final layer on both peers once it lies.
+    EXPECT_EQ(peers.OnHost([&] { return coin->sr->sortingLayerName(); }), "Default");
+    EXPECT_EQ(peers.OnGuest([&] { return copy->sr->sortingLayerName(); }), "Default");
     EXPECT_EQ(CoinSounds(peers.host), 0);
     EXPECT_EQ(CoinSounds(peers.guest), 0);
 
