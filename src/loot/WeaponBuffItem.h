@@ -33,7 +33,10 @@ public:
     // Host: the card of the row's Key at level 1, shown on every peer.
     void Setup(const WeaponBuffDefine& define);
     void RpcSetup(const std::string& className, const std::string& info);
-    std::optional<std::string> Info() const override { return info_weaponBuff; }
+    // The card's description; none before it is set up.
+    std::optional<std::string> Info() const override {
+        return info_weaponBuff.empty() ? std::nullopt : std::optional<std::string>(info_weaponBuff);
+    }
     void OnLoot(IWeaponHolder& host) override;
 
     // Host, on each merge the pick-up causes: the panel on every peer.
