@@ -71,6 +71,10 @@ TEST_F(ItemContentTest, EveryItemRowNamesATemplateOfItsIdThatStartsOffTheFloor) 
     ASSERT_TRUE(config);
     ASSERT_GE(config->Item.size(), 5u);
     for (const ItemDefine& row : config->Item) {
+        // Ids name one template across the tables, a weapon winning a tie:
+        // an item sharing a weapon's id would come out as that weapon.
+        for (const WeaponDefine& weapon : config->Weapon)
+            EXPECT_NE(weapon.ID, row.ID) << row.Prefab << " shares its id with " << weapon.Key;
         engine::GameObject* go = Make("Item/" + row.Prefab);
         ASSERT_TRUE(go) << row.Prefab;
         auto* item = go->GetComponent<Item>();
