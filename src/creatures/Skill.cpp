@@ -1,6 +1,7 @@
 #include "creatures/Skill.h"
 
 #include "creatures/CreatureObject.h"
+#include "frame/GlobalConstant.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ void SkillHealHp::Cast() {
     CreatureObject* c = target.get();
     if (!c) return;
     c->HealHp(healValue);
-    c->RpcAttachFollowFX("FX_Healing");
+    c->RpcAttachFollowFX(std::string(GlobalConstant::KeyFXHeal));
 }
 
 SkillHealShield::SkillHealShield(CreatureObject* t) : target(engine::MakeRef(t)) {}
@@ -19,7 +20,7 @@ void SkillHealShield::Cast() {
     CreatureObject* c = target.get();
     if (!c) return;
     c->HealShield(1);
-    c->RpcAttachFollowFX("FX_GetShield");
+    c->RpcAttachFollowFX(std::string(GlobalConstant::KeyFXGetShield));
 }
 
 }  // namespace game
