@@ -86,10 +86,9 @@ std::optional<engine::Vector3Int> ReadCell(const Json& node) {
     if (!node.is_array() || node.size() != 3) return std::nullopt;
     int v[3];
     for (size_t i = 0; i < 3; ++i) {
-        if (!node[i].is_number_integer()) return std::nullopt;
-        const int64_t n = node[i].get<int64_t>();
-        if (n < INT_MIN || n > INT_MAX) return std::nullopt;
-        v[i] = int(n);
+        const std::optional<int> n = LootManager::WholeNumber(node[i]);
+        if (!n) return std::nullopt;
+        v[i] = *n;
     }
     return engine::Vector3Int{v[0], v[1], v[2]};
 }
@@ -111,6 +110,13 @@ Json CellJson(engine::Vector3Int p) { return Json::array({p.x, p.y, p.z}); }
 }  // namespace
 
 // --- life --------------------------------------------------------------------------------------
+
+std::optional<int> LootManager::WholeNumber(const Json& node) {
+    if (!node.is_number()) return std::nullopt;
+    const double v = node.get<double>();
+    if (!std::isfinite(v) || v != std::floor(v) || v < double(INT_MIN) || v > double(INT_MAX)) return std::nullopt;
+    return int(v);
+}
 
 int LootManager::CeilProduct(float multiplier, int value) {
     const float product = multiplier * float(value);
@@ -156,7 +162,7 @@ void LootManager::Reset() {
     UpgradeCore = 1;
     UpgradeMoney = DefaultUpgradeMoney();
     ResetMonumentItem();
-    ClearLootObject();
+    ClearHolders();
 }
 
 void LootManager::SetLootLevel(int value) { upgradeLoot = std::clamp(value, 1, 4); }
@@ -426,7 +432,9 @@ void LootManager::RemoveLootObject(engine::GameObject* lootObject, bool isDontDe
     }
 }
 
-void LootManager::ClearLootObject() {
+void LootManager::ClearLootObject() { ClearHolders(); }
+
+void LootManager::ClearHolders() {
     if (IsNetworkServer())
         if (IClientManager* c = IClientManager::Instance()) c->RpcClearLootObject();
     for (const auto& [cell, holder] : lootList)
@@ -488,9 +496,8 @@ std::unique_ptr<LootManager> LootManager::Read(const Json& json) {
         return m;
     }
     const Json& level = JsonMember(json, "UpgradeLoot");
-    if (level.is_number_integer()) {
-        const int64_t v = level.get<int64_t>();
-        m->SetLootLevel(int(std::clamp<int64_t>(v, 1, 4)));
+    if (const std::optional<int> v = WholeNumber(level)) {
+        m->SetLootLevel(*v);
     } else {
         engine::Log::Warning("LootManager: stored UpgradeLoot {} is not a whole number; 1 is used", level.dump());
     }

@@ -47,6 +47,9 @@ public:
     // The ceiling of a product, taken in float so that 1.2f x 35 gives 42
     // (widened to double it would be 42.0000017, and 43).
     static int CeilProduct(float multiplier, int value);
+    // A whole number of the record (the run file keeps every number as a
+    // double), or nothing when the node is not one or is out of int range.
+    static std::optional<int> WholeNumber(const Json& node);
 
     LootManager();
     ~LootManager() override;
@@ -163,6 +166,8 @@ private:
     // Made floor loot: its LootObject switched on.
     static void MakeFloorLoot(engine::GameObject* go);
     engine::Transform* MakeLootParent();
+    // ClearLootObject's work; Reset uses it too.
+    void ClearHolders();
     void RemoveLootParent();
 
     EventDispatcher::Subscription onMonsterDeadBefore_, onCoinDrop_, onCoreDrop_, onGamePrepair_, onGameEnd_;

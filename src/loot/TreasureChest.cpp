@@ -219,6 +219,10 @@ void TreasureChest::RpcDropLootBody(engine::GameObject* loot, engine::Vector3 en
 }
 
 void TreasureChest::RpcDropLootFXBody() {
+    // The host took the opened chest out of its room's holder; a guest does
+    // the same, so both peers' holders hold the same loot.
+    if (!HostSide())
+        if (LootManager* loot = Loot()) loot->RemoveLootObject(&gameObject(), true);
     PoolManager* pool = PoolManager::SharedInstance();
     if (!pool) return;
     engine::GameObject* fx = nullptr;
@@ -257,13 +261,8 @@ namespace {
 int StoredDrop(const Json& json, const char* member) {
     const Json& node = JsonMember(json, member);
     if (IsNothing(node)) return 0;
-    if (node.is_number_integer() || node.is_number_unsigned()) {
-        const int64_t v = node.get<int64_t>();
-        if (v >= 0 && v <= TreasureChest::kMaxStoredDrop) return int(v);
-    } else if (node.is_number_float()) {
-        const double v = node.get<double>();
-        if (v >= 0 && v <= TreasureChest::kMaxStoredDrop) return int(v);
-    }
+    if (const std::optional<int> v = LootManager::WholeNumber(node); v && *v >= 0 && *v <= TreasureChest::kMaxStoredDrop)
+        return *v;
     engine::Log::Warning("TreasureChest: stored {} {} is not 0 to {}; the chest drops none", member, node.dump(),
                          TreasureChest::kMaxStoredDrop);
     return 0;
@@ -276,8 +275,7 @@ TreasureChest* TreasureChest::Deserialize(const Json& json, LootManager& reader)
         engine::Log::Warning("TreasureChest: a stored chest is not an object; it is left out");
         return nullptr;
     }
-    const Json& typeNode = JsonMember(json, "ChestType");
-    const ChestType type = typeNode.is_number() ? ChestType(JsonToInt(typeNode)) : ChestType::Normal;
+    const ChestType type = ChestType(LootManager::WholeNumber(JsonMember(json, "ChestType")).value_or(0));
     const engine::Template* prefab = engine::Resources::Load(TemplateOf(type));
     PoolManager* pool = PoolManager::SharedInstance();
     engine::GameObject* go = prefab && pool ? pool->TakeOutEntity(*prefab, 1, false) : nullptr;
@@ -294,7 +292,7 @@ TreasureChest* TreasureChest::Deserialize(const Json& json, LootManager& reader)
     if (list.is_array()) {
         for (const Json& entry : list) {
             // No game state puts a chest into a chest; an edited save could nest them without end.
-            if (entry.is_object() && JsonMember(entry, "Type").is_number() && JsonToInt(JsonMember(entry, "Type")) == 5) {
+            if (entry.is_object() && LootManager::WholeNumber(JsonMember(entry, "Type")) == 5) {
                 engine::Log::Warning("TreasureChest: a chest stored inside a chest is left out");
                 continue;
             }
