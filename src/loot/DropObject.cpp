@@ -42,9 +42,14 @@ const auto fields = engine::ComponentFields<DropObject>("DropObject")
 // The wall check sweeps a circle this wide along the ground motion.
 constexpr float kWallRadius = 0.3f;
 
-engine::Vector3 TurnInPlane(engine::Vector3 v, float degrees) {
-    return engine::Quaternion::Euler({0, 0, degrees}) * v;
+// A turn about the screen axis, built directly: it runs for every drop on
+// every step.
+engine::Quaternion AboutScreenAxis(float degrees) {
+    const float half = degrees * engine::Mathf::Deg2Rad * 0.5f;
+    return {0, 0, std::sin(half), std::cos(half)};
 }
+
+engine::Vector3 TurnInPlane(engine::Vector3 v, float degrees) { return AboutScreenAxis(degrees) * v; }
 
 }  // namespace
 
@@ -99,7 +104,7 @@ void DropObject::DropStep() {
         }
         ChangeSortingOrder();
     }
-    transform().SetRotation(transform().rotation() * engine::Quaternion::Euler({0, 0, angle}));
+    transform().SetRotation(transform().rotation() * AboutScreenAxis(angle));
 
     const engine::Vector2 dir = direction.xy();
     if (speed > 0 && dir.sqrMagnitude() > 0) {

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "frame/ports/IDropObject.h"
 
 namespace engine {
 class LookRenderer;
@@ -21,7 +22,7 @@ namespace game {
 
 class SoundMod;
 
-class DropObject : public engine::NetworkBehaviour {
+class DropObject : public engine::NetworkBehaviour, public IDropObject {
 public:
     // --- fields, in declaration order --------------------------------------------------
     bool onlyServer = false;      // the motion runs on the host only
@@ -53,7 +54,7 @@ public:
     // Creation, on every peer: finds the renderer and its first layer.
     void Awake() override;
     // Launches the drop from where the object stands now.
-    virtual void SetDirection(engine::Vector3 direction);
+    void SetDirection(engine::Vector3 direction) override;
     // Ends the drop: the motion stops here.
     virtual void End();
     // One step of the motion, on every peer (host only with onlyServer).
