@@ -36,15 +36,6 @@ const ManagerClasses::Registration reg("LootManager", [] { return std::make_uniq
 // Without a session a world takes the host's path; a guest only follows.
 bool HostSide() { return !IsNetworkGuest(); }
 
-void SpawnOnNetwork(engine::GameObject* go) {
-    if (go && IsNetworkServer()) INetworkManager::Instance()->Spawn(go, kNoConnection);
-}
-
-const DataManager* Data() { return GameManager::GetManager<DataManager>(); }
-const Config* Tables() {
-    const DataManager* d = Data();
-    return d && d->config ? d->config.get() : nullptr;
-}
 LogicManager* Logic() { return GameManager::GetManager<LogicManager>(); }
 
 // The connection object's broadcasts, or the same change made here when
@@ -188,6 +179,17 @@ void LootManager::RemoveLootParent() {
     lootList.clear();
 }
 
+void LootManager::Spawn(engine::GameObject* go) {
+    if (go && IsNetworkServer()) INetworkManager::Instance()->Spawn(go, kNoConnection);
+}
+
+const DataManager* LootManager::Data() { return GameManager::GetManager<DataManager>(); }
+
+const Config* LootManager::Tables() {
+    const DataManager* d = Data();
+    return d && d->config ? d->config.get() : nullptr;
+}
+
 void LootManager::MakeFloorLoot(engine::GameObject* go) {
     if (!go) return;
     if (auto* loot = go->GetComponent<LootObject>()) loot->SetEnabled(true);
@@ -269,7 +271,7 @@ Weapon* LootManager::GenerateLevelWeapon(int minOffsetLevel, int maxOffsetLevel,
         engine::Log::Warning("LootManager: weapon {} has no weapon template; nothing is made", id);
         return nullptr;
     }
-    SpawnOnNetwork(go);
+    Spawn(go);
     const float r = random.value();
     weapon->SetInitalStarRate(r < 0.4f ? 0 : r < 0.7f ? 1 : r < 0.9f ? 2 : 3);
     AddLootObject(go);
@@ -310,7 +312,7 @@ Weapon* LootManager::GenerateBossWeapon(LevelCategory level) {
         engine::Log::Warning("LootManager: boss weapon {} has no weapon template; nothing is made", row->ID);
         return nullptr;
     }
-    SpawnOnNetwork(go);
+    Spawn(go);
     AddLootObject(go);
     return weapon;
 }
@@ -330,7 +332,7 @@ engine::GameObject* LootManager::GenerateChest(ChestType chestType, int offsetLe
         if (go) pool->PutBackEntity(go);
         return nullptr;
     }
-    SpawnOnNetwork(go);
+    Spawn(go);
 
     auto weapon = [&]() -> engine::GameObject* {
         Weapon* wp = GenerateWeaponLoot(offsetLevelMin, offsetLevelMax, addID);

@@ -33,6 +33,8 @@ class Transform;
 
 namespace game {
 
+class Config;
+class DataManager;
 class RoomNode;
 class TreasureChest;
 class Weapon;
@@ -163,6 +165,11 @@ public:
     std::vector<std::string> monumentItemList;
 
 private:
+    // Spawned on the network when this peer hosts.
+    static void Spawn(engine::GameObject* go);
+    static const DataManager* Data();
+    // The static tables, or nothing before they are read.
+    static const Config* Tables();
     // Made floor loot: its LootObject switched on.
     static void MakeFloorLoot(engine::GameObject* go);
     engine::Transform* MakeLootParent();

@@ -37,15 +37,6 @@
 namespace game {
 namespace {
 
-void SpawnOnNetwork(engine::GameObject* go) {
-    if (go && IsNetworkServer()) INetworkManager::Instance()->Spawn(go, kNoConnection);
-}
-
-const DataManager* Data() { return GameManager::GetManager<DataManager>(); }
-const Config* Tables() {
-    const DataManager* d = Data();
-    return d && d->config ? d->config.get() : nullptr;
-}
 
 void Play3DSoundEverywhere(std::string_view key, engine::Vector3 pos) {
     if (IClientManager* c = IClientManager::Instance()) c->RpcPlay3DSound(std::string(key), pos);
@@ -93,7 +84,7 @@ engine::GameObject* LootManager::GenerateItem(int lootId) {
         return nullptr;
     }
     engine::GameObject* go = w->Instantiate(*prefab);
-    SpawnOnNetwork(go);
+    Spawn(go);
     AddLootObject(go);
     return go;
 }
@@ -108,7 +99,7 @@ engine::GameObject* LootManager::GenerateItem(const std::string& prefabName, boo
     // The template is the item's own: made straight from it rather than
     // through its id's row, which names the same template.
     engine::GameObject* go = w->Instantiate(*prefab);
-    SpawnOnNetwork(go);
+    Spawn(go);
     AddLootObject(go);
     if (isLoot) MakeFloorLoot(go);
     return go;
@@ -228,7 +219,7 @@ engine::GameObject* LootManager::GenerateChestPet(const std::string& key, bool i
     }
     engine::GameObject* go = pool->TakeOutEntity(*prefab, 1, false);
     if (!go) return nullptr;
-    SpawnOnNetwork(go);
+    Spawn(go);
     if (isLoot) {
         MakeFloorLoot(go);
         auto* loot = go->GetComponent<LootObject>();
@@ -285,7 +276,7 @@ engine::GameObject* LootManager::GenerateMonumentItem(const std::function<bool(c
     const engine::Template* prefab = engine::Resources::Load(picked);
     if (!prefab) return nullptr;
     engine::GameObject* go = w->Instantiate(*prefab);
-    SpawnOnNetwork(go);
+    Spawn(go);
     AddLootObject(go);
     if (canLoot) MakeFloorLoot(go);
     return go;
@@ -309,7 +300,7 @@ void LootManager::DropCoin(int value, engine::Vector2 pos, std::optional<engine:
                 if (isDropFromPlayer) coin->DropByPlayer(at);
                 else coin->Drop(at, Flat(direction));
             }
-            SpawnOnNetwork(go);
+            Spawn(go);
             if (auto* fade = go->GetComponent<AutoFlashOut>()) fade->SetEnabled(IsMoneyFlashOut);
         };
         for (int i = 0; i < gold; ++i) drop(GlobalConstant::KeyCoinGold);
@@ -327,7 +318,7 @@ void LootManager::DropCore(int value, engine::Vector2 pos, std::optional<engine:
         engine::GameObject* go = pool->GetEntity(GlobalConstant::KeyCore);
         if (!go) continue;
         if (auto* core = go->GetComponent<BossCore>()) core->Drop(at, Flat(direction));
-        SpawnOnNetwork(go);
+        Spawn(go);
         Play3DSoundEverywhere(GlobalConstant::KeySoundDropMoney, at);
     }
 }

@@ -121,6 +121,43 @@ inline std::unique_ptr<Config> LootTables() {
     return c;
 }
 
+// The templates the generators load, as the game's have them: a look, the
+// kind's component and floor loot switched off.
+inline void BuildGun(engine::GameObject& go, const WeaponDefine& row) {
+    go.AddComponent<engine::NetworkIdentity>();
+    go.AddComponent<engine::LookRenderer>();
+    auto* gun = go.AddComponent<NormalRangedWeapon>();
+    gun->id = row.ID;
+    gun->keyName = row.Key;
+    go.AddComponent<LootObject>()->SetEnabled(false);
+}
+template <class T, int Id>
+void BuildItem(engine::GameObject& go) {
+    go.AddComponent<engine::NetworkIdentity>();
+    go.AddComponent<engine::LookRenderer>();
+    go.AddComponent<T>()->id = Id;
+    go.AddComponent<LootObject>()->SetEnabled(false);
+}
+inline void BuildPet(engine::GameObject& go) {
+    go.AddComponent<engine::NetworkIdentity>();
+    go.AddComponent<engine::LookRenderer>();
+    go.AddComponent<fakes::Creature>()->key = "loot_pet";
+    go.AddComponent<PetItem>();
+    go.AddComponent<LootObject>()->SetEnabled(false);
+    go.AddComponent<DynamicY>();
+}
+struct LootTemplate {
+    const char* path;
+    void (*build)(engine::GameObject&);
+};
+inline std::vector<LootTemplate> LootTemplates() {
+    return {{"Item/Candy", &BuildItem<HealItem, kCandyId>},
+            {"Item/HealShieldItem", &BuildItem<HealShieldItem, kShieldId>},
+            {"Item/AddBuffCountItem", &BuildItem<AddBuffCountItem, kSlotItemId>},
+            {"Item/ItemWeaponBuff", &BuildItem<WeaponBuffItem, kCardItemId>},
+            {"Pet/loot_pet", &BuildPet}};
+}
+
 // Registers the fake player slots and the card store before the managers exist.
 struct FakeClasses {
     FakeClasses() {
@@ -140,39 +177,10 @@ struct LootWorld : FakeClasses, player_test::PlayerWorld {
         EnterRoom({0, 0, 0});
     }
 
-    // Each template on an inactive object, as the game's templates make
-    // their objects, with floor loot switched off.
-    template <class T>
-    void Item(const std::string& path, int id) {
-        world.templates().Register(path, [id](engine::GameObject& go) {
-            go.AddComponent<engine::NetworkIdentity>();
-            go.AddComponent<engine::LookRenderer>();
-            go.AddComponent<T>()->id = id;
-            go.AddComponent<LootObject>()->SetEnabled(false);
-        });
-    }
     void RegisterTemplates() {
         for (const WeaponDefine& row : data->config->Weapon)
-            world.templates().Register("Weapon/" + row.Prefab, [row](engine::GameObject& go) {
-                go.AddComponent<engine::NetworkIdentity>();
-                go.AddComponent<engine::LookRenderer>();
-                auto* gun = go.AddComponent<NormalRangedWeapon>();
-                gun->id = row.ID;
-                gun->keyName = row.Key;
-                go.AddComponent<LootObject>()->SetEnabled(false);
-            });
-        Item<HealItem>("Item/Candy", kCandyId);
-        Item<HealShieldItem>("Item/HealShieldItem", kShieldId);
-        Item<AddBuffCountItem>("Item/AddBuffCountItem", kSlotItemId);
-        Item<WeaponBuffItem>("Item/ItemWeaponBuff", kCardItemId);
-        world.templates().Register("Pet/loot_pet", [](engine::GameObject& go) {
-            go.AddComponent<engine::NetworkIdentity>();
-            go.AddComponent<engine::LookRenderer>();
-            go.AddComponent<fakes::Creature>()->key = "loot_pet";
-            go.AddComponent<PetItem>();
-            go.AddComponent<LootObject>()->SetEnabled(false);
-            go.AddComponent<DynamicY>();
-        });
+            world.templates().Register("Weapon/" + row.Prefab, [row](engine::GameObject& go) { BuildGun(go, row); });
+        for (const LootTemplate& t : LootTemplates()) world.templates().Register(t.path, t.build);
     }
 
     // A map of the rooms, the first one current.

@@ -44,33 +44,8 @@ protected:
         }
         const Config& tables = *peers.OnHost([] { return GameManager::GetManager<DataManager>()->config.get(); });
         for (const WeaponDefine& row : tables.Weapon)
-            peers.RegisterTemplate("Weapon/" + row.Prefab, [row](engine::GameObject& go) {
-                go.AddComponent<engine::NetworkIdentity>();
-                go.AddComponent<engine::LookRenderer>();
-                auto* gun = go.AddComponent<NormalRangedWeapon>();
-                gun->id = row.ID;
-                gun->keyName = row.Key;
-                go.AddComponent<LootObject>()->SetEnabled(false);
-            });
-        auto item = [&]<class T>(const std::string& path, int id, T*) {
-            peers.RegisterTemplate(path, [id](engine::GameObject& go) {
-                go.AddComponent<engine::NetworkIdentity>();
-                go.AddComponent<engine::LookRenderer>();
-                go.AddComponent<T>()->id = id;
-                go.AddComponent<LootObject>()->SetEnabled(false);
-            });
-        };
-        item("Item/Candy", kCandyId, static_cast<HealItem*>(nullptr));
-        item("Item/HealShieldItem", kShieldId, static_cast<HealShieldItem*>(nullptr));
-        item("Item/AddBuffCountItem", kSlotItemId, static_cast<AddBuffCountItem*>(nullptr));
-        item("Item/ItemWeaponBuff", kCardItemId, static_cast<WeaponBuffItem*>(nullptr));
-        peers.RegisterTemplate("Pet/loot_pet", [](engine::GameObject& go) {
-            go.AddComponent<engine::NetworkIdentity>();
-            go.AddComponent<engine::LookRenderer>();
-            go.AddComponent<fakes::Creature>()->key = "loot_pet";
-            go.AddComponent<PetItem>();
-            go.AddComponent<LootObject>()->SetEnabled(false);
-        });
+            peers.RegisterTemplate("Weapon/" + row.Prefab, [row](engine::GameObject& go) { BuildGun(go, row); });
+        for (const LootTemplate& t : LootTemplates()) peers.RegisterTemplate(t.path, t.build);
         peers.hostManager = peers.OnHost([] { return KTNetworkManager::Instance(); });
         peers.guestManager = peers.OnGuest([] { return KTNetworkManager::Instance(); });
         peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
