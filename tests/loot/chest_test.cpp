@@ -112,6 +112,8 @@ TEST_F(ChestTest, OpeningRunsFromTheAnimationEventAndOnce) {
     EXPECT_FALSE(chest->gameObject().activeSelf());
     EXPECT_FALSE(chest->hadOpen);
     EXPECT_TRUE(chest->lootList.empty());
+    EXPECT_EQ(loot->GenerateChest(ChestType::EndPro, 0, 0, 0, 0), &chest->gameObject()) << "taken out again";
+    EXPECT_FALSE(chest->IsEndInteraction());
 }
 
 TEST_F(ChestTest, AHurtChestCostsHealthOnce) {

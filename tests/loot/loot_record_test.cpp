@@ -121,6 +121,22 @@ TEST_F(LootRecordTest, TipsListTheKindsLyingInTheRoomInOrder) {
                                         LootTipType::WeaponBuff, LootTipType::Pet}));
 }
 
+TEST_F(LootRecordTest, AWeaponAPlayerDropsIsFiledInTheRoom) {
+    PlayerObject* p = JoinPlayer();
+    p->AddWeapon(Make<NormalRangedWeapon>());
+    p->AddWeapon(Make<NormalRangedWeapon>());
+    Weapon* held = p->CurrentWeapon();
+    Weapon* floor = loot->GenerateWeaponLoot(0, 0, 0);
+    floor->transform().SetPosition({0.5f, 0, 0});
+    Frames(2);
+    p->InteractionStart();
+    Frames(3);
+    p->InteractionEnd();
+    ASSERT_EQ(p->CurrentWeapon(), floor);
+    EXPECT_EQ(held->transform().parent(), RoomHolder());
+    EXPECT_EQ(TypeOf(loot->Serialize()["LootList"][0]["LootArray"][0]), 3);
+}
+
 TEST_F(LootRecordTest, BadEntriesAreSkippedAndTheRestLoads) {
     const Json candy = {{"Position", {1, 1, 0}}, {"Type", 1}, {"Data", kCandyId}};
     const Json nestedChest = {{"Position", {0, 0, 0}},
