@@ -3,7 +3,9 @@
 // the coins in their first second, when no magnet may pull them yet) and
 // two players whose coin magnets scan the live coins. The step covers the
 // drop motion with its wall casts, the cores' trigger circles in the
-// physics step and the magnets' scan. Goal: at most 0.1 ms per step.
+// physics step and the magnets' scan. Goal: at most 0.1 ms per step for
+// 200 coins and 20 cores; the other arguments (coins, cores) split the
+// figure: coins alone, cores alone, and the room with its players only.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -75,9 +77,9 @@ void BM_DropsInFlight(benchmark::State& state) {
     engine::Random& rnd = world.random();
     auto somewhere = [&] { return engine::Vector3{rnd.Range(-7.5f, 7.5f), rnd.Range(-4.5f, 4.5f), 0}; };
     std::vector<game::Coin*> coins;
-    for (int i = 0; i < 200; ++i) coins.push_back(Drop<game::Coin>(world, somewhere()));
+    for (int i = 0; i < int(state.range(0)); ++i) coins.push_back(Drop<game::Coin>(world, somewhere()));
     std::vector<game::BossCore*> cores;
-    for (int i = 0; i < 20; ++i) cores.push_back(Drop<game::BossCore>(world, somewhere()));
+    for (int i = 0; i < int(state.range(1)); ++i) cores.push_back(Drop<game::BossCore>(world, somewhere()));
     for (game::Coin* c : coins) c->Drop(c->transform().position());
     for (game::BossCore* c : cores) c->Drop(c->transform().position());
     world.RunFrames(2, 0.02);
@@ -98,7 +100,7 @@ void BM_DropsInFlight(benchmark::State& state) {
     }
     state.counters["coins"] = double(world.Singleton<game::CoinList>().coins.size());
 }
-BENCHMARK(BM_DropsInFlight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DropsInFlight)->Args({200, 20})->Args({200, 0})->Args({0, 20})->Args({0, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -85,6 +85,9 @@ bool CreatureObject::ControllerDisabled() const { return playerController && pla
 // --- creation and life -------------------------------------------------------------------------
 
 void CreatureObject::Awake() {
+    // Until the first Init gives it one, the creature goes by its object's
+    // id, so what it binds at creation (an enemy's emitter) carries it.
+    id_ = gameObject().instanceID();
     damageMultiple_ = 1;
     targetLayerMask = engine::Layers::GetMask({"Player", "Neutral"});
     skeleton = engine::MakeRef(GetComponent<engine::SkeletonAnimation>());

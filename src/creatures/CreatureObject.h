@@ -417,9 +417,10 @@ protected:
     // Routines that are the creature's own: stopped at death.
     void RpcDeadFunction();
     // Sends a broadcast where a server runs; on a peer without one (a lone
-    // world in tests and tools) runs the body here instead.
-    template <class... A>
-    void Broadcast(std::string_view name, void (CreatureObject::*body)(A...), const std::decay_t<A>&... args);
+    // world in tests and tools) runs the body here instead. The body may be
+    // a derived class's own call (an enemy's presentation calls).
+    template <class D, class... A>
+    void Broadcast(std::string_view name, void (D::*body)(A...), const std::decay_t<A>&... args);
 
 private:
     void FollowPath();
@@ -458,11 +459,11 @@ private:
     engine::Vector2 lastBodyVelocity_;
 };
 
-template <class... A>
-void CreatureObject::Broadcast(std::string_view name, void (CreatureObject::*body)(A...),
-                               const std::decay_t<A>&... args) {
+template <class D, class... A>
+void CreatureObject::Broadcast(std::string_view name, void (D::*body)(A...), const std::decay_t<A>&... args) {
+    static_assert(std::is_base_of_v<CreatureObject, D>, "a body of the creature's own classes");
     if (isServer()) SendRpc(name, args...);
-    else if (!isClient()) (this->*body)(args...);
+    else if (!isClient()) (static_cast<D*>(this)->*body)(args...);
 }
 
 template <class T>

@@ -58,11 +58,14 @@ protected:
         return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
     }
     // Runs frames until the loaded room is usable: its scene is in, no fade,
-    // no entry walk, no room task (the fight rooms' waves make nothing yet, so
-    // they open once their waves have run). False after 60 s of game time.
+    // no entry walk, no room task. This walk is about the way between rooms,
+    // not the fights (those are played in the fight test), so every monster
+    // that comes is put down at once and a fight room opens once its waves
+    // have run. False after 60 s of game time.
     bool Settle() {
         for (int i = 0; i < 3600; ++i) {
             Frames(1);
+            if (auto* logic = game::GameManager::GetManager<game::LogicManager>()) logic->KillAllMonsters();
             auto* store = game::ISceneStorageManager::SharedInstance();
             const RoomNode* room = level->CurrentRoom();
             if (!room || (store && store->IsLoading())) continue;

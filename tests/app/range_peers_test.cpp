@@ -24,6 +24,7 @@
 #include "hud/UIPlayerHUD.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
+#include "support/RangeSession.h"
 #include "support/TwoPeers.h"
 #include "ui/UIManager.h"
 #include "weapons/RangedWeapon.h"
@@ -38,34 +39,16 @@ class RangePeers : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::BuildPaths::UseDefaultResourcePaths();
-        for (engine::World* w : {&peers.host, &peers.guest}) {
-            engine::WorldScope scope(*w);
-            if (w == &peers.guest) pad = &w->Singleton<engine::InputManager>().AddVirtualController();
-            w->scenes().LoadScene("WeaponRange");
-            game::GameManager::Managers();
-        }
-        peers.hostManager = peers.OnHost([] { return game::KTNetworkManager::Instance(); });
-        peers.guestManager = peers.OnGuest([] { return game::KTNetworkManager::Instance(); });
-        ASSERT_TRUE(peers.hostManager && peers.guestManager);
-        peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
-        peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
         // Alpha is made as the host's session starts; the guest joins after.
-        peers.hostManager->maxConnections = std::max(peers.hostManager->maxConnections, 2);
-        ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
-        ASSERT_TRUE(peers.StepUntil([&] {
-            return peers.OnHost([&] {
-                auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
-                return keeper && !keeper->Players().empty();
-            });
-        }));
-        peers.OnHost([&] { hostAlpha = peers.host.FindObjectOfType<app::RangeKeeper>()->Players().front(); });
-        peers.OnHost([&] { BeforeTheGuestJoins(); });
+        testing_support::StartRangeSession(
+            peers, {[&](engine::World& w) {
+                        if (&w == &peers.guest) pad = &w.Singleton<engine::InputManager>().AddVirtualController();
+                    },
+                    [&] {
+                        hostAlpha = peers.host.FindObjectOfType<app::RangeKeeper>()->Players().front();
+                        BeforeTheGuestJoins();
+                    }});
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
-        ASSERT_TRUE(peers.StepUntil([&] {
-            auto conn = peers.guestConnection();
-            return conn && conn->isReady() && peers.guestClient().ready();
-        }));
         // Alpha for the host's player, ponpon for the guest's connection.
         ASSERT_TRUE(peers.StepUntil([&] {
             return peers.OnHost([&] {

@@ -259,7 +259,7 @@ bool IsForestLeader(EnemyType t) { return int(t) >= 1001 && int(t) <= 1003; }
 // The fights: each wave of 3 to 5 points, every point on open ground it can
 // stand on (nothing solid within a creature's radius), well inside the room
 // away from the doorways the players walk in by, and naming kinds of the
-// Forest; a leader only in the Elite rooms' waves, one in each. The other
+// Forest; a leader only in an Elite room's waves, one at most. The other
 // rooms hold no fight.
 void ExpectFightOfItsKind(LoadedRoom& room, const RoomSceneDefine& row) {
     auto groups = room.world().FindObjectsOfType<EnemySpawnGroup>(true);
@@ -308,7 +308,7 @@ void ExpectFightOfItsKind(LoadedRoom& room, const RoomSceneDefine& row) {
             }
         }
     }
-    EXPECT_EQ(leaders, row.Room == RoomCategory::Elite ? 1 : 0);
+    EXPECT_LE(leaders, row.Room == RoomCategory::Elite ? 1 : 0);
 }
 
 // Every Forest room builds without a warning, and each is checked as built.

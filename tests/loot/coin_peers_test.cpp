@@ -6,23 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/RangeScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Template.h"
-#include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
-#include "frame/GameManager.h"
+#include "engine/render/Renderer.h"
 #include "frame/GlobalConstant.h"
+#include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/INetworkManager.h"
-#include "frame/effects/Followers.h"
 #include "frame/services/SFXManager.h"
-#include "loot/ConsumableItem.h"
 #include "loot/Coin.h"
-#include "net/KTNetworkManager.h"
+#include "loot/ConsumableItem.h"
 #include "player/PlayerObject.h"
+#include "support/RangeSession.h"
 #include "support/TwoPeers.h"
 
 namespace {
@@ -33,28 +33,16 @@ class CoinPeers : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::BuildPaths::UseDefaultResourcePaths();
-        for (engine::World* w : {&peers.host, &peers.guest}) {
-            engine::WorldScope scope(*w);
-            w->scenes().LoadScene("WeaponRange");
-            game::GameManager::Managers();
-        }
-        peers.hostManager = peers.OnHost([] { return game::KTNetworkManager::Instance(); });
-        peers.guestManager = peers.OnGuest([] { return game::KTNetworkManager::Instance(); });
-        ASSERT_TRUE(peers.hostManager && peers.guestManager);
-        peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
-        peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
-        peers.hostManager->maxConnections = std::max(peers.hostManager->maxConnections, 2);
-        ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
-        ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
-        ASSERT_TRUE(peers.StepUntil([&] {
-            return peers.OnHost([&] {
-                auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
-                return keeper && keeper->Players().size() == 2;
-            });
-        }));
+        testing_support::StartRangeSession(peers);
+        if (HasFatalFailure()) return;
+        // Alpha is the host's player, ponpon the guest's.
+        auto players = [&] {
+            auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
+            return keeper ? keeper->Players() : std::vector<game::PlayerObject*>{};
+        };
+        ASSERT_TRUE(peers.StepUntil([&] { return peers.OnHost([&] { return players().size() == 2; }); }));
         peers.OnHost([&] {
-            for (game::PlayerObject* p : peers.host.FindObjectOfType<app::RangeKeeper>()->Players())
-                (p->Key() == "player_ponpon" ? guestsPlayer : hostsPlayer) = p;
+            for (game::PlayerObject* p : players()) (p->Key() == "player_ponpon" ? guestsPlayer : hostsPlayer) = p;
         });
         ASSERT_TRUE(hostsPlayer && guestsPlayer);
         ASSERT_TRUE(peers.StepUntil([&] { return Copy(hostsPlayer) && Copy(guestsPlayer); }));
@@ -125,6 +113,9 @@ TEST_F(CoinPeers, AHostCoinFallsOnBothPeersAndIsCollectedOnceByTheHostsPlayer) {
     ASSERT_TRUE(peers.OnHost([&] { return coin->isDropEnd; }));
     const Vector3 rest = peers.OnHost([&] { return coin->transform().position(); });
     EXPECT_LT(Vector3::Distance(rest, peers.OnGuest([&] { return copy->transform().position(); })), 0.01f);
+    // Drawn in "FX" while it flies, in its final layer on both peers once it lies.
+    EXPECT_EQ(peers.OnHost([&] { return coin->sr->sortingLayerName(); }), "Default");
+    EXPECT_EQ(peers.OnGuest([&] { return copy->sr->sortingLayerName(); }), "Default");
     EXPECT_EQ(CoinSounds(peers.host), 0);
     EXPECT_EQ(CoinSounds(peers.guest), 0);
 

@@ -1,0 +1,58 @@
+#pragma once
+// The weapon range on a host and a guest joined in memory, set up as the game
+// sets it up: each world loads the scene "WeaponRange" with its managers, the
+// host starts its session (its first player made), then the guest joins and
+// is ready. Header-only: only test programs that link the app include it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "app/RangeScene.h"
+#include "engine/net/MemoryTransport.h"
+#include "frame/GameManager.h"
+#include "net/KTNetworkManager.h"
+#include "support/TwoPeers.h"
+
+namespace testing_support {
+
+struct RangeSessionHooks {
+    // For each world (host first), current, before the scene loads.
+    std::function<void(engine::World&)> beforeLoad;
+    // With the host world current, its first player made and no guest yet.
+    std::function<void()> beforeTheGuestJoins;
+};
+
+// Stops at the first failed step (the caller tests HasFatalFailure()).
+inline void StartRangeSession(TwoPeers& peers, const RangeSessionHooks& hooks = {}) {
+    for (engine::World* w : {&peers.host, &peers.guest}) {
+        engine::WorldScope scope(*w);
+        if (hooks.beforeLoad) hooks.beforeLoad(*w);
+        w->scenes().LoadScene("WeaponRange");
+        game::GameManager::Managers();
+    }
+    peers.hostManager = peers.OnHost([] { return game::KTNetworkManager::Instance(); });
+    peers.guestManager = peers.OnGuest([] { return game::KTNetworkManager::Instance(); });
+    ASSERT_TRUE(peers.hostManager && peers.guestManager);
+    peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
+    peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
+    peers.hostManager->maxConnections = std::max(peers.hostManager->maxConnections, 2);
+    ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
+    ASSERT_TRUE(peers.StepUntil([&] {
+        return peers.OnHost([&] {
+            auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
+            return keeper && !keeper->Players().empty();
+        });
+    }));
+    if (hooks.beforeTheGuestJoins) peers.OnHost([&] { hooks.beforeTheGuestJoins(); });
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
+    ASSERT_TRUE(peers.StepUntil([&] {
+        auto conn = peers.guestConnection();
+        return conn && conn->isReady() && peers.guestClient().ready();
+    }));
+}
+
+}  // namespace testing_support
