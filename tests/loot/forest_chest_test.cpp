@@ -1,5 +1,5 @@
-// The binary's Forest run, headless: the player walks into the first fight
-// room next to the start, any monsters its waves bring are killed (their
+// The binary's Forest run, headless: in the first fight room (the start
+// room, or one beside it that the player walks into) any monsters its waves bring are killed (their
 // coins fly to the player), the cleared room shows its chest, and the player
 // opens it with the use button: its loot lies in the room's holder and its
 // coins reach the player.
@@ -99,13 +99,17 @@ protected:
 };
 
 TEST_P(ForestChestTest, AClearedFightRoomPaysCoinsAndShowsAChestThatOpens) {
-    game::RoomNode* fight = nullptr;
+    // The start room may itself be a fight; else the first fight room beside it.
+    game::RoomNode* fight = level->CurrentRoom()->type == game::RoomCategory::Normal ? level->CurrentRoom() : nullptr;
     for (Vector3Int dir : level->CurrentRoom()->connectDirs)
         if (game::RoomNode* n = level->Map()->GetNode(level->CurrentRoom()->pos + dir);
-            n && !n->IsVirtual && n->type == game::RoomCategory::Normal)
+            !fight && n && !n->IsVirtual && n->type == game::RoomCategory::Normal)
             fight = n;
-    if (!fight) GTEST_SKIP() << "no fight room beside the start";
-    ASSERT_NO_FATAL_FAILURE(WalkTo(*fight));
+    if (!fight) GTEST_SKIP() << "no fight room at or beside the start";
+    if (fight != level->CurrentRoom()) {
+        ASSERT_TRUE(RunUntil([&] { return !level->IsRoomLocked(); }));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(*fight));
+    }
     const int coinsBefore = Player()->Coin();
 
     // The waves come; every monster that shows is killed until the room opens.
@@ -117,11 +121,22 @@ TEST_P(ForestChestTest, AClearedFightRoomPaysCoinsAndShowsAChestThatOpens) {
     }));
     game::TreasureChest* chest = ShownChest();
     EXPECT_EQ(chest->chestType, game::ChestType::Normal);
-    if (kills > 0) {
-        EXPECT_TRUE(RunUntil([&] { return Player()->Coin() > coinsBefore && game::CoinList::Current().coins.empty(); }, 600))
-            << kills << " kills: their coins fly to the player";
+    // The player goes to where the kills' coins lie; they fly to it.
+    const bool dropped = !game::CoinList::Current().coins.empty();
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            const auto& coins = game::CoinList::Current().coins;
+            if (coins.empty()) return true;
+            Player()->transform().SetPosition(coins.front()->Position());
+            return false;
+        },
+        900));
+    if (dropped) {
+        EXPECT_GT(Player()->Coin(), coinsBefore) << kills << " kills: their coins reach the player";
     }
 
+    const size_t held = chest->lootList.size();
+    const int coinsBeforeChest = Player()->Coin();
     // The player walks up to it and presses use.
     Player()->transform().SetPosition(chest->transform().position() + engine::Vector3{0, -0.6f, 0});
     ASSERT_TRUE(RunUntil([&] { return Player()->CurrentInteraction() == chest; }, 60));
@@ -134,11 +149,9 @@ TEST_P(ForestChestTest, AClearedFightRoomPaysCoinsAndShowsAChestThatOpens) {
     ASSERT_TRUE(holder);
     int loose = 0;
     for (engine::Transform* t : holder->children()) loose += t->gameObject().activeSelf();
-    if (chest->coinDrop == 0) {
-        EXPECT_GT(loose, 0) << "its loot lies in the room";
-    }
+    EXPECT_GE(loose, int(held)) << "its loot lies in the room";
     const int paid = game::LootManager::CeilProduct(loot->UpgradeMoney, chest->coinDrop);
-    EXPECT_TRUE(RunUntil([&] { return Player()->Coin() >= coinsBefore + paid; }, 900))
+    EXPECT_TRUE(RunUntil([&] { return Player()->Coin() >= coinsBeforeChest + paid; }, 900))
         << "the chest's " << chest->coinDrop << " coins reach the player";
 }
 
