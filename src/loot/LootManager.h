@@ -28,6 +28,7 @@
 
 namespace engine {
 class GameObject;
+struct Template;
 class Transform;
 }  // namespace engine
 
@@ -170,6 +171,8 @@ private:
     static const DataManager* Data();
     // The static tables, or nothing before they are read.
     static const Config* Tables();
+    // An object of the template, spawned and filed as room loot.
+    engine::GameObject* MakeRoomLoot(const engine::Template& prefab);
     // Made floor loot: its LootObject switched on.
     static void MakeFloorLoot(engine::GameObject* go);
     engine::Transform* MakeLootParent();

@@ -75,32 +75,34 @@ ItemObject* SavedById(engine::GameObject& object) {
 
 // --- items -------------------------------------------------------------------------------------
 
-engine::GameObject* LootManager::GenerateItem(int lootId) {
+engine::GameObject* LootManager::MakeRoomLoot(const engine::Template& prefab) {
     engine::World* w = engine::World::Current();
-    const DataManager* data = Data();
-    const engine::Template* prefab = data ? data->GetPrefabByID(lootId) : nullptr;
-    if (!w || !prefab) {
-        engine::Log::Warning("LootManager: item {} has no template; nothing is made", lootId);
-        return nullptr;
-    }
-    engine::GameObject* go = w->Instantiate(*prefab);
+    if (!w) return nullptr;
+    engine::GameObject* go = w->Instantiate(prefab);
     Spawn(go);
     AddLootObject(go);
     return go;
 }
 
+engine::GameObject* LootManager::GenerateItem(int lootId) {
+    const DataManager* data = Data();
+    const engine::Template* prefab = data ? data->GetPrefabByID(lootId) : nullptr;
+    if (!prefab) {
+        engine::Log::Warning("LootManager: item {} has no template; nothing is made", lootId);
+        return nullptr;
+    }
+    return MakeRoomLoot(*prefab);
+}
+
 engine::GameObject* LootManager::GenerateItem(const std::string& prefabName, bool isLoot) {
     const engine::Template* prefab = engine::Resources::Load("Item/" + prefabName);
-    engine::World* w = engine::World::Current();
-    if (!w || !prefab) {
+    if (!prefab) {
         engine::Log::Warning("LootManager: no item template \"Item/{}\"; nothing is made", prefabName);
         return nullptr;
     }
     // The template is the item's own: made straight from it rather than
     // through its id's row, which names the same template.
-    engine::GameObject* go = w->Instantiate(*prefab);
-    Spawn(go);
-    AddLootObject(go);
+    engine::GameObject* go = MakeRoomLoot(*prefab);
     if (isLoot) MakeFloorLoot(go);
     return go;
 }
@@ -274,10 +276,7 @@ engine::GameObject* LootManager::GenerateMonumentItem(const std::function<bool(c
     const std::string picked = list[size_t(w->random().Range(0, int(list.size())))];
     monumentItemList.erase(std::find(monumentItemList.begin(), monumentItemList.end(), picked));
     const engine::Template* prefab = engine::Resources::Load(picked);
-    if (!prefab) return nullptr;
-    engine::GameObject* go = w->Instantiate(*prefab);
-    Spawn(go);
-    AddLootObject(go);
+    engine::GameObject* go = prefab ? MakeRoomLoot(*prefab) : nullptr;
     if (canLoot) MakeFloorLoot(go);
     return go;
 }
