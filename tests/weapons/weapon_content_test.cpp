@@ -14,6 +14,8 @@
 #include "frame/GameManager.h"
 #include "frame/data/Config.h"
 #include "support/TestSupport.h"
+#include "engine/physics/Collider2D.h"
+#include "weapons/MeleeWeapon.h"
 #include "weapons/RangedWeapon.h"
 
 namespace game {
@@ -89,6 +91,27 @@ TEST_F(WeaponContent, EveryLevelWindowHoldsTwoWeaponsAlwaysAvailable) {
                 ++count;
         EXPECT_GE(count, 2);
     }
+}
+
+// A swing is made `range` ahead of its holder; one whose area stops short of
+// the holder misses the enemy standing right in front.
+TEST_F(WeaponContent, EveryMeleeSwingReachesBackToItsHolder) {
+    DataManager* data = GameManager::GetManager<DataManager>();
+    ASSERT_TRUE(data && data->config);
+    int melee = 0;
+    for (const WeaponDefine& row : data->config->Weapon) {
+        const engine::Template* t = data->GetPrefabByKey(row.Key);
+        auto* w = t ? world.Instantiate(*t)->GetComponent<MeleeWeapon>() : nullptr;
+        if (!w) continue;
+        SCOPED_TRACE(row.Key);
+        ++melee;
+        const engine::Template* swing = engine::Resources::Load(w->damageEntity);
+        ASSERT_TRUE(swing);
+        auto* area = world.Instantiate(*swing)->GetComponent<engine::CircleCollider2D>();
+        ASSERT_TRUE(area);
+        EXPECT_LE(w->range() - area->radius(), 0.8f);
+    }
+    EXPECT_GE(melee, 2);
 }
 
 // A rarer weapon costs more than every weapon of a lower rarity, so its sale
