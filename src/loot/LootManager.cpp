@@ -250,7 +250,8 @@ Weapon* LootManager::GenerateLevelWeapon(int minOffsetLevel, int maxOffsetLevel,
         }
     }
     if (!chosen) {
-        const auto [low, high] = RarityWindow(minOffsetLevel, maxOffsetLevel);
+        const auto window = RarityWindow(minOffsetLevel, maxOffsetLevel);
+        const int low = window.first, high = window.second;
         std::vector<WeaponEntry> list = GetWeapons([low, high](int, int rare) { return rare >= low && rare <= high; });
         if (list.empty()) {
             engine::Log::Error("没有这个范围内的武器:LV{}-{}", low, high);

@@ -22,7 +22,7 @@
 
 namespace engine {
 class Animator;
-class Scene;
+struct Scene;
 enum class LoadSceneMode;
 }  // namespace engine
 
