@@ -96,24 +96,13 @@ void SaleItem::OnDisable() {
 void SaleItem::EndInteraction() {
     InteractiveObject::EndInteraction();
     if (!HostSide()) return;
-    if (enabled() && !isDisabling_) {
-        isDisabling_ = true;
-        SetEnabled(false);
-        isDisabling_ = false;
-    }
+    SwitchOffAfterEnd();
     OnSale.DisconnectAll();
 }
 
 void SaleItem::Update() {
     InteractiveObject::Update();
-    if (!IsWeapon()) return;
-    PlayerObject* nearest = CurrentInteractor();
-    if (!nearest) return;
-    Weapon* held = nearest->CurrentWeapon();
-    if (held != weapon.get()) {
-        weapon = engine::MakeRef(held);
-        UpdateHighlight();
-    }
+    if (IsWeapon() && NearestWeaponChanged(weapon)) UpdateHighlight();
 }
 
 // --- highlighting (host) ---------------------------------------------------------------------------
@@ -129,24 +118,11 @@ void SaleItem::OnCancelHighlight(IPlayerObject& target) {
 }
 
 void SaleItem::WeaponPanelOpen(PlayerObject& target, bool active) {
-    if (!isServer()) {
-        if (!isClient()) TargetWeaponPanelOpenBody(&target.gameObject(), active);
-        return;
-    }
-    auto* logic = GameManager::GetManager<LogicManager>();
-    if (auto conn = ConnectionById(logic ? logic->GetPlayerConnection(&target) : kNoConnection))
-        SendTarget(conn, "TargetWeaponPanelOpen", &target.gameObject(), active);
+    SendWeaponPanel("TargetWeaponPanelOpen", target, active);
 }
 
 void SaleItem::TargetWeaponPanelOpenBody(engine::GameObject* playerGO, bool active) {
-    PlayerObject* p = playerGO ? playerGO->GetComponent<PlayerObject>() : nullptr;
-    if (active) {
-        PanelWeaponOpenEvent e(p);
-        EventDispatcher::Instance().Raise(e);
-    } else {
-        PanelWeaponCloseEvent e(p);
-        EventDispatcher::Instance().Raise(e);
-    }
+    RaiseWeaponPanel(playerGO, active);
 }
 
 void SaleItem::UpdateHighlight() {

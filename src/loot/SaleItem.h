@@ -81,7 +81,6 @@ private:
     engine::Ref<engine::GameObject> reserved_;  // the buyer of a host-paid price
     std::vector<CorePayment> corePayments_;
     bool isSold_ = false;
-    bool isDisabling_ = false;
 };
 
 }  // namespace game
