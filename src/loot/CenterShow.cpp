@@ -4,14 +4,21 @@
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/net/RemoteCalls.h"
 #include "engine/render/Renderer.h"
+#include "frame/GlobalConstant.h"
+#include "frame/depth/StaticY.h"
+#include "frame/pool/PoolManager.h"
+#include "loot/SaleItem.h"
 
 namespace game {
 namespace {
 
 const bool registered = [] {
     engine::RegisterClientRpc("RpcSetupShow", &CenterShow::RpcSetupShowBody);
+    engine::RegisterClientRpc("RpcDyActive", &CenterShow::RpcDyActiveBody);
+    engine::RegisterClientRpc("RpcShowSign", &CenterShow::RpcShowSignBody);
     return true;
 }();
 
@@ -26,10 +33,41 @@ engine::Vector3 CenterShow::PricePositionInWorld() const { return transform().Tr
 
 int CenterShow::SortingOrder() const { return 1 - int(std::trunc(transform().position().y * 100)); }
 
+SaleItem* CenterShow::SetupSale(engine::GameObject* item, bool showSign) {
+    SaleItem* sale = item ? item->GetComponent<SaleItem>() : nullptr;
+    if (!sale) {
+        if (item) engine::Log::Warning("CenterShow '{}': '{}' has no SaleItem; nothing is shown", gameObject().name(),
+                                       item->name());
+        if (showSign) Everyone("RpcShowSign", &CenterShow::RpcShowSignBody);
+        return nullptr;
+    }
+    sale->SetEnabled(true);
+    sale->PricePosition = PricePositionInWorld();
+    Everyone("RpcDyActive", &CenterShow::RpcDyActiveBody, item, false);
+    engine::Ref<engine::GameObject> goods = engine::MakeRef(item);
+    sale->OnSale.Connect([this, goods, showSign] {
+        if (showSign) Everyone("RpcShowSign", &CenterShow::RpcShowSignBody);
+        Everyone("RpcDyActive", &CenterShow::RpcDyActiveBody, goods.get(), true);
+    });
+    SetupShow(item);
+    return sale;
+}
+
 void CenterShow::SetupShow(engine::GameObject* item) {
     if (!item) return;
-    if (isServer()) SendRpc("RpcSetupShow", item);
-    else if (!isClient()) RpcSetupShowBody(item);
+    Everyone("RpcSetupShow", &CenterShow::RpcSetupShowBody, item);
+}
+
+void CenterShow::RpcDyActiveBody(engine::GameObject* go, bool active) {
+    if (auto* sorter = go ? go->GetComponent<DynamicY>() : nullptr) sorter->SetEnabled(active);
+}
+
+void CenterShow::RpcShowSignBody() {
+    PoolManager* pool = PoolManager::SharedInstance();
+    engine::GameObject* sign = pool ? pool->GetEntity(GlobalConstant::KeyShopSoldOutSign) : nullptr;
+    if (!sign) return;
+    sign->transform().SetPosition(ShowPositionInWorld());
+    if (auto* r = sign->GetComponentInChildren<engine::Renderer>(true)) r->SetSortingOrder(SortingOrder());
 }
 
 void CenterShow::RpcSetupShowBody(engine::GameObject* item) {

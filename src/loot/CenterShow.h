@@ -11,6 +11,8 @@
 
 namespace game {
 
+class SaleItem;
+
 class CenterShow : public engine::NetworkBehaviour {
 public:
     engine::Vector3 showPosition;
@@ -22,11 +24,26 @@ public:
     // in higher slots are drawn behind lower ones.
     int SortingOrder() const;
 
+    // Host: puts goods on display (or, with none, shows the sold-out sign
+    // when asked) and gives back their sale component; none without goods.
+    SaleItem* SetupSale(engine::GameObject* item, bool showSign);
     // Host: the goods go into the slot on every peer.
     virtual void SetupShow(engine::GameObject* item);
 
-    // Every peer: parents and places the goods.
+    // --- remote-call bodies (every peer) ------------------------------------------------
+    // Parents and places the goods.
     void RpcSetupShowBody(engine::GameObject* item);
+    // Depth sorting of the goods stops while they stand in the slot.
+    void RpcDyActiveBody(engine::GameObject* go, bool active);
+    // The pooled sold-out sign on the show point.
+    void RpcShowSignBody();
+
+private:
+    template <class... A>
+    void Everyone(std::string_view name, void (CenterShow::*body)(A...), const std::decay_t<A>&... args) {
+        if (isServer()) SendRpc(name, args...);
+        else if (!isClient()) (this->*body)(args...);
+    }
 };
 
 }  // namespace game

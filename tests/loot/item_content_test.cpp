@@ -16,6 +16,7 @@
 #include "loot/Coin.h"
 #include "loot/ConsumableItem.h"
 #include "loot/LootObject.h"
+#include "loot/SaleItem.h"
 #include "loot/WeaponBuffItem.h"
 #include "support/TestSupport.h"
 
@@ -63,7 +64,7 @@ TEST_F(ItemContentTest, TheCoinsAndTheCoreArePooledWithTheirValues) {
     }
 }
 
-TEST_F(ItemContentTest, EveryItemRowNamesATemplateOfItsIdThatStartsOffTheFloor) {
+TEST_F(ItemContentTest, EveryItemRowNamesATemplateOfItsIdThatStartsOffTheFloorAndOffSale) {
     std::ifstream in(std::string(engine::BuildPaths::GeneratedDir()) + "/Config.bytes", std::ios::binary);
     ASSERT_TRUE(in);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -86,6 +87,9 @@ TEST_F(ItemContentTest, EveryItemRowNamesATemplateOfItsIdThatStartsOffTheFloor) 
         auto* loot = go->GetComponent<LootObject>();
         ASSERT_TRUE(loot) << row.Prefab;
         EXPECT_FALSE(loot->enabled()) << row.Prefab << ": floor loot is switched on by whoever lays it out";
+        auto* sale = go->GetComponent<SaleItem>();
+        ASSERT_TRUE(sale) << row.Prefab;
+        EXPECT_FALSE(sale->enabled()) << row.Prefab << ": goods made for a shop are switched on by its slot";
     }
     auto* candy = Make("Item/Candy")->GetComponent<HealItem>();
     ASSERT_TRUE(candy);
