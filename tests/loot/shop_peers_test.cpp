@@ -44,26 +44,15 @@ protected:
         };
         testing_support::StartRangeSession(peers, hooks);
         if (HasFatalFailure()) return;
-        auto players = [&] {
-            auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
-            return keeper ? keeper->Players() : std::vector<game::PlayerObject*>{};
-        };
-        ASSERT_TRUE(peers.StepUntil([&] { return peers.OnHost([&] { return players().size() == 2; }); }));
-        peers.OnHost([&] {
-            for (game::PlayerObject* p : players()) (p->Key() == "player_ponpon" ? guestsPlayer : hostsPlayer) = p;
-        });
-        ASSERT_TRUE(hostsPlayer && guestsPlayer);
-        ASSERT_TRUE(peers.StepUntil([&] { return Copy(hostsPlayer) && Copy(guestsPlayer); }));
-        peers.Step(10);
+        testing_support::RangePlayers players;
+        testing_support::WaitForRangePlayers(peers, players);
+        hostsPlayer = players.host;
+        guestsPlayer = players.guest;
     }
 
     template <class T>
     T* Copy(T* hostSide) {
-        const uint32_t id = hostSide->template GetComponent<engine::NetworkIdentity>()->netId();
-        return peers.OnGuest([&]() -> T* {
-            engine::NetworkIdentity* twin = peers.guestClient().FindSpawned(id);
-            return twin && twin->gameObject().activeSelf() ? twin->gameObject().template GetComponent<T>() : nullptr;
-        });
+        return testing_support::GuestCopy(peers, hostSide);
     }
     engine::GameObject* SpawnOnHost(const char* path, Vector3 at) {
         return peers.OnHost([&] {
