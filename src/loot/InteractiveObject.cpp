@@ -13,6 +13,12 @@
 #include "frame/ports/INetworkManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerObject.h"
+#include "weapons/Weapon.h"
+#include "frame/GameManager.h"
+#include "frame/LogicManager.h"
+#include "frame/events/EventDispatcher.h"
+#include "frame/events/GameEvents.h"
+#include "net/ClientManager.h"
 
 namespace game {
 namespace {
@@ -170,6 +176,45 @@ void InteractiveObject::Update() {
         return (a->transform().position() - at).sqrMagnitude() < (b->transform().position() - at).sqrMagnitude();
     });
     if (CurrentInteractor() != before) UpdateHighlight();
+}
+
+// --- goods --------------------------------------------------------------------------------------
+
+bool InteractiveObject::NearestWeaponChanged(engine::Ref<Weapon>& held) const {
+    PlayerObject* nearest = CurrentInteractor();
+    if (!nearest) return false;
+    Weapon* now = nearest->CurrentWeapon();
+    if (now == held.get()) return false;
+    held = engine::MakeRef(now);
+    return true;
+}
+
+void InteractiveObject::SendWeaponPanel(std::string_view call, PlayerObject& target, bool active) {
+    if (!isServer()) {
+        if (!isClient()) RaiseWeaponPanel(&target.gameObject(), active);
+        return;
+    }
+    auto* logic = GameManager::GetManager<LogicManager>();
+    if (auto conn = ConnectionById(logic ? logic->GetPlayerConnection(&target) : kNoConnection))
+        SendTarget(conn, call, &target.gameObject(), active);
+}
+
+void InteractiveObject::RaiseWeaponPanel(engine::GameObject* playerGO, bool active) {
+    PlayerObject* p = playerGO ? playerGO->GetComponent<PlayerObject>() : nullptr;
+    if (active) {
+        PanelWeaponOpenEvent e(p);
+        EventDispatcher::Instance().Raise(e);
+    } else {
+        PanelWeaponCloseEvent e(p);
+        EventDispatcher::Instance().Raise(e);
+    }
+}
+
+void InteractiveObject::SwitchOffAfterEnd() {
+    if (!HostSide() || !enabled() || isSwitchingOff_) return;
+    isSwitchingOff_ = true;
+    SetEnabled(false);
+    isSwitchingOff_ = false;
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@ class GlowOutline;
 namespace game {
 
 class PlayerObject;
+class Weapon;
 
 class InteractiveObject : public engine::NetworkBehaviour, public IInteraction, public IInteractiveObject {
 public:
@@ -81,8 +82,22 @@ protected:
     // The host's rules run here (or a world without a session).
     bool HostSide() const { return isServer() || !isClient(); }
 
+    // --- for goods a player may take or buy (floor loot, shop goods) ----------------
+    // Host: whether the nearest highlighter's weapon in hand differs from the
+    // one last compared with; `held` then remembers the new one.
+    bool NearestWeaponChanged(engine::Ref<Weapon>& held) const;
+    // Host: the player's own peer hears `call` (a targeted call of the
+    // subclass whose body is `RaiseWeaponPanel`); run here without a session.
+    void SendWeaponPanel(std::string_view call, PlayerObject& target, bool active);
+    // The player's peer: its HUD opens or closes its own weapon card.
+    static void RaiseWeaponPanel(engine::GameObject* playerGO, bool active);
+    // Host, once interaction has ended: the component itself switches off
+    // (the disable step that follows does not end it twice).
+    void SwitchOffAfterEnd();
+
 private:
     engine::Routine InitWhenReady();
+    bool isSwitchingOff_ = false;
 };
 
 }  // namespace game

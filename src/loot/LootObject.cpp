@@ -72,35 +72,15 @@ void LootObject::UpdateHighlight() {
 
 void LootObject::Update() {
     InteractiveObject::Update();
-    if (!IsWeapon()) return;
-    PlayerObject* nearest = CurrentInteractor();
-    if (!nearest) return;
-    Weapon* held = nearest->CurrentWeapon();
-    if (held != weapon.get()) {
-        weapon = engine::MakeRef(held);
-        UpdateHighlight();
-    }
+    if (IsWeapon() && NearestWeaponChanged(weapon)) UpdateHighlight();
 }
 
 void LootObject::WeaponPanelOpen(PlayerObject& target, bool active) {
-    if (!isServer()) {
-        if (!isClient()) TargetWeaponPanelOpenBody(&target.gameObject(), active);
-        return;
-    }
-    auto* logic = GameManager::GetManager<LogicManager>();
-    if (auto conn = ConnectionById(logic ? logic->GetPlayerConnection(&target) : kNoConnection))
-        SendTarget(conn, "TargetWeaponPanelOpen", &target.gameObject(), active);
+    SendWeaponPanel("TargetWeaponPanelOpen", target, active);
 }
 
 void LootObject::TargetWeaponPanelOpenBody(engine::GameObject* player, bool active) {
-    PlayerObject* p = player ? player->GetComponent<PlayerObject>() : nullptr;
-    if (active) {
-        PanelWeaponOpenEvent e(p);
-        EventDispatcher::Instance().Raise(e);
-    } else {
-        PanelWeaponCloseEvent e(p);
-        EventDispatcher::Instance().Raise(e);
-    }
+    RaiseWeaponPanel(player, active);
 }
 
 void LootObject::RpcUpdateHighlightBody(bool isHighlight, engine::GameObject* playerGO) {
@@ -250,11 +230,7 @@ void LootObject::OnDisable() {
 void LootObject::EndInteraction() {
     InteractiveObject::EndInteraction();
     if (!HostSide()) return;
-    if (enabled() && !isDisabling_) {
-        isDisabling_ = true;
-        SetEnabled(false);
-        isDisabling_ = false;
-    }
+    SwitchOffAfterEnd();
     OnLoot.DisconnectAll();
 }
 

@@ -68,7 +68,6 @@ private:
     bool Open() const { return enabled() && !isEndInteraction; }
 
     mutable engine::Ref<ItemObject> item_;
-    bool isDisabling_ = false;
 };
 
 }  // namespace game

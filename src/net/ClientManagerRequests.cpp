@@ -264,8 +264,21 @@ void ClientManager::CmdBossRushEntranceFlyBody(const engine::NetworkConnectionPt
 
 void ClientManager::CmdSellItemSellBody(const engine::NetworkConnectionPtr& sender, engine::GameObject* saleItemGo,
                                         engine::GameObject* playerGO) {
+    // The goods check the command against the payment they took or asked
+    // for, so the host's own peer may buy for a guest's player and a core
+    // buyer's peer only for a payment the host recorded.
     auto* item = saleItemGo ? saleItemGo->GetComponent<ISaleItem>() : nullptr;
-    if (AcceptUse(sender, "CmdSellItemSell", saleItemGo, item, "SaleItem", playerGO)) item->Sell(playerGO);
+    if (!saleItemGo || !playerGO) return;
+    if (!item) {
+        engine::Log::Warning("CmdSellItemSell refused: '{}' is no SaleItem", saleItemGo->name());
+        return;
+    }
+    if (!playerGO->GetComponent<IPlayerObject>()) {
+        engine::Log::Warning("CmdSellItemSell refused: '{}' is no player creature", playerGO->name());
+        return;
+    }
+    const bool fromHostPeer = !sender || sender->isLocal();
+    item->BuyCommand(playerGO, fromHostPeer, fromHostPeer ? 0 : sender->connectionId());
 }
 
 // The window opens on the peer that asked: the connection that owns this

@@ -44,6 +44,10 @@ public:
     // The player takes the item as loot, its sale handlers run and its
     // interaction ends.
     virtual void Sell(engine::GameObject* playerGO) = 0;
+    // The buy command reached the host, from the host's own peer or from
+    // the connection given; the goods decide whether it is one they asked
+    // for, and hand over or refund.
+    virtual void BuyCommand(engine::GameObject* playerGO, bool fromHostPeer, int senderConnection) = 0;
 };
 
 // LaserLine (enemies): the line of an attack warning.

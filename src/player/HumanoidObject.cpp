@@ -19,6 +19,8 @@
 #include "frame/depth/StaticY.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
+#include "frame/GameManager.h"
+#include "frame/ports/ILootManager.h"
 #include "frame/ports/INetworkManager.h"
 #include "weapons/RangedWeapon.h"
 
@@ -204,7 +206,8 @@ void HumanoidObject::DropWeapon(Weapon& w) {
     w.gameObject().GetComponentsInChildren<DynamicY>(sorters, true);
     for (DynamicY* s : sorters) world().Destroy(s);
     if (auto* r = w.render.get()) r->SetSortingOrder(StaticY::OrderOf(t.position().y));
-    // The room's floor loot (LootManager.AddLootObject) takes it once rooms keep loot.
+    // The room it is dropped in keeps it (host; the guest is told).
+    if (auto* loot = GameManager::GetManager<ILootManager>()) loot->AddLootObject(&w.gameObject());
     weaponList.erase(std::remove_if(weaponList.begin(), weaponList.end(),
                                     [&](const engine::Ref<Weapon>& r) { return !r || r.get() == &w; }),
                      weaponList.end());

@@ -32,7 +32,7 @@
 namespace engine {
 class Animator;
 class LookRenderer;
-class Template;
+struct Template;
 }  // namespace engine
 
 namespace game {

@@ -126,7 +126,7 @@ protected:
         const Vector3 aim = to.normalized();
         pad->SetAxis(Pad::RightStickX, aim.x);
         pad->SetAxis(Pad::RightStickY, aim.y);
-        pad->SetButton(Pad::RightShoulder, true);
+        pad->SetButton(Pad::RightShoulder, !holdFire);
         if (auto* gun = dynamic_cast<game::RangedWeapon*>(p.CurrentWeapon()); gun && gun->NeedReload())
             pad->SetButton(Pad::B, frame % 20 == 0);
 
@@ -205,6 +205,10 @@ protected:
         pad->SetButton(Pad::RightShoulder, false);
         return frame;
     }
+
+    // The player aims and moves but does not shoot (the picture waits for
+    // the enemies' shots, however quickly a seed's fight would end).
+    bool holdFire = false;
 
     void ResetRecords() {
         enemies.clear();
@@ -328,6 +332,7 @@ TEST_P(ForestFightTest, APictureMidFightShowsTheEnemiesAndTheirShot) {
         return s.x > margin && s.x < 1280 - margin && s.y > margin && s.y < 720 - margin;
     };
     Vector3 shot;
+    holdFire = true;
     Fight([&] {
         const std::vector<CreatureObject*> living = LivingEnemies();
         const bool enemyInView = std::any_of(living.begin(), living.end(), [&](CreatureObject* e) {

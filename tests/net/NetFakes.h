@@ -147,6 +147,8 @@ struct Gate : Station, IBossRushEntrance {
 };
 struct SaleItem : Station, ISaleItem {
     void Sell(engine::GameObject* playerGO) override { Use(playerGO); }
+    // The real goods check the command against their payments; the fake takes it.
+    void BuyCommand(engine::GameObject* playerGO, bool, int) override { Use(playerGO); }
 };
 
 // An attack warning's line.

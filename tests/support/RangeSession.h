@@ -14,6 +14,7 @@
 #include "engine/net/MemoryTransport.h"
 #include "frame/GameManager.h"
 #include "net/KTNetworkManager.h"
+#include "player/PlayerObject.h"
 #include "support/TwoPeers.h"
 
 namespace testing_support {
@@ -53,6 +54,38 @@ inline void StartRangeSession(TwoPeers& peers, const RangeSessionHooks& hooks = 
         auto conn = peers.guestConnection();
         return conn && conn->isReady() && peers.guestClient().ready();
     }));
+}
+
+// The guest's active copy of a host object, once it has come.
+template <class T>
+T* GuestCopy(TwoPeers& peers, T* hostSide) {
+    const uint32_t id = hostSide->template GetComponent<engine::NetworkIdentity>()->netId();
+    return peers.OnGuest([&]() -> T* {
+        engine::NetworkIdentity* twin = peers.guestClient().FindSpawned(id);
+        return twin && twin->gameObject().activeSelf() ? twin->gameObject().template GetComponent<T>() : nullptr;
+    });
+}
+
+// The range's two players on the host: alpha is the host's, ponpon the guest's.
+struct RangePlayers {
+    game::PlayerObject* host = nullptr;
+    game::PlayerObject* guest = nullptr;
+};
+
+// Waits until both players are made and copied to the guest, then ten steps
+// more; the caller tests HasFatalFailure().
+inline void WaitForRangePlayers(TwoPeers& peers, RangePlayers& out) {
+    auto players = [&] {
+        auto* keeper = peers.host.FindObjectOfType<app::RangeKeeper>();
+        return keeper ? keeper->Players() : std::vector<game::PlayerObject*>{};
+    };
+    ASSERT_TRUE(peers.StepUntil([&] { return peers.OnHost([&] { return players().size() == 2; }); }));
+    peers.OnHost([&] {
+        for (game::PlayerObject* p : players()) (p->Key() == "player_ponpon" ? out.guest : out.host) = p;
+    });
+    ASSERT_TRUE(out.host && out.guest);
+    ASSERT_TRUE(peers.StepUntil([&] { return GuestCopy(peers, out.host) && GuestCopy(peers, out.guest); }));
+    peers.Step(10);
 }
 
 }  // namespace testing_support

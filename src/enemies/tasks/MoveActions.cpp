@@ -1,5 +1,6 @@
 #include "enemies/tasks/MoveActions.h"
 
+#include "creatures/Skill.h"
 #include "damage/Bullet.h"
 #include "enemies/tasks/ActionHelpers.h"
 #include "engine/anim/AnimationState.h"
@@ -283,11 +284,7 @@ void SeekToHeal::StartHealing() {
         co_await engine::WaitForSeconds(wait);
         if (ally) {
             CreatureObject* healed = ally->GetComponentInChildren<CreatureObject>();
-            if (healed) {
-                // What the hp-heal skill does: heal, then its effect on every peer.
-                healed->HealHp(value);
-                healed->RpcAttachFollowFX(std::string(GlobalConstant::KeyFXHeal));
-            }
+            if (healed) SkillHealHp(value, healed).Cast();
         }
         done();
     }(length, ally, value, std::move(done)));

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "frame/GlobalConstant.h"
 #include "frame/pool/PoolManager.h"
+#include "frame/ports/IDropObject.h"
 
 namespace game {
 namespace {
@@ -17,15 +18,14 @@ void HitBlowObject::Start() {
     soundMod = engine::MakeRef(GetComponent<SoundMod>());
 }
 
-void HitBlowObject::BlowAway(engine::Vector2) {
+void HitBlowObject::BlowAway(engine::Vector2 force) {
     if (gameObject().IsDestroyPending()) return;  // it bursts once
     PoolManager* pool = PoolManager::SharedInstance();
     if (engine::GameObject* piece = !baseSprite.empty() && pool ? pool->GetEntity(GlobalConstant::KeyPieceBlowEntity) : nullptr) {
         if (auto* r = piece->GetComponentInChildren<engine::LookRenderer>()) r->SetLook(baseSprite);
         piece->transform().SetPosition(transform().position());
         piece->transform().SetLocalScale(transform().lossyScale());
-        // The piece flies off in the force's direction once drops can be
-        // thrown (the loot's DropObject); until then it is only placed.
+        if (auto* drop = piece->GetComponent<IDropObject>()) drop->SetDirection({force.x, force.y, 0});
     }
     if (soundMod) soundMod->Play();
     world().Destroy(&gameObject());
