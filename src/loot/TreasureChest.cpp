@@ -13,6 +13,7 @@
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/GlobalFunction.h"
+#include "frame/depth/StaticY.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
 #include "frame/pool/PoolManager.h"
@@ -215,7 +216,10 @@ void TreasureChest::DropLoot() {
 void TreasureChest::RpcDropLootBody(engine::GameObject* loot, engine::Vector3 endPos) {
     if (!loot) return;
     loot->SetActive(true);
-    GlobalFunction::DropSomeThing(loot, endPos, std::nullopt, nullptr);
+    // It lands drawn at the depth of where it lies, as floor objects are:
+    // the order it had in the container was taken before the chest was
+    // placed, and would leave a piece just in front of the chest behind it.
+    GlobalFunction::DropSomeThing(loot, endPos, StaticY::OrderOf(endPos.y), nullptr);
 }
 
 void TreasureChest::RpcDropLootFXBody() {

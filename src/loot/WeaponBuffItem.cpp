@@ -12,6 +12,7 @@
 #include "frame/GlobalConstant.h"
 #include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
+#include "frame/ports/IPackBuffShow.h"
 #include "frame/ports/IWeaponBuffCard.h"
 #include "player/PlayerObject.h"
 
@@ -75,9 +76,7 @@ void WeaponBuffItem::RpcLevelUp(engine::GameObject* playerGO, const std::string&
     engine::GameObject* panel = pool ? pool->GetEntity(GlobalConstant::KeyPanelWeaponBuffLevelUp) : nullptr;
     if (!panel) return;
     panel->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-    // The card view (UIPackBuffShow) comes with the pack screen; the panel shows as it is.
-    (void)className;
-    (void)level;
+    if (auto* show = panel->GetComponentInChildren<IPackBuffShow>(true)) show->UpdateView(className, level, false);
     auto* creature = playerGO ? playerGO->GetComponent<CreatureObject>() : nullptr;
     if (!creature) return;
     FollowTarget* follow = panel->GetComponent<FollowTarget>();

@@ -1,8 +1,8 @@
 #pragma once
 // The binary's start as a test world: a single-player run on a local host,
 // begun through the scene "RunStart", with a virtual controller for the
-// player; the seed is the test's parameter. The Forest walk and the Forest
-// fights build on it.
+// player; the seed is the test's parameter. The Forest walk, the Forest
+// fights, the Forest chest and the Forest shop build on it.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,11 @@
 #include "frame/LogicManager.h"
 #include "frame/ports/ISceneStorageManager.h"
 #include "frame/services/CutsceneManager.h"
+#include "engine/physics/Collider2D.h"
 #include "level/LevelManager.h"
+#include "level/RoomExit.h"
+#include "loot/LootManager.h"
+#include "loot/TreasureChest.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "support/TestSupport.h"
@@ -42,21 +46,75 @@ protected:
         if (!logic || logic->GetPlayers().empty()) return nullptr;
         return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
     }
-    // Runs frames until the current room is in: its scene loaded, no fade,
-    // no entry walk, its exits known and a player in it, and then until
-    // `more` (if given) agrees. False after 60 s of game time.
+    // The current room is in: its scene loaded, no fade, no entry walk or
+    // cut-scene holding the player, its exits known and a player in it.
+    bool RoomIn() {
+        auto* store = game::ISceneStorageManager::SharedInstance();
+        const game::RoomNode* room = level ? level->CurrentRoom() : nullptr;
+        if (!room || (store && store->IsLoading())) return false;
+        if (world.scenes().GetActiveScene().name != room->sceneName) return false;
+        if (auto* cut = game::CutsceneManager::Instance(); cut && cut->IsCutSceneRunning()) return false;
+        return !level->GetRoomExits().empty() && Player();
+    }
+    // Runs frames until the current room is in, and then until `more` (if
+    // given) agrees. False after 60 s of game time.
     bool WaitForRoom(const std::function<bool()>& more = {}) {
-        for (int i = 0; level && i < 3600; ++i) {
+        return RunUntil([&] { return RoomIn() && (!more || more()); }, 3600, true);
+    }
+    // Runs frames until `done` agrees (asked after each frame, and before the
+    // first unless `frameFirst`); false once `frames` have run without it.
+    bool RunUntil(const std::function<bool()>& done, int frames = 3600, bool frameFirst = false) {
+        if (!frameFirst && done()) return true;
+        for (int i = 0; i < frames; ++i) {
             Frames(1);
-            auto* store = game::ISceneStorageManager::SharedInstance();
-            const game::RoomNode* room = level->CurrentRoom();
-            if (!room || (store && store->IsLoading())) continue;
-            if (world.scenes().GetActiveScene().name != room->sceneName) continue;
-            if (auto* cut = game::CutsceneManager::Instance(); cut && cut->IsCutSceneRunning()) continue;
-            if (level->GetRoomExits().empty() || !Player()) continue;
-            if (!more || more()) return true;
+            if (done()) return true;
         }
         return false;
+    }
+    // Puts the player on the floor 1.5 units inside the doorway on `side` and
+    // walks it out with the stick, until the current room changes (at most 4 s).
+    void WalkOut(game::RoomExitLocation side) {
+        game::RoomExit* exit = nullptr;
+        for (game::RoomExit* e : level->GetRoomExits())
+            if (e->exitLocation == side) exit = e;
+        ASSERT_TRUE(exit) << "no exit on side " << int(side) << " of " << level->CurrentRoom()->sceneName;
+        ASSERT_TRUE(exit->exitCollider);
+        const game::RoomNode* before = level->CurrentRoom();
+        const engine::Vector3Int in = game::RoomExit::GetInDirection(side);
+        const engine::Vector2 doorway = exit->exitCollider->bounds().center();
+        Player()->transform().SetPosition(engine::Vector3{doorway.x + in.x * 1.5f, doorway.y + in.y * 1.5f, 0});
+        namespace Pad = engine::JoystickElement;
+        pad->SetAxis(Pad::LeftStickX, float(-in.x));
+        pad->SetAxis(Pad::LeftStickY, float(-in.y));
+        RunUntil([&] { return level->CurrentRoom() != before; }, 240);
+        pad->SetAxis(Pad::LeftStickX, 0);
+        pad->SetAxis(Pad::LeftStickY, 0);
+        ASSERT_NE(level->CurrentRoom(), before)
+            << "walking out on side " << int(side) << " of " << before->sceneName << " at (" << before->pos.x << ", "
+            << before->pos.y << ") led nowhere; the player stands at " << Player()->transform().position().x << ", "
+            << Player()->transform().position().y;
+    }
+    // Walks out toward the neighbouring room `to`; it is then the current room.
+    void WalkToward(const game::RoomNode& to) {
+        ASSERT_NO_FATAL_FAILURE(WalkOut(game::RoomExit::GetLocationByDirection(to.pos - level->CurrentRoom()->pos)));
+        ASSERT_EQ(level->CurrentRoom(), &to);
+    }
+    // The chest shown in the current room's loot holder, or none.
+    game::TreasureChest* ShownChest() const {
+        auto* loot = game::GameManager::GetManager<game::LootManager>();
+        engine::Transform* holder = loot && level->CurrentRoom() ? loot->Holder(level->CurrentRoom()->pos) : nullptr;
+        if (!holder || !holder->gameObject().activeInHierarchy()) return nullptr;
+        for (engine::Transform* t : holder->children())
+            if (auto* c = t->gameObject().GetComponent<game::TreasureChest>(); c && t->gameObject().activeSelf()) return c;
+        return nullptr;
+    }
+    // Presses the use button for two frames and lets it go: a tap.
+    void TapUse() {
+        namespace Pad = engine::JoystickElement;
+        pad->SetButton(Pad::X, true);
+        Frames(2);
+        pad->SetButton(Pad::X, false);
+        Frames(1);
     }
 
     game::LevelManager* level = nullptr;

@@ -16,13 +16,11 @@
 #include "level/LevelManager.h"
 #include "level/LevelMap.h"
 #include "level/RoomExit.h"
-#include "engine/physics/Collider2D.h"
 #include "player/PlayerObject.h"
 
 namespace {
 
 using engine::Vector3Int;
-namespace Pad = engine::JoystickElement;
 using game::RoomExit;
 using game::RoomNode;
 
@@ -48,27 +46,9 @@ protected:
             return false;
         });
     }
-    // Puts the player on the floor 1.5 units inside the doorway on `side` and
-    // walks it out with the stick; waits for the next room.
+    // Walks out by the exit on `side` and waits for the next room.
     void Leave(game::RoomExitLocation side) {
-        RoomExit* exit = nullptr;
-        for (RoomExit* e : level->GetRoomExits())
-            if (e->exitLocation == side) exit = e;
-        ASSERT_TRUE(exit) << "no exit on side " << int(side) << " of " << level->CurrentRoom()->sceneName;
-        ASSERT_TRUE(exit->exitCollider);
-        const RoomNode* before = level->CurrentRoom();
-        const Vector3Int in = RoomExit::GetInDirection(side);
-        const engine::Vector2 doorway = exit->exitCollider->bounds().center();
-        Player()->transform().SetPosition(engine::Vector3{doorway.x + in.x * 1.5f, doorway.y + in.y * 1.5f, 0});
-        pad->SetAxis(Pad::LeftStickX, float(-in.x));
-        pad->SetAxis(Pad::LeftStickY, float(-in.y));
-        for (int i = 0; i < 120 && level->CurrentRoom() == before; ++i) Frames(1);
-        pad->SetAxis(Pad::LeftStickX, 0);
-        pad->SetAxis(Pad::LeftStickY, 0);
-        ASSERT_NE(level->CurrentRoom(), before)
-            << "walking out on side " << int(side) << " of " << before->sceneName << " at (" << before->pos.x << ", "
-            << before->pos.y << ") led nowhere; the player stands at " << Player()->transform().position().x << ", "
-            << Player()->transform().position().y;
+        ASSERT_NO_FATAL_FAILURE(WalkOut(side));
         ASSERT_TRUE(Settle());
     }
     // Walks to a neighbouring room.

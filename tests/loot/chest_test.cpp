@@ -7,6 +7,8 @@
 #include "engine/animator/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "frame/depth/StaticY.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/ports/ServiceSlot.h"
 #include "loot/CenterShow.h"
@@ -67,6 +69,22 @@ TEST_F(ChestTest, LootFansOutInFrontOfTheChest) {
         }
         EXPECT_NE(chest->transform().parent(), RoomHolder()) << "an opened chest is no longer saved with the room";
     }
+}
+
+// A piece held while the chest stood elsewhere lands drawn at the depth of
+// where it lies: the single piece of a fan falls just in front of the chest
+// and must be drawn over it, not hidden behind it.
+TEST_F(ChestTest, ThrownLootIsDrawnAtTheDepthWhereItLands) {
+    engine::GameObject* piece = Thing("piece");
+    auto* look = piece->AddComponent<engine::LookRenderer>();
+    look->SetSortingOrder(-500);
+    TreasureChest* chest = Chest(ChestType::EndPro, {0, 3, 0});
+    chest->SetLoot({piece}, 0, 0);
+    chest->DropLoot();
+    Frames(80);
+    EXPECT_EQ(look->sortingOrder(), StaticY::OrderOf(piece->transform().position().y));
+    EXPECT_GT(look->sortingOrder(), chest->GetComponent<engine::Renderer>()->sortingOrder())
+        << "it lies in front of the chest";
 }
 
 TEST_F(ChestTest, AnEmptyChestStillRaisesBothDropEvents) {

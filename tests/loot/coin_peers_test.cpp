@@ -1,7 +1,8 @@
-// Coins between a host and a guest joined in memory, in the weapon range
-// with a player for each peer: a coin the host throws out appears on the
-// guest and falls there too; the host's player's magnet pulls it, it is
-// collected once, vanishes on both peers, and each peer hears it once.
+// Coins and consumables between a host and a guest joined in memory, in the
+// weapon range with a player for each peer: a coin the host throws out
+// appears on the guest and falls there too; the host's player's magnet pulls
+// it, it is collected once, vanishes on both peers, and each peer hears it
+// once. A shield and a card merge show their effects on both peers.
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,13 @@
 #include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/INetworkManager.h"
+#include "frame/ports/IWeaponBuffCard.h"
 #include "frame/services/SFXManager.h"
+#include "hud/UIPackBuffShow.h"
+#include "engine/ui/UIText.h"
 #include "loot/Coin.h"
 #include "loot/ConsumableItem.h"
+#include "loot/WeaponBuffItem.h"
 #include "player/PlayerObject.h"
 #include "support/RangeSession.h"
 #include "support/TwoPeers.h"
@@ -59,13 +64,17 @@ protected:
         return n;
     }
 
-    // Whether a pooled effect of that name follows the player on this peer.
-    static bool ShowsEffect(engine::World& w, game::PlayerObject* p, const std::string& fx) {
+    // The active pooled object of that name that follows the player on this peer, or none.
+    static engine::GameObject* Following(engine::World& w, game::PlayerObject* p, const std::string& fx) {
         engine::WorldScope scope(w);
         for (game::FollowTarget* f : w.FindObjectsOfType<game::FollowTarget>())
-            if (f->target.get() == &p->Center().gameObject() && f->gameObject().name().find(fx) != std::string::npos)
-                return true;
-        return false;
+            if (f->target.get() == &p->Center().gameObject() && f->gameObject().activeInHierarchy() &&
+                f->gameObject().name().find(fx) != std::string::npos)
+                return &f->gameObject();
+        return nullptr;
+    }
+    static bool ShowsEffect(engine::World& w, game::PlayerObject* p, const std::string& fx) {
+        return Following(w, p, fx) != nullptr;
     }
 
     testing_support::TwoPeers peers;
@@ -142,6 +151,49 @@ TEST_F(CoinPeers, AShieldTakenAtItsMaximumIsGoneAndShownOnBothPeers) {
     EXPECT_FLOAT_EQ(peers.OnHost([&] { return guestsPlayer->CurrentShield(); }), shieldMax);
     EXPECT_TRUE(ShowsEffect(peers.host, guestsPlayer, "FX_GetShield"));
     EXPECT_TRUE(ShowsEffect(peers.guest, Copy(guestsPlayer), "FX_GetShield"));
+}
+
+// A card merging on pick-up runs the card item's LevelUp on the host, here
+// with a card at its new level 3 (the card slots that raise the merge come
+// with the card classes): both peers take the level-up panel from their pool
+// and hang it over the guest's player with "Lv.3", and it hides after 1.5 s.
+TEST_F(CoinPeers, ACardMergeShowsTheLevelUpPanelOverThePlayerOnBothPeers) {
+    struct Card : game::IWeaponBuffCard {
+        std::string key = "weaponBuff_test";
+        game::Json Serialize() const override { return game::Json("BuffAddWeaponBuff(weaponBuff_test,3,0)"); }
+        const std::string& BuffKey() const override { return key; }
+        int Level() const override { return 3; }
+        int Index() const override { return 0; }
+        void SetIndex(int) override {}
+    } card;
+    game::WeaponBuffItem* item = peers.OnHost([&] {
+        engine::GameObject* go = peers.host.Instantiate(*engine::Resources::Load("Item/ItemWeaponBuff"));
+        game::INetworkManager::Instance()->Spawn(go, game::kNoConnection);
+        return go->GetComponent<game::WeaponBuffItem>();
+    });
+    peers.Step(3);
+    peers.OnHost([&] {
+        item->player = engine::MakeRef(guestsPlayer);
+        item->LevelUp(&card, 0);
+    });
+    peers.Step(3);
+    const std::pair<engine::World*, game::PlayerObject*> sides[] = {{&peers.host, guestsPlayer},
+                                                                    {&peers.guest, Copy(guestsPlayer)}};
+    for (auto [w, p] : sides) {
+        SCOPED_TRACE(w == &peers.host ? "host" : "guest");
+        ASSERT_TRUE(p);
+        engine::GameObject* panel = Following(*w, p, "PanelWeaponBuffLevelUp");
+        ASSERT_TRUE(panel) << "the panel follows the player";
+        EXPECT_FLOAT_EQ(panel->transform().localScale().x, 0.01f);
+        engine::WorldScope scope(*w);
+        auto* show = panel->GetComponentInChildren<game::UIPackBuffShow>();
+        ASSERT_TRUE(show && show->levelText);
+        EXPECT_EQ(show->levelText->text(), "Lv.3");
+        EXPECT_FALSE(show->lockMark->activeSelf());
+    }
+    peers.Step(95);
+    EXPECT_FALSE(Following(peers.host, guestsPlayer, "PanelWeaponBuffLevelUp")) << "hidden after 1.5 s";
+    EXPECT_FALSE(Following(peers.guest, Copy(guestsPlayer), "PanelWeaponBuffLevelUp"));
 }
 
 }  // namespace

@@ -6,96 +6,38 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/BuildPaths.h"
-#include "engine/core/World.h"
-#include "engine/input/InputManager.h"
-#include "engine/physics/Collider2D.h"
+#include "app/ForestRun.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
-#include "frame/ports/ISceneStorageManager.h"
-#include "frame/services/CutsceneManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelMap.h"
-#include "level/RoomExit.h"
 #include "loot/Coin.h"
 #include "loot/LootManager.h"
 #include "loot/TreasureChest.h"
-#include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
-#include "support/TestSupport.h"
 
 namespace {
 
 using engine::Vector3Int;
-namespace Pad = engine::JoystickElement;
 
-class ForestChestTest : public testing_support::WorldTest, public ::testing::WithParamInterface<uint64_t> {
+class ForestChestTest : public forest_run::ForestRunTest {
 protected:
     void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
-        world.random().Seed(GetParam());
-        pad = &world.Singleton<engine::InputManager>().AddVirtualController();
-        world.scenes().LoadScene("RunStart");
-        game::GameManager::Managers();
-        if (game::KTNetworkManager* net = game::KTNetworkManager::Instance()) net->StartSession({});
-        level = game::LevelManager::Get();
+        StartRun();
         loot = game::GameManager::GetManager<game::LootManager>();
         logic = game::GameManager::GetManager<game::LogicManager>();
         ASSERT_TRUE(level && loot && logic);
-        ASSERT_TRUE(RunUntil([&] { return Loaded() && Player() && !level->GetRoomExits().empty() && Idle(); }));
-        world.Singleton<engine::InputManager>().GetPlayer(0)->AddController(*pad, true);
-    }
-    game::PlayerObject* Player() const {
-        if (logic->GetPlayers().empty()) return nullptr;
-        return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
-    }
-    bool Loaded() {
-        auto* store = game::ISceneStorageManager::SharedInstance();
-        const game::RoomNode* room = level->CurrentRoom();
-        return room && !(store && store->IsLoading()) && world.scenes().GetActiveScene().name == room->sceneName;
-    }
-    // No entry walk or cut-scene holds the player.
-    static bool Idle() {
-        auto* cut = game::CutsceneManager::Instance();
-        return !(cut && cut->IsCutSceneRunning());
-    }
-    bool RunUntil(const std::function<bool()>& done, int frames = 3600) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
+        ASSERT_TRUE(WaitForRoom());
+        TakeThePad();
     }
     // Walks out through the exit toward `to` and waits for its scene.
     void WalkTo(const game::RoomNode& to) {
-        const Vector3Int d = to.pos - level->CurrentRoom()->pos;
-        const game::RoomExitLocation side = game::RoomExit::GetLocationByDirection(d);
-        game::RoomExit* exit = nullptr;
-        for (game::RoomExit* e : level->GetRoomExits())
-            if (e->exitLocation == side) exit = e;
-        ASSERT_TRUE(exit && exit->exitCollider);
-        const Vector3Int in = game::RoomExit::GetInDirection(side);
-        const engine::Vector2 doorway = exit->exitCollider->bounds().center();
-        Player()->transform().SetPosition(engine::Vector3{doorway.x + in.x * 1.5f, doorway.y + in.y * 1.5f, 0});
-        pad->SetAxis(Pad::LeftStickX, float(-in.x));
-        pad->SetAxis(Pad::LeftStickY, float(-in.y));
-        ASSERT_TRUE(RunUntil([&] { return level->CurrentRoom() == &to; }, 240));
-        pad->SetAxis(Pad::LeftStickX, 0);
-        pad->SetAxis(Pad::LeftStickY, 0);
-        ASSERT_TRUE(RunUntil([&] { return Loaded() && Idle(); }));
-    }
-    game::TreasureChest* ShownChest() {
-        engine::Transform* holder = loot->Holder(level->CurrentRoom()->pos);
-        if (!holder || !holder->gameObject().activeInHierarchy()) return nullptr;
-        for (engine::Transform* t : holder->children())
-            if (auto* c = t->gameObject().GetComponent<game::TreasureChest>(); c && t->gameObject().activeSelf()) return c;
-        return nullptr;
+        ASSERT_NO_FATAL_FAILURE(WalkToward(to));
+        ASSERT_TRUE(WaitForRoom());
     }
 
-    game::LevelManager* level = nullptr;
     game::LootManager* loot = nullptr;
     game::LogicManager* logic = nullptr;
-    engine::Controller* pad = nullptr;
 };
 
 TEST_P(ForestChestTest, AClearedFightRoomPaysCoinsAndShowsAChestThatOpens) {
@@ -117,7 +59,7 @@ TEST_P(ForestChestTest, AClearedFightRoomPaysCoinsAndShowsAChestThatOpens) {
     ASSERT_TRUE(RunUntil([&] {
         for (const auto& m : std::vector<engine::Ref<game::ICreature>>(logic->MonsterList()))
             if (game::ICreature* c = m.get(); c && c->IsAlive() && c->TryDead(true)) ++kills;
-        return !level->IsRoomLocked() && Loaded() && logic->MonsterList().empty() && ShownChest();
+        return !level->IsRoomLocked() && RoomIn() && logic->MonsterList().empty() && ShownChest();
     }));
     game::TreasureChest* chest = ShownChest();
     EXPECT_EQ(chest->chestType, game::ChestType::Normal);
@@ -140,9 +82,7 @@ TEST_P(ForestChestTest, AClearedFightRoomPaysCoinsAndShowsAChestThatOpens) {
     // The player walks up to it and presses use.
     Player()->transform().SetPosition(chest->transform().position() + engine::Vector3{0, -0.6f, 0});
     ASSERT_TRUE(RunUntil([&] { return Player()->CurrentInteraction() == chest; }, 60));
-    pad->SetButton(Pad::X, true);
-    Frames(2);
-    pad->SetButton(Pad::X, false);
+    TapUse();
     ASSERT_TRUE(RunUntil([&] { return chest->hadOpen; }, 120));
     Frames(90);
     engine::Transform* holder = loot->Holder(level->CurrentRoom()->pos);

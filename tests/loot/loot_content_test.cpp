@@ -20,10 +20,19 @@ struct LootContentTest : testing_support::WorldTest {
 };
 
 TEST_F(LootContentTest, EveryChestTemplateCarriesWhatTheServiceUses) {
-    const std::pair<ChestType, bool> kinds[] = {
-        {ChestType::Normal, false}, {ChestType::Nice, false}, {ChestType::Pro, false}, {ChestType::Hurt, true}};
-    for (const auto& [type, hurt] : kinds) {
-        const char* path = TreasureChest::TemplateOf(type);
+    // Every chest type the service makes, with the type of the template it
+    // comes from: a Trap chest is a Nice one, the boss's EndPro a Pro one and
+    // the guide's a Normal one.
+    struct Kind {
+        ChestType type, made;
+        bool hurt;
+    };
+    const Kind kinds[] = {{ChestType::Normal, ChestType::Normal, false}, {ChestType::Nice, ChestType::Nice, false},
+                          {ChestType::Pro, ChestType::Pro, false},       {ChestType::Trap, ChestType::Nice, false},
+                          {ChestType::EndPro, ChestType::Pro, false},    {ChestType::Hurt, ChestType::Hurt, true},
+                          {ChestType::Guide, ChestType::Normal, false}};
+    for (const auto& [asked, type, hurt] : kinds) {
+        const char* path = TreasureChest::TemplateOf(asked);
         const engine::Template* t = engine::Resources::Load(path);
         ASSERT_NE(t, nullptr) << path;
         engine::GameObject* go = world.Instantiate(*t);
