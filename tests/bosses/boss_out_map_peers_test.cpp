@@ -1,0 +1,144 @@
+// A boss off its terrain, between a host and a guest: the host puts it back
+// on safe ground, restarts its tree and shows the smoke on both peers; the
+// guest's check moves nothing and never switches the tree on; a room
+// without terrain is not checked.
+
+#include <optional>
+
+#include "ClientPeers.h"
+#include "bosses/BossObject.h"
+#include "bosses/BossOutMapCheck.h"
+#include "creatures/EnemyOutMapCheck.h"
+#include "engine/bt/BehaviorTree.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/tilemap/Tilemap.h"
+#include "frame/GlobalFunction.h"
+#include "frame/pool/Pool.h"
+#include "frame/pool/PoolManager.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+struct Smoke : engine::Component {};
+
+void BuildBoss(GameObject& go) {
+    go.AddComponent<engine::NetworkIdentity>();
+    go.AddComponent<engine::Rigidbody2D>()->SetFreezeRotation(true);
+    go.AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
+    go.AddComponent<engine::LookRenderer>();
+    go.AddComponent<engine::bt::BehaviorTree>();
+    auto* boss = go.AddComponent<BossObject>();
+    boss->SetFaction(Faction::Monster);
+    GameObject* center = go.world().CreateGameObject("Center");
+    center->transform().SetParent(&go.transform(), false);
+    center->transform().SetLocalPosition({0, 0.5f, 0});
+    go.AddComponent<BossOutMapCheck>();
+}
+
+// Floor on the cells -3..3 of both axes, under an object tagged "Terrain".
+void BuildTerrain(engine::World& w) {
+    GameObject* terrain = w.CreateGameObject("Terrain");
+    terrain->SetTag("Terrain");
+    GameObject* tiles = w.CreateGameObject("Tiles");
+    tiles->transform().SetParent(&terrain->transform(), false);
+    auto* map = tiles->AddComponent<engine::Tilemap>();
+    for (int x = -3; x <= 3; ++x)
+        for (int y = -3; y <= 3; ++y) map->SetTile({x, y, 0}, 1);
+}
+
+class BossOutMapPeers : public nettest::ClientPeers {
+protected:
+    BossOutMapPeers() {
+        peers.RegisterTemplate("Test/Boss", BuildBoss);
+        peers.RegisterTemplate("Test/Smoke", [](GameObject& go) { go.AddComponent<Smoke>(); });
+        // Safe ground is anywhere within 2 units of the origin.
+        previousTest_ = GlobalFunction::SetOutMapTest([](Vector3 p, float) { return p.magnitude() > 2; });
+    }
+    ~BossOutMapPeers() override { GlobalFunction::SetOutMapTest(previousTest_); }
+
+    void SetUp() override {
+        ASSERT_TRUE(Start());
+        for (engine::World* w : {&peers.host, &peers.guest}) {
+            engine::WorldScope scope(*w);
+            PoolManager* pm = PoolManager::SharedInstance();
+            ASSERT_TRUE(pm);
+            std::erase_if(pm->fxPool, [](const PoolObject& p) { return p.key == "FX_SmokeXL"; });
+            pm->fxPool.push_back({"FX_SmokeXL", "Test/Smoke"});
+            pm->Reset();
+        }
+    }
+    // The smoke shown on a peer, if any: where it stands.
+    std::optional<Vector3> SmokeAt(engine::World& w) {
+        engine::WorldScope scope(w);
+        for (Smoke* s : w.FindObjectsOfType<Smoke>())
+            if (s->gameObject().activeInHierarchy()) return s->transform().position();
+        return std::nullopt;
+    }
+    // The boss on the host, off the floor at (6, 0), with its tree switched
+    // off on both peers, so that only a restart switches it on.
+    std::pair<BossObject*, BossObject*> OffTheFloor(bool terrain) {
+        if (terrain)
+            for (engine::World* w : {&peers.host, &peers.guest}) {
+                engine::WorldScope scope(*w);
+                BuildTerrain(*w);
+            }
+        GameObject* go = Spawn("Test/Boss");
+        auto* host = go->GetComponent<BossObject>();
+        Host([&] {
+            go->transform().SetPosition({6, 0, 0});
+            host->Init();
+        });
+        Step(3);
+        GameObject* copy = OnGuest(go);
+        auto* guest = copy ? copy->GetComponent<BossObject>() : nullptr;
+        Host([&] { host->behavior->SetEnabled(false); });
+        if (guest) Guest([&] { copy->transform().SetPosition({6, 0, 0}); });
+        return {host, guest};
+    }
+
+    GlobalFunction::OutMapTest previousTest_ = nullptr;
+};
+
+TEST_F(BossOutMapPeers, OffTheTilesTheHostMovesTheBossRestartsItsTreeAndBothPeersSeeTheSmoke) {
+    auto [host, guest] = OffTheFloor(true);
+    ASSERT_TRUE(guest);
+    // The boss's own check is the one that watches it.
+    EXPECT_FALSE(Host([&] { return host->GetComponent<EnemyOutMapCheck>()->enabled(); }));
+    Step(10);
+    const Vector3 moved = Host([&] { return host->transform().position(); });
+    EXPECT_LE(moved.magnitude(), 2.0f) << "on safe ground";
+    EXPECT_TRUE(host->behavior->enabled()) << "the host's tree restarted";
+    EXPECT_FALSE(guest->behavior->enabled()) << "the guest's tree stays off";
+
+    const std::optional<Vector3> hostSmoke = SmokeAt(peers.host);
+    const std::optional<Vector3> guestSmoke = SmokeAt(peers.guest);
+    ASSERT_TRUE(hostSmoke && guestSmoke);
+    EXPECT_EQ(*hostSmoke, (moved + Vector3{0, 0.5f, 0})) << "at the boss's centre";
+    EXPECT_EQ(*guestSmoke, *hostSmoke) << "one place on both peers";
+}
+
+TEST_F(BossOutMapPeers, TheGuestsCheckMovesNothing) {
+    auto [host, guest] = OffTheFloor(true);
+    ASSERT_TRUE(guest);
+    Guest([&] { guest->GetComponent<BossOutMapCheck>()->Check(); });
+    EXPECT_EQ(Guest([&] { return guest->transform().position(); }), (Vector3{6, 0, 0}));
+    EXPECT_FALSE(guest->behavior->enabled());
+    EXPECT_FALSE(SmokeAt(peers.guest));
+}
+
+TEST_F(BossOutMapPeers, WithoutTerrainNothingIsChecked) {
+    auto [host, guest] = OffTheFloor(false);
+    Step(10);
+    EXPECT_EQ(Host([&] { return host->transform().position(); }), (Vector3{6, 0, 0}));
+    EXPECT_FALSE(host->behavior->enabled());
+    EXPECT_FALSE(SmokeAt(peers.host));
+}
+
+}  // namespace
+}  // namespace game
