@@ -9,6 +9,8 @@
 #include "bosses/BossObject.h"
 #include "bosses/BossOutMapCheck.h"
 #include "creatures/EnemyOutMapCheck.h"
+#include "creatures/LeaderObjectAddon.h"
+#include "engine/core/Log.h"
 #include "engine/bt/BehaviorTree.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider2D.h"
@@ -27,6 +29,24 @@ using engine::Vector3;
 
 struct Smoke : engine::Component {};
 
+// The bars made on each peer, and what each heard afterwards, in order.
+struct Bars {
+    static inline std::vector<std::pair<engine::World*, std::string>> log;
+    static void Make(CreatureObject& boss) {
+        engine::World* w = &boss.world();
+        log.emplace_back(w, "bar");
+        boss.OnHPChanged.Connect([w](float v, float m) { log.emplace_back(w, fmt::format("hp {}/{}", v, m)); });
+        boss.OnShieldChanged.Connect(
+            [w](float v, float m) { log.emplace_back(w, fmt::format("shield {}/{}", v, m)); });
+    }
+    static std::vector<std::string> Of(engine::World* w) {
+        std::vector<std::string> out;
+        for (const auto& [world, what] : log)
+            if (world == w) out.push_back(what);
+        return out;
+    }
+};
+
 void BuildBoss(GameObject& go) {
     go.AddComponent<engine::NetworkIdentity>();
     go.AddComponent<engine::Rigidbody2D>()->SetFreezeRotation(true);
@@ -35,6 +55,7 @@ void BuildBoss(GameObject& go) {
     go.AddComponent<engine::bt::BehaviorTree>();
     auto* boss = go.AddComponent<BossObject>();
     boss->SetFaction(Faction::Monster);
+    boss->SetHpMax(80);
     GameObject* center = go.world().CreateGameObject("Center");
     center->transform().SetParent(&go.transform(), false);
     center->transform().SetLocalPosition({0, 0.5f, 0});
@@ -138,6 +159,28 @@ TEST_F(BossOutMapPeers, WithoutTerrainNothingIsChecked) {
     EXPECT_EQ(Host([&] { return host->transform().position(); }), (Vector3{6, 0, 0}));
     EXPECT_FALSE(host->behavior->enabled());
     EXPECT_FALSE(SmokeAt(peers.host));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(BossOutMapPeers, TheBarAndItsFullValuesReachEveryPeerInOrder) {
+    Bars::log.clear();
+    const LeaderObjectAddon::BarMaker previous = LeaderObjectAddon::SetBarMaker(&Bars::Make);
+    auto [host, guest] = OffTheFloor(false);
+    ASSERT_TRUE(guest);
+    {
+        engine::LogCapture logs;  // a chest without loot tables
+        Host([&] { host->Active(); });
+        Step(3);
+    }
+    LeaderObjectAddon::SetBarMaker(previous);
+    const std::vector<std::string> expected{"bar", "hp 80/80", "shield 0/0"};
+    EXPECT_EQ(Bars::Of(&peers.host), expected);
+    EXPECT_EQ(Bars::Of(&peers.guest), expected);
 }
 
 }  // namespace
