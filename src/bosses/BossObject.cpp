@@ -3,9 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "bosses/BossOutMapCheck.h"
 #include "creatures/BuffBossFight.h"
-#include "creatures/EnemyOutMapCheck.h"
 #include "creatures/LeaderObjectAddon.h"
 #include "damage/DamageObject.h"
 #include "engine/bt/BehaviorTree.h"
@@ -84,12 +82,6 @@ void BossObject::Awake() {
         gameObject().SetTag("Untagged");
         world().Destroy(&gameObject());
     }
-}
-
-void BossObject::OnStartClient() {
-    CreatureObject::OnStartClient();
-    if (GetComponent<BossOutMapCheck>())
-        if (auto* common = GetComponent<EnemyOutMapCheck>()) common->SetEnabled(false);
 }
 
 void BossObject::OnDestroy() {

@@ -61,9 +61,6 @@ public:
     virtual void ExitWeakStatus();
     // The creature's death, then the end of the fight.
     void Dead(bool isKilled) override;
-    // Every peer: the creature's step; on the host a boss with its own
-    // out-of-map check is not watched by the common monsters' check too.
-    void OnStartClient() override;
     // Every peer: the creature's step, then the room task is given up, so a
     // boss that leaves the scene never keeps its room locked.
     void OnDestroy() override;

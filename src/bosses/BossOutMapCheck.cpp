@@ -1,17 +1,13 @@
 #include "bosses/BossOutMapCheck.h"
 
-#include <optional>
 #include <string>
 
 #include "creatures/CreatureObject.h"
-#include "engine/bt/BehaviorTree.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/GlobalConstant.h"
-#include "frame/GlobalFunction.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/IClientManager.h"
 #include "frame/ports/INetworkManager.h"
@@ -19,26 +15,15 @@
 namespace game {
 namespace {
 
-// The safe-ground search around a boss off the floor.
-constexpr float kSafeRadius = 0.3f;
-constexpr float kSafeMaxDistance = 15.0f;
-
 const auto bossOutMapCheckFields =
-    engine::ComponentFields<BossOutMapCheck>("BossOutMapCheck").Float("interval", &BossOutMapCheck::interval);
+    engine::ComponentFields<BossOutMapCheck>("BossOutMapCheck").Inherits<EnemyOutMapCheck>();
 
 }  // namespace
 
 void BossOutMapCheck::Start() {
-    enemy = engine::MakeRef(GetComponentInChildren<CreatureObject>(true));
+    EnemyOutMapCheck::Start();
     if (engine::GameObject* terrain = world().FindWithTag("Terrain"))
         tilemap = engine::MakeRef(terrain->GetComponentInChildren<engine::Tilemap>(true));
-}
-
-void BossOutMapCheck::Update() {
-    timer += engine::Time::deltaTime();
-    if (timer <= interval) return;
-    timer = 0;
-    Check();
 }
 
 void BossOutMapCheck::Check() {
@@ -47,13 +32,7 @@ void BossOutMapCheck::Check() {
     CreatureObject* boss = enemy.get();
     if (!tilemap || !boss) return;
     if (tilemap->HasTileAt(boss->transform().position())) return;
-    const std::optional<engine::Vector3> safe =
-        GlobalFunction::FindSafePos(transform().position(), kSafeRadius, 0, kSafeMaxDistance);
-    if (safe) transform().SetPosition(*safe);
-    if (engine::bt::BehaviorTree* tree = boss->behavior.get()) {
-        tree->SetEnabled(false);
-        tree->SetEnabled(true);
-    }
+    ReturnToSafeGround(*boss);
     const std::string smoke(GlobalConstant::KeyFXSmokeXL);
     const engine::Vector3 at = boss->Center().position();
     if (IClientManager* client = IClientManager::Instance())

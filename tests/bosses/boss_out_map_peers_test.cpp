@@ -129,8 +129,11 @@ protected:
 TEST_F(BossOutMapPeers, OffTheTilesTheHostMovesTheBossRestartsItsTreeAndBothPeersSeeTheSmoke) {
     auto [host, guest] = OffTheFloor(true);
     ASSERT_TRUE(guest);
-    // The boss's own check is the one that watches it.
-    EXPECT_FALSE(Host([&] { return host->GetComponent<EnemyOutMapCheck>()->enabled(); }));
+    // The boss's own check is the only one that watches it.
+    std::vector<EnemyOutMapCheck*> checks;
+    host->gameObject().GetComponents(checks);
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_NE(dynamic_cast<BossOutMapCheck*>(checks[0]), nullptr);
     Step(10);
     const Vector3 moved = Host([&] { return host->transform().position(); });
     EXPECT_LE(moved.magnitude(), 2.0f) << "on safe ground";
