@@ -52,13 +52,13 @@ protected:
         logic->SetHardModes(modes);
     }
 
-    // A floor of tiles over [-30, 30) in x and y.
+    // A floor of tiles over [-50, 50) in x and y, wide enough for a whole rush.
     void Floor() {
         auto* go = world.CreateGameObject("Terrain");
         go->SetTag("Terrain");
         auto* map = world.CreateGameObject("Floor", go)->AddComponent<engine::Tilemap>();
-        for (int x = -30; x < 30; ++x)
-            for (int y = -30; y < 30; ++y) map->SetTile({x, y, 0}, 1);
+        for (int x = -50; x < 50; ++x)
+            for (int y = -50; y < 50; ++y) map->SetTile({x, y, 0}, 1);
     }
 
     // The tower of the content template, started, with a tree of the given

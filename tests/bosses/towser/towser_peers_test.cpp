@@ -15,6 +15,7 @@
 #include "engine/bt/BehaviorTree.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/net/NetworkIdentity.h"
+#include "frame/effects/Lifetime.h"
 #include "level/rooms/EnemySpawn.h"
 #include "player/PlayerObject.h"
 #include "support/RangeSession.h"
@@ -42,11 +43,11 @@ protected:
             return twin ? twin->gameObject().template GetComponent<T>() : nullptr;
         });
     }
-    // Active objects of the world whose name holds `part`.
+    // Effects shown now whose object's name holds `part`.
     static int Shown(engine::World& w, const std::string& part) {
         int n = 0;
-        for (engine::Transform* t : w.FindObjectsOfType<engine::Transform>())
-            if (t->gameObject().activeInHierarchy() && t->gameObject().name().find(part) != std::string::npos) ++n;
+        for (game::AutoHideParticle* fx : w.FindObjectsOfType<game::AutoHideParticle>())
+            if (fx->gameObject().name().find(part) != std::string::npos) ++n;
         return n;
     }
     int MinionsOnGuest() {
