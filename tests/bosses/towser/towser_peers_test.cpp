@@ -1,0 +1,113 @@
+// The melon tower between a host and a guest joined in memory: the host
+// creates it from its template and fights with it; the guest's copy runs no
+// tree and sees the weak and healthy looks, the shield bursting, the sneeze,
+// the landing's explosion and the minions that the host makes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/RangeScene.h"
+#include "bosses/BossTowserObject.h"
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/bt/BehaviorTree.h"
+#include "engine/core/BuildPaths.h"
+#include "engine/net/NetworkIdentity.h"
+#include "frame/effects/Lifetime.h"
+#include "level/rooms/EnemySpawn.h"
+#include "player/PlayerObject.h"
+#include "support/RangeSession.h"
+#include "support/TwoPeers.h"
+
+namespace {
+
+using engine::Vector3;
+using game::BossTowserObject;
+
+class TowserPeers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::BuildPaths::UseDefaultResourcePaths();
+        testing_support::StartRangeSession(peers);
+        if (HasFatalFailure()) return;
+        peers.Step(10);
+    }
+
+    template <class T>
+    T* Copy(T* hostSide) {
+        const uint32_t id = peers.OnHost([&] { return hostSide->template GetComponent<engine::NetworkIdentity>()->netId(); });
+        return peers.OnGuest([&]() -> T* {
+            engine::NetworkIdentity* twin = peers.guestClient().FindSpawned(id);
+            return twin ? twin->gameObject().template GetComponent<T>() : nullptr;
+        });
+    }
+    // Effects shown now whose object's name holds `part`.
+    static int Shown(engine::World& w, const std::string& part) {
+        int n = 0;
+        for (game::AutoHideParticle* fx : w.FindObjectsOfType<game::AutoHideParticle>())
+            if (fx->gameObject().name().find(part) != std::string::npos) ++n;
+        return n;
+    }
+    int MinionsOnGuest() {
+        return peers.OnGuest([&] {
+            int n = 0;
+            for (game::CreatureObject* c : peers.guest.FindObjectsOfType<game::CreatureObject>())
+                if (c->key == "monster_whatmelonMelee") ++n;
+            return n;
+        });
+    }
+
+    testing_support::TwoPeers peers;
+};
+
+TEST_F(TowserPeers, TheGuestSeesTheTowersLooksAndAttacksButRunsNoTreeOfIt) {
+    BossTowserObject* host = peers.OnHost([&]() -> BossTowserObject* {
+        game::PlayerObject* alpha = peers.host.FindObjectOfType<app::RangeKeeper>()->Players().front();
+        const Vector3 at = alpha->transform().position() + Vector3{6, 0, 0};
+        engine::GameObject* go = game::EnemySpawn::CreateEnemy("Towser", {at.x, at.y}, false, false);
+        auto* boss = go ? go->GetComponent<BossTowserObject>() : nullptr;
+        if (boss && boss->behavior) boss->behavior->DisableBehavior();
+        return boss;
+    });
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(peers.StepUntil([&] { return Copy(host) != nullptr; }));
+    BossTowserObject* guest = Copy(host);
+    auto skin = [&] { return peers.OnGuest([&] { return guest->skeleton->skin(); }); };
+
+    // Broken shield: the weak look and the burst on the guest too.
+    peers.OnHost([&] { host->EnterWeakStatus(); });
+    ASSERT_TRUE(peers.StepUntil([&] { return skin() == "towser_weak"; }));
+    EXPECT_TRUE(peers.StepUntil([&] { return peers.OnGuest([&] { return Shown(peers.guest, "TowserShieldBreak") > 0; }); }));
+    peers.OnHost([&] { host->ExitWeakStatus(); });
+    EXPECT_TRUE(peers.StepUntil([&] { return skin() == "towser_heathy"; }));
+
+    // A sneeze's shot: the muzzle flash at the guest's emitter.
+    peers.OnHost([&] {
+        host->TargetPos(host->transform().position() + Vector3{-5, 0, 0});
+        host->PlayAnimation(0, "sneeze", false);
+        engine::AnimationEvent e;
+        e.name = "sneeze_shoot";
+        host->OnSkeletonEvent(*host->skeleton->state()->GetCurrent(0), e);
+    });
+    EXPECT_TRUE(peers.StepUntil([&] { return peers.OnGuest([&] { return Shown(peers.guest, "EnemyMuzzle") > 0; }); }));
+
+    // A landing: the explosion and the minions.
+    const int before = MinionsOnGuest();
+    peers.OnHost([&] {
+        host->CreateAroundAOE();
+        host->SummonMinion();
+    });
+    EXPECT_TRUE(peers.StepUntil([&] { return peers.OnGuest([&] { return Shown(peers.guest, "BombBoom_L") > 0; }); }));
+    EXPECT_TRUE(peers.StepUntil([&] { return MinionsOnGuest() >= before + 5; }));
+
+    // The guest never runs the tree, even once the host's runs.
+    peers.OnHost([&] { host->behavior->EnableBehavior(); });
+    peers.Step(30);
+    EXPECT_TRUE(peers.OnHost([&] { return host->behavior->IsOn(); }));
+    EXPECT_FALSE(peers.OnGuest([&] { return guest->behavior->IsOn(); }));
+    EXPECT_EQ(peers.OnGuest([&] { return guest->behavior->tickCount(); }), 0u);
+}
+
+}  // namespace
