@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,6 +239,8 @@ protected:
         Vector3 move{-aim.y * side, aim.x * side, 0};  // round the enemy
         if (best < keepAway.first) move = move * 0.5f - aim;
         else if (best > keepAway.second) move = move * 0.5f + aim;
+        if (evade)
+            if (std::optional<Vector3> away = evade(p)) move = *away;
         const Vector3 m = move.normalized();
         pad->SetAxis(Pad::LeftStickX, m.x);
         pad->SetAxis(Pad::LeftStickY, m.y);
@@ -322,6 +325,8 @@ protected:
     bool holdFire = false;
     // The distances the player keeps from the nearest enemy.
     std::pair<float, float> keepAway{4, 7};
+    // Where the player runs instead, when it sees an attack coming; nothing: as above.
+    std::function<std::optional<engine::Vector3>(game::PlayerObject&)> evade;
 
     engine::LogCapture log;
     RoomTally tally;
