@@ -57,11 +57,7 @@ protected:
 
     template <class T>
     T* Copy(T* hostSide) {
-        const uint32_t id = peers.OnHost([&] { return hostSide->template GetComponent<engine::NetworkIdentity>()->netId(); });
-        return peers.OnGuest([&]() -> T* {
-            engine::NetworkIdentity* twin = peers.guestClient().FindSpawned(id);
-            return twin ? twin->gameObject().template GetComponent<T>() : nullptr;
-        });
+        return testing_support::GuestCopy(peers, hostSide);
     }
     // Effects shown now whose object's name holds `part`.
     static int Shown(engine::World& w, const std::string& part) {
