@@ -18,6 +18,8 @@
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/sequence/SequencePlayer.h"
+#include "frame/camera/CameraController.h"
 #include "frame/effects/Lifetime.h"
 #include "hud/UIBossHp.h"
 #include "level/LevelManager.h"
@@ -146,6 +148,14 @@ TEST_F(TowserPeers, TheGuestSeesTheFullBarAtTheStartAndTheChestWhereTheHostShows
         kill.faction = game::Faction::Player;
         host->Hurt(kill);
     });
+    const Vector3 corpse = peers.OnHost([&] { return host->transform().position(); });
+    EXPECT_TRUE(peers.StepUntil([&] {
+        return peers.OnGuest([&] {
+            game::CameraController* camera = game::CameraController::Main();
+            engine::SequencePlayer* death = camera ? camera->bossDeadDirector.get() : nullptr;
+            return death && death->isPlaying() && (death->transform().position().xy() - corpse.xy()).magnitude() < 0.1f;
+        });
+    })) << "the guest's camera plays the boss's death at the corpse";
     ASSERT_TRUE(peers.StepUntil([&] { return peers.OnHost([] { return !game::LevelManager::Get()->IsRoomLocked(); }); },
                                 300))
         << "the room unlocks after the death sequence";
