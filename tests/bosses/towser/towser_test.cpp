@@ -339,3 +339,38 @@ TEST_F(TowserTest, WithoutATargetTheRushEndsAtOnceTheSneezeFiresNothingAndTheJum
 
 }  // namespace
 }  // namespace game::towser_test
+
+namespace game::towser_test {
+namespace {
+
+// --- its own tree ------------------------------------------------------------------------------
+
+TEST_F(TowserTest, ItsOwnTreeUsesEveryAttackAndRegrowsABrokenShield) {
+    BossTowserObject* boss = Boss();
+    ASSERT_TRUE(boss && boss->behavior);
+    Player({-6, -4});
+    Wall({14, 0}, {0.5f, 40});
+    Wall({-14, 0}, {0.5f, 40});
+    Wall({0, 12}, {40, 0.5f});
+    Wall({0, -12}, {40, 0.5f});
+    boss->behavior->EnableBehavior();
+    std::set<std::string> seen;
+    bool broke = false, regrew = false;
+    for (int f = 0; f < 60 * 40; ++f) {
+        Frames(1);
+        seen.insert(Playing(boss));
+        if (f == 60 * 20) {
+            boss->Hurt(Hit(boss->ShieldMax()));
+            broke = boss->isWeak;
+        }
+        if (broke && !boss->isWeak) regrew = true;
+    }
+    for (const char* attack : {"sneeze", "dash", "fall_on_the_ground"}) EXPECT_TRUE(seen.count(attack)) << attack;
+    EXPECT_TRUE(broke);
+    EXPECT_TRUE(regrew);
+    EXPECT_TRUE(seen.count("pg_reborn"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace game::towser_test
