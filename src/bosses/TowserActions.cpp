@@ -117,8 +117,6 @@ void TowserFire::OnStart() {
     else sneeze();
 }
 
-void TowserFire::OnEnd() { CreatureAction::OnEnd(); }
-
 // --- TowserJump ----------------------------------------------------------------------------------
 
 void TowserJump::DeclareParameters(TaskParameters& p) { p.Add("skillCD", skillCD); }
@@ -152,7 +150,8 @@ void TowserJump::OnStart() {
 
 void TowserJump::OnEnd() {
     CreatureAction::OnEnd();
-    if (towser) towser->EnableAgainstPlayerCollider(true);
+    // A boss killed in the air keeps its contact damage off.
+    if (towser && towser->IsAlive()) towser->EnableAgainstPlayerCollider(true);
     StampTime(skillCD);
 }
 

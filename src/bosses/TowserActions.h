@@ -31,13 +31,12 @@ protected:
 };
 
 // Three sneezes (`times`), each a fan of bullets at where the target stood
-// when that sneeze began.
+// when that sneeze began. The base end stops the sneezes with the node.
 class TowserFire : public TowserAction {
 public:
     int times = 3;
     void DeclareParameters(engine::bt::TaskParameters& p) override;
     void OnStart() override;
-    void OnEnd() override;
 };
 
 // A leap onto the target: the landing hurts around and calls minions.

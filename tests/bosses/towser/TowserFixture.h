@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bosses/BossTowserObject.h"
@@ -86,6 +87,15 @@ protected:
     static std::string OneNode(const std::string& task, const std::string& params = "{}") {
         return R"({"variables": [{"name": "skillCD", "kind": "Float"}],
                    "root": {"task": ")" + task + R"(", "params": )" + params + "}}";
+    }
+
+    // The tower with a tree of one task and a player at `playerAt` as its target.
+    std::pair<BossTowserObject*, CreatureObject*> Facing(const std::string& task, engine::Vector2 playerAt,
+                                                         const std::string& params = R"({"skillCD": {"shared": "skillCD"}})") {
+        BossTowserObject* boss = Boss({}, OneNode(task, params));
+        CreatureObject* player = Player(playerAt);
+        if (boss) boss->target = engine::MakeRef(&player->gameObject());
+        return {boss, player};
     }
 
     CreatureObject* Player(engine::Vector2 at) {

@@ -201,10 +201,8 @@ TEST_F(TowserTest, MinionsThatCannotBeCreatedAreSkipped) {
 // --- the sneeze --------------------------------------------------------------------------------
 
 TEST_F(TowserTest, ThreeSneezesEachAimAtWhereTheTargetStoodWhenItBegan) {
-    BossTowserObject* boss = Boss({}, OneNode("TowserFire"));
+    auto [boss, player] = Facing("TowserFire", {8, 0}, "{}");
     ASSERT_TRUE(boss);
-    CreatureObject* player = Player({8, 0});
-    boss->target = engine::MakeRef(&player->gameObject());
     const Vector2 spots[] = {{8, 0}, {0, 8}, {-8, 0}};
     // Each new sneeze: note where the target stands, then move it on at once,
     // before that sneeze's bullets leave.
@@ -244,10 +242,8 @@ TEST_F(TowserTest, ThreeSneezesEachAimAtWhereTheTargetStoodWhenItBegan) {
 // --- the jump ----------------------------------------------------------------------------------
 
 TEST_F(TowserTest, AJumpLandsWhereTheTargetStoodAndCallsMinionsThere) {
-    BossTowserObject* boss = Boss({}, OneNode("TowserJump", R"({"skillCD": {"shared": "skillCD"}})"));
+    auto [boss, player] = Facing("TowserJump", {6, 2});
     ASSERT_TRUE(boss);
-    CreatureObject* player = Player({6, 2});
-    boss->target = engine::MakeRef(&player->gameObject());
     Frames(2);
     player->transform().SetPosition({-6, -2});
     bool offInTheAir = false;
@@ -278,10 +274,8 @@ struct FakeProp : engine::Component, IBreakable {
 };
 
 TEST_F(TowserTest, ARushBreaksPropsOnItsWayAndStopsAtTheWall) {
-    BossTowserObject* boss = Boss({}, OneNode("TowserRush", R"({"skillCD": {"shared": "skillCD"}})"));
+    auto [boss, player] = Facing("TowserRush", {4, 1.5f});
     ASSERT_TRUE(boss);
-    CreatureObject* player = Player({4, 1.5f});
-    boss->target = engine::MakeRef(&player->gameObject());
     engine::GameObject* prop = world.CreateGameObject("Crate");
     prop->SetLayer(engine::Layers::NameToLayer("Default"));
     prop->transform().SetPosition({8, 0.6f});
@@ -303,10 +297,8 @@ TEST_F(TowserTest, ARushBreaksPropsOnItsWayAndStopsAtTheWall) {
 }
 
 TEST_F(TowserTest, AnUnstoppedRushEndsAfterOneSecondFortyUnitsOn) {
-    BossTowserObject* boss = Boss({}, OneNode("TowserRush", R"({"skillCD": {"shared": "skillCD"}})"));
+    auto [boss, player] = Facing("TowserRush", {5, 1.5f});
     ASSERT_TRUE(boss);
-    CreatureObject* player = Player({5, 1.5f});
-    boss->target = engine::MakeRef(&player->gameObject());
     Frames(1);
     player->transform().SetPosition({5, 8});
     float dashStart = -1;
@@ -343,6 +335,41 @@ TEST_F(TowserTest, WithoutATargetTheRushEndsAtOnceTheSneezeFiresNothingAndTheJum
         EXPECT_NEAR(boss->transform().position().y, -2, 0.05f);
         EXPECT_GT(FramesUntil(boss, TaskStatus::Success, 200), 0);
     }
+}
+
+}  // namespace
+}  // namespace game::towser_test
+
+namespace game::towser_test {
+namespace {
+
+// --- its own tree ------------------------------------------------------------------------------
+
+TEST_F(TowserTest, ItsOwnTreeUsesEveryAttackAndRegrowsABrokenShield) {
+    BossTowserObject* boss = Boss();
+    ASSERT_TRUE(boss && boss->behavior);
+    Player({-6, -4});
+    Wall({14, 0}, {0.5f, 40});
+    Wall({-14, 0}, {0.5f, 40});
+    Wall({0, 12}, {40, 0.5f});
+    Wall({0, -12}, {40, 0.5f});
+    boss->behavior->EnableBehavior();
+    std::set<std::string> seen;
+    bool broke = false, regrew = false;
+    for (int f = 0; f < 60 * 40; ++f) {
+        Frames(1);
+        seen.insert(Playing(boss));
+        if (f == 60 * 20) {
+            boss->Hurt(Hit(boss->ShieldMax()));
+            broke = boss->isWeak;
+        }
+        if (broke && !boss->isWeak) regrew = true;
+    }
+    for (const char* attack : {"sneeze", "dash", "fall_on_the_ground"}) EXPECT_TRUE(seen.count(attack)) << attack;
+    EXPECT_TRUE(broke);
+    EXPECT_TRUE(regrew);
+    EXPECT_TRUE(seen.count("pg_reborn"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace
