@@ -49,17 +49,21 @@ void EnemyOutMapCheck::Check() {
         c->TryDead(false);
         return;
     }
-    const std::optional<engine::Vector3> safe =
-        GlobalFunction::FindSafePos(transform().position(), kSafeRadius, 0, kSafeMaxDistance);
-    if (safe) transform().SetPosition(*safe);
-    if (engine::bt::BehaviorTree* tree = c->behavior.get()) {
-        tree->SetEnabled(false);
-        tree->SetEnabled(true);
-    }
+    ReturnToSafeGround(*c);
     if (c->IsBoss())
         if (PoolManager* pool = PoolManager::SharedInstance())
             if (engine::GameObject* smoke = pool->GetEntity(GlobalConstant::KeyFXSmokeXL))
                 smoke->transform().SetPosition(c->Center().position());
+}
+
+void EnemyOutMapCheck::ReturnToSafeGround(CreatureObject& c) {
+    const std::optional<engine::Vector3> safe =
+        GlobalFunction::FindSafePos(transform().position(), kSafeRadius, 0, kSafeMaxDistance);
+    if (safe) transform().SetPosition(*safe);
+    if (engine::bt::BehaviorTree* tree = c.behavior.get()) {
+        tree->SetEnabled(false);
+        tree->SetEnabled(true);
+    }
 }
 
 }  // namespace game

@@ -31,7 +31,13 @@ public:
 
     // Without an object tagged "Terrain" (and a tile map under it) nothing
     // is checked; a living enemy over a cell without a tile is dealt with.
-    void Check();
+    // Bosses with a check of their own (BossOutMapCheck) replace it.
+    virtual void Check();
+
+protected:
+    // Puts this object on safe ground near where it stands (it stays when
+    // none is found) and restarts the creature's behaviour tree.
+    void ReturnToSafeGround(CreatureObject& c);
 };
 
 }  // namespace game

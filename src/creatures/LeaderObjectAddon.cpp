@@ -19,6 +19,10 @@ const auto leaderFields = engine::ComponentFields<LeaderObjectAddon>("LeaderObje
 
 LeaderObjectAddon::BarMaker LeaderObjectAddon::SetBarMaker(BarMaker maker) { return std::exchange(barMaker, maker); }
 
+void LeaderObjectAddon::MakeBar(CreatureObject& creature) {
+    if (barMaker) barMaker(creature);
+}
+
 void LeaderObjectAddon::Active() {
     auto* creature = GetComponent<CreatureObject>();
     if (!creature) {
@@ -37,7 +41,7 @@ void LeaderObjectAddon::RpcActiveBody() {
         engine::Log::Error("{}: LeaderObjectAddon needs a creature on its object", gameObject().name());
         return;
     }
-    if (barMaker) barMaker(*creature);
+    MakeBar(*creature);
 }
 
 }  // namespace game

@@ -23,6 +23,9 @@ public:
     // previous one.
     using BarMaker = void (*)(CreatureObject& leader);
     static BarMaker SetBarMaker(BarMaker maker);
+    // Every peer: that boss-style bar for any creature (bosses show it too);
+    // nothing while no maker is registered.
+    static void MakeBar(CreatureObject& creature);
 };
 
 }  // namespace game

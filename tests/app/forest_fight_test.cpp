@@ -13,39 +13,31 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/ForestRun.h"
 #include "creatures/CreatureObject.h"
-#include "damage/Bullet.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/InputManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
-#include "frame/events/EventDispatcher.h"
-#include "frame/events/GameEvents.h"
 #include "level/LevelManager.h"
 #include "level/LevelMap.h"
 #include "level/RoomExit.h"
 #include "level/rooms/EnemySpawnGroup.h"
 #include "player/PlayerObject.h"
-#include "weapons/RangedWeapon.h"
 
 namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-namespace Pad = engine::JoystickElement;
+using forest_run::EnemyRecord;
 using game::CreatureObject;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr int kFightBound = 120 * 60;  // frames: two minutes of game time
 
 engine::Color Hex(const char* text) {
@@ -54,170 +46,21 @@ engine::Color Hex(const char* text) {
     return c;
 }
 
-// What one enemy did while the fight lasted.
-struct EnemyRecord {
-    std::string key;
-    float firstDistance = -1;  // to the player when first seen alive
-    float nearest = 1e9f;      // the closest it came to the player
-    int framesAlive = 0;
-    float hp = 0;
-    int framesUnhurt = 0;  // since its last hurt (which flashes it white)
-    bool hadTarget = false;
-    bool died = false;
-};
-
-// The room's and the creatures' events, counted.
-struct Tally {
-    int locks = 0, unlocks = 0, deaths = 0;
-    void OnLock(game::LockRoomEvent&) { ++locks; }
-    void OnUnlock(game::UnlockRoomEvent&) { ++unlocks; }
-    void OnDead(game::CreatureDeadEvent& e) { deaths += e.creature && e.creature->GetFaction() != game::Faction::Player; }
-};
-
-class ForestFightTest : public forest_run::ForestRunTest {
+class ForestFightTest : public forest_run::ForestFightRun {
 protected:
     void SetUp() override {
-        StartRun();
-        auto& events = game::EventDispatcher::Instance();
-        subs[0] = events.AddListener(&tally, &Tally::OnLock);
-        subs[1] = events.AddListener(&tally, &Tally::OnUnlock);
-        subs[2] = events.AddListener(&tally, &Tally::OnDead);
+        StartCountedRun();
         ASSERT_TRUE(level);
         ASSERT_TRUE(WaitForRoom()) << "the Forest's start room never came";
         TakeThePad();
     }
 
-    std::vector<CreatureObject*> LivingEnemies() const {
-        std::vector<CreatureObject*> out;
-        if (auto* logic = game::GameManager::GetManager<game::LogicManager>())
-            for (const auto& c : logic->MonsterList())
-                if (auto* creature = dynamic_cast<CreatureObject*>(c.get()); creature && creature->IsAlive())
-                    out.push_back(creature);
-        return out;
-    }
     int OpenExits() const {
         const int open = engine::Layers::NameToLayer("Trigger");
         int n = 0;
         for (game::RoomExit* e : level->GetRoomExits())
             n += e->IsUsable() && !e->isLockdown && e->gameObject().layer() == open;
         return n;
-    }
-
-    // One frame of the virtual player: aim at the nearest living enemy and
-    // fire, keep 4 to 7 units away, otherwise sidestep round it, changing
-    // side every 1.5 s or when a wall stops it; reload an empty magazine;
-    // dodge and heal as a person would.
-    void Drive(game::PlayerObject& p, int frame) {
-        const Vector3 at = p.transform().position();
-        CreatureObject* nearest = nullptr;
-        float best = 1e9f;
-        for (CreatureObject* e : LivingEnemies()) {
-            const float d = (e->Center().position() - at).magnitude();
-            if (d < best) best = d, nearest = e;
-        }
-        if (!nearest) {
-            pad->SetButton(Pad::RightShoulder, false);
-            pad->SetAxis(Pad::LeftStickX, 0);
-            pad->SetAxis(Pad::LeftStickY, 0);
-            return;
-        }
-        Vector3 to = nearest->Center().position() - at;
-        to.z = 0;
-        const Vector3 aim = to.normalized();
-        pad->SetAxis(Pad::RightStickX, aim.x);
-        pad->SetAxis(Pad::RightStickY, aim.y);
-        pad->SetButton(Pad::RightShoulder, !holdFire);
-        if (auto* gun = dynamic_cast<game::RangedWeapon*>(p.CurrentWeapon()); gun && gun->NeedReload())
-            pad->SetButton(Pad::B, frame % 20 == 0);
-
-        // A shot about to land is dodged while energy lasts; a player down
-        // to half health puts down the healing zone.
-        bool incoming = false;
-        std::map<game::Bullet*, float> distances;
-        for (auto [b, age] : enemyShotsFlying) {
-            const float d = (b->transform().position() - p.Center().position()).magnitude();
-            if (auto it = shotDistance.find(b); it != shotDistance.end() && d < 1.8f && d < it->second) incoming = true;
-            distances[b] = d;
-        }
-        shotDistance = std::move(distances);
-        const bool dodge = incoming && frame >= nextDodge && p.currentEnergy >= 1;
-        if (dodge) nextDodge = frame + 30;
-        pad->SetButton(Pad::A, dodge);
-        const bool heal = p.CurrentHp() <= p.HpMax() / 2 && p.currentSkill && p.currentSkill->CanUse();
-        pad->SetAxis(Pad::LeftTrigger, heal && frame % 4 < 2 ? 1.0f : 0.0f);
-
-        if ((at - lastPos).magnitude() < 0.01f && ++stuckFrames > 20) side = -side, stuckFrames = 0;
-        if (frame % 90 == 0) side = -side;
-        lastPos = at;
-        Vector3 move{-aim.y * side, aim.x * side, 0};  // round the enemy
-        if (best < 4) move = move * 0.5f - aim;
-        else if (best > 7) move = move * 0.5f + aim;
-        const Vector3 m = move.normalized();
-        pad->SetAxis(Pad::LeftStickX, m.x);
-        pad->SetAxis(Pad::LeftStickY, m.y);
-    }
-
-    // Fights until no enemy is left and the room has opened, or the bound,
-    // or `stopWhen` says so after a frame. Returns the frames it took;
-    // records every enemy met and the shots.
-    int Fight(const std::function<bool()>& stopWhen = {}) {
-        game::PlayerObject* p = Player();
-        if (!p) return -1;
-        const auto hurt =
-            p->OnHurt.Connect([this](game::DamageInfo d) { ++hitsOnPlayer[int(d.category)]; });
-        int frame = 0;
-        for (; frame < kFightBound; ++frame) {
-            if (!p->IsAlive()) break;
-            Drive(*p, frame);
-            Frames(1, kFrame);
-            const Vector3 at = p->transform().position();
-            for (CreatureObject* e : LivingEnemies()) {
-                // Enemies are pooled: a creature alive again after its death is another enemy.
-                auto it = current.find(e);
-                if (it == current.end() || enemies[it->second].died) {
-                    it = current.insert_or_assign(e, enemies.size()).first;
-                    enemies.emplace_back();
-                }
-                EnemyRecord& r = enemies[it->second];
-                const float d = (e->transform().position() - at).magnitude();
-                if (r.firstDistance < 0) r.key = e->Key(), r.firstDistance = d;
-                r.nearest = std::min(r.nearest, d);
-                ++r.framesAlive;
-                r.framesUnhurt = e->CurrentHp() < r.hp ? 0 : r.framesUnhurt + 1;
-                r.hp = e->CurrentHp();
-                r.hadTarget |= bool(e->target);
-            }
-            for (auto [e, i] : current) enemies[i].died |= !e->IsAlive();
-            // Shots are pooled, and an idle one is not found: a shot is a
-            // bullet of the enemies' side that was not flying a frame before.
-            std::map<game::Bullet*, int> flying;
-            for (game::Bullet* b : world.FindObjectsOfType<game::Bullet>())
-                if (b->isActiveAndEnabled() && b->GetFaction() == game::Faction::Monster) {
-                    auto it = enemyShotsFlying.find(b);
-                    enemyShots += it == enemyShotsFlying.end();
-                    flying[b] = it == enemyShotsFlying.end() ? 1 : it->second + 1;
-                }
-            enemyShotsFlying = std::move(flying);
-            if (!enemies.empty() && LivingEnemies().empty() && !level->IsRoomLocked()) break;
-            if (stopWhen && stopWhen()) break;
-        }
-        p->OnHurt.Disconnect(hurt);
-        pad->SetButton(Pad::RightShoulder, false);
-        return frame;
-    }
-
-    // The player aims and moves but does not shoot (the picture waits for
-    // the enemies' shots, however quickly a seed's fight would end).
-    bool holdFire = false;
-
-    void ResetRecords() {
-        enemies.clear();
-        current.clear();
-        hitsOnPlayer.clear();
-        enemyShots = 0;
-        enemyShotsFlying.clear();
-        shotDistance.clear();
-        tally = {};
     }
 
     // Waits for the room's encounter, fights it out and checks what a player
@@ -256,34 +99,6 @@ protected:
         for (const engine::LogLine& line : log.lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
         std::cout << scene << " cleared in " << frames * kFrame << " s; " << report << "\n";
     }
-
-    std::string Report() const {
-        std::ostringstream o;
-        if (game::PlayerObject* p = Player())
-            o << "player hp " << p->CurrentHp() << "/" << p->HpMax() << ", shield " << p->CurrentShield();
-        o << "; hits on the player by category:";
-        for (auto [category, n] : hitsOnPlayer) o << " " << category << "x" << n;
-        o << "; enemy shots " << enemyShots << "; enemies:";
-        for (const EnemyRecord& r : enemies)
-            o << "\n  " << r.key << " first " << r.firstDistance << " nearest " << r.nearest
-              << (r.hadTarget ? " saw" : " never saw") << (r.died ? " died" : " alive") << " after "
-              << r.framesAlive * kFrame << " s";
-        return o.str();
-    }
-
-    engine::LogCapture log;
-    Tally tally;
-    game::EventDispatcher::Subscription subs[3];
-    std::vector<EnemyRecord> enemies;             // every enemy met, in order
-    std::map<CreatureObject*, size_t> current;    // a creature's latest life in `enemies`
-    std::map<int, int> hitsOnPlayer;
-    std::map<game::Bullet*, int> enemyShotsFlying;  // the frames each has flown
-    std::map<game::Bullet*, float> shotDistance;  // from the player, a frame before
-    int nextDodge = 0;
-    int enemyShots = 0;
-    Vector3 lastPos;
-    int stuckFrames = 0;
-    float side = 1;
 };
 
 TEST_P(ForestFightTest, TheStartRoomsEnemiesSeeApproachAttackAndDieAndTheRoomOpens) {

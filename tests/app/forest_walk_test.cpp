@@ -5,23 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <set>
-#include <vector>
 
 #include "app/ForestRun.h"
-#include "engine/input/InputManager.h"
-#include "frame/LogicManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelMap.h"
 #include "level/RoomExit.h"
-#include "player/PlayerObject.h"
 
 namespace {
 
 using engine::Vector3Int;
-using game::RoomExit;
 using game::RoomNode;
 
 class ForestWalkTest : public forest_run::ForestRunTest {
@@ -34,28 +28,6 @@ protected:
         ASSERT_EQ(level->Map()->levelType, game::LevelCategory::Forest);
         ASSERT_EQ(level->CurrentRoom()->pos, (Vector3Int{0, 0, 0}));
         TakeThePad();
-    }
-
-    // Runs frames until the loaded room is usable and has no room task. The
-    // walk is about travel (the fights have their own test): a fight room's
-    // enemies are struck down as they come, so it opens once its waves have run.
-    bool Settle() {
-        return WaitForRoom([this] {
-            if (!level->IsRoomLocked()) return true;
-            if (auto* logic = game::GameManager::GetManager<game::LogicManager>()) logic->KillAllMonsters();
-            return false;
-        });
-    }
-    // Walks out by the exit on `side` and waits for the next room.
-    void Leave(game::RoomExitLocation side) {
-        ASSERT_NO_FATAL_FAILURE(WalkOut(side));
-        ASSERT_TRUE(Settle());
-    }
-    // Walks to a neighbouring room.
-    void Step(const RoomNode& to) {
-        const Vector3Int d = to.pos - level->CurrentRoom()->pos;
-        ASSERT_NO_FATAL_FAILURE(Leave(RoomExit::GetLocationByDirection(d)));
-        ASSERT_EQ(level->CurrentRoom(), &to);
     }
 };
 
@@ -84,12 +56,7 @@ TEST_P(ForestWalkTest, EveryRoomIsWalkedByItsExitsAndTheBossRoomLeadsToTheBridge
         }
     }
     // To the room below the boss, into the boss room, and out of its top.
-    RoomNode* below = map.GetNode(boss->pos - Vector3Int{0, 1, 0});
-    ASSERT_TRUE(below);
-    auto path = map.GetShortestPath(*level->CurrentRoom(), *below,
-                                    [&](const RoomNode& r) { return &r != boss && !r.IsVirtual; });
-    ASSERT_TRUE(path);
-    for (size_t i = 1; i < path->size(); ++i) ASSERT_NO_FATAL_FAILURE(Step(*(*path)[i]));
+    ASSERT_TRUE(WalkBelowTheBoss());
     ASSERT_NO_FATAL_FAILURE(Step(*boss));
     EXPECT_EQ(level->CurrentRoom()->type, game::RoomCategory::Boss);
     ASSERT_NO_FATAL_FAILURE(Leave(game::RoomExitLocation::Top));

@@ -413,4 +413,39 @@ TEST(AppScreenshot, MidFightInTheForestsFirstRoomTheEnemiesShow) {
     }
 }
 
+// The Forest's boss room opened as a scene, nobody in it: the melon tower
+// stands paused in the middle of the arena's upper half, its striped base
+// below the netted middle melon below the pale head, inside its pale blue
+// shield bubble (content/looks/enemy/towser).
+TEST(AppScreenshot, TheForestsBossRoomShowsTheMelonTowerStackedInItsShield) {
+    testing_support::TempDir dir;
+    SDL_Surface* img = Shoot(dir, 60, "Forest_Boss_01");
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    struct Count {
+        int n = 0;
+        double x = 0, y = 0;
+        void Add(int px, int py) { ++n, x += px, y += py; }
+        double X() const { return x / n; }
+        double Y() const { return y / n; }
+    } base, middle, head, shield;
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) {
+            const Rgb c = PixelAt(img, x, y);
+            if (Near(c, {0x0F, 0x35, 0x14}, 4)) base.Add(x, y);  // the outlines of the three melons
+            if (Near(c, {0x7A, 0x4A, 0x10}, 4)) middle.Add(x, y);
+            if (Near(c, {0x4F, 0x6A, 0x1A}, 4)) head.Add(x, y);
+            if (c.b - c.r > 40 && c.b > 150) shield.Add(x, y);  // pale blue, which the grass never is
+        }
+    ASSERT_GT(base.n, 200) << "the striped base melon";
+    ASSERT_GT(middle.n, 150) << "the netted middle melon";
+    ASSERT_GT(head.n, 100) << "the head melon";
+    EXPECT_LT(head.Y(), middle.Y()) << "the head sits on the middle melon";
+    EXPECT_LT(middle.Y(), base.Y()) << "the middle melon sits on the base";
+    EXPECT_NEAR(middle.X(), img->w / 2.0, 80) << "in the middle of the arena";
+    EXPECT_LT(middle.Y(), img->h / 2.0) << "in its upper half";
+    ASSERT_GT(shield.n, 300) << "the shield bubble";
+    EXPECT_NEAR(shield.X(), middle.X(), 40) << "the bubble wraps the tower";
+    SDL_FreeSurface(img);
+}
+
 }  // namespace

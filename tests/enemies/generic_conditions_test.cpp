@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TaskTestSupport.h"
+#include "creatures/IBossWeakStatus.h"
 #include "creatures/SummonMinion.h"
 #include "engine/bt/SharedVariable.h"
 
@@ -270,6 +271,23 @@ TEST_F(TaskTest, IsSummonMAXAsksTheOwnersSummonerAndFailsWithoutOne) {
     s->full = true;
     EXPECT_EQ(Tick(s), S::Success);
     CreatureObject* plain = Creature({3, 0}, OneNode("IsSummonMAX"));
+    EXPECT_EQ(Tick(plain), S::Failure);
+}
+
+// A boss whose weak status the test sets.
+struct WeakBoss : CreatureObject, IBossWeakStatus {
+    bool weak = false;
+    bool IsBoss() const override { return true; }
+    bool IsWeak() const override { return weak; }
+    void EnterWeakStatus() override { weak = true; }
+};
+
+TEST_F(TaskTest, IsBossWeakAsksTheBossAndFailsForOtherCreatures) {
+    auto* boss = Creature<WeakBoss>({0, 0}, OneNode("IsBossWeak"));
+    EXPECT_EQ(Tick(boss), S::Failure);
+    boss->EnterWeakStatus();
+    EXPECT_EQ(Tick(boss), S::Success);
+    CreatureObject* plain = Creature({3, 0}, OneNode("IsBossWeak"));
     EXPECT_EQ(Tick(plain), S::Failure);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "creatures/IBossWeakStatus.h"
 #include "enemies/tasks/SightSearch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -171,6 +172,11 @@ void IsSummonMAX::OnStart() {
 }
 
 TaskStatus IsSummonMAX::OnUpdate() { return Answer(host && host->IsSummonMAX()); }
+
+TaskStatus IsBossWeak::OnUpdate() {
+    const auto* boss = dynamic_cast<const IBossWeakStatus*>(creature.get());
+    return Answer(boss && boss->IsWeak());
+}
 
 namespace {
 const TaskRegistration<HasFoundTarget> regHasFoundTarget("HasFoundTarget");

@@ -177,11 +177,11 @@ public:
     TaskStatus OnUpdate() override;
 };
 
-// Success while the boss is in its weak status. Bosses are not built yet,
-// so no creature is weak and the task always answers Failure.
+// Success while the creature is a boss in its weak status (Failure for any
+// other creature).
 class IsBossWeak : public CreatureConditional {
 public:
-    TaskStatus OnUpdate() override { return TaskStatus::Failure; }
+    TaskStatus OnUpdate() override;
 };
 
 }  // namespace game
