@@ -32,7 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TowserContent : testing_support::WorldTest {
-    TowserContent() { engine::BuildPaths::UseDefaultResourcePaths(); }
+    // The managers come first, as the game makes them, so they go last.
+    TowserContent() {
+        engine::BuildPaths::UseDefaultResourcePaths();
+        GameManager::Managers();
+    }
 
     BossTowserObject* Towser() {
         const engine::Template* t = engine::Resources::Load("Enemy/Towser");
