@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "KillingBlow.h"
 #include "bosses/BossObject.h"
 #include "creatures/LeaderObjectAddon.h"
 #include "engine/bt/BehaviorTree.h"
@@ -151,12 +152,7 @@ TEST_F(TowserRoomPeers, TheGuestFollowsTheFightInTheForestBossRoomAndFindsTheBos
     EXPECT_EQ(BarRecord::Of(peers.host, 3), full);
 
     // The kill: the death camera at the corpse and the chest at one spot on both.
-    peers.OnHost([&] {
-        game::DamageInfo kill;
-        kill.damage = 100000;
-        kill.faction = game::Faction::Player;
-        host->Hurt(kill);
-    });
+    peers.OnHost([&] { towser_peers::StrikeDown(*host); });
     const Vector3 corpse = peers.OnHost([&] { return host->transform().position(); });
     EXPECT_TRUE(peers.StepUntil([&] {
         game::CameraController* camera = Camera(peers.guest);
