@@ -128,7 +128,7 @@ public:
     virtual void SetBodyForm(const BodyFormData& data);
     // Host: back to life with up to 2 health.
     void Revive() override;
-    virtual void UpdateItemCd(float factor, bool isRatio);
+    void UpdateItemCd(float factor, bool isRatio) override;
     void AddPet(engine::GameObject* pet) override;
     // Host: uses the active item when a charge is ready.
     virtual void UseActiveItem();
