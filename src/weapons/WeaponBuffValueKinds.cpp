@@ -38,19 +38,23 @@ float RowRange(const Weapon& w) {
 }
 }  // namespace
 
+bool RatioWeaponBuff::OnCast(Weapon* weapon) {
+    WeaponBuff::OnCast(weapon);
+    Apply(*weapon, GetRatio());
+    return true;
+}
+void RatioWeaponBuff::OnRemove() {
+    if (weapon_) Apply(*weapon_, -GetRatio());
+}
+
 // --- attack rate -------------------------------------------------------------------------------------
 
 const std::array<float, 3>& WeaponBuffAddAttackFrequency::Ratios() const {
     static constexpr std::array<float, 3> t{0.1f, 0.3f, 0.6f};
     return t;
 }
-bool WeaponBuffAddAttackFrequency::OnCast(Weapon* weapon) {
-    WeaponBuff::OnCast(weapon);
-    weapon->SetAttackRateMultiple(weapon->attackRateMultiple() + GetRatio());
-    return true;
-}
-void WeaponBuffAddAttackFrequency::OnRemove() {
-    if (weapon_) weapon_->SetAttackRateMultiple(weapon_->attackRateMultiple() - GetRatio());
+void WeaponBuffAddAttackFrequency::Apply(Weapon& w, float amount) {
+    w.SetAttackRateMultiple(w.attackRateMultiple() + amount);
 }
 
 // --- critical multiple ---------------------------------------------------------------------------------
@@ -59,14 +63,7 @@ const std::array<float, 3>& WeaponBuffAddCritDamage::Ratios() const {
     static constexpr std::array<float, 3> t{0.3f, 0.7f, 1.4f};
     return t;
 }
-bool WeaponBuffAddCritDamage::OnCast(Weapon* weapon) {
-    WeaponBuff::OnCast(weapon);
-    weapon->critDamageMultiple += GetRatio();
-    return true;
-}
-void WeaponBuffAddCritDamage::OnRemove() {
-    if (weapon_) weapon_->critDamageMultiple -= GetRatio();
-}
+void WeaponBuffAddCritDamage::Apply(Weapon& w, float amount) { w.critDamageMultiple += amount; }
 
 // --- critical rate -----------------------------------------------------------------------------------------
 
@@ -74,14 +71,7 @@ const std::array<float, 3>& WeaponBuffAddCritRate::Ratios() const {
     static constexpr std::array<float, 3> t{0.25f, 0.4f, 0.5f};
     return t;
 }
-bool WeaponBuffAddCritRate::OnCast(Weapon* weapon) {
-    WeaponBuff::OnCast(weapon);
-    weapon->SetCritRate(weapon->critRate() + GetRatio());
-    return true;
-}
-void WeaponBuffAddCritRate::OnRemove() {
-    if (weapon_) weapon_->SetCritRate(weapon_->critRate() - GetRatio());
-}
+void WeaponBuffAddCritRate::Apply(Weapon& w, float amount) { w.SetCritRate(w.critRate() + amount); }
 
 // --- damage ------------------------------------------------------------------------------------------------
 
@@ -121,15 +111,10 @@ const std::array<float, 3>& WeaponBuffAddMagazineCapacity::Ratios() const {
     static constexpr std::array<float, 3> t{0.3f, 0.6f, 1.0f};
     return t;
 }
-bool WeaponBuffAddMagazineCapacity::OnCast(Weapon* weapon) {
-    WeaponBuff::OnCast(weapon);
-    if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon))
-        ranged->SetMagazineCapacityMultiply(ranged->MagazineCapacityMultiply() + GetRatio());
-    return true;
-}
-void WeaponBuffAddMagazineCapacity::OnRemove() {
-    if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon_))
-        ranged->SetMagazineCapacityMultiply(ranged->MagazineCapacityMultiply() - GetRatio());
+void WeaponBuffAddMagazineCapacity::Apply(Weapon& w, float amount) {
+    // Through the weapon's own property, which kinds may override.
+    if (auto* ranged = dynamic_cast<RangedWeapon*>(&w))
+        ranged->SetMagazineCapacityMultiply(ranged->MagazineCapacityMultiply() + amount);
 }
 
 // --- range ------------------------------------------------------------------------------------------------------
@@ -161,14 +146,7 @@ const std::array<float, 3>& WeaponBuffAddReloadRate::Ratios() const {
     static constexpr std::array<float, 3> t{0.3f, 0.5f, 0.7f};
     return t;
 }
-bool WeaponBuffAddReloadRate::OnCast(Weapon* weapon) {
-    WeaponBuff::OnCast(weapon);
-    weapon->reloadRateMultiple += GetRatio();
-    return true;
-}
-void WeaponBuffAddReloadRate::OnRemove() {
-    if (weapon_) weapon_->reloadRateMultiple -= GetRatio();
-}
+void WeaponBuffAddReloadRate::Apply(Weapon& w, float amount) { w.reloadRateMultiple += amount; }
 void WeaponBuffAddReloadRate::OnReloadFinish() {
     if (Level == 3 && weapon_) weapon_->AddBuff(std::make_unique<WeaponBuffCertainCritNextAttack>());
 }

@@ -11,40 +11,37 @@
 namespace game {
 
 // A kind that adds its level's ratio to one weapon value and shows it in percent.
+// The plain kinds only say which value the ratio goes to (Apply); the
+// kinds that work their amount out from the weapon's row override the cast.
 class RatioWeaponBuff : public WeaponBuff {
 public:
     float GetRatio() const { return LevelValue(Ratios()); }
     std::string GetInfo(const std::string& keyName) const override { return FormatInfo(keyName, GetRatio() * 100.f); }
+    bool OnCast(Weapon* weapon) override;
+    void OnRemove() override;
 
 protected:
     virtual const std::array<float, 3>& Ratios() const = 0;
+    // Adds `amount` (negative on removal) to the kind's value of the weapon.
+    virtual void Apply(Weapon& /*weapon*/, float /*amount*/) {}
 };
 
 class WeaponBuffAddAttackFrequency : public RatioWeaponBuff {
-public:
-    bool OnCast(Weapon* weapon) override;
-    void OnRemove() override;
-
 protected:
     const std::array<float, 3>& Ratios() const override;
+    void Apply(Weapon& weapon, float amount) override;
 };
 
 class WeaponBuffAddCritDamage : public RatioWeaponBuff {
-public:
-    bool OnCast(Weapon* weapon) override;
-    void OnRemove() override;
-
 protected:
     const std::array<float, 3>& Ratios() const override;
+    void Apply(Weapon& weapon, float amount) override;
 };
 
 class WeaponBuffAddCritRate : public RatioWeaponBuff {
-public:
-    bool OnCast(Weapon* weapon) override;
-    void OnRemove() override;
-
 protected:
     const std::array<float, 3>& Ratios() const override;
+    void Apply(Weapon& weapon, float amount) override;
 };
 
 // A share of the table damage at the weapon's current star.
@@ -77,12 +74,9 @@ private:
 
 // Ranged weapons only; on others it sits and changes nothing.
 class WeaponBuffAddMagazineCapacity : public RatioWeaponBuff {
-public:
-    bool OnCast(Weapon* weapon) override;
-    void OnRemove() override;
-
 protected:
     const std::array<float, 3>& Ratios() const override;
+    void Apply(Weapon& weapon, float amount) override;
 };
 
 // A share of the row's range (0.6 of it on a melee weapon); melee swings grow with it.
@@ -103,13 +97,12 @@ private:
 // Faster reloads; at level 3 each finished reload makes the next attack critical.
 class WeaponBuffAddReloadRate : public RatioWeaponBuff {
 public:
-    bool OnCast(Weapon* weapon) override;
-    void OnRemove() override;
     void OnReloadFinish() override;
     std::string GetInfo(const std::string& keyName) const override;
 
 protected:
     const std::array<float, 3>& Ratios() const override;
+    void Apply(Weapon& weapon, float amount) override;
 };
 
 // One attack with certain critical hits, then it takes itself off.
