@@ -53,7 +53,8 @@ std::span<const std::unique_ptr<IManager>> GameManager::Managers() {
     ClassState& s = *State(w);
     if (!s.hasPool) {
         // A service created during the build asked too early: nothing, and no second build.
-        if (s.IsIniting) return {};
+        // Nor is a host built for an object's last OnDestroy while the world closes.
+        if (s.IsIniting || w->isClosing()) return {};
         BuildHost(*w, s);
     }
     return s.managerPool;

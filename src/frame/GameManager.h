@@ -40,7 +40,8 @@ public:
     // The first manager in list order that is a T (a manager class, a base or
     // an interface), building the host and the manager set on the first call.
     // Nothing while the world is not playing, while the host's services are
-    // still being created (before the list exists), or when no manager is a T.
+    // still being created (before the list exists), or when no manager is a T;
+    // no host is built while the world closes.
     template <class T>
     static T* GetManager() {
         for (const auto& m : Managers())

@@ -164,6 +164,11 @@ protected:
         lastAnim = anim;
     }
 
+    // The player's body is drawn: it blinks off and on for a while after a hit.
+    bool PlayerShown() {
+        game::PlayerObject* p = Player();
+        return p && (!p->shadow || p->shadow->activeSelf());
+    }
     // Draws the world offscreen and writes it beside the test.
     void Picture(const std::string& what) {
         if (!target) return;
@@ -279,12 +284,12 @@ TEST_P(ForestBossTest, TheMelonTowerIsReachedFoughtAndBeatenAndTheTopExitLeadsTo
             CreatureObject* b = Boss();
             if (!b || !b->IsAlive()) return false;
             const Vector3 centre = b->Center().position();
-            // A fan 10 frames out, past the muzzle flash, with the boss in view
-            // (a fan sneezed into a hedge ends at once).
+            // A fan 10 to 16 frames out, past the muzzle flash, with the boss in
+            // view and the player not blinking from a hit.
             const auto flying = std::count_if(fanShots.begin(), fanShots.end(),
                                               [&](game::Bullet* s) { return enemyShotsFlying.count(s) > 0; });
-            if (target && !fanShot && lastFan >= 0 && frame - lastFan == 10 && flying >= 3 && !wasWeak &&
-                framesUnhurt(b) > 20 && InView(centre, 80)) {
+            if (target && !fanShot && lastFan >= 0 && frame - lastFan >= 10 && frame - lastFan <= 16 &&
+                flying >= 3 && !wasWeak && framesUnhurt(b) > 20 && InView(centre, 80) && PlayerShown()) {
                 fanShot = true;
                 Picture("fan");
                 EXPECT_GT(BossPixels(centre), 200) << "the boss shows beside its fan";
@@ -294,9 +299,9 @@ TEST_P(ForestBossTest, TheMelonTowerIsReachedFoughtAndBeatenAndTheTopExitLeadsTo
             // The weak look, once the boss is not flashing from a hit: the
             // player holds its fire for the picture, as for the fan's.
             const std::string anim = Playing(*b);
-            const bool sneezing = anim == "sneeze_ready" || anim == "sneeze" || frame - lastFan <= 10;
+            const bool sneezing = anim == "sneeze_ready" || anim == "sneeze" || frame - lastFan <= 16;
             holdFire = target && ((wasWeak && !weakShot) || (sneezing && !fanShot));
-            if (target && wasWeak && !weakShot && framesUnhurt(b) > 20 && InView(centre, 80)) {
+            if (target && wasWeak && !weakShot && framesUnhurt(b) > 20 && InView(centre, 80) && PlayerShown()) {
                 weakShot = true;
                 Picture("weak");
                 EXPECT_GT(BossPixels(centre), 200) << "the weak boss shows";

@@ -137,6 +137,22 @@ TEST(ManagerHost, NothingIsBuiltWhileTheWorldIsNotPlayingOrWithoutAWorld) {
     EXPECT_NE(GameManager::GetManager<DataManager>(), nullptr);
 }
 
+// A component that asks for a manager in its last hook, as room tasks unregister.
+struct AsksOnDestroy : engine::Component {
+    bool* gotOne = nullptr;
+    void OnDestroy() override { *gotOne = GameManager::GetManager<LogicManager>() != nullptr; }
+};
+
+TEST(ManagerHost, AnObjectDestroyedWithItsWorldBuildsNoHost) {
+    bool gotOne = true;
+    {
+        engine::World w(4);
+        engine::WorldScope scope(w);
+        w.CreateGameObject("asker")->AddComponent<AsksOnDestroy>()->gotOne = &gotOne;
+    }
+    EXPECT_FALSE(gotOne) << "a host built while the world closes outlives the objects it serves";
+}
+
 TEST(ManagerHost, EachWorldHasItsOwnManagerSet) {
     engine::World host(1, "host"), guest(2, "guest");
     LogicManager* a = nullptr;

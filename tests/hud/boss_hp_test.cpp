@@ -55,11 +55,11 @@ protected:
 TEST_F(BossHpTest, HealthWidthFollowsTheRatioButNeverDropsBelowEighty) {
     UIBossHp* bar = Bar();
     ASSERT_TRUE(bar && bar->hpBar && bar->shieldBar);
-    ASSERT_FLOAT_EQ(bar->hpWidthMax, 600);
+    ASSERT_FLOAT_EQ(bar->hpWidthMax, 380);
     struct Case {
         float current, max, width;
     };
-    for (const Case& c : {Case{6, 600, 80}, Case{300, 600, 300}, Case{600, 600, 600}, Case{900, 600, 600},
+    for (const Case& c : {Case{6, 600, 80}, Case{300, 600, 190}, Case{600, 600, 380}, Case{900, 600, 380},
                           Case{0, 600, 80},
                           // No maximum or a broken value: an empty bar, at its floor.
                           Case{5, 0, 80}, Case{5, -3, 80}, Case{kNaN, 100, 80}, Case{kInf, 100, 80},
@@ -73,7 +73,7 @@ TEST_F(BossHpTest, TheShieldStripHidesAtZeroAndShowsAgain) {
     UIBossHp* bar = Bar();
     boss->OnShieldChanged.Raise(50, 100);
     EXPECT_TRUE(bar->shieldBar->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(Width(bar->shieldBar), 300);
+    EXPECT_FLOAT_EQ(Width(bar->shieldBar), 190);
     boss->OnShieldChanged.Raise(0, 100);
     EXPECT_FALSE(bar->shieldBar->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(Width(bar->shieldBar), 80);
@@ -158,19 +158,20 @@ TEST_F(BossHpTest, ABarAtOnePercentDrawsEightyUnitsOfHealthAndNoShield) {
     target->Draw(world);
     const std::string png = (std::filesystem::path(BINARY_DIR) / "boss_bar_one_percent.png").string();
     EXPECT_TRUE(target->SavePNG(png));
-    // The frame spans x 330..950 and y 28..68 (screen, from the top); the
-    // health runs from x 340 along y 35..53, the shield strip along y 55..61.
+    // The frame spans x 440..840 and y 28..68 (screen, from the top), clear
+    // of the status panel that ends at x 432; the health runs from x 450
+    // along y 35..53, the shield strip along y 55..61.
     auto reddish = [](engine::Color c) { return c.r > 0.6f && c.g < 0.5f && c.b < 0.5f; };
     auto dark = [](engine::Color c) { return c.r < 0.2f && c.g < 0.2f && c.b < 0.2f; };
-    EXPECT_TRUE(reddish(target->PixelAt(345, 44)));
-    EXPECT_TRUE(reddish(target->PixelAt(415, 44)));
-    EXPECT_TRUE(dark(target->PixelAt(430, 44)));
+    EXPECT_TRUE(reddish(target->PixelAt(455, 44)));
+    EXPECT_TRUE(reddish(target->PixelAt(525, 44)));
+    EXPECT_TRUE(dark(target->PixelAt(540, 44)));
     EXPECT_TRUE(dark(target->PixelAt(640, 44)));
-    EXPECT_TRUE(dark(target->PixelAt(380, 58)));
+    EXPECT_TRUE(dark(target->PixelAt(490, 58)));
     // The same bar with half its shield.
     boss->OnShieldChanged.Raise(50, 100);
     target->Draw(world);
-    engine::Color shield = target->PixelAt(480, 58);
+    engine::Color shield = target->PixelAt(560, 58);
     EXPECT_TRUE(shield.b > 0.6f && shield.r < 0.6f);
     EXPECT_TRUE(dark(target->PixelAt(660, 58)));
     (void)bar;

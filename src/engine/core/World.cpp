@@ -32,6 +32,7 @@ World::World(uint64_t seed, std::string name)
 
 World::~World() {
     WorldScope scope(*this);
+    closing_ = true;
     FlushDestroys();
     // Every object leaves with its OnDisable/OnDestroy, as on quitting.
     std::vector<Ref<GameObject>> roots;

@@ -112,6 +112,9 @@ public:
     // --- application -------------------------------------------------------
     bool isPlaying() const { return playing_; }
     void SetPlaying(bool on) { playing_ = on; }
+    // True while the world takes itself down: services must not be built then,
+    // since what is made in a last OnDestroy would outlive the objects it serves.
+    bool isClosing() const { return closing_; }
     // Asks the frame loop to end after the current frame.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -187,6 +190,7 @@ private:
     int buildDepth_ = 0;
     int lastInstanceID_ = 0;
     bool playing_ = true;
+    bool closing_ = false;
     bool quitRequested_ = false;
     Signal<> hooks_[5];
     Ref<Component> routineCarrier_;

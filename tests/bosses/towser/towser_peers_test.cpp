@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "KillingBlow.h"
 #include "app/RangeScene.h"
 #include "bosses/BossTowserObject.h"
 #include "engine/anim/AnimationState.h"
@@ -142,12 +143,7 @@ TEST_F(TowserPeers, TheGuestSeesTheFullBarAtTheStartAndTheChestWhereTheHostShows
     peers.Step(30);
     EXPECT_EQ(peers.OnGuest([&] { return guest->behavior->tickCount(); }), 0u) << "the guest ran its tree";
 
-    peers.OnHost([&] {
-        game::DamageInfo kill;
-        kill.damage = 100000;
-        kill.faction = game::Faction::Player;
-        host->Hurt(kill);
-    });
+    peers.OnHost([&] { towser_peers::StrikeDown(*host); });
     const Vector3 corpse = peers.OnHost([&] { return host->transform().position(); });
     EXPECT_TRUE(peers.StepUntil([&] {
         return peers.OnGuest([&] {

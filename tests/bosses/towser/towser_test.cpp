@@ -356,7 +356,8 @@ TEST_F(TowserTest, ItsOwnTreeUsesEveryAttackAndRegrowsABrokenShield) {
     boss->behavior->EnableBehavior();
     std::set<std::string> seen;
     bool broke = false, regrew = false;
-    for (int f = 0; f < 60 * 40; ++f) {
+    // A minute: the leap waits 12 s after the last one and is one pick in four or five.
+    for (int f = 0; f < 60 * 60; ++f) {
         Frames(1);
         seen.insert(Playing(boss));
         if (f == 60 * 20) {
