@@ -56,6 +56,20 @@ std::vector<BuffAddWeaponBuff*> PlayerObject::GetBuffWeaponBuffs() const {
     return slots;
 }
 
+bool PlayerObject::CanTakeWeaponBuff(const BuffAddWeaponBuff& card) const {
+    auto takes = [&card](const IWeaponBuffCard* held) {
+        return !held || (card.Level() <= 2 && held->Level() <= 2 && held->BuffKey() == card.BuffKey());
+    };
+    for (const BuffAddWeaponBuff* held : GetBuffWeaponBuffs())
+        if (takes(held)) return true;
+    LogicManager* logic = GameManager::GetManager<LogicManager>();
+    IInventory* store = logic ? logic->GetInventory() : nullptr;
+    if (!store) return false;
+    for (int i = 0; i < IInventory::kSlots; ++i)
+        if (takes(store->GetBuff(i).get())) return true;
+    return false;
+}
+
 void PlayerObject::LootBuffWeaponBuff(std::shared_ptr<BuffAddWeaponBuff> newBuff, int index) {
     if (!newBuff) return;
     if (!RulesHere()) {

@@ -210,6 +210,9 @@ public:
     // card of level 2 or less, else puts it in slot `index` when free, else the
     // first free slot, else the run's store.
     void LootBuffWeaponBuff(std::shared_ptr<BuffAddWeaponBuff> newBuff, int index);
+    // Host: whether the slots or the run's store would take the card (by a
+    // merge or a free slot), so a pick-up that fits nowhere can stay put.
+    bool CanTakeWeaponBuff(const BuffAddWeaponBuff& card) const;
     // Host: raises a slotted card a level on every peer.
     void UpgradeWeaponBuff(BuffAddWeaponBuff* buff, int index);
     // Host: casts the card into slot `index` and copies it to every peer.

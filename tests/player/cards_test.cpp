@@ -245,6 +245,16 @@ TEST_F(CardsTest, TheStoreReportsMergesAtTheNewLevelAndDropsWhatAFullStoreCannot
     EXPECT_EQ(Store().GetBuff(7), nullptr);
 }
 
+TEST_F(CardsTest, ACardFitsWhileASlotOrAStoreSlotCanMergeOrHoldIt) {
+    for (int i = 0; i < 4; ++i) p->AddWeaponBuff(Card("A3"), i);
+    for (int i = 0; i < 32; ++i) Store().SetBuff(i, Card(i == 9 ? "B2" : "C3"));
+    EXPECT_TRUE(p->CanTakeWeaponBuff(*Card("B1"))) << "merges in the store";
+    EXPECT_FALSE(p->CanTakeWeaponBuff(*Card("B3"))) << "level 3 never merges";
+    EXPECT_FALSE(p->CanTakeWeaponBuff(*Card("A1"))) << "the slotted A is at level 3";
+    Store().TakeOutBuff(Store().GetBuff(0).get());
+    EXPECT_TRUE(p->CanTakeWeaponBuff(*Card("A3")));
+}
+
 TEST_F(CardsTest, StatBuffsChangeEveryWeaponAndTakeBackExactlyWhatTheyAdded) {
     for (Weapon* w : guns) w->SetCritRate(0.05f);
     auto crit = std::make_shared<BuffAddWeaponCritRate>(0.1f);
