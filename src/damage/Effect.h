@@ -18,6 +18,9 @@ public:
     enum class Timing { OnHit = 0, OnCrit = 1, OnKill = 2 };
 
     virtual ~Effect() = default;
+    // The attacker's identity that the damage-over-time and slow-down kinds
+    // give the creature buff they add; 0 where a kind takes none.
+    int ID = 0;
     // Once, when the effect is attached to a damage object (AddEffect).
     virtual void OnCast(DamageObject& /*dmgSource*/) {}
     // Before each hit of the object on a creature (host); may change the

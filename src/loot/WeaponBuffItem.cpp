@@ -14,6 +14,7 @@
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/IPackBuffShow.h"
 #include "frame/ports/IWeaponBuffCard.h"
+#include "creatures/BuffWeapon.h"
 #include "player/PlayerObject.h"
 
 namespace game {
@@ -53,14 +54,21 @@ void WeaponBuffItem::RpcSetup(const std::string& className, const std::string& i
 }
 
 void WeaponBuffItem::OnLoot(IWeaponHolder& host) {
+    PlayerObject* p = AsPlayer(host);
+    auto card = std::dynamic_pointer_cast<BuffAddWeaponBuff>(weaponBuff);
+    if (p && card && !p->CanTakeWeaponBuff(*card)) {
+        // Neither the slots nor the store can take it: it stays on the floor.
+        engine::Log::Warning("WeaponBuffItem: no slot and no store slot takes the card \"{}\"; it stays here",
+                             card->BuffKey());
+        return;
+    }
     ConsumableItem::OnLoot(host);
-    player = engine::MakeRef(AsPlayer(host));
-    PlayerObject* p = player.get();
-    if (!p || !weaponBuff) return;
+    player = engine::MakeRef(p);
+    if (!p || !card) return;
+    weaponBuff.reset();  // the card is the player's now
     // Only the merges this pick-up causes show the panel.
-    engine::ScopedConnection merged(p->OnWeaponBuffLevelUp, [this](IWeaponBuffCard* card, int index) { LevelUp(card, index); });
-    // The player's card slots are not built yet: the card is not placed.
-    engine::Log::Warning("WeaponBuffItem: card slots are missing; the card \"{}\" is not placed", weaponBuff->BuffKey());
+    engine::ScopedConnection merged(p->OnWeaponBuffLevelUp, [this](IWeaponBuffCard* c, int index) { LevelUp(c, index); });
+    p->LootBuffWeaponBuff(std::move(card), -1);
 }
 
 void WeaponBuffItem::LevelUp(IWeaponBuffCard* buff, int) {

@@ -56,6 +56,11 @@ const bool registered = [] {
     RegisterClientRpc("RpcAvatarInvoke", &P::RpcAvatarInvokeBody);
     RegisterClientRpc("RpcUIShowInvoke", &P::RpcUIShowInvokeBody);
     RegisterClientRpc("RpcSetupSkill", &P::RpcSetupSkillBody);
+    RegisterCommand("CmdLootBuffWeaponBuff", &P::CmdLootBuffWeaponBuffBody);
+    RegisterCommand("CmdRemoveBuffWeaponBuff", &P::CmdRemoveBuffWeaponBuffBody);
+    RegisterClientRpc("RpcAddWeaponBuff", &P::RpcAddWeaponBuffBody);
+    RegisterClientRpc("RpcUpgradeWeaponBuff", &P::RpcUpgradeWeaponBuffBody);
+    RegisterClientRpc("RpcRemoveBuff", &P::RpcRemoveBuffBody);
     return true;
 }();
 

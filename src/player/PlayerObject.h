@@ -13,6 +13,7 @@
 // The first state ends with the carried item's net id (0: none), so a peer
 // that joins after the item was set up carries it too.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class Collider2D;
 namespace game {
 
 class CreatureSound;
+class BuffAddWeaponBuff;
 class IWeaponBuffCard;
 class PlayerController;
 
@@ -128,7 +130,7 @@ public:
     virtual void SetBodyForm(const BodyFormData& data);
     // Host: back to life with up to 2 health.
     void Revive() override;
-    virtual void UpdateItemCd(float factor, bool isRatio);
+    void UpdateItemCd(float factor, bool isRatio) override;
     void AddPet(engine::GameObject* pet) override;
     // Host: uses the active item when a charge is ready.
     virtual void UseActiveItem();
@@ -199,6 +201,24 @@ public:
     bool UseHp(int amount);
     bool UseHpMax(int amount);
     void ChangeMagnetCoinRange(float delta) { magnetCoinRange += delta; }
+
+    // --- weapon-buff cards ------------------------------------------------------------
+    // The slot row: min(weaponBuffCountMax, 9) entries, a card at its Index
+    // (a later card of one Index wins); cards outside the row stay active.
+    std::vector<BuffAddWeaponBuff*> GetBuffWeaponBuffs() const;
+    // Any peer (a guest asks the host): merges the card into an equal slotted
+    // card of level 2 or less, else puts it in slot `index` when free, else the
+    // first free slot, else the run's store.
+    void LootBuffWeaponBuff(std::shared_ptr<BuffAddWeaponBuff> newBuff, int index);
+    // Host: whether the slots or the run's store would take the card (by a
+    // merge or a free slot), so a pick-up that fits nowhere can stay put.
+    bool CanTakeWeaponBuff(const BuffAddWeaponBuff& card) const;
+    // Host: raises a slotted card a level on every peer.
+    void UpgradeWeaponBuff(BuffAddWeaponBuff* buff, int index);
+    // Host: casts the card into slot `index` and copies it to every peer.
+    void AddWeaponBuff(std::shared_ptr<BuffAddWeaponBuff> buff, int index);
+    // Any peer: takes a slotted card out (by its Index on a guest).
+    void RemoveBuffWeaponBuff(BuffAddWeaponBuff* buff);
 
     // --- active item -----------------------------------------------------------------
     void SetupActiveItem(const std::string& templateName);
@@ -303,6 +323,11 @@ public:
     void RpcAvatarInvokeBody();
     void RpcUIShowInvokeBody(bool active);
     void RpcSetupSkillBody();
+    void CmdLootBuffWeaponBuffBody(std::optional<std::string> json, int index);
+    void CmdRemoveBuffWeaponBuffBody(int index);
+    void RpcAddWeaponBuffBody(std::optional<std::string> json, int index);
+    void RpcUpgradeWeaponBuffBody(int index);
+    void RpcRemoveBuffBody(int index);
 
     // Sends a broadcast where a server runs; without a session runs it here.
     template <class... A>

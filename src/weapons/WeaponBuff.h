@@ -5,9 +5,17 @@
 // (every one except OnAttackAfter) must not add or remove weapon buffs of the
 // same weapon.
 
+#include <array>
+#include <memory>
+#include <string>
+
 #include "frame/data/Json.h"
 #include "frame/ports/CombatRecords.h"
 #include "frame/ports/IWeaponBuffCard.h"
+
+namespace engine {
+struct Look;
+}
 
 namespace game {
 
@@ -43,12 +51,31 @@ public:
     virtual void OnReload() {}
     virtual void OnReloadFinish() {}
 
+    // The translated description for the weapon-buff row `keyName`: the term
+    // keyName + "_info_" + Level. Kinds with a level table show their value
+    // through keyName + "_info" instead.
+    virtual std::string GetInfo(const std::string& keyName) const;
+    // The icon "Textures/WeaponBuff/" + class name; nothing (logged) when none exists.
+    std::shared_ptr<const engine::Look> GetSprite() const;
+
     // The text form under the registered class name.
     Json Serialize() const override;
+    // A weapon buff from the text form in a JSON string node; nothing (logged
+    // by the reader) for a text that names no weapon-buff kind.
+    static std::unique_ptr<WeaponBuff> Deserialize(const Json& node);
 
     Weapon* weapon() const { return weapon_; }
 
 protected:
+    // The level's entry of a kind's table; 0 outside levels 1 to 3, so such a
+    // buff changes nothing.
+    template <class T>
+    T LevelValue(const std::array<T, 3>& table) const {
+        return Level >= 1 && Level <= 3 ? table[size_t(Level - 1)] : T{};
+    }
+    // The term keyName + "_info" (or + `suffix`) with "{0}" replaced by the value.
+    static std::string FormatInfo(const std::string& keyName, float value, const char* suffix = "_info");
+
     Weapon* weapon_ = nullptr;
 };
 

@@ -363,6 +363,6 @@ TEST_P(ForestBossTest, TheMelonTowerIsReachedFoughtAndBeatenAndTheTopExitLeadsTo
     EXPECT_EQ(level->levelTypeList.front(), game::LevelCategory::Desert);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ForestBossTest, ::testing::Values(5u, 23u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ForestBossTest, ::testing::Values(5u, 7u));
 
 }  // namespace

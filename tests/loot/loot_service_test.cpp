@@ -10,6 +10,7 @@
 #include "LootTestSupport.h"
 #include "engine/core/Log.h"
 #include "loot/TreasureChest.h"
+#include "loot/WeaponBuffItem.h"
 
 namespace game::loot_test {
 namespace {
@@ -128,12 +129,18 @@ TEST_F(LootServiceTest, NoSlotItemWhenEveryPlayerHasMoreThanEightSlots) {
 }
 
 TEST_F(LootServiceTest, ABuffHeldOnlyAtTheTopLevelIsNotOffered) {
-    // The offered key shows in the warning of the card class, which is not built yet.
+    // Counts the keys of the cards the chest items are set up with.
     auto offers = [&](int n) {
-        engine::LogCapture logs;
+        engine::LogCapture logs;  // the card classes of the test rows are no weapon buffs
         std::pair<int, int> counts;
-        for (int i = 0; i < n; ++i) EXPECT_NE(loot->GenerateChestWeaponBuffItem(), nullptr);
-        counts = {logs.Count("\"wb_a\""), logs.Count("\"wb_b\"")};
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject* go = loot->GenerateChestWeaponBuffItem();
+            auto* item = go ? go->GetComponent<WeaponBuffItem>() : nullptr;
+            EXPECT_TRUE(item && item->weaponBuff);
+            if (!item || !item->weaponBuff) continue;
+            if (item->weaponBuff->BuffKey() == "wb_a") ++counts.first;
+            if (item->weaponBuff->BuffKey() == "wb_b") ++counts.second;
+        }
         return counts;
     };
     Store().cards = {std::make_shared<Card>("wb_a", 3), std::make_shared<Card>("wb_a", 3), std::make_shared<Card>("wb_b", 2)};

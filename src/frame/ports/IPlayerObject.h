@@ -37,6 +37,10 @@ public:
     // input player from now on (PlayerController.Setup).
     virtual void SetupController(engine::InputPlayer* input) = 0;
 
+    // Host: advances the active item's charge by `factor` seconds (a share of
+    // the charge time when isRatio); hit effects that recharge skills call it.
+    virtual void UpdateItemCd(float /*factor*/, bool /*isRatio*/) {}
+
     // --- the player's part of the saved run (the slot record reads and writes these)
     // The text form of every held buff of the permanent (resident) branch, in list order.
     virtual std::vector<std::string> ResidentBuffTexts() const = 0;
