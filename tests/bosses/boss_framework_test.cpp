@@ -36,6 +36,7 @@
 #include "net/HBPlayer.h"
 #include "player/PlayerObject.h"
 #include "support/TestSupport.h"
+#include "support/TestPool.h"
 
 namespace game {
 namespace {
@@ -141,16 +142,10 @@ protected:
     }
     // The world's pools: effects of the test template under these keys.
     void Pools(const std::vector<std::string>& keys) {
-        GameObject* go = world.CreateGameObject("PoolManager");
-        go->SetActive(false);
-        auto* pm = go->AddComponent<PoolManager>();
-        pm->prefabPool.clear();
-        pm->damagePool.clear();
-        pm->fxPool.clear();
         // A monster's death shows its ghost.
-        pm->fxPool.push_back({"GhostEnemy", "Test/FX"});
-        for (const std::string& k : keys) pm->fxPool.push_back({k, "Test/FX"});
-        go->SetActive(true);
+        std::vector<PoolObject> fx = {{"GhostEnemy", "Test/FX"}};
+        for (const std::string& k : keys) fx.push_back({k, "Test/FX"});
+        testing_support::MakeTestPool(world, {}, std::move(fx));
     }
     PlayerObject* AddPlayer(int index) {
         GameObject* go = world.CreateGameObject("Player" + std::to_string(index));

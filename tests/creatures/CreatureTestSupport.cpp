@@ -4,6 +4,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
+#include "support/TestPool.h"
 
 namespace game::creaturetest {
 
@@ -24,14 +25,7 @@ CreatureObject* CreatureTest::Creature(Faction faction, engine::Vector2 at, bool
 
 PoolManager* CreatureTest::Pools(std::vector<PoolObject> fx) {
     world.templates().Register("Test/FX", [](engine::GameObject&) {});
-    engine::GameObject* go = world.CreateGameObject("PoolManager");
-    go->SetActive(false);
-    auto* pm = go->AddComponent<PoolManager>();
-    pm->prefabPool.clear();
-    pm->damagePool.clear();
-    pm->fxPool = std::move(fx);
-    go->SetActive(true);
-    return pm;
+    return testing_support::MakeTestPool(world, {}, std::move(fx));
 }
 
 }  // namespace game::creaturetest

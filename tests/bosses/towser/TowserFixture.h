@@ -28,6 +28,7 @@
 #include "frame/LogicManager.h"
 #include "frame/pool/PoolManager.h"
 #include "support/TestSupport.h"
+#include "support/TestPool.h"
 
 namespace game::towser_test {
 
@@ -35,13 +36,8 @@ class TowserTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         engine::BuildPaths::UseDefaultResourcePaths();
-        engine::GameObject* go = world.CreateGameObject("PoolManager");
-        go->SetActive(false);
-        auto* pm = go->AddComponent<PoolManager>();
-        pm->prefabPool.clear();
-        pm->damagePool = {{"AOEExplosion", "Damage/AOEExplosion"}};
-        pm->fxPool = {{"BombBoom_L", "FX/BombBoom_L"}, {"GhostEnemy", "FX/GhostEnemy"}};
-        go->SetActive(true);
+        testing_support::MakeTestPool(world, {{"AOEExplosion", "Damage/AOEExplosion"}},
+                                      {{"BombBoom_L", "FX/BombBoom_L"}, {"GhostEnemy", "FX/GhostEnemy"}});
         logic = GameManager::GetManager<LogicManager>();
         ASSERT_TRUE(logic);
         Floor();

@@ -18,6 +18,7 @@
 #include "frame/effects/Lifetime.h"
 #include "frame/pool/PoolManager.h"
 #include "support/TestSupport.h"
+#include "support/TestPool.h"
 
 namespace game::shooters_test {
 
@@ -25,13 +26,8 @@ class ShooterTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         engine::BuildPaths::UseDefaultResourcePaths();
-        engine::GameObject* go = world.CreateGameObject("PoolManager");
-        go->SetActive(false);
-        auto* pm = go->AddComponent<PoolManager>();
-        pm->prefabPool.clear();
-        pm->damagePool = {{"AOEExplosion", "Damage/AOEExplosion"}};
-        pm->fxPool = {{"GhostEnemy", "FX/GhostEnemy"}, {"BombBoom_S", "FX/BombBoom_S"}};
-        go->SetActive(true);
+        testing_support::MakeTestPool(world, {{"AOEExplosion", "Damage/AOEExplosion"}},
+                                      {{"GhostEnemy", "FX/GhostEnemy"}, {"BombBoom_S", "FX/BombBoom_S"}});
     }
 
     // A started enemy of a content template ("Avocado") at a place.
