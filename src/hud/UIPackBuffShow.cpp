@@ -33,4 +33,6 @@ void UIPackBuffShow::UpdateView(const std::string& className, int level, bool is
     if (engine::GameObject* lock = lockMark.get()) lock->SetActive(isLock);
 }
 
+void UIPackBuffShow::Twinkle(bool) {}
+
 }  // namespace game

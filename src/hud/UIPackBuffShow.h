@@ -26,6 +26,8 @@ public:
     // The text of a level's mark.
     static std::string LevelMark(int level) { return "Lv." + std::to_string(level); }
     void UpdateView(const std::string& className, int level, bool isLock) override;
+    // A picked card blinks on real time; false restores full opacity at once.
+    void Twinkle(bool value);
 };
 
 }  // namespace game
