@@ -77,12 +77,16 @@ struct Candidate {
     b2Fixture* fixture;
     int32 child;
 };
+// Only the fixtures the query's filter accepts: a query for one layer in a
+// crowded room then never lists (or tests) the shapes of the others.
 struct CandidateQuery {
     const b2BroadPhase* bp;
+    const QueryFilter* filter;
     std::vector<Candidate>* out;
     bool QueryCallback(int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-        out->push_back({proxy->fixture, proxy->childIndex});
+        Collider2D* c = ColliderOf(proxy->fixture);
+        if (c && Accepts(*c, *filter)) out->push_back({proxy->fixture, proxy->childIndex});
         return true;
     }
 };
@@ -953,9 +957,9 @@ void PhysicsWorld2D::IgnoreLayerCollision(int a, int b, bool ignore) {
 // --- queries ------------------------------------------------------------------
 
 namespace {
-std::vector<Candidate> Candidates(const b2World& w, const b2AABB& box) {
+std::vector<Candidate> Candidates(const b2World& w, const b2AABB& box, const QueryFilter& filter) {
     std::vector<Candidate> out;
-    CandidateQuery q{&w.GetContactManager().m_broadPhase, &out};
+    CandidateQuery q{&w.GetContactManager().m_broadPhase, &filter, &out};
     w.GetContactManager().m_broadPhase.Query(&q, box);
     return out;
 }
@@ -984,7 +988,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(Vector2 point, QueryFil
     b2AABB box;
     box.lowerBound = {point.x - 1e-4f, point.y - 1e-4f};
     box.upperBound = {point.x + 1e-4f, point.y + 1e-4f};
-    auto out = Collect(Candidates(impl_->b2, box), filter, nullptr,
+    auto out = Collect(Candidates(impl_->b2, box, filter), filter, nullptr,
                        [&](const Candidate& k) { return k.fixture->TestPoint(ToB2(point)); });
     b2CircleShape dot;
     dot.m_radius = 1e-4f;
@@ -999,7 +1003,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float 
     b2Transform xf({center.x, center.y}, b2Rot(0));
     b2AABB box;
     circle.ComputeAABB(&box, xf, 0);
-    auto out = Collect(Candidates(impl_->b2, box), filter, nullptr,
+    auto out = Collect(Candidates(impl_->b2, box, filter), filter, nullptr,
                        [&](const Candidate& k) { return ShapesOverlap(circle, 0, xf, k); });
     OverlapShots(circle, xf, filter, nullptr, out);
     return out;
@@ -1012,7 +1016,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(Vector2 center, Vector2 s
     b2Transform xf({center.x, center.y}, b2Rot(angle * Mathf::Deg2Rad));
     b2AABB box;
     poly.ComputeAABB(&box, xf, 0);
-    auto out = Collect(Candidates(impl_->b2, box), filter, nullptr,
+    auto out = Collect(Candidates(impl_->b2, box, filter), filter, nullptr,
                        [&](const Candidate& k) { return ShapesOverlap(poly, 0, xf, k); });
     OverlapShots(poly, xf, filter, nullptr, out);
     return out;
@@ -1029,7 +1033,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapColliderAll(const Collider2D& co
         b2Transform xf(ToB2(shot.worldCenter()), b2Rot(0));
         b2AABB box;
         circle.ComputeAABB(&box, xf, 0);
-        return Collect(Candidates(impl_->b2, box), filter, &collider,
+        return Collect(Candidates(impl_->b2, box, filter), filter, &collider,
                        [&](const Candidate& k) { return ShapesOverlap(circle, 0, xf, k); });
     }
     std::vector<Collider2D*> out;
@@ -1038,7 +1042,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapColliderAll(const Collider2D& co
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, xf, i);
-            for (Collider2D* c : Collect(Candidates(impl_->b2, box), filter, &collider,
+            for (Collider2D* c : Collect(Candidates(impl_->b2, box, filter), filter, &collider,
                                          [&](const Candidate& k) { return ShapesOverlap(*f->GetShape(), i, xf, k); }))
                 if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
         }
@@ -1173,7 +1177,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::CircleCastAll(Vector2 origin, float ra
         b2Distance(&out, &cache, &in);
     };
 
-    std::vector<Candidate> cands = Candidates(impl_->b2, box);
+    std::vector<Candidate> cands = Candidates(impl_->b2, box, filter);
     for (const Candidate& k : cands) {
         Collider2D* c = ColliderOf(k.fixture);
         if (!c || !Accepts(*c, filter)) continue;
