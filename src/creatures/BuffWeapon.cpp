@@ -149,7 +149,9 @@ BuffAddWeaponBuff::BuffAddWeaponBuff(const WeaponBuffDefine& define, int level, 
     if (sampleBuff_ && h.setLevel) h.setLevel(*sampleBuff_, level_);
 }
 
-std::optional<std::string> BuffAddWeaponBuff::GetSprite(const std::string& className) {
+std::optional<std::string> BuffAddWeaponBuff::GetSprite(const std::string& classText) {
+    // Rows name a class with its constructor arguments; the picture is the class's.
+    const std::string className = classText.substr(0, classText.find('('));
     std::string path = "Textures/WeaponBuff/" + className;
     engine::World* w = engine::World::Current();
     if (w && w->Singleton<engine::LookLibrary>().FindPicture(path)) return path;
@@ -159,7 +161,7 @@ std::optional<std::string> BuffAddWeaponBuff::GetSprite(const std::string& class
 
 std::string BuffAddWeaponBuff::GetInfo() const {
     const WeaponCardHooks& h = WeaponCardHooks::Get();
-    return sampleBuff_ && h.info ? h.info(*sampleBuff_) : std::string();
+    return sampleBuff_ && h.info ? h.info(*sampleBuff_, buffKey_) : std::string();
 }
 
 void BuffAddWeaponBuff::Upgrade(int value) {

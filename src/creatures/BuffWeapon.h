@@ -39,8 +39,8 @@ struct WeaponCardHooks {
     // The weapon's last weapon buff of a registered class, or nothing.
     std::function<IBuff*(Weapon&, std::string_view className)> lastBuffOf;
     std::function<void(IBuff&, int level)> setLevel;
-    // A weapon buff's description.
-    std::function<std::string(const IBuff&)> info;
+    // A weapon buff's description for the weapon-buff row of that Key.
+    std::function<std::string(const IBuff&, const std::string& rowKey)> info;
 
     static WeaponCardHooks& Get();
 };
@@ -108,8 +108,10 @@ public:
 
     const std::string& ClassName() const { return define_.ClassName; }
     const WeaponBuffDefine& Define() const { return define_; }
-    // The card's picture resource; nothing, logged ("缺少贴图：" + class), when there is none.
-    static std::optional<std::string> GetSprite(const std::string& className);
+    // The card's picture resource for a class or a class text with its
+    // arguments ("WeaponBuffDOTBurn(3)" looks for WeaponBuffDOTBurn); nothing,
+    // logged ("缺少贴图：" + class), when there is none.
+    static std::optional<std::string> GetSprite(const std::string& classText);
     std::optional<std::string> GetSprite() const { return GetSprite(ClassName()); }
     // The description of the card's weapon buff at the card's level.
     std::string GetInfo() const;

@@ -41,8 +41,9 @@ void WeaponBuffItem::Setup(const WeaponBuffDefine& define) {
     } else {
         engine::Log::Warning("WeaponBuffItem: no card could be made for \"{}\"", define.Key);
     }
-    // The card's own description comes with the card class; none until then.
-    const std::string info;
+    // The card's description at its level, as the host's terms give it.
+    const auto* card = dynamic_cast<const BuffAddWeaponBuff*>(weaponBuff.get());
+    const std::string info = card ? card->GetInfo() : std::string();
     if (isServer()) SendRpc("RpcSetup", define.ClassName, info);
     else if (!isClient()) RpcSetup(define.ClassName, info);
 }

@@ -43,8 +43,11 @@ public:
     void LevelUp(IWeaponBuffCard* buff, int index);
     void RpcLevelUp(engine::GameObject* playerGO, const std::string& className, int level);
 
-    // The picture resource of a card class.
-    static std::string CardPicture(const std::string& className) { return "Textures/WeaponBuff/" + className; }
+    // The picture resource of a card class; a row's class text keeps its
+    // arguments ("WeaponBuffDOTBurn(3)"), which the picture's name leaves out.
+    static std::string CardPicture(const std::string& classText) {
+        return "Textures/WeaponBuff/" + classText.substr(0, classText.find('('));
+    }
 
 private:
     std::string className_;  // of the row, for the level-up panel

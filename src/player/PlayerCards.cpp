@@ -150,7 +150,11 @@ void PlayerObject::RpcAddWeaponBuffBody(std::optional<std::string> json, int ind
     auto card = CardFromWire("RpcAddWeaponBuff", json);
     if (!card) return;
     card->SetIndex(index);
-    buffList.push_back(std::move(card));  // a copy: never cast, so it changes no weapon
+    // A copy: never cast, so it changes no weapon. It goes where the host's
+    // cast put its card: after every buff of its priority or higher.
+    auto at = std::find_if(buffList.begin(), buffList.end(),
+                           [&card](const BuffPtr& held) { return held->Priority < card->Priority; });
+    buffList.insert(at, std::move(card));
     OnBuffChange.Raise();
 }
 

@@ -70,6 +70,10 @@ const bool hooksSet = [] {
     h.setLevel = [](IBuff& b, int level) {
         if (auto* wb = dynamic_cast<WeaponBuff*>(&b)) wb->Level = level;
     };
+    h.info = [](const IBuff& b, const std::string& rowKey) {
+        auto* wb = dynamic_cast<const WeaponBuff*>(&b);
+        return wb ? wb->GetInfo(rowKey) : std::string();
+    };
     return true;
 }();
 

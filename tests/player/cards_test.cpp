@@ -14,6 +14,8 @@
 #include "frame/LogicManager.h"
 #include "net/ClientManager.h"
 #include "player/Inventory.h"
+#include "weapons/MeleeWeapon.h"
+#include "weapons/WeaponBuffOnHit.h"
 
 namespace game::player_test {
 namespace {
@@ -271,6 +273,64 @@ TEST_F(CardsTest, StatBuffsChangeEveryWeaponAndTakeBackExactlyWhatTheyAdded) {
     p->AddBuff(reload);
     reload->SetReloadRateAddValue(0.5f);
     for (Weapon* w : guns) EXPECT_NEAR(w->reloadRateMultiple, 1.5f, 1e-5f);
+}
+
+// The bonuses that serve one weapon family: each changes only its family's
+// weapon of a player holding a sword and a gun, and leaves both as they were
+// once it ends (the tracking shots by running out, the melee shield by removal).
+TEST_F(CardsTest, FamilyBonusesChangeOnlyTheirFamilysWeaponAndTakeItAllBack) {
+    data->config->Weapon[0].Range = 8;
+    p->DropCurrentWeapon();
+    NormalRangedWeapon* gun = guns[0]->owner ? guns[0] : guns[1];
+    auto* sword = Make<MeleeWeapon>([](MeleeWeapon& s) { s.type = Weapon::Type::melee; });
+    p->AddWeapon(sword);
+    ASSERT_EQ(p->weaponList.size(), 2u);
+    struct Seen {
+        float range, crit;
+        std::vector<std::string> buffs;
+    };
+    auto see = [](Weapon* w) {
+        Seen s{w->range(), w->critRate(), {}};
+        for (const auto& b : w->buffs()) s.buffs.emplace_back(BuffCreater::NameOf(*b));
+        return s;
+    };
+    struct Row {
+        const char* name;
+        std::shared_ptr<Buff> buff;
+        bool ranged;  // the family it serves
+        float range, crit;
+        const char* weaponBuff;
+        bool runsOut;
+    };
+    const Row rows[] = {
+        {"tracking shots", std::make_shared<BuffSetupWeaponAutoTrack>(5.f, 0.5f), true, 4, 0.4f, "WeaponBuffAutoTrack", true},
+        {"melee shield", std::make_shared<BuffHealShieldWhenKillWithMelee>(), false, 0, 0, "WeaponBuffGetShieldWhenKill",
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Weapon* served = r.ranged ? static_cast<Weapon*>(gun) : sword;
+        Weapon* other = r.ranged ? static_cast<Weapon*>(sword) : gun;
+        const Seen servedBefore = see(served), otherBefore = see(other);
+        p->AddBuff(r.buff);
+        const Seen now = see(served);
+        EXPECT_NEAR(now.range, servedBefore.range + r.range, 1e-5f);
+        EXPECT_NEAR(now.crit, servedBefore.crit + r.crit, 1e-5f);
+        EXPECT_EQ(now.buffs, std::vector<std::string>{r.weaponBuff});
+        EXPECT_EQ(see(other).buffs, otherBefore.buffs);
+        EXPECT_NEAR(see(other).range, otherBefore.range, 1e-5f);
+        EXPECT_NEAR(see(other).crit, otherBefore.crit, 1e-5f);
+        if (auto* shield = dynamic_cast<WeaponBuffGetShieldWhenKill*>(served->buffs().empty() ? nullptr : served->buffs()[0].get())) {
+            EXPECT_FLOAT_EQ(shield->probability, 0.1f);
+            EXPECT_EQ(shield->Level, 1);
+        }
+        if (r.runsOut) r.buff->Update(6.f);
+        else p->RemoveBuff(r.buff.get());
+        EXPECT_FALSE(r.buff->target) << "the buff is gone";
+        EXPECT_NEAR(see(served).range, servedBefore.range, 1e-5f);
+        EXPECT_NEAR(see(served).crit, servedBefore.crit, 1e-5f);
+        EXPECT_TRUE(see(served).buffs.empty());
+    }
 }
 
 TEST_F(CardsTest, ChangeableValuesAreSavedAndTheOldBareTextsStillRead) {

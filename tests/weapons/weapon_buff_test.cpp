@@ -221,8 +221,11 @@ TEST_F(WeaponBuffTest, ABuffTextNamingNoWeaponBuffYieldsNothing) {
     auto made = WeaponBuff::Deserialize(Json("WeaponBuffAddDamage"));
     ASSERT_TRUE(made);
     EXPECT_EQ(made->Serialize(), Json("WeaponBuffAddDamage"));
-    EXPECT_FALSE(made->GetSprite()) << "no icon content in the test world";
-    EXPECT_TRUE(log.Contains("缺少贴图：WeaponBuffAddDamage"));
+    EXPECT_TRUE(made->GetSprite()) << "a card class has its icon";
+    auto measuring = WeaponBuff::Deserialize(Json("DebugWeaponBuff"));
+    ASSERT_TRUE(measuring);
+    EXPECT_FALSE(measuring->GetSprite()) << "no card shows the measuring buff";
+    EXPECT_TRUE(log.Contains("缺少贴图：DebugWeaponBuff"));
 }
 
 }  // namespace
