@@ -35,12 +35,6 @@ namespace {
 using engine::ComponentFields;
 
 template <class T>
-T* Ensure(engine::GameObject& go) {
-    T* c = go.GetComponent<T>();
-    return c ? c : go.AddComponent<T>();
-}
-
-template <class T>
 std::vector<UIPackItemBase*> Cells(const std::vector<engine::Ref<T>>& refs) {
     std::vector<UIPackItemBase*> out;
     out.reserve(refs.size());
@@ -87,7 +81,7 @@ const auto infoFields = ComponentFields<UIPackPlayerInfo>("UIPackPlayerInfo")
 // One player's card slots: the cells go under "Grid", the portrait is
 // "Avatar/Portrait" (sized by its aspect-ratio box), the coin display "Coin".
 const engine::UILayoutRegistration slotLayout("UI/Pack/BuffSlot", [](engine::UILayout& layout) {
-    auto* area = Ensure<UIPackBuffSlot>(layout.root());
+    auto* area = PackComponent<UIPackBuffSlot>(layout.root());
     area->itemPoint = layout.FindObjectRef("Grid");
     area->avatar = layout.FindRef<engine::UIImage>("Avatar/Portrait");
     area->coinGO = layout.FindObjectRef("Coin");
@@ -96,14 +90,14 @@ const engine::UILayoutRegistration slotLayout("UI/Pack/BuffSlot", [](engine::UIL
 
 // The run's store: a grid of cells on the area itself.
 const engine::UILayoutRegistration storeLayout("UI/Pack/Inventory", [](engine::UILayout& layout) {
-    Ensure<UIPackInventory>(layout.root());
+    PackComponent<UIPackInventory>(layout.root());
 });
 
 // One player's stats area: the weapon cells are "Weapons/Weapon0".. in
 // order; "Stats" holds the name, the stars and the four numbers; "Cards"
 // the card list and its empty sign.
 const engine::UILayoutRegistration infoLayout("UI/Pack/PlayerInfo", [](engine::UILayout& layout) {
-    auto* area = Ensure<UIPackPlayerInfo>(layout.root());
+    auto* area = PackComponent<UIPackPlayerInfo>(layout.root());
     if (engine::GameObject* weapons = layout.Find("Weapons"))
         for (engine::Transform* c : weapons->transform().children())
             if (auto* item = c->gameObject().GetComponent<UIPackPlayerInfoItem>()) area->items.push_back(engine::MakeRef(item));

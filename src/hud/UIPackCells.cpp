@@ -15,12 +15,6 @@ namespace {
 
 using engine::ComponentFields;
 
-template <class T>
-T* Ensure(engine::GameObject& go) {
-    T* c = go.GetComponent<T>();
-    return c ? c : go.AddComponent<T>();
-}
-
 const auto buffItem = ComponentFields<UIPackBuffItemBase>("UIPackBuffItemBase")
     .Template("showPrefab", &UIPackBuffItemBase::showPrefab);
 const auto slotItem = ComponentFields<UIPackBuffSlotItem>("UIPackBuffSlotItem").Inherits<UIPackBuffItemBase>();
@@ -33,14 +27,14 @@ const auto buffInfo = ComponentFields<UIPackBuffInfo>("UIPackBuffInfo");
 
 // The picked card: the card view goes to "ShowPoint".
 const engine::UILayoutRegistration selectSignLayout("UI/Pack/SelectSign", [](engine::UILayout& layout) {
-    auto* sign = Ensure<UIPackSelectSign>(layout.root());
+    auto* sign = PackComponent<UIPackSelectSign>(layout.root());
     sign->showPoint = layout.FindObjectRef("ShowPoint");
 });
 
 // A weapon cell: the back ("Back") slides between "LightPoint" and
 // "UnlightPoint"; the weapon's picture ("Back/Weapon") rides on it.
 const engine::UILayoutRegistration weaponItemLayout("UI/Pack/PlayerInfoItem", [](engine::UILayout& layout) {
-    auto* item = Ensure<UIPackPlayerInfoItem>(layout.root());
+    auto* item = PackComponent<UIPackPlayerInfoItem>(layout.root());
     item->lightPoint = layout.FindObjectRef("LightPoint");
     item->unlightPoint = layout.FindObjectRef("UnlightPoint");
     item->bgImage = layout.FindRef<engine::UIImage>("Back");
@@ -49,7 +43,7 @@ const engine::UILayoutRegistration weaponItemLayout("UI/Pack/PlayerInfoItem", []
 
 // The description panel: its text is "Text".
 const engine::UILayoutRegistration buffInfoLayout("UI/Pack/BuffInfo", [](engine::UILayout& layout) {
-    Ensure<UIPackBuffInfo>(layout.root())->text = layout.FindRef<engine::UIText>("Text");
+    PackComponent<UIPackBuffInfo>(layout.root())->text = layout.FindRef<engine::UIText>("Text");
 });
 
 }  // namespace

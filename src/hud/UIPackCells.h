@@ -7,13 +7,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "hud/UIPackItemBase.h"
 
 namespace engine {
-class GameObject;
 class UIImage;
 class UIText;
 }  // namespace engine
@@ -21,6 +21,13 @@ class UIText;
 namespace game {
 
 class BuffAddWeaponBuff;
+
+// The layout builders' component of a pack piece: the one the file placed, else a new one.
+template <class T>
+T* PackComponent(engine::GameObject& go) {
+    T* c = go.GetComponent<T>();
+    return c ? c : go.AddComponent<T>();
+}
 
 // A cell of a player's card slots; its own image turns grey when locked.
 class UIPackBuffSlotItem : public UIPackBuffItemBase {
