@@ -218,9 +218,14 @@ TEST_F(PackAreas, TheSlotsPutAndTakeThroughThePlayerAndTheHandleOutlivesTheTake)
     EXPECT_EQ(card->Level(), 2);
     slots->AddBuff(card, 3);
     EXPECT_EQ(slots->GetBuff(3), card);
+    std::vector<std::pair<int, engine::Vector3>> levelUps;
+    slots->OnLevelUp.AddListener([&](BuffAddWeaponBuff* c, engine::Vector3 at) { levelUps.emplace_back(c->Level(), at); });
     slots->AddBuff(Card("A1"), 0);  // merges into the equal card instead
     EXPECT_FALSE(slots->GetBuff(0));
     EXPECT_EQ(slots->GetBuff(3)->Level(), 3);
+    ASSERT_EQ(levelUps.size(), 1u) << "the page plays its level-up effect on the merged card's cell";
+    EXPECT_EQ(levelUps[0].first, 3);
+    EXPECT_EQ(levelUps[0].second, slots->items[3]->WorldPos());
 
     // No player in slot 1 of the run: nothing is shown, puts are ignored.
     auto* second = Build<UIPackBuffSlot>("UI/Pack/BuffSlot");
@@ -324,6 +329,8 @@ TEST_F(PackAreas, TheCardListJoinsTheCardsInSlotOrderWithTheirLevelColours) {
     info->UpdateView();
     EXPECT_EQ(info->infoText->text(), "");
     EXPECT_TRUE(Active(info->emptyInfo)) << "a player without cards";
+    EXPECT_TRUE(info->ItemList().empty()) << "nor weapons";
+    EXPECT_EQ(info->damageText->text(), "");
 
     player->LootBuffWeaponBuff(Card("A1"), 0);
     player->LootBuffWeaponBuff(Card("B3"), 3);
