@@ -189,7 +189,7 @@ TEST_F(CoinPeers, ACardMergeShowsTheLevelUpPanelOverThePlayerOnBothPeers) {
         auto* show = panel->GetComponentInChildren<game::UIPackBuffShow>();
         ASSERT_TRUE(show && show->levelText);
         EXPECT_EQ(show->levelText->text(), "Lv.3");
-        EXPECT_FALSE(show->lockMark->activeSelf());
+        EXPECT_FALSE(show->lockGO->activeSelf());
     }
     peers.Step(95);
     EXPECT_FALSE(Following(peers.host, guestsPlayer, "PanelWeaponBuffLevelUp")) << "hidden after 1.5 s";

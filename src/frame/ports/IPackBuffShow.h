@@ -12,7 +12,7 @@ class IPackBuffShow {
 public:
     virtual ~IPackBuffShow() = default;
     // Shows the card picture of `className`, the mark of `level` and, with
-    // `isLock`, the lock mark. A class with no picture keeps the panel's own.
+    // `isLock`, the lock mark. A class with no picture leaves the picture empty.
     virtual void UpdateView(const std::string& className, int level, bool isLock) = 0;
 };
 
