@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "creatures/BuffWeapon.h"
-#include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/net/NetworkIdentity.h"
@@ -24,18 +23,8 @@ namespace {
 using game::PlayerObject;
 using game::WeaponIncreaseSeller;
 
-class SellerPeers : public ::testing::Test {
+class SellerPeers : public testing_support::RangePlayersTest {
 protected:
-    void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
-        testing_support::StartRangeSession(peers);
-        if (HasFatalFailure()) return;
-        testing_support::RangePlayers players;
-        testing_support::WaitForRangePlayers(peers, players);
-        hostsPlayer = players.host;
-        guestsPlayer = players.guest;
-    }
-
     WeaponIncreaseSeller* SpawnSeller(engine::Vector3 at) {
         WeaponIncreaseSeller* s = peers.OnHost([&] {
             engine::GameObject* go = peers.host.Instantiate(*engine::Resources::Load("Prefab/WeaponIncreaseSeller"));
@@ -46,10 +35,6 @@ protected:
         peers.StepUntil([&] { return Copy(s) != nullptr; });
         peers.Step(3);
         return s;
-    }
-    template <class T>
-    T* Copy(T* hostSide) {
-        return testing_support::GuestCopy(peers, hostSide);
     }
     std::vector<std::string> Keys(engine::World& w, const WeaponIncreaseSeller* s) {
         engine::WorldScope scope(w);
@@ -73,10 +58,6 @@ protected:
         for (const auto& c : Cards(peers.host, hostsPlayer)) out += " h:" + c;
         return out;
     }
-
-    testing_support::TwoPeers peers;
-    PlayerObject* hostsPlayer = nullptr;
-    PlayerObject* guestsPlayer = nullptr;
 };
 
 TEST_F(SellerPeers, TheGuestSeesTheHostsOffersAndTheHostCarriesOutItsPurchase) {
