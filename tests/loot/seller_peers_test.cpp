@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "creatures/BuffWeapon.h"
+#include "engine/animator/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/net/NetworkIdentity.h"
+#include "frame/events/EventDispatcher.h"
+#include "frame/events/GameEvents.h"
 #include "frame/ports/INetworkManager.h"
 #include "loot/WeaponIncreaseSeller.h"
 #include "player/PlayerObject.h"
@@ -85,6 +88,43 @@ TEST_F(SellerPeers, TheGuestSeesTheHostsOffersAndTheHostCarriesOutItsPurchase) {
     EXPECT_EQ(Keys(peers.host, seller), left);
     EXPECT_EQ(Keys(peers.guest, copy), left);
     EXPECT_TRUE(Cards(peers.host, hostsPlayer).empty());
+}
+
+// The seller that last opened the pack page on a peer.
+struct SetupEvents {
+    WeaponIncreaseSeller* seller = nullptr;
+    void OnSetup(game::WeaponIncreaseSetupEvent& e) { seller = e.seller; }
+};
+
+TEST_F(SellerPeers, BothPeersSeeTheStallLookUpAndOnlyTheUsersPeerOpensItsPage) {
+    WeaponIncreaseSeller* seller = SpawnSeller({3, 2, 0});
+    WeaponIncreaseSeller* copy = Copy(seller);
+    ASSERT_TRUE(copy);
+    SetupEvents onHost, onGuest;
+    game::EventDispatcher::Subscription hostSub =
+        peers.OnHost([&] { return game::EventDispatcher::Instance().AddListener(&onHost, &SetupEvents::OnSetup); });
+    game::EventDispatcher::Subscription guestSub =
+        peers.OnGuest([&] { return game::EventDispatcher::Instance().AddListener(&onGuest, &SetupEvents::OnSetup); });
+    auto sign = [&](engine::World& w, WeaponIncreaseSeller* s) {
+        engine::WorldScope scope(w);
+        return s->animator->currentState();
+    };
+    peers.OnHost([&] { seller->OnHighlighted(*guestsPlayer); });
+    peers.Step(3);
+    EXPECT_EQ(sign(peers.host, seller), "enableshopping");
+    EXPECT_EQ(sign(peers.guest, copy), "enableshopping");
+    peers.OnHost([&] { seller->OnInteraction(*guestsPlayer); });
+    peers.Step(3);
+    EXPECT_EQ(onGuest.seller, copy);
+    EXPECT_EQ(onHost.seller, nullptr);
+    peers.OnHost([&] { seller->OnInteraction(*hostsPlayer); });
+    peers.Step(3);
+    EXPECT_EQ(onHost.seller, seller);
+    peers.OnHost([&] { seller->OnCancelHighlight(*guestsPlayer); });
+    peers.Step(3);
+    EXPECT_EQ(sign(peers.guest, copy), "disableshopping");
+    peers.OnGuest([&] { guestSub = {}; });
+    peers.OnHost([&] { hostSub = {}; });
 }
 
 TEST_F(SellerPeers, ForgedRequestsLeaveTheHostUnchanged) {
