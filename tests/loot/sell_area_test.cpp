@@ -132,6 +132,9 @@ TEST_F(SellAreaTest, ARenewingSellerLocksTheAreaUntilItsNewOffersShow) {
     for (int i = 0; i < WeaponIncreaseSeller::Count; ++i) EXPECT_EQ(State(i), "refresh") << i;
     area->Submit(page, 0, 1);
     EXPECT_EQ(buyer->Coin(), 100);
+    Frames(30);
+    // Every look found its parts and states.
+    EXPECT_EQ(quiet.Count("Animator"), 0);
 }
 
 TEST_F(SellAreaTest, AnOffersDescriptionGoesBelowIt) {
