@@ -48,8 +48,11 @@ void UIPackSellAreaItem::UpdateView(const std::optional<WeaponBuffDefine>& defin
     Buff.reset();
     if (define && !define->Key.empty()) Buff = BuffAddWeaponBuff::Checked(define->Key, 1, -1);
     if (engine::UIImage* img = image.get()) {
+        if (!plainCard_) plainCard_ = img->lookName();
+        // A card class without a picture of its own keeps the plain card the cell was authored with.
         const std::optional<std::string> sprite = Buff ? Buff->GetSprite() : std::nullopt;
-        if (!sprite || !img->SetPicture(*sprite)) img->SetLook(std::shared_ptr<const engine::Look>());
+        if (!Buff) img->SetLook(std::shared_ptr<const engine::Look>());
+        else if (!sprite || !img->SetPicture(*sprite)) img->SetLook(*plainCard_);
     }
     if (define)
         if (engine::UIText* t = priceText.get())

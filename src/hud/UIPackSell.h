@@ -60,6 +60,9 @@ public:
     void Buy();
     void CoinNotEnough();
     void Refresh();
+
+private:
+    std::optional<std::string> plainCard_;  // the image's authored look, taken at the first view
 };
 
 class UIPackSellArea : public UIPackChild {
