@@ -15,6 +15,8 @@
 #include "player/PlayerObject.h"
 #include "weapons/Weapon.h"
 #include "frame/GameManager.h"
+#include "frame/GlobalConstant.h"
+#include "frame/ports/IUIManager.h"
 #include "frame/LogicManager.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
@@ -208,6 +210,18 @@ void InteractiveObject::RaiseWeaponPanel(engine::GameObject* playerGO, bool acti
         PanelWeaponCloseEvent e(p);
         EventDispatcher::Instance().Raise(e);
     }
+}
+
+void InteractiveObject::ShowTipPanel(bool isHighlight, engine::GameObject* playerGO) {
+    auto* ui = GameManager::GetManager<IUIManager>();
+    if (!ui) return;
+    const std::string key(GlobalConstant::KeyPanelTip);
+    if (!isHighlight) {
+        ui->CloseUIPanel(key, this);
+        return;
+    }
+    IPlayerObject* player = playerGO ? playerGO->GetComponent<PlayerObject>() : nullptr;
+    ui->OpenUIPanel(key, this, InfoPosition(), UIPanelData(player));
 }
 
 void InteractiveObject::SwitchOffAfterEnd() {

@@ -91,6 +91,9 @@ protected:
     void SendWeaponPanel(std::string_view call, PlayerObject& target, bool active);
     // The player's peer: its HUD opens or closes its own weapon card.
     static void RaiseWeaponPanel(engine::GameObject* playerGO, bool active);
+    // Every peer: the use hint ("PanelTip") over the object for the player
+    // of playerGO while highlighted; hidden otherwise.
+    void ShowTipPanel(bool isHighlight, engine::GameObject* playerGO);
     // Host, once interaction has ended: the component itself switches off
     // (the disable step that follows does not end it twice).
     void SwitchOffAfterEnd();

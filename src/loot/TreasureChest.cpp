@@ -19,7 +19,6 @@
 #include "frame/pool/PoolManager.h"
 #include "frame/ports/IClientManager.h"
 #include "frame/ports/INetworkManager.h"
-#include "frame/ports/IUIManager.h"
 #include "loot/CenterShow.h"
 #include "loot/LootManager.h"
 #include "player/PlayerObject.h"
@@ -154,15 +153,7 @@ void TreasureChest::UpdateHighlight() {
 }
 
 void TreasureChest::RpcUpdateHighlightBody(bool isHighlight, engine::GameObject* playerGO) {
-    auto* ui = GameManager::GetManager<IUIManager>();
-    if (!ui) return;
-    const std::string key(GlobalConstant::KeyPanelTip);
-    if (!isHighlight) {
-        ui->CloseUIPanel(key, this);
-        return;
-    }
-    IPlayerObject* player = playerGO ? playerGO->GetComponent<PlayerObject>() : nullptr;
-    ui->OpenUIPanel(key, this, InfoPosition(), UIPanelData(player));
+    ShowTipPanel(isHighlight, playerGO);
 }
 
 void TreasureChest::OnInteraction(IPlayerObject&) {

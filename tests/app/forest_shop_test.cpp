@@ -30,6 +30,7 @@
 #include "loot/Coin.h"
 #include "loot/LootObject.h"
 #include "loot/SaleItem.h"
+#include "loot/WeaponIncreaseSeller.h"
 #include "loot/WeaponShop.h"
 #include "player/PlayerObject.h"
 #include "weapons/Weapon.h"
@@ -217,6 +218,11 @@ TEST_P(ForestShopTest, TheFirstFightPaysItsChestOpensAndTheShopSellsAWeapon) {
             if (sale->IsWeapon()) weapons.push_back(sale);
         }
     ASSERT_EQ(goods.size(), 5u) << "three weapons, the card-slot item and a candy or a shield";
+    // The card seller stands beside the stall with a full row of offers.
+    auto* seller = world.FindObjectOfType<game::WeaponIncreaseSeller>();
+    ASSERT_TRUE(seller) << shop->sceneName;
+    ASSERT_EQ(seller->weaponBuffs.size(), size_t(game::WeaponIncreaseSeller::Count));
+    for (const auto& offer : seller->weaponBuffs) EXPECT_TRUE(offer);
     ASSERT_EQ(weapons.size(), 3u);
     game::SaleItem* buy = *std::min_element(weapons.begin(), weapons.end(),
                                             [](auto* a, auto* b) { return a->Price() < b->Price(); });

@@ -34,23 +34,8 @@ namespace {
 
 using engine::Vector3;
 
-class CoinPeers : public ::testing::Test {
+class CoinPeers : public testing_support::RangePlayersTest {
 protected:
-    void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
-        testing_support::StartRangeSession(peers);
-        if (HasFatalFailure()) return;
-        // Alpha is the host's player, ponpon the guest's.
-        testing_support::RangePlayers players;
-        testing_support::WaitForRangePlayers(peers, players);
-        hostsPlayer = players.host;
-        guestsPlayer = players.guest;
-    }
-
-    template <class T>
-    T* Copy(T* hostSide) {
-        return testing_support::GuestCopy(peers, hostSide);
-    }
     void Place(game::PlayerObject* p, Vector3 at) {
         peers.OnHost([&] { p->transform().SetPosition(at); });
     }
@@ -76,10 +61,6 @@ protected:
     static bool ShowsEffect(engine::World& w, game::PlayerObject* p, const std::string& fx) {
         return Following(w, p, fx) != nullptr;
     }
-
-    testing_support::TwoPeers peers;
-    game::PlayerObject* hostsPlayer = nullptr;
-    game::PlayerObject* guestsPlayer = nullptr;
 };
 
 TEST_F(CoinPeers, AHostCoinFallsOnBothPeersAndIsCollectedOnceByTheHostsPlayer) {

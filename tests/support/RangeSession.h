@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/RangeScene.h"
+#include "engine/core/BuildPaths.h"
 #include "engine/net/MemoryTransport.h"
 #include "frame/GameManager.h"
 #include "net/KTNetworkManager.h"
@@ -87,5 +88,28 @@ inline void WaitForRangePlayers(TwoPeers& peers, RangePlayers& out) {
     ASSERT_TRUE(peers.StepUntil([&] { return GuestCopy(peers, out.host) && GuestCopy(peers, out.guest); }));
     peers.Step(10);
 }
+
+// A fixture of the range session with both players made and copied, and
+// the guest's copies of host objects at hand.
+class RangePlayersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::BuildPaths::UseDefaultResourcePaths();
+        StartRangeSession(peers);
+        if (HasFatalFailure()) return;
+        RangePlayers players;
+        WaitForRangePlayers(peers, players);
+        hostsPlayer = players.host;
+        guestsPlayer = players.guest;
+    }
+    template <class T>
+    T* Copy(T* hostSide) {
+        return GuestCopy(peers, hostSide);
+    }
+
+    TwoPeers peers;
+    game::PlayerObject* hostsPlayer = nullptr;  // alpha
+    game::PlayerObject* guestsPlayer = nullptr;  // ponpon
+};
 
 }  // namespace testing_support
