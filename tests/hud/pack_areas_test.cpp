@@ -65,7 +65,7 @@ protected:
         player = Player();
         logic->GetPlayers().push_back(std::make_shared<HBPlayer>(0, Character::player_alpha, player));
         savedInfo = WeaponCardHooks::Get().info;
-        WeaponCardHooks::Get().info = [](const IBuff& b) {
+        WeaponCardHooks::Get().info = [](const IBuff& b, const std::string&) {
             auto* wb = dynamic_cast<const WeaponBuff*>(&b);
             return wb ? "lv" + std::to_string(wb->Level) : std::string();
         };
@@ -92,7 +92,7 @@ protected:
     engine::LogCapture quiet;  // the player's missing HUD pieces and the test cards' missing pictures
     LogicManager* logic = nullptr;
     PlayerObject* player = nullptr;
-    std::function<std::string(const IBuff&)> savedInfo;
+    decltype(WeaponCardHooks::info) savedInfo;
 };
 
 TEST_F(PackAreas, GridStepsStayInsideEachShapeAndNeverWrap) {
