@@ -452,18 +452,22 @@ engine::InputPlayer* InputOf(const std::vector<std::shared_ptr<IHBPlayer>>& play
 
 void UIPack::OnUIHorizontal(bool isPositive) {
     UITabBase::OnUIHorizontal(isPositive);
-    engine::InputPlayer* in0 = InputOf(players, 0);
-    if (in0 && std::fabs(in0->GetAxis("UIHorizontal")) > kAxisThreshold && TimeControl(true)) UIHorizontal(0, isPositive);
-    engine::InputPlayer* in1 = players.size() > 1 ? InputOf(players, 1) : nullptr;
-    if (in1 && std::fabs(in1->GetAxis("UIHorizontal")) > kAxisThreshold && TimeControl(false)) UIHorizontal(1, isPositive);
+    StepPlayers("UIHorizontal", false, isPositive);
 }
 
 void UIPack::OnUIVertical(bool isPositive) {
     UITabBase::OnUIVertical(isPositive);
-    engine::InputPlayer* in0 = InputOf(players, 0);
-    if (in0 && std::fabs(in0->GetAxis("UIVertical")) > kAxisThreshold && TimeControl(true)) UIVertical(0, isPositive);
-    engine::InputPlayer* in1 = players.size() > 1 ? InputOf(players, 1) : nullptr;
-    if (in1 && std::fabs(in1->GetAxis("UIVertical")) > kAxisThreshold && TimeControl(false)) UIVertical(1, isPositive);
+    StepPlayers("UIVertical", true, isPositive);
+}
+
+void UIPack::StepPlayers(const char* axis, bool vertical, bool isPositive) {
+    // Each player whose own stick is pushed steps, throttled by their own clock.
+    for (int p = 0; p < kPlayers; ++p) {
+        if (p > 0 && players.size() <= size_t(p)) break;
+        engine::InputPlayer* in = InputOf(players, p);
+        if (!in || std::fabs(in->GetAxis(axis)) <= kAxisThreshold || !TimeControl(p == 0)) continue;
+        Step(p, vertical, isPositive);
+    }
 }
 
 void UIPack::OnUISubmit() {
@@ -478,7 +482,10 @@ void UIPack::OnUICancel() {
         if (engine::InputPlayer* in = InputOf(players, p); in && in->GetButtonUp("UICancel")) UICancel(p);
 }
 
-void UIPack::UIHorizontal(int playerIndex, bool isPositive) {
+void UIPack::UIHorizontal(int playerIndex, bool isPositive) { Step(playerIndex, false, isPositive); }
+void UIPack::UIVertical(int playerIndex, bool isPositive) { Step(playerIndex, true, isPositive); }
+
+void UIPack::Step(int playerIndex, bool vertical, bool isPositive) {
     const size_t q = size_t(playerIndex);
     UIPackChild* area = highlightChild[q].get();
     if (!area) return MoveIn(playerIndex, uiPackBuffSlots[q].get(), kUpperLeft, true);
@@ -486,24 +493,13 @@ void UIPack::UIHorizontal(int playerIndex, bool isPositive) {
     // A cell held by the other player is stepped over; the bound stops an
     // area that answers cells in a circle.
     for (size_t guard = area->ItemList().size() + 1; guard > 0; --guard) {
-        index = area->HorizontalMove(index, isPositive);
+        index = vertical ? area->VerticalMove(index, isPositive) : area->HorizontalMove(index, isPositive);
         if (index == -1 || CanHighlightItem(playerIndex, area, index)) break;
     }
     if (index != -1 && CanHighlightItem(playerIndex, area, index)) return HighlightItem(playerIndex, area, index, true);
-    MoveOut(playerIndex, area, CellPos(*area, highlightIndex[q]), isPositive ? Direction::Right : Direction::Left);
-}
-
-void UIPack::UIVertical(int playerIndex, bool isPositive) {
-    const size_t q = size_t(playerIndex);
-    UIPackChild* area = highlightChild[q].get();
-    if (!area) return MoveIn(playerIndex, uiPackBuffSlots[q].get(), kUpperLeft, true);
-    int index = highlightIndex[q];
-    for (size_t guard = area->ItemList().size() + 1; guard > 0; --guard) {
-        index = area->VerticalMove(index, isPositive);
-        if (index == -1 || CanHighlightItem(playerIndex, area, index)) break;
-    }
-    if (index != -1 && CanHighlightItem(playerIndex, area, index)) return HighlightItem(playerIndex, area, index, true);
-    MoveOut(playerIndex, area, CellPos(*area, highlightIndex[q]), isPositive ? Direction::Up : Direction::Down);
+    const Direction out = vertical ? (isPositive ? Direction::Up : Direction::Down)
+                                   : (isPositive ? Direction::Right : Direction::Left);
+    MoveOut(playerIndex, area, CellPos(*area, highlightIndex[q]), out);
 }
 
 // --- leaving and entering areas -----------------------------------------------------------------

@@ -136,6 +136,10 @@ public:
     static constexpr engine::Vector3 kUpperLeft{-100000, 100000, 0};
 
 private:
+    // One cursor step of a player (UIHorizontal / UIVertical).
+    void Step(int playerIndex, bool vertical, bool isPositive);
+    // The players whose "UIHorizontal" or "UIVertical" axis is pushed step.
+    void StepPlayers(const char* axis, bool vertical, bool isPositive);
     void PlaySound(const SoundClip& clip) const;
     // Whether the area is one of the other player's own (card slots or stats).
     bool IsOtherPlayersArea(int playerIndex, const UIPackChild* child) const;

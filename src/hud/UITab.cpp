@@ -95,21 +95,15 @@ void UITabTopItem::CancelHighlight() {
     for (auto& go : highlightGOs)
         if (go) go->SetActive(false);
 }
-void UITabTopItem::Select() {
+void UITabTopItem::Select() { ShowSelected(true); }
+void UITabTopItem::CancelSelect() { ShowSelected(false); }
+void UITabTopItem::ShowSelected(bool selected) {
     for (auto& go : notSelectGOs)
-        if (go) go->SetActive(false);
+        if (go) go->SetActive(!selected);
     for (auto& go : selectGOs)
-        if (go) go->SetActive(true);
+        if (go) go->SetActive(selected);
     for (auto& t : texts)
-        if (t) t->SetColor(selectColor);
-}
-void UITabTopItem::CancelSelect() {
-    for (auto& go : notSelectGOs)
-        if (go) go->SetActive(true);
-    for (auto& go : selectGOs)
-        if (go) go->SetActive(false);
-    for (auto& t : texts)
-        if (t) t->SetColor(normalColor);
+        if (t) t->SetColor(selected ? selectColor : normalColor);
 }
 void UITabTopItem::SetLock(bool isLock) {
     if (engine::GameObject* go = lockGO.get()) go->SetActive(isLock);

@@ -57,6 +57,9 @@ public:
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnPointerEnter(engine::PointerEventData& e) override;
     void OnPointerExit(engine::PointerEventData& e) override;
+
+private:
+    void ShowSelected(bool selected);
 };
 
 class UITab : public UIBase {
