@@ -73,15 +73,18 @@ TEST_P(ForestPackTest, MapOpensThePackPageAndTheSellerModeHidesTheHeader) {
         const engine::Color locked = shot->PixelAt(300, 40);
         EXPECT_LT(locked.r + locked.g + locked.b, 0.5f) << "the locked map tab is dimmed";
         const engine::Color store = shot->PixelAt(640, 610), frame = shot->PixelAt(640, 500);
-        EXPECT_TRUE(Near(store, Hex("#222A3A"), 0.04f)) << "the store";
-        EXPECT_TRUE(Near(frame, Hex("#1C2333"), 0.04f)) << "the page frame";
+        EXPECT_TRUE(Near(store, Hex("#222A3A"), 0.03f)) << "the store " << store.r * 255 << "," << store.g * 255 << "," << store.b * 255;
+        EXPECT_TRUE(Near(frame, Hex("#1C2333"), 0.03f)) << "the page frame " << frame.r * 255 << "," << frame.g * 255 << "," << frame.b * 255;
     }
 
     game::EventDispatcher::Instance().Raise(game::WeaponIncreaseSetupEvent(nullptr));
     Frames(10);
     if (auto shot = Shoot("pack_page_seller")) {
         EXPECT_FALSE(Near(shot->PixelAt(545, 40), packTab)) << "the header is hidden";
-        EXPECT_TRUE(Near(shot->PixelAt(400, 160), Hex("#3A2E1C"), 0.05f)) << "the offers";
+        // Without a sell area in the page's template the offers' place shows the bare frame.
+        const bool hasOffers = tab->uiPack->uiPackSellArea != nullptr;
+        EXPECT_TRUE(Near(shot->PixelAt(400, 160), Hex(hasOffers ? "#3A2E1C" : "#1C2333"), 0.03f)) << "the offers";
+        EXPECT_FALSE(Near(shot->PixelAt(400, 160), Hex("#252C3C"), 0.01f)) << "the empty area is hidden";
     }
 
     TapMap();
