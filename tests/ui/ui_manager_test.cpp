@@ -268,7 +268,7 @@ TEST(UIWindowContent, KeysStillWithoutAWindowTemplate) {
     engine::BuildPaths::UseDefaultResourcePaths();
     const std::set<std::string_view> pending = {
         "UIMultiplayMode", "UILocalMultiplay", "UIPlayerSelect", "UISetting",     "UIIdCheck", "UISettingHud",
-        "UIManual",        "UIAchievement",    "UIWeaponIncrease", "UITab",
+        "UIManual",        "UIAchievement",    "UIWeaponIncrease",
     };
     engine::LogCapture log;
     ASSERT_EQ(UIManager::KeyedWindows().size(), 14u);
