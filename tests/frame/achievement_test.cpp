@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,10 +44,13 @@ struct AchievementTest : testing_support::WorldTest {
         session.Reclaim();
     }
     const AchievementDefine* Row(A type) const { return OtherPlatform::FindRow(EnumToString(type)); }
+    // Death listeners reach the creature's object, so each key gets one.
     void Dies(const std::string& key, bool killed = true) {
-        fakes::Monster m(key);
-        EventDispatcher::Instance().Raise(CreatureDeadBeforeEvent(&m, killed));
+        fakes::Monster*& m = monsters[key];
+        if (!m) m = world.CreateGameObject(key)->AddComponent<fakes::Monster>(key);
+        EventDispatcher::Instance().Raise(CreatureDeadBeforeEvent(m, killed));
     }
+    std::map<std::string, fakes::Monster*> monsters;
     // Which of the given achievements are made.
     std::set<A> Made(std::initializer_list<A> among) const {
         std::set<A> out;
