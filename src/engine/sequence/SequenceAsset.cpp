@@ -43,6 +43,11 @@ bool SequenceAsset::MakeClips(const Track& data, SequenceTrack& track, std::stri
             error = "track kind '" + data.kind + "' made no clip";
             return false;
         }
+        if ((c.easeIn > 0 || c.easeOut > 0) && !(clip->clipCaps() & ClipCaps::Blending)) {
+            error = "track '" + data.name + "' clip at " + std::to_string(c.start) + " s: clips of kind '" +
+                    data.kind + "' do not blend, so they take no easeIn or easeOut";
+            return false;
+        }
         clip->displayName = c.name;
         clip->start = c.start;
         clip->duration = c.duration;

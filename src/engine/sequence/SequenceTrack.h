@@ -44,6 +44,14 @@ public:
     virtual void OnClipStop(SequencePlayer& /*player*/) {}
 };
 
+// What a clip kind allows an author, as flags. Only blending is offered by
+// this player (the lower bits stay free for looping, extrapolation, clip-in
+// and speed); a file may give ease times only to a clip kind that blends.
+struct ClipCaps {
+    static constexpr int None = 0;
+    static constexpr int Blending = 16;
+};
+
 class SequenceClip {
 public:
     virtual ~SequenceClip() = default;
@@ -57,6 +65,8 @@ public:
     // 0 outside the clip, rising and falling over the ease times, 1 between.
     float WeightAt(double t) const;
     bool Contains(double t) const { return t >= start && t < end(); }
+
+    virtual int clipCaps() const { return ClipCaps::Blending; }
 
     // Reads the clip's own "params" from the sequence file; false with a
     // reason refuses the file.

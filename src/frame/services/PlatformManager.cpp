@@ -6,9 +6,4 @@ namespace game {
 namespace {
 const ManagerClasses::Registration reg("PlatformManager", [] { return std::make_unique<PlatformManager>(); });
 }
-
-void PlatformManager::Init() {}
-void PlatformManager::Release() {}
-void PlatformManager::Update() {}
-
 }  // namespace game
