@@ -143,6 +143,7 @@ void PlayerObject::CmdRemoveBuffWeaponBuffBody(int index) {
             RemoveBuffWeaponBuff(card);
             return;
         }
+    engine::Log::Warning("CmdRemoveBuffWeaponBuff: no card sits in slot {}; ignored", index);
 }
 
 void PlayerObject::RpcAddWeaponBuffBody(std::optional<std::string> json, int index) {

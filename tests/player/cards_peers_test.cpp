@@ -239,6 +239,7 @@ TEST_F(CardPeers, ForgedCardTextsFromTheGuestAreRefusedAndChangeNothing) {
             static_cast<game::ClientManager*>(game::IClientManager::Instance())->CmdTakeOutInventory(40);
         });
         peers.Step(4);
+        EXPECT_EQ(logs.Count("CmdRemoveBuffWeaponBuff: no card sits in slot 40"), 1);
         EXPECT_EQ(logs.Count("CmdTakeOutInventory: slot 40 is not in the store"), 1);
         ExpectBothPeers(slots, store);
     }
