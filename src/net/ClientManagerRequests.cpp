@@ -21,6 +21,7 @@
 #include "frame/ports/IPlayerObject.h"
 #include "frame/ports/IUIManager.h"
 #include "net/ClientManager.h"
+#include "net/GuestCardHand.h"
 #include "net/HBPlayer.h"
 #include "net/SessionPorts.h"
 
@@ -320,23 +321,33 @@ void ClientManager::CmdLoadRoomNodeBody(const engine::NetworkConnectionPtr& send
     level->LoadRoom(pos, location);
 }
 
-void ClientManager::CmdPutInInventoryBody(const engine::NetworkConnectionPtr&, std::optional<std::string> json,
+void ClientManager::CmdPutInInventoryBody(const engine::NetworkConnectionPtr& sender, std::optional<std::string> json,
                                           int index) {
     if (index != -1 && !IsSlot(index)) {
         engine::Log::Warning("CmdPutInInventory: slot {} is not in the store; ignored", index);
         return;
     }
+    auto card = ReadCard("CmdPutInInventory", json);
+    if (!card) return;
+    if (sender && !world().Singleton<GuestCardHand>().Release(sender->connectionId(), *card)) {
+        engine::Log::Warning("CmdPutInInventory: connection {} never took out a card {} of level {}; ignored",
+                             sender->connectionId(), card->BuffKey(), card->Level());
+        return;
+    }
     // The host sends its own encoding of the accepted card, never the peer's text.
-    if (auto card = ReadCard("CmdPutInInventory", json)) Gateway().PutInInventory(std::move(card), index);
+    Gateway().PutInInventory(std::move(card), index);
 }
 
-void ClientManager::CmdTakeOutInventoryBody(const engine::NetworkConnectionPtr&, int index) {
+void ClientManager::CmdTakeOutInventoryBody(const engine::NetworkConnectionPtr& sender, int index) {
     if (!IsSlot(index)) {
         engine::Log::Warning("CmdTakeOutInventory: slot {} is not in the store; ignored", index);
         return;
     }
     IInventory* store = Store();
-    if (auto card = store ? store->GetBuff(index) : nullptr) Gateway().TakeOutInventory(card.get());
+    auto card = store ? store->GetBuff(index) : nullptr;
+    if (!card) return;
+    if (sender) world().Singleton<GuestCardHand>().Hold(sender->connectionId(), *card);
+    Gateway().TakeOutInventory(card.get());
 }
 
 // --- targeted bodies (the peer of the chosen connection) -------------------------------------

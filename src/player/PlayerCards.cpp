@@ -12,6 +12,7 @@
 #include "frame/ports/IClientManager.h"
 #include "frame/ports/IInventory.h"
 #include "net/ClientManager.h"
+#include "net/GuestCardHand.h"
 #include "player/PlayerObject.h"
 
 namespace game {
@@ -134,12 +135,23 @@ void PlayerObject::RemoveBuffWeaponBuff(BuffAddWeaponBuff* buff) {
 }
 
 void PlayerObject::CmdLootBuffWeaponBuffBody(std::optional<std::string> json, int index) {
-    if (auto card = CardFromWire("CmdLootBuffWeaponBuff", json)) LootBuffWeaponBuff(std::move(card), index);
+    auto card = CardFromWire("CmdLootBuffWeaponBuff", json);
+    if (!card) return;
+    // The owner's page puts back only what it took out (a slot or the store).
+    if (const engine::NetworkConnectionPtr& owner = connectionToClient();
+        owner && !world().Singleton<GuestCardHand>().Release(owner->connectionId(), *card)) {
+        engine::Log::Warning("CmdLootBuffWeaponBuff: connection {} never took out a card {} of level {}; ignored",
+                             owner->connectionId(), card->BuffKey(), card->Level());
+        return;
+    }
+    LootBuffWeaponBuff(std::move(card), index);
 }
 
 void PlayerObject::CmdRemoveBuffWeaponBuffBody(int index) {
     for (const BuffPtr& b : buffList)
         if (auto* card = dynamic_cast<BuffAddWeaponBuff*>(b.get()); card && card->Index() == index) {
+            if (const engine::NetworkConnectionPtr& owner = connectionToClient())
+                world().Singleton<GuestCardHand>().Hold(owner->connectionId(), *card);
             RemoveBuffWeaponBuff(card);
             return;
         }

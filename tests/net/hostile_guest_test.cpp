@@ -138,6 +138,10 @@ TEST_F(HostileGuest, ForgedRequestsChangeNothingOnTheHostAndAreLogged) {
         {"a card of level 0", put("BuffAddWeaponBuff(Sharp,0,-1)", -1), {}, "has level 0, not 1 to 3"},
         {"a card of level 4", put("BuffAddWeaponBuff(Sharp,4,-1)", -1), {}, "has level 4, not 1 to 3"},
         {"a card in a slot the store lacks", put("BuffAddWeaponBuff(Sharp,1,40)", -1), {}, "sits in slot 40"},
+        {"a well-formed card the guest never took out",
+         put("BuffAddWeaponBuff(Sharp,3,-1)", 5),
+         {},
+         "CmdPutInInventory: connection 1 never took out a card Sharp of level 3"},
         {"a put into a slot the store lacks",
          put("BuffAddWeaponBuff(Sharp,1,-1)", 32),
          {},
@@ -187,6 +191,10 @@ TEST_F(HostileGuest, TheSameRequestsSentHonestlyAreCarriedOut) {
     Send([&](ClientManager& c) { c.CmdBodyIncreaserTrain(G(trainer), G(guestPlayer)); });
     Send([&](ClientManager& c) { c.CmdSellItemSell(G(sale), G(guestPlayer)); });
     Send([](ClientManager& c) { c.CmdLoadRoomNode({0, 0, 0}, RoomExitLocation::Left); });
+    // A card moves from store slot 3 to slot 5 as a take followed by a put.
+    Host([&] { HostGateway()->PutInInventory(std::make_shared<netfakes::Card>("Sharp", 1, -1), 3); });
+    Step(3);
+    Send([](ClientManager& c) { c.CmdTakeOutInventory(3); });
     Send([](ClientManager& c) { c.CmdPutInInventory(netfakes::CardText("BuffAddWeaponBuff(Sharp,1,-1)"), 5); });
     EXPECT_EQ(trainer->GetComponent<netfakes::Trainer>()->usedBy, (std::vector<std::string>{"player_emy"}));
     EXPECT_EQ(sale->GetComponent<netfakes::SaleItem>()->usedBy, (std::vector<std::string>{"player_emy"}));

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "frame/DataManager.h"
 #include "net/ClientPeers.h"
+#include "net/GuestCardHand.h"
 
 namespace game::nettest {
 namespace {
@@ -28,7 +29,10 @@ struct Requests : ClientPeers {
         Host([&] { HostGateway()->PutInInventory(std::make_shared<Card>(key, level, -1), index); });
         Step(3);
     }
+    // The host takes a put only of a card the guest took out of its slots
+    // or the store first; the host's note of that stands in for the take here.
     void PutFromGuest(const std::string& key, int level, int index) {
+        Host([&] { peers.host.Singleton<GuestCardHand>().Hold(peers.guestConnection()->connectionId(), Card(key, level, -1)); });
         Guest([&] { GuestGateway()->PutInInventory(std::make_shared<Card>(key, level, -1), index); });
         Step(3);
     }

@@ -207,6 +207,8 @@ TEST_F(CardPeers, ForgedCardTextsFromTheGuestAreRefusedAndChangeNothing) {
         "BuffAddWeaponBuff(weaponbuff_nothing,1,-1)", "BuffAddWeaponBuff(weaponbuff_damage,0,-1)",
         "BuffAddWeaponBuff(weaponbuff_damage,4,-1)",  "BuffAddWeaponBuff(weaponbuff_damage,1,40)",
         "BuffHpUp(2)",                                "WeaponBuffAddDamage",
+        // A sound card the guest never took out of a slot or the store.
+        "BuffAddWeaponBuff(weaponbuff_damage,3,-1)",
     };
     struct Call {
         const char* name;

@@ -99,7 +99,15 @@ TEST_F(PackAreasPeers, AGuestsPutAndTakeReachTheHostAndTheViewFollowsItsAnswer) 
         auto* logic = game::GameManager::GetManager<game::LogicManager>();
         dynamic_cast<game::Inventory*>(logic->GetInventory())->OnBuffChange.Connect([store] { store->UpdateView(); });
         slots->UpdateView();
-        slots->AddBuff(BuffAddWeaponBuff::Checked(key, 1, -1), 2);
+    });
+    // The host stores a card; the guest's page moves it from the store to slot 2.
+    peers.OnHost([&] { game::IClientManager::Instance()->PutInInventory(BuffAddWeaponBuff::Checked(key, 1, -1), 0); });
+    ASSERT_TRUE(peers.StepUntil([&] { return Stored(peers.guest, 0) == key + ":1"; }));
+    peers.OnGuest([&] {
+        std::shared_ptr<BuffAddWeaponBuff> card = store->GetBuff(0);
+        ASSERT_TRUE(card);
+        store->RemoveBuff(*card);
+        slots->AddBuff(card, 2);
         EXPECT_FALSE(slots->GetBuff(2)) << "only asked for";
         EXPECT_FALSE(ShowsLevel(*slots->items[2], 1));
     });
