@@ -39,8 +39,9 @@ bool HasDisplay() {
 constexpr int kHeadlessDemoFrames = 600;
 constexpr double kHeadlessDelta = 1.0 / 60.0;
 
-// The first scene the game opens, once its subsystems register it.
-constexpr const char* kFirstScene = "Splash";
+// The first scene the game opens: it settles the language and leads on
+// through the splash (which builds the manager set) to the hub.
+constexpr const char* kFirstScene = "Start";
 
 // Opened instead while the game registers no first scene of its own: a
 // single-player run straight into the Forest, else the engine test scene.
@@ -132,9 +133,12 @@ int RunApp(const AppOptions& opts) {
             engine::Log::Error("Content: {} missing name(s), see above", missing);
     }
 
-    MakeEventSystemWithFirstScene(world);
     UIPreview::StartWindow() = opts.window;
     const std::string scene = opts.scene.empty() && !opts.window.empty() ? std::string(kPreviewScene) : opts.scene;
+    // The first scene's splash makes the lasting event system and builds the
+    // manager set at its end; any other scene gets both from the app.
+    const bool startUp = scene.empty() && world.scenes().Exists(kFirstScene);
+    if (!startUp) MakeEventSystemWithFirstScene(world);
     if (!scene.empty()) {
         if (!world.scenes().Exists(scene)) {
             engine::Log::Error("No scene named '{}' (neither content/scenes/**/{}.json nor one made in code)", scene,
@@ -142,20 +146,21 @@ int RunApp(const AppOptions& opts) {
             return 1;
         }
         world.scenes().LoadScene(scene);
-    } else if (world.scenes().Exists(kFirstScene)) {
+    } else if (startUp) {
         world.scenes().LoadScene(kFirstScene);
     } else if (world.scenes().Exists(kStandInScene)) {
         world.scenes().LoadScene(kStandInScene);
     } else if (world.scenes().Exists(kTestScene)) {
         world.scenes().LoadScene(kTestScene);
     }
-    {
-        // The first request builds the manager set; its host object ticks
-        // the managers every frame from then on.
+    // Every game runs as a host, a single player too (the hub will take this
+    // over; it keeps a session asked for here). It starts once the manager
+    // set exists.
+    bool sessionStarted = false;
+    auto startSession = [&] {
         engine::WorldScope scope(world);
-        game::GameManager::Managers();
-        // Every game runs as a host, a single player too (the hub will take
-        // this over; it keeps a session asked for here).
+        if (sessionStarted || !game::GameManager::Host()) return;
+        sessionStarted = true;
         if (game::KTNetworkManager* net = game::KTNetworkManager::Instance()) {
             game::SessionRequest request;
             if (opts.host) request.role = game::SessionRequest::Role::Host;
@@ -166,7 +171,14 @@ int RunApp(const AppOptions& opts) {
             request.port = opts.port;
             net->StartSession(request);
         }
+    };
+    if (!startUp) {
+        // The first request builds the manager set; its host object ticks
+        // the managers every frame from then on.
+        engine::WorldScope scope(world);
+        game::GameManager::Managers();
     }
+    startSession();
     // The other peer plays in real time: a networked game does too, headless.
     const bool paced = opts.host || !opts.join.empty();
 
@@ -206,6 +218,7 @@ int RunApp(const AppOptions& opts) {
             last = now;
         }
         world.Step(dt);
+        if (!sessionStarted) startSession();
         if (target) {
             target->Draw(world);
             bool lastFrame = (limit != 0 && frame + 1 >= limit) || g_stopRequested;

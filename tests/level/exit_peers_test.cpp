@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExitFixture.h"
+#include "PeerSession.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/net/NetworkIdentity.h"
 #include "frame/ports/INetworkManager.h"
@@ -17,19 +18,7 @@ namespace {
 
 using engine::GameObject;
 
-// The frame's view of one peer's engine session.
-struct EngineSession : engine::Component, game::INetworkManager {
-    bool IsServerActive() const override { return engine::NetworkServer::IsActive(); }
-    bool IsClientActive() const override {
-        auto* c = world().FindSingleton<engine::NetworkClient>();
-        return c && c->active();
-    }
-    bool IsClientsReady() const override { return true; }
-    bool IsSinglePlayer() const override { return false; }
-    void Spawn(GameObject* go, int) override { world().Singleton<engine::NetworkServer>().Spawn(*go); }
-    void UnSpawn(GameObject* go) override { world().Singleton<engine::NetworkServer>().UnSpawn(*go); }
-    void ServerChangeScene(const std::string&) override {}
-};
+using game::level_test::EngineSession;
 
 class ExitPeersTest : public testing_support::TwoPeerTest {
 protected:
