@@ -20,23 +20,16 @@
 #include "frame/GlobalFunction.h"
 #include "frame/LogicManager.h"
 #include "frame/ports/INetworkManager.h"
+#include "hud/UIPackAreas.h"
 #include "hud/UIPackBuffShow.h"
+#include "hud/UIPackCells.h"
 #include "hud/UIPackItemBase.h"
+#include "hud/UIPackSell.h"
 #include "net/ClientManager.h"
 #include "net/HBPlayer.h"
 #include "player/Inventory.h"
 #include "player/PlayerObject.h"
 #include "ui/UIPopupWindow.h"
-
-#if __has_include("hud/UIPackAreas.h")
-#include "hud/UIPackAreas.h"
-#include "hud/UIPackCells.h"
-#define HALBROOK_PACK_AREAS 1
-#endif
-#if __has_include("hud/UIPackSell.h")
-#include "hud/UIPackSell.h"
-#define HALBROOK_PACK_SELL 1
-#endif
 
 namespace game {
 namespace {
@@ -46,84 +39,26 @@ constexpr float kInfoDelay = 0.5f;
 constexpr engine::Vector3 kSellLeft{-100000, 0, 0};
 constexpr engine::Vector3 kSellRight{100000, 0, 0};
 
-// --- the page's calls into the concrete areas ------------------------------------------
-// Everything the page asks of an area beyond UIPackChild goes through these.
-
-void InitBuffSlot([[maybe_unused]] UIPackChild* area, [[maybe_unused]] int playerIndex) {
-#ifdef HALBROOK_PACK_AREAS
-    if (auto* slot = dynamic_cast<UIPackBuffSlot*>(area)) slot->Init(playerIndex);
-#endif
-}
-void InitPlayerInfo([[maybe_unused]] UIPackChild* area, [[maybe_unused]] int playerIndex) {
-#ifdef HALBROOK_PACK_AREAS
-    if (auto* info = dynamic_cast<UIPackPlayerInfo*>(area)) info->Init(playerIndex);
-#endif
-}
-void InitInventory([[maybe_unused]] UIPackChild* area) {
-#ifdef HALBROOK_PACK_AREAS
-    if (auto* store = dynamic_cast<UIPackInventory*>(area)) store->Init();
-#endif
-}
-void InitSellArea([[maybe_unused]] UIPackChild* area) {
-#ifdef HALBROOK_PACK_SELL
-    if (auto* sell = dynamic_cast<UIPackSellArea*>(area)) sell->Init();
-#endif
-}
-void ReleaseSharedAreas([[maybe_unused]] UIPackChild* sellArea, [[maybe_unused]] UIPackChild* store) {
-#ifdef HALBROOK_PACK_SELL
-    if (auto* sell = dynamic_cast<UIPackSellArea*>(sellArea)) sell->Release();
-#endif
-#ifdef HALBROOK_PACK_AREAS
-    if (auto* s = dynamic_cast<UIPackInventory*>(store)) s->Release();
-#endif
-}
-void RefreshArea([[maybe_unused]] UIPackChild* area) {
-#ifdef HALBROOK_PACK_AREAS
-    if (auto* slot = dynamic_cast<UIPackBuffSlot*>(area)) return slot->UpdateView();
-    if (auto* info = dynamic_cast<UIPackPlayerInfo*>(area)) return info->UpdateView();
-    if (auto* store = dynamic_cast<UIPackInventory*>(area)) return store->UpdateView();
-#endif
-#ifdef HALBROOK_PACK_SELL
-    if (auto* sell = dynamic_cast<UIPackSellArea*>(area)) return sell->UpdateView();
-#endif
-}
-void ShowCoins([[maybe_unused]] UIPackChild* area, [[maybe_unused]] bool value) {
-#ifdef HALBROOK_PACK_AREAS
-    if (auto* slot = dynamic_cast<UIPackBuffSlot*>(area))
-        if (engine::GameObject* coin = slot->coinGO.get()) coin->SetActive(value);
-#endif
-}
-void SetupSellArea([[maybe_unused]] UIPackChild* area, [[maybe_unused]] WeaponIncreaseSeller* seller) {
-#ifdef HALBROOK_PACK_SELL
-    if (auto* sell = dynamic_cast<UIPackSellArea*>(area)) sell->Setup(seller);
-#endif
-}
-void ShowBuffText([[maybe_unused]] engine::RectTransform& panel, [[maybe_unused]] const BuffAddWeaponBuff& buff,
-                  [[maybe_unused]] engine::Vector3 pos) {
-#ifdef HALBROOK_PACK_AREAS
-    if (auto* info = panel.GetComponent<UIPackBuffInfo>()) info->UpdateView(buff, pos);
-#endif
-}
-
-// The picked card that travels with a player's cursor.
-UIPackBuffItemBase* MakeSelectSign([[maybe_unused]] engine::GameObject& go,
-                                   [[maybe_unused]] const nlohmann::ordered_json& data) {
-#ifdef HALBROOK_PACK_AREAS
-    auto* sign = go.AddComponent<UIPackSelectSign>();
-    if (auto it = data.find("selectShowPrefab"); it != data.end() && it->is_string()) sign->showPrefab = it->get<std::string>();
-    if (engine::Transform* point = go.transform().Find("ShowPoint")) sign->showPoint = engine::MakeRef(&point->gameObject());
-    return sign;
-#else
-    return nullptr;
-#endif
-}
-
 std::string TextOf(const nlohmann::ordered_json& data, const char* key) {
     auto it = data.find(key);
     return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 UIPackChild* AreaOf(engine::GameObject* go) { return go ? go->GetComponent<UIPackChild>() : nullptr; }
+
+// The concrete area behind a page handle; none for another kind of area.
+template <class T>
+T* As(const engine::Ref<UIPackChild>& area) {
+    return dynamic_cast<T*>(area.get());
+}
+
+// Each area redraws from its owner (player, store or seller).
+void RefreshArea(UIPackChild* area) {
+    if (auto* slot = dynamic_cast<UIPackBuffSlot*>(area)) return slot->UpdateView();
+    if (auto* info = dynamic_cast<UIPackPlayerInfo*>(area)) return info->UpdateView();
+    if (auto* store = dynamic_cast<UIPackInventory*>(area)) return store->UpdateView();
+    if (auto* sell = dynamic_cast<UIPackSellArea*>(area)) return sell->UpdateView();
+}
 
 const engine::UILayoutRegistration packLayout("UI/UIPack", [](engine::UILayout& l) {
     auto* pack = l.root().AddComponent<UIPack>();
@@ -143,9 +78,11 @@ const engine::UILayoutRegistration packLayout("UI/UIPack", [](engine::UILayout& 
     pack->highlightSign = {l.FindRef<engine::RectTransform>("HighlightSign1P"),
                            l.FindRef<engine::RectTransform>("HighlightSign2P")};
     pack->buffInfo = {l.FindRef<engine::RectTransform>("BuffInfo1P"), l.FindRef<engine::RectTransform>("BuffInfo2P")};
-    const char* signs[] = {"SelectSign1P", "SelectSign2P"};
-    for (size_t p = 0; p < 2; ++p)
-        if (engine::GameObject* go = l.Find(signs[p])) pack->selectSign[p] = engine::MakeRef(MakeSelectSign(*go, data));
+    // The picked cards are copies of the select sign; the page may give them another card view.
+    const std::string signShow = TextOf(data, "selectShowPrefab");
+    pack->selectSign = {l.FindRef<UIPackBuffItemBase>("SelectSign1P"), l.FindRef<UIPackBuffItemBase>("SelectSign2P")};
+    for (const auto& sign : pack->selectSign)
+        if (sign && !signShow.empty()) sign->showPrefab = signShow;
 });
 
 // --- geometry ------------------------------------------------------------------------------
@@ -203,12 +140,15 @@ bool IsSinglePlayer() {
 void UIPack::Init() {
     UITabBase::Init();
     canvas = engine::MakeRef(gameObject().GetComponent<engine::UICanvas>());
+    if (engine::GameObject* one = playerOnePoint.get())
+        if (const engine::RectTransform* rt = engine::RectTransform::Of(*one)) playerOneX_ = rt->anchoredPosition().x;
     InitData(kPlayers);
     MouseControlRegister();
 }
 
 void UIPack::Release() {
-    ReleaseSharedAreas(uiPackSellArea.get(), uiPackInventory.get());
+    if (auto* sell = As<UIPackSellArea>(uiPackSellArea)) sell->Release();
+    if (auto* store = As<UIPackInventory>(uiPackInventory)) store->Release();
     for (auto* list : {&uiPackBuffSlots, &uiPackPlayerInfos})
         for (auto& area : *list) {
             if (area) DestroyAtOnce(area->gameObject());
@@ -225,7 +165,7 @@ void UIPack::Release() {
 
 void UIPack::InitData(int playerCount) {
     Release();
-    InitSellArea(uiPackSellArea.get());
+    if (auto* sell = As<UIPackSellArea>(uiPackSellArea)) sell->Init();
     auto listenLevelUp = [this](UIPackChild& area) {
         engine::Ref<UIPack> self = engine::MakeRef(this);
         const engine::ConnectionId id = area.OnLevelUp.AddListener([self](BuffAddWeaponBuff* buff, engine::Vector3 pos) {
@@ -242,7 +182,7 @@ void UIPack::InitData(int playerCount) {
             go->transform().SetAsFirstSibling();
             if (auto* slot = go->GetComponent<UIPackChild>()) {
                 uiPackBuffSlots[size_t(p)] = engine::MakeRef(slot);
-                InitBuffSlot(slot, p);
+                if (auto* real = dynamic_cast<UIPackBuffSlot*>(slot)) real->Init(p);
                 listenLevelUp(*slot);
             }
         } else if (!uiBuffSlotPrefab.empty()) {
@@ -253,7 +193,7 @@ void UIPack::InitData(int playerCount) {
             go->transform().SetAsLastSibling();
             if (auto* info = go->GetComponent<UIPackChild>()) {
                 uiPackPlayerInfos[size_t(p)] = engine::MakeRef(info);
-                InitPlayerInfo(info, p);
+                if (auto* real = dynamic_cast<UIPackPlayerInfo*>(info)) real->Init(p);
             }
         } else if (!uiPlayerInfoPrefab.empty()) {
             engine::Log::Error("UIPack: no stats template '{}'", uiPlayerInfoPrefab);
@@ -267,7 +207,7 @@ void UIPack::InitData(int playerCount) {
     if (anchors[0]) anchors[0]->SetActive(playerCount > 0);
     if (anchors[1]) anchors[1]->SetActive(playerCount > 1);
     if (UIPackChild* store = uiPackInventory.get()) {
-        InitInventory(store);
+        if (auto* real = dynamic_cast<UIPackInventory*>(store)) real->Init();
         listenLevelUp(*store);
     }
     if (const engine::Template* t = uiWeaponBuffLevelUpPrefab.empty() ? nullptr : world().FindTemplate(uiWeaponBuffLevelUpPrefab)) {
@@ -314,6 +254,10 @@ void UIPack::OnEnable() {
         players.push_back(std::make_shared<HBPlayer>(0, client->GetCharacter(), client->player()));
     }
     if (engine::GameObject* a = playerOnePoint.get()) a->SetActive(!players.empty());
+    // A lone player's areas stand in the middle of the page, a pair's side by side.
+    if (engine::GameObject* one = playerOnePoint.get())
+        if (engine::RectTransform* rt = engine::RectTransform::Of(*one))
+            rt->SetAnchoredPosition({players.size() > 1 ? playerOneX_ : 0.f, rt->anchoredPosition().y});
     if (engine::GameObject* a = playerTwoPoint.get()) a->SetActive(players.size() > 1);
     CancelSelectItem(0);
     CancelSelectItem(1);
@@ -662,10 +606,8 @@ void UIPack::UpdateHighlightSign() {
         const engine::Vector3 pos = cell->WorldPos();
         if (frame) {
             PlaceAtWorld(*frame, pos);
-            if (const engine::RectTransform* rt = cell->rectTransform.get()) {
-                const float side = std::min(rt->width(), rt->height());
-                frame->SetSize({side, side});
-            }
+            // The ring goes round the whole cell: square cards and the taller offers alike.
+            if (const engine::RectTransform* rt = cell->rectTransform.get()) frame->SetSize({rt->width(), rt->height()});
         }
         if (UIPackBuffItemBase* sign = selectSign[q].get(); sign && sign->isActiveAndEnabled())
             if (auto* rt = engine::RectTransform::Of(sign->gameObject())) PlaceAtWorld(*rt, pos);
@@ -693,7 +635,7 @@ engine::Routine UIPack::ShowBuffInfoCoroutine(int playerIndex, engine::Ref<UIPac
     UIPackItemBase* cell = CellAt(*child, index);
     if (!panel || !cell) co_return;
     const engine::Vector3 pos = cell->GetBuffInfoPos(*panel);
-    ShowBuffText(*panel, *buff, pos);
+    if (auto* info = panel->GetComponent<UIPackBuffInfo>()) info->UpdateView(*buff, pos);
     infoOriginPos[q] = pos;
     panel->gameObject().SetActive(true);
     FixInfoPos();
@@ -756,12 +698,15 @@ void UIPack::FixInfoPosBorder(bool isSameLevel, float minDis, engine::RectTransf
 void UIPack::SetSell(bool value, int) {
     if (UIPackChild* sell = uiPackSellArea.get()) sell->gameObject().SetActive(value);
     if (engine::GameObject* empty = emptyArea.get()) empty->SetActive(!value);
-    for (auto& slot : uiPackBuffSlots) ShowCoins(slot.get(), value);
+    for (auto& slot : uiPackBuffSlots)
+        if (auto* real = As<UIPackBuffSlot>(slot); real && real->coinGO) real->coinGO->SetActive(value);
 }
 
 void UIPack::SetupSell(WeaponIncreaseSeller* seller) {
     SetSell(true);
-    SetupSellArea(uiPackSellArea.get(), seller);
+    if (auto* sell = As<UIPackSellArea>(uiPackSellArea)) sell->Setup(seller);
+    // The offers were shown in this frame: laid out now, the players enter on the outer ones.
+    engine::UICanvas::ForceUpdateCanvases(world());
     MoveIn(0, uiPackSellArea.get(), kSellLeft, true);
     if (players.size() > 1) MoveIn(1, uiPackSellArea.get(), kSellRight, true);
 }

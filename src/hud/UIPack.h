@@ -20,6 +20,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "frame/services/SFXManager.h"
 #include "hud/UIPackChild.h"
+#include "hud/UIPackSell.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ class IHBPlayer;
 class UIPackBuffItemBase;
 class WeaponIncreaseSeller;
 
-class UIPack : public UITabBase, public engine::IPointerUpHandler {
+class UIPack : public UITabBase, public engine::IPointerUpHandler, public IPackView {
 public:
     // The side through which a cursor leaves an area.
     enum class Direction { Up = 0, Down = 1, Left = 2, Right = 3 };
@@ -97,7 +98,8 @@ public:
     // --- seller mode and view ------------------------------------------------------------
     void SetupSell(WeaponIncreaseSeller* seller);
     void SetSell(bool value, int playerCount = 0);
-    void UpdateView();
+    // Every area redraws from its owner, and the cursor frames follow.
+    void UpdateView() override;
     engine::Routine UpdateViewCoroutine();
     void UpdateHighlightSign();
     void LevelUp(BuffAddWeaponBuff* buff, engine::Vector3 pos);
@@ -118,7 +120,7 @@ public:
 
     // --- description panels ------------------------------------------------------------------
     void ShowBuffInfo(int playerIndex);
-    void HideBuffInfo(int playerIndex);
+    void HideBuffInfo(int playerIndex) override;
     engine::Routine ShowBuffInfoCoroutine(int playerIndex, engine::Ref<UIPackChild> child, int index);
     void FixInfoPos();
     void FixInfoPosBorder(bool isSameLevel, float minDis, engine::RectTransform* rt1, engine::RectTransform* rt2);
@@ -145,6 +147,8 @@ private:
     bool IsOtherPlayersArea(int playerIndex, const UIPackChild* child) const;
     bool IsPlayerArea(const UIPackChild* child) const;
 
+    // The first player's anchor as the template places it beside the second's.
+    float playerOneX_ = 0;
     // Detach the show hook's refresh from the players and the store.
     std::vector<std::function<void()>> viewSubscriptions_;
     // The page's LevelUp on each area's OnLevelUp, taken off by Release.

@@ -17,6 +17,7 @@
 #include "frame/ports/IClientManager.h"
 #include "frame/ports/IHBPlayer.h"
 #include "frame/ports/INetworkManager.h"
+#include "hud/UIPack.h"
 #include "loot/WeaponIncreaseSeller.h"
 #include "player/PlayerObject.h"
 
@@ -176,7 +177,7 @@ PlayerObject* UIPackSellArea::Buyer(int playerIndex) {
 
 IPackView* UIPackSellArea::PackView() const { return GetComponentInParent<IPackView>(true); }
 
-void UIPackSellArea::Submit(UIPack&, int playerIndex, int index) { Submit(PackView(), playerIndex, index); }
+void UIPackSellArea::Submit(UIPack& pack, int playerIndex, int index) { Submit(static_cast<IPackView*>(&pack), playerIndex, index); }
 
 void UIPackSellArea::Submit(IPackView* pack, int playerIndex, int index) {
     PlayerObject* buyer = Buyer(playerIndex);

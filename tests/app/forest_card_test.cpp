@@ -3,7 +3,8 @@
 // cleared (its monsters struck down as they come), its chest shows and opens
 // at a tap, the player taps the weapon-buff card in its fan, and the card
 // takes the first slot and puts its weapon buff on the weapon, which changes
-// the weapon's value as the card's row says.
+// the weapon's value as the card's row says; the pack page, opened by "Map",
+// shows the changed weapon.
 //
 // Seed 16's first chest draws a reload card. Seed 82's draws none, so it is
 // given a damage card before it opens.
@@ -16,15 +17,23 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/ForestRun.h"
 #include "creatures/BuffCreater.h"
 #include "creatures/BuffWeapon.h"
+#include "engine/ui/UIText.h"
+#include "frame/GlobalConstant.h"
 #include "frame/LogicManager.h"
+#include "hud/UIPack.h"
+#include "hud/UIPackAreas.h"
+#include "hud/UITab.h"
 #include "loot/LootManager.h"
 #include "loot/LootObject.h"
 #include "loot/TreasureChest.h"
 #include "loot/WeaponBuffItem.h"
 #include "player/PlayerObject.h"
+#include "ui/UIManager.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponBuff.h"
 
@@ -136,6 +145,20 @@ TEST_P(ForestCardTest, TheFirstChestsCardGoesOnTheWeaponAndChangesItAsItsRowSays
         << "the weapon's " << change->value << " rises as the card's row says";
     std::cout << "seed " << GetParam() << ": " << key << " on " << weapon->keyName << ": " << change->value << " "
               << before << " -> " << change->read(*weapon) << "\n";
+
+    // The pack page's stats area shows the changed weapon and names the card.
+    pad->SetButton(engine::JoystickElement::Back, true);
+    Frames(2);
+    pad->SetButton(engine::JoystickElement::Back, false);
+    Frames(30);
+    auto* ui = game::GameManager::GetManager<game::UIManager>();
+    engine::GameObject* tabGO = ui ? ui->FindWindow(game::GlobalConstant::KeyUITab) : nullptr;
+    auto* tab = tabGO ? tabGO->GetComponent<game::UITab>() : nullptr;
+    ASSERT_TRUE(tab && tab->uiPack && tab->uiPack->gameObject().activeInHierarchy()) << "Map opens the pack page";
+    auto* info = dynamic_cast<game::UIPackPlayerInfo*>(tab->uiPack->uiPackPlayerInfos[0].get());
+    ASSERT_TRUE(info && info->damageText && info->infoText);
+    EXPECT_EQ(info->damageText->text(), fmt::format("{:.1f}", weapon->damage()));
+    EXPECT_NE(info->infoText->text().find(slots[0]->GetInfo()), std::string::npos) << info->infoText->text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ForestCardTest, ::testing::Values(16u, 82u));

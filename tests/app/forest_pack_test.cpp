@@ -1,24 +1,41 @@
 // The pack page opened in a Forest run by the "Map" action (the pad's Back
-// button), and its pictures: the normal page, then the seller mode, checked
-// by pixels. The page's placeholders are drawn in plain colours: the
-// selected pack tab, the dimmed locked tabs, the store and the offers.
+// button), and its pictures checked by pixels: the normal page with a card
+// on the player's first slot, a card in the store and the locked slots grey,
+// the stats of the weapon in hand; then the seller mode of a card seller
+// with its five offers and their prices.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "app/ForestRun.h"
+#include "creatures/BuffWeapon.h"
+#include "engine/core/Template.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "frame/GlobalConstant.h"
 #include "hud/UIPack.h"
+#include "hud/UIPackAreas.h"
+#include "hud/UIPackSell.h"
 #include "hud/UITab.h"
+#include "loot/WeaponIncreaseSeller.h"
+#include "player/Inventory.h"
 #include "ui/UIManager.h"
+#include "weapons/Weapon.h"
 
 namespace {
 
 constexpr engine::Vector2Int kShot{1280, 720};
+// The face of an empty card cell (ui/pack/cell) and its rim.
+constexpr const char* kCellFace = "#2A3040";
+constexpr const char* kCellRim = "#D8D2C0";
 
 bool Near(engine::Color a, engine::Color b, float tol = 0.05f) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
@@ -27,6 +44,20 @@ engine::Color Hex(const char* hex) {
     engine::Color c;
     engine::Color::FromHex(hex, c);
     return c;
+}
+std::string Shown(engine::Color c) { return fmt::format("{:.0f},{:.0f},{:.0f}", c.r * 255, c.g * 255, c.b * 255); }
+
+// A screen point of a UI element: its centre moved by (dx, dy) pixels (y down).
+engine::Vector2Int At(const engine::Component& c, float dx = 0, float dy = 0) {
+    const engine::RectTransform* rt = engine::RectTransform::Of(c.gameObject());
+    const engine::Vector2 m = rt ? rt->screenRect().center() : engine::Vector2{};
+    return {int(m.x + dx), int(m.y + dy)};
+}
+// The left rim of a cell, at its middle height.
+engine::Vector2Int Rim(const engine::Component& c) {
+    const engine::RectTransform* rt = engine::RectTransform::Of(c.gameObject());
+    const engine::Rect r = rt ? rt->screenRect() : engine::Rect{};
+    return {int(r.x + 1), int(r.y + r.height * 0.5f)};
 }
 
 class ForestPackTest : public forest_run::ForestRunTest {
@@ -56,35 +87,88 @@ protected:
         std::cout << "wrote " << path << "\n";
         return target;
     }
+    engine::Color Pixel(engine::RenderTarget& shot, engine::Vector2Int p) { return shot.PixelAt(p.x, p.y); }
 
     game::UITab* tab = nullptr;
 };
 
-TEST_P(ForestPackTest, MapOpensThePackPageAndTheSellerModeHidesTheHeader) {
+TEST_P(ForestPackTest, MapOpensThePackPageWithTheCardsAndASellerShowsItsOffers) {
+    game::PlayerObject* player = Player();
+    ASSERT_TRUE(player);
+    auto* logic = game::GameManager::GetManager<game::LogicManager>();
+    auto* store = dynamic_cast<game::Inventory*>(logic->GetInventory());
+    ASSERT_TRUE(store);
+    player->LootBuffWeaponBuff(game::BuffAddWeaponBuff::Checked("weaponbuff_damage", 2, -1), 0);
+    store->PutInBuff(game::BuffAddWeaponBuff::Checked("weaponbuff_critRate", 1, -1), 0);
+    ASSERT_TRUE(player->GetBuffWeaponBuffs().at(0));
+    ASSERT_TRUE(store->GetBuff(0));
+
     TapMap();
     Frames(30);
     ASSERT_TRUE(tab->gameObject().activeSelf()) << "one release of Map opens the window and does not close it";
-    ASSERT_TRUE(tab->uiPack && tab->uiPack->gameObject().activeSelf());
+    game::UIPack* pack = tab->uiPack.get();
+    ASSERT_TRUE(pack && pack->gameObject().activeSelf());
     EXPECT_EQ(tab->index, 1);
+    auto* slots = dynamic_cast<game::UIPackBuffSlot*>(pack->uiPackBuffSlots[0].get());
+    auto* info = dynamic_cast<game::UIPackPlayerInfo*>(pack->uiPackPlayerInfos[0].get());
+    auto* cells = dynamic_cast<game::UIPackInventory*>(pack->uiPackInventory.get());
+    ASSERT_TRUE(slots && info && cells);
+    ASSERT_EQ(slots->items.size(), 9u);
+    ASSERT_EQ(cells->ItemList().size(), 32u) << "the store shows its 32 cells";
+    const int unlocked = player->weaponBuffCountMax.Get();
+    ASSERT_GT(unlocked, 1);
+    ASSERT_LT(unlocked, 9) << "a run starts with some slots locked";
 
     const engine::Color packTab = Hex("#D9A441");
     if (auto shot = Shoot("pack_page")) {
         EXPECT_TRUE(Near(shot->PixelAt(545, 40), packTab)) << "the selected pack tab";
-        const engine::Color locked = shot->PixelAt(300, 40);
-        EXPECT_LT(locked.r + locked.g + locked.b, 0.5f) << "the locked map tab is dimmed";
-        const engine::Color store = shot->PixelAt(640, 610), frame = shot->PixelAt(640, 500);
-        EXPECT_TRUE(Near(store, Hex("#222A3A"), 0.03f)) << "the store " << store.r * 255 << "," << store.g * 255 << "," << store.b * 255;
-        EXPECT_TRUE(Near(frame, Hex("#1C2333"), 0.03f)) << "the page frame " << frame.r * 255 << "," << frame.g * 255 << "," << frame.b * 255;
+        const engine::Color face = Hex(kCellFace);
+        // The card on slot 0 and in store cell 0 shows its picture; the next cells are empty.
+        using Cell = std::pair<const engine::Component*, const char*>;
+        for (const auto& [cell, what] : {Cell{slots->items[0].get(), "slot 0"}, Cell{cells->items[0].get(), "store 0"}}) {
+            const engine::Color c = Pixel(*shot, At(*cell, 0, -6));
+            EXPECT_FALSE(Near(c, face, 0.08f)) << what << " shows its card: " << Shown(c);
+        }
+        for (const auto& [cell, what] : {Cell{slots->items[1].get(), "slot 1"}, Cell{cells->items[1].get(), "store 1"}}) {
+            const engine::Color c = Pixel(*shot, At(*cell, 0, -6));
+            EXPECT_TRUE(Near(c, face, 0.03f)) << what << " is empty: " << Shown(c);
+        }
+        // Unlocked rims are the light rim; locked ones the same rim greyed.
+        const engine::Color open = Pixel(*shot, Rim(*slots->items[1])), locked = Pixel(*shot, Rim(*slots->items[8]));
+        EXPECT_TRUE(Near(open, Hex(kCellRim), 0.06f)) << "an open slot's rim " << Shown(open);
+        EXPECT_TRUE(Near(locked, Hex(kCellRim) * game::UIPackBuffSlotItem::kLockColor, 0.06f))
+            << "a locked slot's rim " << Shown(locked);
+        EXPECT_TRUE(Near(shot->PixelAt(640, 180), Hex("#252C3C"), 0.03f)) << "no seller: the plain area on top";
     }
+    game::Weapon* weapon = player->CurrentWeapon();
+    ASSERT_TRUE(weapon);
+    ASSERT_TRUE(info->damageText);
+    EXPECT_EQ(info->damageText->text(), fmt::format("{:.1f}", weapon->damage())) << "the stats show the weapon in hand";
+    EXPECT_NE(info->infoText->text().find(player->GetBuffWeaponBuffs()[0]->GetInfo()), std::string::npos)
+        << "the card list names the card on the slot";
 
-    game::EventDispatcher::Instance().Raise(game::WeaponIncreaseSetupEvent(nullptr));
+    const engine::Template* stall = world.FindTemplate("Prefab/WeaponIncreaseSeller");
+    ASSERT_TRUE(stall);
+    auto* seller = world.Instantiate(*stall)->GetComponent<game::WeaponIncreaseSeller>();
+    ASSERT_TRUE(seller);
+    game::EventDispatcher::Instance().Raise(game::WeaponIncreaseSetupEvent(seller));
     Frames(10);
+    auto* offers = dynamic_cast<game::UIPackSellArea*>(pack->uiPackSellArea.get());
+    ASSERT_TRUE(offers && offers->gameObject().activeInHierarchy());
+    ASSERT_EQ(offers->items.size(), size_t(game::WeaponIncreaseSeller::Count));
+    EXPECT_EQ(pack->highlightChild[0].get(), offers);
+    EXPECT_EQ(pack->highlightIndex[0], 0) << "the player enters on the first offer";
     if (auto shot = Shoot("pack_page_seller")) {
         EXPECT_FALSE(Near(shot->PixelAt(545, 40), packTab)) << "the header is hidden";
-        // Without a sell area in the page's template the offers' place shows the bare frame.
-        const bool hasOffers = tab->uiPack->uiPackSellArea != nullptr;
-        EXPECT_TRUE(Near(shot->PixelAt(400, 160), Hex(hasOffers ? "#3A2E1C" : "#1C2333"), 0.03f)) << "the offers";
-        EXPECT_FALSE(Near(shot->PixelAt(400, 160), Hex("#252C3C"), 0.01f)) << "the empty area is hidden";
+        const engine::Color back = Pixel(*shot, At(*offers->items[1], 0, -60));
+        for (int i = 0; i < game::WeaponIncreaseSeller::Count; ++i) {
+            const game::UIPackSellAreaItem& cell = *offers->items[size_t(i)];
+            ASSERT_TRUE(cell.Buff) << "offer " << i;
+            EXPECT_EQ(cell.priceText->text(), std::to_string(seller->OfferPrice(i))) << "offer " << i;
+            const engine::Color card = Pixel(*shot, At(*cell.image));
+            EXPECT_FALSE(Near(card, back, 0.08f)) << "offer " << i << " shows its card: " << Shown(card);
+        }
+        EXPECT_TRUE(slots->coinGO->activeInHierarchy()) << "the player's coins show beside the offers";
     }
 
     TapMap();

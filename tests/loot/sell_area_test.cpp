@@ -145,7 +145,7 @@ TEST_F(SellAreaTest, AnOffersDescriptionGoesBelowIt) {
     const UIPackSellAreaItem& cell = Cell(0);
     const engine::Vector3 at = cell.GetBuffInfoPos(info);
     EXPECT_FLOAT_EQ(at.x, cell.WorldPos().x);
-    EXPECT_FLOAT_EQ(at.y, cell.WorldPos().y - 156 - 80);
+    EXPECT_FLOAT_EQ(at.y, cell.WorldPos().y - 136 - 80);  // the cell is 136 high
 }
 
 }  // namespace
