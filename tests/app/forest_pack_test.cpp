@@ -72,12 +72,6 @@ protected:
         tab = go ? go->GetComponent<game::UITab>() : nullptr;
         ASSERT_NE(tab, nullptr);
     }
-    void TapMap() {
-        pad->SetButton(engine::JoystickElement::Back, true);
-        Frames(2);
-        pad->SetButton(engine::JoystickElement::Back, false);
-        Frames(1);
-    }
     std::unique_ptr<engine::RenderTarget> Shoot(const std::string& name) {
         auto target = engine::RenderTarget::OpenOffscreen(kShot);
         if (!target) return nullptr;
