@@ -128,6 +128,21 @@ void DestroyAtOnce(engine::GameObject& go) {
     go.world().Destroy(&go);
 }
 
+// A copy of a player's area template under the player's anchor, first or
+// last of its children; none (logged when a template is named) without one.
+UIPackChild* MakeArea(const std::string& prefab, engine::GameObject& anchor, bool first, const char* what) {
+    if (prefab.empty()) return nullptr;
+    const engine::Template* t = anchor.world().FindTemplate(prefab);
+    if (!t) {
+        engine::Log::Error("UIPack: no {} template '{}'", what, prefab);
+        return nullptr;
+    }
+    engine::GameObject* go = anchor.world().Instantiate(*t, &anchor);
+    if (first) go->transform().SetAsFirstSibling();
+    else go->transform().SetAsLastSibling();
+    return go->GetComponent<UIPackChild>();
+}
+
 bool IsSinglePlayer() {
     const INetworkManager* net = INetworkManager::Instance();
     return !net || net->IsSinglePlayer();
@@ -177,26 +192,14 @@ void UIPack::InitData(int playerCount) {
     for (int p = 0; p < kPlayers; ++p) {
         engine::GameObject* anchor = anchors[size_t(p)];
         if (!anchor) continue;
-        if (const engine::Template* t = uiBuffSlotPrefab.empty() ? nullptr : world().FindTemplate(uiBuffSlotPrefab)) {
-            engine::GameObject* go = world().Instantiate(*t, anchor);
-            go->transform().SetAsFirstSibling();
-            if (auto* slot = go->GetComponent<UIPackChild>()) {
-                uiPackBuffSlots[size_t(p)] = engine::MakeRef(slot);
-                if (auto* real = dynamic_cast<UIPackBuffSlot*>(slot)) real->Init(p);
-                listenLevelUp(*slot);
-            }
-        } else if (!uiBuffSlotPrefab.empty()) {
-            engine::Log::Error("UIPack: no card slots template '{}'", uiBuffSlotPrefab);
+        if (UIPackChild* slot = MakeArea(uiBuffSlotPrefab, *anchor, true, "card slots")) {
+            uiPackBuffSlots[size_t(p)] = engine::MakeRef(slot);
+            if (auto* real = dynamic_cast<UIPackBuffSlot*>(slot)) real->Init(p);
+            listenLevelUp(*slot);
         }
-        if (const engine::Template* t = uiPlayerInfoPrefab.empty() ? nullptr : world().FindTemplate(uiPlayerInfoPrefab)) {
-            engine::GameObject* go = world().Instantiate(*t, anchor);
-            go->transform().SetAsLastSibling();
-            if (auto* info = go->GetComponent<UIPackChild>()) {
-                uiPackPlayerInfos[size_t(p)] = engine::MakeRef(info);
-                if (auto* real = dynamic_cast<UIPackPlayerInfo*>(info)) real->Init(p);
-            }
-        } else if (!uiPlayerInfoPrefab.empty()) {
-            engine::Log::Error("UIPack: no stats template '{}'", uiPlayerInfoPrefab);
+        if (UIPackChild* info = MakeArea(uiPlayerInfoPrefab, *anchor, false, "stats")) {
+            uiPackPlayerInfos[size_t(p)] = engine::MakeRef(info);
+            if (auto* real = dynamic_cast<UIPackPlayerInfo*>(info)) real->Init(p);
         }
     }
     for (auto& sign : selectSign)

@@ -124,12 +124,15 @@ protected:
             if (auto* c = t->gameObject().GetComponent<game::TreasureChest>(); c && t->gameObject().activeSelf()) return c;
         return nullptr;
     }
-    // Presses the use button for two frames and lets it go: a tap.
-    void TapUse() {
-        namespace Pad = engine::JoystickElement;
-        pad->SetButton(Pad::X, true);
+    // Taps the use button.
+    void TapUse() { Tap(engine::JoystickElement::X); }
+    // Taps the pad's Back button: "Map", which opens and closes the tab window.
+    void TapMap() { Tap(engine::JoystickElement::Back); }
+    // Presses a pad button for two frames and lets it go: a tap.
+    void Tap(int button) {
+        pad->SetButton(button, true);
         Frames(2);
-        pad->SetButton(Pad::X, false);
+        pad->SetButton(button, false);
         Frames(1);
     }
 

@@ -147,9 +147,7 @@ TEST_P(ForestCardTest, TheFirstChestsCardGoesOnTheWeaponAndChangesItAsItsRowSays
               << before << " -> " << change->read(*weapon) << "\n";
 
     // The pack page's stats area shows the changed weapon and names the card.
-    pad->SetButton(engine::JoystickElement::Back, true);
-    Frames(2);
-    pad->SetButton(engine::JoystickElement::Back, false);
+    TapMap();
     Frames(30);
     auto* ui = game::GameManager::GetManager<game::UIManager>();
     engine::GameObject* tabGO = ui ? ui->FindWindow(game::GlobalConstant::KeyUITab) : nullptr;

@@ -1,7 +1,8 @@
 // The pack page opened in a Forest run by the "Map" action (the pad's Back
 // button), and its pictures checked by pixels: the normal page with a card
-// on the player's first slot, a card in the store and the locked slots grey,
-// the stats of the weapon in hand; then the seller mode of a card seller
+// on the player's first slot with its description, a card in the store and
+// the locked slots grey, the stats of the weapon in hand, and a pick of the
+// card; then the seller mode of a card seller
 // with its five offers and their prices.
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 #include "frame/GlobalConstant.h"
 #include "hud/UIPack.h"
 #include "hud/UIPackAreas.h"
+#include "hud/UIPackBuffShow.h"
+#include "hud/UIPackCells.h"
 #include "hud/UIPackSell.h"
 #include "hud/UITab.h"
 #include "loot/WeaponIncreaseSeller.h"
@@ -72,12 +75,6 @@ protected:
         tab = go ? go->GetComponent<game::UITab>() : nullptr;
         ASSERT_NE(tab, nullptr);
     }
-    void TapMap() {
-        pad->SetButton(engine::JoystickElement::Back, true);
-        Frames(2);
-        pad->SetButton(engine::JoystickElement::Back, false);
-        Frames(1);
-    }
     std::unique_ptr<engine::RenderTarget> Shoot(const std::string& name) {
         auto target = engine::RenderTarget::OpenOffscreen(kShot);
         if (!target) return nullptr;
@@ -109,6 +106,10 @@ TEST_P(ForestPackTest, MapOpensThePackPageWithTheCardsAndASellerShowsItsOffers) 
     game::UIPack* pack = tab->uiPack.get();
     ASSERT_TRUE(pack && pack->gameObject().activeSelf());
     EXPECT_EQ(tab->index, 1);
+    // A step right and back: the card's description shows half a second after the cursor rests on it.
+    pack->UIHorizontal(0, true);
+    pack->UIHorizontal(0, false);
+    Frames(40);
     auto* slots = dynamic_cast<game::UIPackBuffSlot*>(pack->uiPackBuffSlots[0].get());
     auto* info = dynamic_cast<game::UIPackPlayerInfo*>(pack->uiPackPlayerInfos[0].get());
     auto* cells = dynamic_cast<game::UIPackInventory*>(pack->uiPackInventory.get());
@@ -140,6 +141,28 @@ TEST_P(ForestPackTest, MapOpensThePackPageWithTheCardsAndASellerShowsItsOffers) 
             << "a locked slot's rim " << Shown(locked);
         EXPECT_TRUE(Near(shot->PixelAt(640, 180), Hex("#252C3C"), 0.03f)) << "no seller: the plain area on top";
     }
+    const game::BuffAddWeaponBuff* onSlot = player->GetBuffWeaponBuffs()[0];
+    engine::RectTransform* panel = pack->buffInfo[0].get();
+    ASSERT_TRUE(panel && panel->gameObject().activeInHierarchy()) << "the card's description shows";
+    auto* description = panel->GetComponent<game::UIPackBuffInfo>();
+    ASSERT_TRUE(description && description->text);
+    EXPECT_EQ(description->text->text(), onSlot->GetInfo());
+    const engine::Rect panelRect = panel->screenRect(), cellRect = slots->items[0]->rectTransform->screenRect();
+    EXPECT_NEAR(panelRect.y + panelRect.height, cellRect.y, 1) << "the description stands on the card's cell";
+    EXPECT_NEAR(panelRect.center().x, cellRect.center().x, 1);
+
+    // A pick: the card travels with the cursor in the picked-card sign, and goes back on cancel.
+    pack->UISubmit(0);
+    game::UIPackBuffItemBase* sign = pack->selectSign[0].get();
+    ASSERT_TRUE(sign && sign->gameObject().activeInHierarchy());
+    ASSERT_TRUE(sign->show) << "the sign carries a card view";
+    ASSERT_FALSE(sign->show->buffImages.empty());
+    EXPECT_EQ(sign->show->buffImages[0]->lookName(), slots->items[0]->show->buffImages[0]->lookName());
+    EXPECT_FALSE(panel->gameObject().activeSelf()) << "a pick hides the description";
+    pack->UICancel(0);
+    EXPECT_FALSE(sign->gameObject().activeSelf());
+    EXPECT_TRUE(tab->gameObject().activeSelf()) << "the first cancel only drops the pick";
+
     game::Weapon* weapon = player->CurrentWeapon();
     ASSERT_TRUE(weapon);
     ASSERT_TRUE(info->damageText);
