@@ -43,15 +43,11 @@ std::string Name(const game::IWeaponBuffCard* c) {
     return c->BuffKey().substr(std::string("weaponbuff_").size()) + std::to_string(c->Level());
 }
 
-class CardPeers : public ::testing::Test {
+class CardPeers : public testing_support::RangePlayersTest {
 protected:
     void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
-        testing_support::StartRangeSession(peers);
-        if (HasFatalFailure()) return;
-        testing_support::RangePlayers players;
-        testing_support::WaitForRangePlayers(peers, players);
-        player = players.guest;
+        RangePlayersTest::SetUp();
+        player = guestsPlayer;
     }
 
     PlayerObject* Copy() { return testing_support::GuestCopy(peers, player); }
@@ -142,7 +138,6 @@ protected:
         });
     }
 
-    testing_support::TwoPeers peers;
     PlayerObject* player = nullptr;  // the guest's, as the host has it
 };
 

@@ -29,16 +29,8 @@ namespace {
 
 using game::BuffAddWeaponBuff;
 
-class PackAreasPeers : public ::testing::Test {
+class PackAreasPeers : public testing_support::RangePlayersTest {
 protected:
-    void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
-        testing_support::StartRangeSession(peers);
-        if (HasFatalFailure()) return;
-        testing_support::RangePlayers players;
-        testing_support::WaitForRangePlayers(peers, players);
-        guestsPlayer = players.guest;
-    }
 
     template <class T>
     T* Make(const char* layout) {
@@ -66,8 +58,6 @@ protected:
         return level >= 1 && level <= int(marks.size()) && marks[size_t(level - 1)]->activeSelf();
     }
 
-    testing_support::TwoPeers peers;
-    game::PlayerObject* guestsPlayer = nullptr;
     engine::LogCapture quiet;  // card pictures are not the point here
 };
 
