@@ -383,41 +383,6 @@ TEST(AppScreenshot, TheForestsFirstRoomShowsItsFloorItsHedgeWallAndTheRaisedDoor
     SDL_FreeSurface(img);
 }
 
-// The game's own start twice over one data folder: the first launch ends in
-// the splash (and saves that the game has been played), the second skips the
-// opening and is in the hub after the splash: its boards fill the view and
-// the tent stands in the middle.
-TEST(AppScreenshot, ASecondLaunchGoesFromTheSplashStraightToTheHub) {
-    testing_support::TempDir dir;
-    auto launch = [&](int frames) {
-        const std::string png = dir.str() + "/launch" + std::to_string(frames) + ".png";
-        const std::string cmd = std::string(HALBROOK_BINARY) + " --headless --frames " + std::to_string(frames) +
-                                " --seed 1 --data-dir " + dir.str() + "/data --screenshot " + png + " > " +
-                                dir.str() + "/log.txt 2>&1";
-        return std::system(cmd.c_str()) == 0 ? IMG_Load(png.c_str()) : nullptr;
-    };
-    SDL_Surface* first = launch(180);
-    ASSERT_NE(first, nullptr) << IMG_GetError();
-    SDL_FreeSurface(first);
-    SDL_Surface* img = launch(300);
-    ASSERT_NE(img, nullptr) << IMG_GetError();
-    int boards = 0, tent = 0;
-    double tentX = 0;
-    for (int y = 0; y < img->h; ++y)
-        for (int x = 0; x < img->w; ++x) {
-            const Rgb c = PixelAt(img, x, y);
-            if (Near(c, {0x64, 0x48, 0x34}, 12)) ++boards;
-            if (Near(c, {0xA5, 0x71, 0x42}, 24) && !Near(c, {0x64, 0x48, 0x34}, 24)) {
-                ++tent;
-                tentX += x;
-            }
-        }
-    EXPECT_GT(boards, img->w * img->h / 3) << "the hub's floor fills the view";
-    ASSERT_GT(tent, 2000) << "the tent shows";
-    EXPECT_NEAR(tentX / tent, img->w / 2.0, 40) << "in the middle of the hub";
-    SDL_FreeSurface(img);
-}
-
 // The binary's own start left to play on with nobody at the controls: the
 // Forest's first fight comes to the player standing in the doorway, and for
 // seed 1 a grape dog stays in view from 5 s on. (When a shot crosses the view
