@@ -266,6 +266,11 @@ void LogicManager::InitPlayer(engine::GameObject* playerGO, int playerId, Charac
 engine::GameObject* LogicManager::ReplacePlayer(const IHBPlayer& oldPlayer, Character newCharater, engine::Vector3 pos) {
     auto it = std::find_if(players.begin(), players.end(), [&](const auto& s) { return s.get() == &oldPlayer; });
     if (it == players.end()) return nullptr;
+    // Without the new character's template the old player stays as it is.
+    if (!engine::Resources::Load("Player/" + EnumToString(newCharater))) {
+        engine::Log::Warning("ReplacePlayer: no player template for {}; the player is kept", EnumToString(newCharater));
+        return nullptr;
+    }
     std::shared_ptr<IHBPlayer> old = *it;  // keeps the record alive to the end
     players.erase(it);
     if (IClientManager* client = IClientManager::Instance()) client->RemoveHBPlayer(*old);

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "frame/data/GameTypes.h"
+#include "frame/ports/IRoomExit.h"
 
 namespace engine {
 class BoxCollider2D;
@@ -24,7 +25,7 @@ class GameObject;
 
 namespace game {
 
-class RoomExit : public engine::NetworkBehaviour {
+class RoomExit : public engine::NetworkBehaviour, public IRoomExit {
 public:
     using Location = RoomExitLocation;
 
@@ -53,7 +54,7 @@ public:
     void SetCover(bool isValid);
     void Open();
     void Close();
-    void Lockdown();
+    void Lockdown() override;
     // Switches the doorway's collider off (true) or on (false) during the entry.
     void HideTrigger(bool isHide);
 

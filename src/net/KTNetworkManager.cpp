@@ -198,6 +198,18 @@ void KTNetworkManager::StartSoloHost() {
     if (!StartHost()) engine::Log::Error("Session: the solo host did not start");
 }
 
+void KTNetworkManager::StopSession() {
+    if (IsClientActive()) StopClient();
+    if (IsServerActive()) StopHost();
+}
+
+bool KTNetworkManager::StartLocalHost(int limit) {
+    maxConnections = limit;
+    if (StartHost()) return true;
+    engine::Log::Error("Session: the local host did not start");
+    return false;
+}
+
 void KTNetworkManager::StartSession(const SessionRequest& request) {
     StopHost();
     requested_ = request.role != SessionRequest::Role::Solo;

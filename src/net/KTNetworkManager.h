@@ -131,6 +131,10 @@ public:
         NetworkManager::ServerChangeScene(std::string_view(sceneName));
     }
 
+    void StopSession() override;
+    bool StartLocalHost(int maxConnections) override;
+    bool IsRequestedSession() const override { return requested_; }
+
     // Ends the run and goes back to the hub.
     void Offline();
     // Builds prefabData and registers the guest's spawn handlers.
@@ -143,9 +147,6 @@ public:
     // that does not read and a join that fails or ends are logged, and the
     // game plays on as a solo host (limit 1, no listening socket).
     void StartSession(const SessionRequest& request);
-    // The session was asked for on the command line: the hub keeps it rather
-    // than starting its own.
-    bool IsRequestedSession() const { return requested_; }
 
     // One plain line on the session: role, connections, connection objects,
     // whether the gateway exists. Logged whenever it changes.

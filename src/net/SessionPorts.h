@@ -5,6 +5,8 @@
 // player. Each is implemented by the component named beside it and found on
 // the object the call names; an object without it is refused or skipped.
 
+#include "frame/ports/INPCCharacter.h"
+
 namespace engine {
 class GameObject;
 }
@@ -12,14 +14,6 @@ class GameObject;
 namespace game {
 
 class IPlayerObject;
-
-// NPCCharacter (props): the hub's character NPC.
-class INPCCharacter {
-public:
-    virtual ~INPCCharacter() = default;
-    // Hands the NPC and the player to the NPC's character-change handler.
-    virtual void ChangeCharacterInvoke(IPlayerObject* player) = 0;
-};
 
 // BodyIncreaser (props): the talent trainer.
 class IBodyIncreaser {

@@ -36,8 +36,19 @@ TEST(StartupShot, AFreshStartShowsTheSplashAndTheNextOneTheHub) {
     Picture hub = Shoot("--frames 300", data, dir.str() + "/hub.png");
     ASSERT_TRUE(hub) << "the run failed; see hub.png.log";
     EXPECT_LT(AmberPixels(hub.get()), 50) << "the splash is over";
-    const Rgb floor = PixelAt(hub.get(), 640, 560);
+    // The boards beside the tent, and the tent's cloth in the middle below them.
+    const Rgb floor = PixelAt(hub.get(), 320, 600);
     EXPECT_TRUE(floor.r > floor.g && floor.g > floor.b && floor.r >= 80 && floor.r <= 120) << floor;
+    int cloth = 0;
+    double clothX = 0;
+    for (int y = 0; y < hub->h; y += 2)
+        for (int x = 0; x < hub->w; x += 2)
+            if (Near(PixelAt(hub.get(), x, y), {0xA5, 0x71, 0x42}, 24)) {
+                ++cloth;
+                clothX += x;
+            }
+    ASSERT_GT(cloth, 500) << "the tent shows";
+    EXPECT_NEAR(clothX / cloth, hub->w / 2.0, 40) << "in the middle of the hub";
 }
 
 }  // namespace

@@ -138,6 +138,8 @@ struct Station : engine::Component {
 };
 struct NPC : Station, INPCCharacter {
     void ChangeCharacterInvoke(IPlayerObject* player) override;
+    Character NpcCharacter() const override { return character; }
+    Character character = Character::unknown;
 };
 struct Trainer : Station, IBodyIncreaser {
     void Train(engine::GameObject* playerGO) override { Use(playerGO); }

@@ -37,6 +37,13 @@ public:
     // Host: takes the object off the network on every peer; the host keeps
     // its own (a pooled object is reused), the guests drop their copies.
     virtual void UnSpawn(engine::GameObject* go) = 0;
+    // The hub's restart of the local session: stops the running client, then
+    // the host; the local connection object goes with them.
+    virtual void StopSession() {}
+    // Starts a host taking at most that many connections; false if it did not start.
+    virtual bool StartLocalHost(int /*maxConnections*/) { return false; }
+    // The session was asked for on the command line: the hub keeps it.
+    virtual bool IsRequestedSession() const { return false; }
 
     static INetworkManager* Instance() { return ServiceSlot<INetworkManager>::Get(); }
 };

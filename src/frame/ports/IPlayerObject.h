@@ -28,6 +28,9 @@ public:
     // The keyName of the current weapon (the first of the weapon list), or
     // the empty text when the player holds none.
     virtual std::string CurrentWeaponKeyName() const = 0;
+    // The way the creature faces, and turning it to face a direction at once.
+    virtual engine::Vector2 FaceDirection() const { return {1, 0}; }
+    virtual void AimAlong(engine::Vector2 /*direction*/) {}
     // The looks of the weapons held, the current one first; the result
     // screens make their icons from them. None until the creature says.
     virtual std::vector<std::string> GetWeaponList() const { return {}; }
