@@ -320,8 +320,8 @@ TEST_F(HubTest, AChangeThatCannotBeMadeIsLoggedAndChangesNothing) {
     logic->CreatePlayer(0, Character::player_alpha);
     Open(false, false);
     NPC* stray = MakeNpc(Character::player_emy);   // not one of the hub's NPCs
-    NPC* lily = MakeNpc(Character::player_lily);    // no player template
-    hub->npcs.emplace_back(&lily->gameObject());
+    NPC* nobody = MakeNpc(Character::unknown);  // no player template
+    hub->npcs.emplace_back(&nobody->gameObject());
     auto* loner = world.CreateGameObject("loner")->AddComponent<HubCreature>();
     struct Case {
         const char* what;
@@ -332,7 +332,7 @@ TEST_F(HubTest, AChangeThatCannotBeMadeIsLoggedAndChangesNothing) {
     const std::vector<Case> cases = {
         {"a creature in no slot", hub->npcs[1]->GetComponent<NPC>(), loner},
         {"an NPC the hub does not list", stray, player},
-        {"a character without a player", lily, player},
+        {"a character without a player", nobody, player},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

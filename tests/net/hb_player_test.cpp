@@ -152,7 +152,7 @@ TEST_F(Slots, AnUnreadablePlayerRecordDropsTheSavedRun) {
         {"a negative player id", with("PlayerId", -1), "\"PlayerId\" -1 names no player of a run"},
         {"no player id", with("PlayerId", nullptr), "the player record has no \"PlayerId\""},
         {"a character id that is no character", with("CharacterId", 42), "\"CharacterId\" 42 is no character"},
-        {"a character without a player template", with("CharacterId", 9), "no player creature could be made"},
+        {"a character without a player template", with("CharacterId", 99), "no player creature could be made"},
         {"a buff list that is no list", with("BuffArray", "BuffHpUp(2)"),
          "\"BuffArray\" of the player record is no array"},
         {"a robot driver without a robot", with("IsRobotDriver", true), "the player record has no \"RobotObject\""},

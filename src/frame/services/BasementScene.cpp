@@ -1,5 +1,6 @@
 #include "frame/services/BasementScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -249,16 +250,12 @@ void BasementScene::ChangeCharacter(INPCCharacter* npc, IPlayerObject* target) {
         engine::Log::Warning("Hub: a character change for a creature in no player slot is ignored");
         return;
     }
-    Character character = Character::unknown;
-    for (const auto& go : npcs)
-        if (npc && NpcOf(go) == npc) {
-            character = npc->NpcCharacter();
-            break;
-        }
-    if (character == Character::unknown) {
+    const bool listed = npc && std::any_of(npcs.begin(), npcs.end(), [npc](const auto& go) { return NpcOf(go) == npc; });
+    if (!listed) {
         engine::Log::Warning("Hub: a character change from an NPC the hub does not list is ignored");
         return;
     }
+    const Character character = npc->NpcCharacter();
     engine::GameObject* oldGO = GameObjectOf(target);
     const engine::Vector3 position = oldGO ? oldGO->transform().position() : engine::Vector3{};
     const engine::Vector2 facing = target->FaceDirection();
