@@ -24,6 +24,7 @@
 #include "frame/ports/IHBPlayer.h"
 #include "hud/InputActionIcon.h"
 #include "level/LevelMap.h"
+#include "level/rooms/EnemySpawnLayer.h"
 #include "level/StartGameTrigger.h"
 #include "loot/TreasureChest.h"
 #include "ui/SettingManager.h"
@@ -262,7 +263,7 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
 
 // Room 3 with the target killed before the skill waits for the skill; room 4
 // with a switch made before the pick-up finishes at the pick-up, both of its
-// lines in the same frame.
+// lines in the same frame; room 5 ends even when its spawn brings nobody.
 TEST_F(GuideTest, TheTargetKilledFirstWaitsForTheSkillAndASwitchBeforeThePickUpCounts) {
     ASSERT_NO_FATAL_FAILURE(ReachRoom3());
     BeginnersGuide& g = G();
@@ -280,6 +281,16 @@ TEST_F(GuideTest, TheTargetKilledFirstWaitsForTheSkillAndASwitchBeforeThePickUpC
     EXPECT_TRUE(g.hadPickUpEnd);
     EXPECT_TRUE(g.IsDoorOpen(4)) << "the earlier switch counts";
     EXPECT_EQ(Said(), Line(13));
+
+    // Room 5 whose spawn brings nobody (every point switched off): cleared
+    // once the spawn is over, not left shut for good.
+    for (engine::Transform* point : g.layer5->transform().children()) point->gameObject().SetActive(false);
+    ASSERT_NO_FATAL_FAILURE(StandIn(g.triggers.at(4)));
+    ASSERT_TRUE(RunUntil([&] { return g.currentRoomIndex == 5 && g.IsDoorOpen(5); }, 300));
+    EXPECT_TRUE(g.monsterList.empty());
+    EXPECT_EQ(Said(), Line(14));
+    ASSERT_TRUE(g.chest);
+    EXPECT_FALSE(g.IsDoorOpen(6));
 }
 
 // A line or a spot the scene does not have is logged and skipped; the areas
@@ -301,20 +312,20 @@ TEST_F(GuideTest, BadLinesAreSkippedAreasCountPlayersAndLeavingAtOnceMarksItPass
 
     game::BeginnersGuideRoomTrigger& far = *g.triggers.at(5);
     EXPECT_FALSE(far.IsReady()) << "the player is in the start area";
-    // Five shots and a body that is no player's stand in the area.
+    // Eight enemies' hurt boxes (triggers) and a body that is no player's stand in the area.
     const Vector3 at = far.transform().position();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 9; ++i) {
         engine::GameObject* go = world.CreateGameObject("Stranger");
-        go->SetLayer(engine::Layers::NameToLayer(i < 5 ? "Damage" : "Enemy"));
-        go->transform().SetPosition(at + Vector3{0.2f * float(i), 0, 0});
+        go->SetLayer(engine::Layers::NameToLayer("Enemy"));
+        go->transform().SetPosition(at + Vector3{0.1f * float(i), 0, 0});
         auto* box = go->AddComponent<engine::BoxCollider2D>();
         box->SetSize({0.4f, 0.4f});
-        box->SetIsTrigger(i < 5);
+        box->SetIsTrigger(i < 8);
     }
     Frames(2);
     EXPECT_FALSE(far.IsReady()) << "a body that is no player's does not stand in for one";
     PutAt(at);
-    EXPECT_TRUE(far.IsReady()) << "shots take no player's place";
+    EXPECT_TRUE(far.IsReady()) << "triggers take no player's place";
 
     PutAt(g.startTrigger->transform().position());
     game::RoomExit* entry = level->GetRoomExits().at(0);
