@@ -12,13 +12,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
-#include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/ui/UIText.h"
-#include "frame/GameManager.h"
 #include "hud/BeginnersGuide.h"
 #include "hud/SpeechPanels.h"
-#include "net/KTNetworkManager.h"
+#include "support/RangeSession.h"
 #include "support/TwoPeers.h"
 
 namespace {
@@ -29,23 +27,9 @@ class GuidePeers : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::BuildPaths::UseDefaultResourcePaths();
-        for (engine::World* w : {&peers.host, &peers.guest}) {
-            engine::WorldScope scope(*w);
-            w->scenes().LoadScene("Guide");
-            game::GameManager::Managers();
-        }
-        peers.hostManager = peers.OnHost([] { return game::KTNetworkManager::Instance(); });
-        peers.guestManager = peers.OnGuest([] { return game::KTNetworkManager::Instance(); });
-        ASSERT_TRUE(peers.hostManager && peers.guestManager);
-        peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
-        peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
-        peers.hostManager->maxConnections = std::max(peers.hostManager->maxConnections, 2);
+        ASSERT_NO_FATAL_FAILURE(testing_support::LoadSceneOnBothPeers(peers, "Guide"));
         ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
-        ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
-        ASSERT_TRUE(peers.StepUntil([&] {
-            auto conn = peers.guestConnection();
-            return conn && conn->isReady() && peers.guestClient().ready();
-        }));
+        ASSERT_NO_FATAL_FAILURE(testing_support::JoinTheGuest(peers));
         host = peers.OnHost([&] { return peers.host.FindObjectOfType<BeginnersGuide>(); });
         ASSERT_TRUE(host);
         const uint32_t id = host->netIdentity()->netId();
