@@ -22,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "frame/ports/IHBPlayer.h"
+#include "frame/services/TutorialStep.h"
 #include "hud/InputActionIcon.h"
 #include "level/LevelMap.h"
 #include "level/rooms/EnemySpawnLayer.h"
@@ -174,9 +175,15 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     EXPECT_FLOAT_EQ(Player()->energyHealRateMultiple.Get(), heal + 100);
     ASSERT_NO_FATAL_FAILURE(DieAndRevive(2));
     ASSERT_NO_FATAL_FAILURE(ClearRoom2());
+    engine::GameObject* goalHint = nullptr;
+    for (game::TutorialStep* step : world.FindObjectsOfType<game::TutorialStep>())
+        if (step->gameObject().name() == "GoalHint") goalHint = step->tipUI.get();
+    ASSERT_TRUE(goalHint);
+    EXPECT_TRUE(goalHint->activeSelf()) << "the hint shows while the player stands by room 2's goal";
 
     // Room 3: the skill first while the target stands: line 9 once, then the kill opens it.
     ASSERT_NO_FATAL_FAILURE(EnterRoom(3));
+    EXPECT_FALSE(goalHint->activeSelf()) << "and goes once the player has left";
     EXPECT_EQ(Said(), Line(3));
     EXPECT_FLOAT_EQ(Player()->energyHealRateMultiple.Get(), heal);
     ASSERT_TRUE(g.layer3Creature && g.layer3Creature->IsAlive());
