@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -92,6 +93,22 @@ protected:
         Player()->transform().SetPosition(at);
         Frames(3);
     }
+    // Walks the player left along the row of doorways with the stick until
+    // `arrived` holds; false if it has not after `frames`.
+    bool WalkLeftUntil(const std::function<bool()>& arrived, int frames = 900) {
+        const bool ok = RunUntil([&] {
+            if (arrived()) return true;
+            if (!Player()) return false;
+            const float y = Player()->transform().position().y;
+            pad->SetAxis(Pad::LeftStickX, -1);
+            pad->SetAxis(Pad::LeftStickY, std::clamp((kLaneY - y) * 2, -1.0f, 1.0f));
+            return false;
+        }, frames);
+        pad->SetAxis(Pad::LeftStickX, 0);
+        pad->SetAxis(Pad::LeftStickY, 0);
+        Frames(2);
+        return ok;
+    }
     // A press of two frames, let go: the action's release comes in the next frame.
     void Tap(int button) {
         pad->SetButton(button, true);
@@ -127,6 +144,9 @@ protected:
         p->TryDead(true);
         Frames(3);
     }
+
+    // The height the player walks at to pass through the doorways between rooms.
+    static constexpr float kLaneY = -1.0f;
 
     game::LevelManager* level = nullptr;
     engine::Controller* pad = nullptr;

@@ -15,6 +15,7 @@
 #include "app/GuideRun.h"
 #include "creatures/GuideBuffs.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/animator/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -48,10 +49,14 @@ protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(EnterTheTutorial()); }
 
     BeginnersGuide& G() { return *Guide(); }
-    // Stands in room k's trigger until the room has started.
-    void EnterRoom(int k) {
+    // Stands in room k's trigger (or walks there, through the open door) until the room has started.
+    void EnterRoom(int k, bool walk = false) {
         ASSERT_TRUE(G().IsDoorOpen(k - 1)) << "door " << k - 1 << " is still shut";
-        ASSERT_NO_FATAL_FAILURE(StandIn(G().triggers.at(size_t(k - 1))));
+        if (walk) {
+            ASSERT_TRUE(WalkLeftUntil([&] { return G().currentRoomIndex == k; })) << "no way into room " << k;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(StandIn(G().triggers.at(size_t(k - 1))));
+        }
         ASSERT_TRUE(RunUntil([&] { return G().currentRoomIndex == k; }, 60)) << "room " << k << " never started";
         EXPECT_FALSE(G().IsDoorOpen(k - 1)) << "the door behind closes";
         EXPECT_FALSE(G().IsDoorOpen(k)) << "the door ahead is shut";
@@ -68,6 +73,12 @@ protected:
         EXPECT_FLOAT_EQ(p->CurrentHp(), std::min(p->HpMax(), 2 + game::GuideBuffAutoRevive::kHeal));
         const Vector3 at = p->transform().position();
         EXPECT_LT((at - G().revivePositions.at(size_t(k - 1))->transform().position()).magnitude(), 0.3f) << at.x << ", " << at.y;
+    }
+    // Walking on against the shut door ahead leaves the player in the room.
+    void HeldByTheDoorAhead(int k) {
+        const float door = G().doors[size_t(k)].at(0)->transform().position().x;
+        EXPECT_FALSE(WalkLeftUntil([&] { return Player()->transform().position().x < door; }, 90))
+            << "door " << k << " let the player through";
     }
     void ClearRoom1() {
         ASSERT_TRUE(RunUntil([&] { return !G().monsterList.empty(); }, 240)) << "room 1's monsters came";
@@ -154,7 +165,7 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     EXPECT_EQ(Said(), Line(0));
 
     // Room 1: its monsters come once it starts; clearing them opens door 1.
-    ASSERT_NO_FATAL_FAILURE(EnterRoom(1));
+    ASSERT_NO_FATAL_FAILURE(EnterRoom(1, true));
     EXPECT_TRUE(g.layer1->activeSelf());
     EXPECT_EQ(Said(), Line(1));
     Frames(20);
@@ -165,16 +176,18 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
         ASSERT_NO_FATAL_FAILURE(CheckRoomPicture(world, g));
     }
     ASSERT_NO_FATAL_FAILURE(DieAndRevive(1));
+    ASSERT_NO_FATAL_FAILURE(HeldByTheDoorAhead(1));
     ASSERT_NO_FATAL_FAILURE(ClearRoom1());
     EXPECT_FALSE(g.IsDoorOpen(5)) << "monsters dying outside room 5 leave it shut";
 
     // Room 2: dodging with fast energy, then the far side.
     const float heal = Player()->energyHealRateMultiple.Get();
-    ASSERT_NO_FATAL_FAILURE(EnterRoom(2));
+    ASSERT_NO_FATAL_FAILURE(EnterRoom(2, true));
     EXPECT_EQ(Said(), Line(2));
     EXPECT_FLOAT_EQ(Player()->energyHealRateMultiple.Get(), heal + 100);
     ASSERT_NO_FATAL_FAILURE(DieAndRevive(2));
-    ASSERT_NO_FATAL_FAILURE(ClearRoom2());
+    ASSERT_TRUE(WalkLeftUntil([&] { return g.IsDoorOpen(2); })) << "room 2's goal is at its far side";
+    EXPECT_EQ(Said(), Line(11));
     engine::GameObject* goalHint = nullptr;
     for (game::TutorialStep* step : world.FindObjectsOfType<game::TutorialStep>())
         if (step->gameObject().name() == "GoalHint") goalHint = step->tipUI.get();
@@ -182,7 +195,7 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     EXPECT_TRUE(goalHint->activeSelf()) << "the hint shows while the player stands by room 2's goal";
 
     // Room 3: the skill first while the target stands: line 9 once, then the kill opens it.
-    ASSERT_NO_FATAL_FAILURE(EnterRoom(3));
+    ASSERT_NO_FATAL_FAILURE(EnterRoom(3, true));
     EXPECT_FALSE(goalHint->activeSelf()) << "and goes once the player has left";
     EXPECT_EQ(Said(), Line(3));
     EXPECT_FLOAT_EQ(Player()->energyHealRateMultiple.Get(), heal);
@@ -199,7 +212,7 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     EXPECT_EQ(Said(), Line(12));
 
     // Room 4: pick the floor weapon up, then switch.
-    ASSERT_NO_FATAL_FAILURE(EnterRoom(4));
+    ASSERT_NO_FATAL_FAILURE(EnterRoom(4, true));
     EXPECT_EQ(Said(), Line(4));
     ASSERT_NO_FATAL_FAILURE(DieAndRevive(4));
     ASSERT_NO_FATAL_FAILURE(PickUpTheFloorWeapon());
@@ -211,7 +224,7 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     EXPECT_FALSE(Player()->ContainBuff<game::GuideBuffPickupWeapon>());
 
     // Room 5: the spawned enemies, then the chest; door 7 shuts till room 6 is done.
-    ASSERT_NO_FATAL_FAILURE(EnterRoom(5));
+    ASSERT_NO_FATAL_FAILURE(EnterRoom(5, true));
     EXPECT_EQ(Said(), Line(6));
     ASSERT_TRUE(RunUntil([&] { return g.monsterList.size() >= 3; }, 300)) << "the room's enemies came";
     ASSERT_NO_FATAL_FAILURE(DieAndRevive(5));
@@ -226,9 +239,10 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     EXPECT_LT((g.chest->transform().position() - g.chestPoint->transform().position()).magnitude(), 0.1f);
 
     // Room 6: the map opens door 7.
-    ASSERT_NO_FATAL_FAILURE(EnterRoom(6));
+    ASSERT_NO_FATAL_FAILURE(EnterRoom(6, true));
     EXPECT_EQ(Said(), Line(15));
     ASSERT_NO_FATAL_FAILURE(DieAndRevive(6));
+    ASSERT_NO_FATAL_FAILURE(HeldByTheDoorAhead(6));
     Tap(Pad::Back);
     ASSERT_TRUE(RunUntil([&] { return g.IsDoorOpen(6); }, 10));
     Tap(Pad::Back);  // the map closes again
@@ -239,10 +253,7 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     for (game::RoomExit* e : level->GetRoomExits())
         if (e->gameObject().name() == "ExitGoal") goal = e;
     ASSERT_TRUE(goal);
-    PutAt(goal->transform().position() + Vector3{2.5f, -0.64f, 0});
-    pad->SetAxis(Pad::LeftStickX, -1);
-    ASSERT_TRUE(RunUntil([&] { return SceneIn("Basement"); }, 600)) << "the goal leads back to the hub";
-    pad->SetAxis(Pad::LeftStickX, 0);
+    ASSERT_TRUE(WalkLeftUntil([&] { return SceneIn("Basement"); })) << "the goal leads back to the hub";
     EXPECT_TRUE(game::GameManager::GetManager<game::DataManager>()->PassGuide());
     EXPECT_FALSE(Player()->ContainBuff<game::GuideBuffAutoRevive>()) << "fresh players in the hub";
     EXPECT_LT(Player()->transform().position().x, -6) << "walked in by the tutorial door";
