@@ -18,15 +18,19 @@ GuideBuffAutoRevive::GuideBuffAutoRevive(engine::Ref<engine::GameObject> reviveP
 void GuideBuffAutoRevive::BeforeKilled() {
     CreatureObject* holder = target.get();
     if (!holder) return;
-    if (auto* player = dynamic_cast<IPlayerObject*>(holder)) player->Revive();
-    else holder->isAlive = true;  // not a player: at least it does not die
+    if (auto* player = dynamic_cast<IPlayerObject*>(holder))
+        player->Revive();
+    else
+        holder->isAlive = true;  // not a player: at least it does not die
     holder->HealHp(kHeal);
     holder->RpcAttachFollowFX(std::string(GlobalConstant::KeyFXHeal));
     engine::GameObject* point = revivePos.get();
     if (!point) return;
     const engine::Vector3 at = point->transform().position();
-    if (IClientManager* client = IClientManager::Instance()) client->RpcSetPosition(&holder->gameObject(), at);
-    else holder->transform().SetPosition(at);
+    if (IClientManager* client = IClientManager::Instance())
+        client->RpcSetPosition(&holder->gameObject(), at);
+    else
+        holder->transform().SetPosition(at);
 }
 
 GuideBuffPickupWeapon::GuideBuffPickupWeapon(std::shared_ptr<std::vector<bool>> bools, int index)

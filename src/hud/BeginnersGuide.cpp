@@ -61,27 +61,27 @@ auto DoorField() {
 }
 
 const auto fields = engine::ComponentFields<G>("BeginnersGuide")
-    .RefList<engine::Animator>("door1", DoorField<0>())
-    .RefList<engine::Animator>("door2", DoorField<1>())
-    .RefList<engine::Animator>("door3", DoorField<2>())
-    .RefList<engine::Animator>("door4", DoorField<3>())
-    .RefList<engine::Animator>("door5", DoorField<4>())
-    .RefList<engine::Animator>("door6", DoorField<5>())
-    .RefList<engine::Animator>("door7", DoorField<6>())
-    .Ref("layer1", &G::layer1)
-    .Ref("layer3", &G::layer3)
-    .Ref("layer4", &G::layer4)
-    .Ref("layer5", &G::layer5)
-    .Ref("chestPoint", &G::chestPoint)
-    .Ref("startTrigger", &G::startTrigger)
-    .RefList("triggers", &G::triggers)
-    .Ref("exitTrigger2", &G::exitTrigger2)
-    .RefList("revivePositions", &G::revivePositions)
-    .Ref("revivePos", &G::revivePos)
-    .Ref("npc", &G::npc)
-    .RefList("npcPositions", &G::npcPositions)
-    .Ref("panelGuideBubble", &G::panelGuideBubble)
-    .NameList("dialogues", &G::dialogues, "term");
+                        .RefList<engine::Animator>("door1", DoorField<0>())
+                        .RefList<engine::Animator>("door2", DoorField<1>())
+                        .RefList<engine::Animator>("door3", DoorField<2>())
+                        .RefList<engine::Animator>("door4", DoorField<3>())
+                        .RefList<engine::Animator>("door5", DoorField<4>())
+                        .RefList<engine::Animator>("door6", DoorField<5>())
+                        .RefList<engine::Animator>("door7", DoorField<6>())
+                        .Ref("layer1", &G::layer1)
+                        .Ref("layer3", &G::layer3)
+                        .Ref("layer4", &G::layer4)
+                        .Ref("layer5", &G::layer5)
+                        .Ref("chestPoint", &G::chestPoint)
+                        .Ref("startTrigger", &G::startTrigger)
+                        .RefList("triggers", &G::triggers)
+                        .Ref("exitTrigger2", &G::exitTrigger2)
+                        .RefList("revivePositions", &G::revivePositions)
+                        .Ref("revivePos", &G::revivePos)
+                        .Ref("npc", &G::npc)
+                        .RefList("npcPositions", &G::npcPositions)
+                        .Ref("panelGuideBubble", &G::panelGuideBubble)
+                        .NameList("dialogues", &G::dialogues, "term");
 
 constexpr float kSmokeHeight = 1, kBubbleHeight = 4;
 constexpr float kEnergyBoost = 100;
@@ -134,7 +134,8 @@ void BeginnersGuide::OnDestroy() {
     }
     onBorn_ = {};
     onDead_ = {};
-    if (engine::SkeletonAnimation* s = npc.get(); s && s->state() && npcStartHook_) s->state()->start.Disconnect(npcStartHook_);
+    if (engine::SkeletonAnimation* s = npc.get(); s && s->state() && npcStartHook_)
+        s->state()->start.Disconnect(npcStartHook_);
     if (engine::GameObject* c = chest.get(); c && PoolManager::SharedInstance())
         if (auto* box = c->GetComponent<TreasureChest>()) box->PutBack();
     chest.reset();
@@ -234,7 +235,8 @@ bool BeginnersGuide::RoomGoal() {
             Queue("happy", true);
             roomIsRunning = false;
             return true;
-        default: return true;  // room 5 ends in the death handler
+        default:
+            return true;  // room 5 ends in the death handler
     }
 }
 
@@ -246,8 +248,10 @@ void BeginnersGuide::NextRoom() {
     engine::GameObject* point = revivePos.get();
     engine::GameObject* next =
         size_t(currentRoomIndex) < revivePositions.size() ? revivePositions[size_t(currentRoomIndex)].get() : nullptr;
-    if (point && next) point->transform().SetPosition(next->transform().position());
-    else engine::Log::Error("BeginnersGuide: room {} has no revive point; the last one stays", currentRoomIndex + 1);
+    if (point && next)
+        point->transform().SetPosition(next->transform().position());
+    else
+        engine::Log::Error("BeginnersGuide: room {} has no revive point; the last one stays", currentRoomIndex + 1);
     roomIsRunning = true;
     ++currentRoomIndex;
     StartRoom(currentRoomIndex);
@@ -264,7 +268,8 @@ void BeginnersGuide::StartRoom(int room) {
             ShowNpc(2, 2, "MinorSkill", false);
             Play("talking", true);
             for (const auto& slot : players)
-                if (PlayerObject* p = PlayerOf(slot)) p->energyHealRateMultiple = p->energyHealRateMultiple.Get() + kEnergyBoost;
+                if (PlayerObject* p = PlayerOf(slot))
+                    p->energyHealRateMultiple = p->energyHealRateMultiple.Get() + kEnergyBoost;
             break;
         case 3: {
             ShowNpc(3, 3, "MainSkill", false);
@@ -292,8 +297,10 @@ void BeginnersGuide::StartRoom(int room) {
             for (size_t i = 0; i < players.size(); ++i) {
                 PlayerObject* p = PlayerOf(players[i]);
                 if (!p) continue;
-                if (p->weaponList.size() > 1) (*isPickUpWeapons)[i] = true;
-                else p->AddBuff(std::make_shared<GuideBuffPickupWeapon>(isPickUpWeapons, int(i)));
+                if (p->weaponList.size() > 1)
+                    (*isPickUpWeapons)[i] = true;
+                else
+                    p->AddBuff(std::make_shared<GuideBuffPickupWeapon>(isPickUpWeapons, int(i)));
             }
             break;
         case 5:
@@ -306,7 +313,8 @@ void BeginnersGuide::StartRoom(int room) {
             ShowNpc(6, 15, "Map", false);
             Play("talking", true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -315,8 +323,10 @@ void BeginnersGuide::StartRoom(int room) {
 // that brings none would keep it running for good.
 engine::Routine BeginnersGuide::SpawnLayer5() {
     isLayer5Spawning = true;
-    if (EnemySpawnLayer* layer = layer5.get()) co_await layer->StartSpawn(false, true);
-    else engine::Log::Error("BeginnersGuide: room 5 has no spawn layer");
+    if (EnemySpawnLayer* layer = layer5.get())
+        co_await layer->StartSpawn(false, true);
+    else
+        engine::Log::Error("BeginnersGuide: room 5 has no spawn layer");
     co_await engine::NextFrame();  // the last enemy is out
     isLayer5Spawning = false;
     CheckRoom5Done();
@@ -412,8 +422,10 @@ void BeginnersGuide::RpcCloseDoorBody(int doorIndex) {
 template <class... A>
 void BeginnersGuide::Broadcast(const char* name, void (BeginnersGuide::*body)(A...), const std::decay_t<A>&... args) {
     const engine::NetworkIdentity* id = netIdentity();
-    if (id && id->isServer() && id->isSpawned()) SendRpc(name, args...);
-    else (this->*body)(args...);
+    if (id && id->isServer() && id->isSpawned())
+        SendRpc(name, args...);
+    else
+        (this->*body)(args...);
 }
 
 void BeginnersGuide::ShowNpc(int npcId, int dialogue, bool isEnd) {
@@ -511,10 +523,13 @@ engine::Routine BeginnersGuide::CheckFrameRateRoutine() {
     if (timer / float(count) <= kSlowFrameTime) co_return;
     if (!SettingManager::GetResolution_Moblie() && !SettingManager::GetFrameRate_Moblie()) co_return;
     if (auto* ui = GameManager::GetManager<UIManager>())
-        ui->OpenPopupWindow("menu_label_isSetLowQuality", "menu_label_guideAimStyle_tip", [] {
-            SettingManager::SetResolution_Mobile(false);
-            SettingManager::SetFrameRate_Moblie(false);
-        }, 0);
+        ui->OpenPopupWindow(
+            "menu_label_isSetLowQuality", "menu_label_guideAimStyle_tip",
+            [] {
+                SettingManager::SetResolution_Mobile(false);
+                SettingManager::SetFrameRate_Moblie(false);
+            },
+            0);
 }
 
 engine::Routine BeginnersGuide::AimStyleSelectRoutine() {
@@ -524,8 +539,9 @@ engine::Routine BeginnersGuide::AimStyleSelectRoutine() {
     co_await engine::WaitForSeconds(1.5f);
     SetAimStyle(false);
     if (auto* ui = GameManager::GetManager<UIManager>())
-        ui->OpenPopupWindow("menu_label_guideAimStyle", "menu_label_guideAimStyle_tip",
-                            [] { SettingManager::SetAimStyle_Mobile(true); }, 0);
+        ui->OpenPopupWindow(
+            "menu_label_guideAimStyle", "menu_label_guideAimStyle_tip",
+            [] { SettingManager::SetAimStyle_Mobile(true); }, 0);
     co_await engine::WaitForSeconds(0.1f);
     ShowNpc(currentRoomIndex, 0, true);
     isStart = true;

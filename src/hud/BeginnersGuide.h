@@ -54,7 +54,7 @@ public:
     engine::Ref<engine::GameObject> chestPoint;
     engine::Ref<BeginnersGuideRoomTrigger> startTrigger, exitTrigger2;
     std::vector<engine::Ref<BeginnersGuideRoomTrigger>> triggers;  // trigger i starts room i + 1
-    std::vector<engine::Ref<engine::GameObject>> revivePositions;   // one per trigger
+    std::vector<engine::Ref<engine::GameObject>> revivePositions;  // one per trigger
     engine::Ref<engine::GameObject> revivePos;  // the point the revive buffs read; moved room by room
     engine::Ref<engine::SkeletonAnimation> npc;
     std::vector<engine::Ref<engine::GameObject>> npcPositions;  // spots 0 to 6
@@ -67,7 +67,7 @@ public:
     engine::Ref<engine::GameObject> chest;
     bool isStart = false;
     engine::RoutineHandle selectAimRoutine;  // the aim-style prompt while it runs
-    int currentRoomIndex = 0;          // 0 before room 1, then the room entered last
+    int currentRoomIndex = 0;                // 0 before room 1, then the room entered last
     bool roomIsRunning = false;
     std::vector<engine::Ref<ICreature>> monsterList;  // living creatures not of the players' side
     std::vector<std::shared_ptr<IHBPlayer>> players;

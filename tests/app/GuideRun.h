@@ -96,14 +96,16 @@ protected:
     // Walks the player left along the row of doorways with the stick until
     // `arrived` holds; false if it has not after `frames`.
     bool WalkLeftUntil(const std::function<bool()>& arrived, int frames = 900) {
-        const bool ok = RunUntil([&] {
-            if (arrived()) return true;
-            if (!Player()) return false;
-            const float y = Player()->transform().position().y;
-            pad->SetAxis(Pad::LeftStickX, -1);
-            pad->SetAxis(Pad::LeftStickY, std::clamp((kLaneY - y) * 2, -1.0f, 1.0f));
-            return false;
-        }, frames);
+        const bool ok = RunUntil(
+            [&] {
+                if (arrived()) return true;
+                if (!Player()) return false;
+                const float y = Player()->transform().position().y;
+                pad->SetAxis(Pad::LeftStickX, -1);
+                pad->SetAxis(Pad::LeftStickY, std::clamp((kLaneY - y) * 2, -1.0f, 1.0f));
+                return false;
+            },
+            frames);
         pad->SetAxis(Pad::LeftStickX, 0);
         pad->SetAxis(Pad::LeftStickY, 0);
         Frames(2);

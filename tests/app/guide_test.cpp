@@ -16,18 +16,18 @@
 #include "creatures/GuideBuffs.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/animator/Animator.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "frame/ports/IHBPlayer.h"
 #include "frame/services/TutorialStep.h"
 #include "hud/InputActionIcon.h"
 #include "level/LevelMap.h"
-#include "level/rooms/EnemySpawnLayer.h"
 #include "level/StartGameTrigger.h"
+#include "level/rooms/EnemySpawnLayer.h"
 #include "loot/TreasureChest.h"
 #include "ui/SettingManager.h"
 #include "ui/UIManager.h"
@@ -72,7 +72,8 @@ protected:
         EXPECT_TRUE(p->IsAlive());
         EXPECT_FLOAT_EQ(p->CurrentHp(), std::min(p->HpMax(), 2 + game::GuideBuffAutoRevive::kHeal));
         const Vector3 at = p->transform().position();
-        EXPECT_LT((at - G().revivePositions.at(size_t(k - 1))->transform().position()).magnitude(), 0.3f) << at.x << ", " << at.y;
+        EXPECT_LT((at - G().revivePositions.at(size_t(k - 1))->transform().position()).magnitude(), 0.3f)
+            << at.x << ", " << at.y;
     }
     // Walking on against the shut door ahead leaves the player in the room.
     void HeldByTheDoorAhead(int k) {
@@ -83,10 +84,12 @@ protected:
     void ClearRoom1() {
         ASSERT_TRUE(RunUntil([&] { return !G().monsterList.empty(); }, 240)) << "room 1's monsters came";
         EXPECT_EQ(Said(), Line(8)) << "the first monster's line";
-        ASSERT_TRUE(RunUntil([&] {
-            KillMonsters();
-            return G().IsDoorOpen(1);
-        }, 600));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                KillMonsters();
+                return G().IsDoorOpen(1);
+            },
+            600));
         EXPECT_EQ(Said(), Line(10));
     }
     void ClearRoom2() {
@@ -228,10 +231,12 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     EXPECT_EQ(Said(), Line(6));
     ASSERT_TRUE(RunUntil([&] { return g.monsterList.size() >= 3; }, 300)) << "the room's enemies came";
     ASSERT_NO_FATAL_FAILURE(DieAndRevive(5));
-    ASSERT_TRUE(RunUntil([&] {
-        KillMonsters();
-        return g.IsDoorOpen(5);
-    }, 600));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            KillMonsters();
+            return g.IsDoorOpen(5);
+        },
+        600));
     EXPECT_EQ(Said(), Line(14));
     EXPECT_FALSE(g.IsDoorOpen(6));
     ASSERT_TRUE(g.chest);
