@@ -25,6 +25,7 @@
 #include "frame/ports/IHBPlayer.h"
 #include "frame/services/TutorialStep.h"
 #include "hud/InputActionIcon.h"
+#include "weapons/Weapon.h"
 #include "level/LevelMap.h"
 #include "level/StartGameTrigger.h"
 #include "level/rooms/EnemySpawnLayer.h"
@@ -314,6 +315,30 @@ TEST_F(GuideTest, TheTargetKilledFirstWaitsForTheSkillAndASwitchBeforeThePickUpC
     EXPECT_EQ(Said(), Line(14));
     ASSERT_TRUE(g.chest);
     EXPECT_FALSE(g.IsDoorOpen(6));
+}
+
+// A player who already carries two weapons has picked one up as far as room
+// 4 is concerned: the switch line comes in its first frame.
+TEST_F(GuideTest, TwoWeaponsInHandCountAsAPickUpAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(ReachRoom3());
+    BeginnersGuide& g = G();
+    TapMainSkill();
+    g.layer3Creature->TryDead(true);
+    ASSERT_TRUE(RunUntil([&] { return g.IsDoorOpen(3); }, 10));
+    const engine::Template* pistol = world.FindTemplate("Weapon/Pistol");
+    ASSERT_TRUE(pistol);
+    auto* second = world.Instantiate(*pistol)->GetComponent<game::Weapon>();
+    ASSERT_TRUE(second);
+    if (auto* net = game::INetworkManager::Instance()) net->Spawn(&second->gameObject(), game::kNoConnection);
+    Player()->AddWeapon(second);
+    ASSERT_EQ(Player()->weaponList.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(StandIn(g.triggers.at(3)));
+    ASSERT_EQ(g.currentRoomIndex, 4);
+    EXPECT_TRUE(g.hadPickUpEnd);
+    EXPECT_FALSE(Player()->ContainBuff<game::GuideBuffPickupWeapon>()) << "nothing to wait for";
+    EXPECT_EQ(Said(), Line(5));
+    Tap(Pad::Y);
+    EXPECT_TRUE(g.IsDoorOpen(4));
 }
 
 // A line or a spot the scene does not have is logged and skipped; the areas
