@@ -245,25 +245,23 @@ TEST_F(HubTest, FinishingTheChoiceSendsANewcomerToTheTutorialAndEveryoneElseOutO
         bool walksOut;
     };
     const std::vector<Case> cases = {
-        {"one untrained player", {Character::player_alpha}, false, false},
         {"one trained player", {Character::player_alpha}, true, true},
         {"two players", {Character::player_alpha, Character::player_emy}, false, true},
+        // Last: the level flow then fades the hub out toward the tutorial's scene.
+        {"one untrained player", {Character::player_alpha}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameManager::GetManager<DataManager>()->SetPassGuide(c.passedGuide);
         Open(false, false);
-        {
-            engine::LogCapture log;  // the tutorial room is not there to load
-            EventDispatcher::Instance().Raise(PlayerSelectionFinishEvent(c.chosen));
-        }
+        EventDispatcher::Instance().Raise(PlayerSelectionFinishEvent(c.chosen));
         ASSERT_EQ(logic->GetPlayers().size(), c.chosen.size());
         EXPECT_TRUE(logic->IsGamePrepair());
         EXPECT_EQ(tents.rooms, c.walksOut ? 0 : 1);
         if (!c.walksOut) {
             EXPECT_EQ(tents.location, RoomExitLocation::Left);
         }
-        EXPECT_EQ(CutsceneManager::Instance()->IsCutSceneRunning(), c.walksOut);
+        EXPECT_TRUE(CutsceneManager::Instance()->IsCutSceneRunning()) << (c.walksOut ? "the walk out" : "the fade out");
         const bool two = c.chosen.size() > 1;
         EXPECT_EQ(exit->locked, two);
         EXPECT_EQ(hub->hideInMultiPlayer[0]->activeSelf(), !two);
@@ -279,6 +277,7 @@ TEST_F(HubTest, FinishingTheChoiceSendsANewcomerToTheTutorialAndEveryoneElseOutO
             EXPECT_NEAR(p.y, 3 - 2, 0.31f);  // two below the tent, give or take the spread
             EXPECT_EQ(client->Count("RpcDOMove"), static_cast<int>(c.chosen.size()));
         }
+        if (!c.walksOut) break;  // the hub's scene is on its way out
         world.Destroy(&hub->gameObject());
         logic->GameEnd();
         logic->ClearPlayer();

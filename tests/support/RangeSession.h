@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/RangeScene.h"
 #include "engine/core/BuildPaths.h"
@@ -27,12 +28,15 @@ struct RangeSessionHooks {
     std::function<void()> beforeTheGuestJoins;
 };
 
+// Each world (host first) loads `scene` with its managers, and its network
+// manager takes the in-memory transport, the host's with room for the guest.
 // Stops at the first failed step (the caller tests HasFatalFailure()).
-inline void StartRangeSession(TwoPeers& peers, const RangeSessionHooks& hooks = {}) {
+inline void LoadSceneOnBothPeers(TwoPeers& peers, const std::string& scene,
+                                 const std::function<void(engine::World&)>& beforeLoad = {}) {
     for (engine::World* w : {&peers.host, &peers.guest}) {
         engine::WorldScope scope(*w);
-        if (hooks.beforeLoad) hooks.beforeLoad(*w);
-        w->scenes().LoadScene("WeaponRange");
+        if (beforeLoad) beforeLoad(*w);
+        w->scenes().LoadScene(scene);
         game::GameManager::Managers();
     }
     peers.hostManager = peers.OnHost([] { return game::KTNetworkManager::Instance(); });
@@ -41,6 +45,21 @@ inline void StartRangeSession(TwoPeers& peers, const RangeSessionHooks& hooks = 
     peers.hostManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "host"));
     peers.guestManager->SetTransport(std::make_shared<engine::MemoryTransport>(peers.network, "guest"));
     peers.hostManager->maxConnections = std::max(peers.hostManager->maxConnections, 2);
+}
+
+// The guest joins the running host and steps until it is ready.
+inline void JoinTheGuest(TwoPeers& peers) {
+    ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
+    ASSERT_TRUE(peers.StepUntil([&] {
+        auto conn = peers.guestConnection();
+        return conn && conn->isReady() && peers.guestClient().ready();
+    }));
+}
+
+// Stops at the first failed step (the caller tests HasFatalFailure()).
+inline void StartRangeSession(TwoPeers& peers, const RangeSessionHooks& hooks = {}) {
+    LoadSceneOnBothPeers(peers, "WeaponRange", hooks.beforeLoad);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
     ASSERT_TRUE(peers.StepUntil([&] {
         return peers.OnHost([&] {
@@ -50,11 +69,7 @@ inline void StartRangeSession(TwoPeers& peers, const RangeSessionHooks& hooks = 
     }));
     if (hooks.beforeTheGuestJoins) peers.OnHost([&] { hooks.beforeTheGuestJoins(); });
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(peers.OnGuest([&] { return peers.guestManager->StartClient("tcp4://host:7777"); }));
-    ASSERT_TRUE(peers.StepUntil([&] {
-        auto conn = peers.guestConnection();
-        return conn && conn->isReady() && peers.guestClient().ready();
-    }));
+    JoinTheGuest(peers);
 }
 
 // The guest's active copy of a host object, once it has come.
