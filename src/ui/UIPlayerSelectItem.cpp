@@ -51,11 +51,7 @@ void UIPlayerSelectItem::CollectSpines() {
     std::vector<engine::SkeletonAnimation*> found;
     gameObject().GetComponentsInChildren(found, true);
     spines.clear();
-    for (engine::SkeletonAnimation* s : found) {
-        // The display object's own skeleton is no part of the card's look.
-        if (npc && s->gameObject().transform().IsChildOf(npc->transform())) continue;
-        spines.push_back(engine::MakeRef(s));
-    }
+    for (engine::SkeletonAnimation* s : found) spines.push_back(engine::MakeRef(s));
 }
 
 void UIPlayerSelectItem::MakeNpc() {
@@ -69,8 +65,12 @@ void UIPlayerSelectItem::MakeNpc() {
     }
     // Under a holder that stays off, so the copy never wakes: no body, no
     // network identity, no controller; its settings are all the card reads.
-    engine::GameObject* holder = world().CreateGameObject("NpcHolder", &gameObject());
+    // The holder is a root of its own, outside the interface's tree, kept
+    // as long as the card is.
+    engine::GameObject* holder = world().CreateGameObject("CardNpc " + npcTemplate);
     holder->SetActive(false);
+    world().DontDestroyOnLoad(holder);
+    npcHolder_ = engine::MakeRef(holder);
     npc = engine::MakeRef(world().Instantiate(*t, holder));
     if (IPlayerObject* creature = Creature()) {
         weaponLook_ = CopyLookOf(creature->StartWeaponTemplate());
@@ -89,6 +89,10 @@ std::string UIPlayerSelectItem::CopyLookOf(const std::string& templateName) {
     engine::LookRenderer* look = copy->GetComponent<engine::LookRenderer>();
     if (!look) look = copy->GetComponentInChildren<engine::LookRenderer>(true);
     return look ? look->lookName() : std::string();
+}
+
+void UIPlayerSelectItem::OnDestroy() {
+    if (npcHolder_) world().Destroy(npcHolder_.get());
 }
 
 IPlayerObject* UIPlayerSelectItem::Creature() const { return npc ? npc->GetComponent<IPlayerObject>() : nullptr; }

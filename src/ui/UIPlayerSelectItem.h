@@ -65,6 +65,9 @@ public:
     const std::string& WeaponLook() const { return weaponLook_; }
     const std::string& GadgetLook() const { return gadgetLook_; }
 
+    // The display object goes with the card.
+    void OnDestroy() override;
+
     void OnPointerEnter(engine::PointerEventData& e) override;
     void OnPointerDown(engine::PointerEventData& e) override;
 
@@ -75,6 +78,7 @@ private:
     // its renderer (on it or below it), empty when there is none.
     std::string CopyLookOf(const std::string& templateName);
 
+    engine::Ref<engine::GameObject> npcHolder_;
     std::string weaponLook_, gadgetLook_;
     bool npcMade_ = false;
 };
