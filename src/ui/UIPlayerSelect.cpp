@@ -12,6 +12,7 @@
 #include "engine/scene/UILayout.h"
 #include "engine/sequence/Messages.h"
 #include "engine/ui/LocalizedText.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "frame/DataManager.h"
@@ -71,6 +72,22 @@ template <class T>
 T* At(const std::vector<engine::Ref<T>>& list, int i) {
     return i >= 0 && size_t(i) < list.size() ? list[size_t(i)].get() : nullptr;
 }
+// The look at its native size, shrunk (keeping its shape) to the box the
+// layout gave the picture when it is larger: item looks vary widely.
+void ShowAtNativeSize(engine::UIImage& image, const std::string& look, std::vector<std::pair<engine::UIImage*, engine::Vector2>>& boxes) {
+    engine::RectTransform& rect = engine::RectTransform::Ensure(image.gameObject());
+    auto it = std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) { return b.first == &image; });
+    if (it == boxes.end()) it = boxes.insert(boxes.end(), {&image, rect.sizeDelta()});
+    image.SetLook(look);
+    engine::Vector2 size = image.nativeSize();
+    const engine::Vector2 box = it->second;
+    if (size.x > 0 && size.y > 0 && (size.x > box.x || size.y > box.y)) {
+        const float k = std::min(box.x / size.x, box.y / size.y);
+        size = {size.x * k, size.y * k};
+    }
+    rect.SetSizeDelta(size);
+}
+
 void ShowTerm(engine::UIText* text, const std::string& term) {
     if (!text) return;
     if (auto* localized = text->GetComponent<engine::LocalizedText>()) localized->SetTerm(term);
@@ -154,6 +171,9 @@ void UIPlayerSelect::OnEnable() {
 
     // The panels serve two players at most.
     const int n = isNetwork ? 2 : IsSinglePlayer() ? std::clamp(LocalTeamSize(), 1, 2) : 1;
+    // Only the markers of this showing's players come back (CancelPickCharacter).
+    for (auto& marker : selectors)
+        if (marker) marker->gameObject().SetActive(false);
     highlightCharacters.assign(size_t(n), Character::player_alpha);
     chosenCharacters.assign(size_t(n), Character::player_alpha);
     for (int i = 0; i < n; ++i) CancelPickCharacter(i);
@@ -337,15 +357,13 @@ void UIPlayerSelect::FillPanel(int playerId, int cardIndex, Character character)
     const UIPlayerSelectItem* card = At(pickList, cardIndex);
     if (card && !card->WeaponLook().empty())
         if (engine::UIImage* weapon = At(weapons, p)) {
-            weapon->SetLook(card->WeaponLook());
-            weapon->SetNativeSize();
+            ShowAtNativeSize(*weapon, card->WeaponLook(), pictureBoxes_);
             const float turn = character == Character::player_tokoroa ? -90.f : 0.f;
             weapon->transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, turn));
         }
     if (card && !card->GadgetLook().empty())
         if (engine::UIImage* gadget = At(gadgets, p)) {
-            gadget->SetLook(card->GadgetLook());
-            gadget->SetNativeSize();
+            ShowAtNativeSize(*gadget, card->GadgetLook(), pictureBoxes_);
         }
     if (const IPlayerObject* creature = card ? card->Creature() : nullptr) {
         const std::string& key = creature->Key();

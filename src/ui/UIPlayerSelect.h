@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
@@ -154,6 +155,8 @@ private:
     engine::Ref<ILANGameNetworkReceiver> receiver_;
     engine::ConnectionId onPlayerChange_ = 0;
     std::set<Character> missingRows_;
+    // The weapon and gadget pictures' boxes as laid out, the largest they show.
+    std::vector<std::pair<engine::UIImage*, engine::Vector2>> pictureBoxes_;
 };
 
 }  // namespace game

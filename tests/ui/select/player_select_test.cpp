@@ -121,11 +121,12 @@ struct PlayerSelectTest : PopupSeam, UIWorldTest {
     EventDispatcher::Subscription onFinish, onCancel;
 };
 
-TEST_F(PlayerSelectTest, CardsFollowTheCharacterTableWithTheirPlayersBehindThem) {
+TEST_F(PlayerSelectTest, EveryCardHasItsPlayerRowAndItsPlayerBehindIt) {
     ASSERT_EQ(window->pickList.size(), 10u);
     for (int i = 0; i < 10; ++i) {
         Card(i).Prepare();
         EXPECT_EQ(CardCharacter(i), C(i));
+        EXPECT_TRUE(data->GetPlayerDefineByCharacter(CardCharacter(i))) << "card " << i << " has its Player row";
         ASSERT_TRUE(Card(i).Creature()) << "card " << i;
         EXPECT_EQ(Card(i).Creature()->Key(), EnumToString(C(i)));
         EXPECT_FALSE(Card(i).npc->activeInHierarchy()) << "the display copy never wakes";
