@@ -477,31 +477,26 @@ void UIPlayerSelect::OnPlayerChange() {
     }
 }
 
+int UIPlayerSelect::MousePlayer(bool withoutPick) const {
+    if (LocalTeamSize() == 1) return PlayerCount() > 0 ? 0 : -1;
+    engine::InputManager& input = world().Singleton<engine::InputManager>();
+    for (int i = 0; i < PlayerCount(); ++i)
+        if ((!withoutPick || chosenCharacters[size_t(i)] == kNone) && HasMouse(input.GetPlayer(i))) return i;
+    return -1;
+}
+
 void UIPlayerSelect::OnMouseEnter(int index) {
     const UIPlayerSelectItem* card = At(pickList, index);
     if (!card || !isRunning || !uiManager || uiManager->TopUI() != this) return;
-    int player = -1;
-    if (LocalTeamSize() == 1) player = 0;
-    else {
-        engine::InputManager& input = world().Singleton<engine::InputManager>();
-        for (int i = 0; i < PlayerCount() && player < 0; ++i)
-            if (chosenCharacters[size_t(i)] == kNone && HasMouse(input.GetPlayer(i))) player = i;
-    }
-    if (player < 0 || player >= PlayerCount()) return;
-    TryHighlightCharacter(player, card->character);
+    const int player = MousePlayer(true);
+    if (player >= 0) TryHighlightCharacter(player, card->character);
 }
 
 void UIPlayerSelect::OnMouseDown(int index) {
     const UIPlayerSelectItem* card = At(pickList, index);
     if (!card || !isRunning || !uiManager || uiManager->TopUI() != this) return;
-    int player = -1;
-    if (LocalTeamSize() == 1) player = 0;
-    else {
-        engine::InputManager& input = world().Singleton<engine::InputManager>();
-        for (int i = 0; i < PlayerCount() && player < 0; ++i)
-            if (HasMouse(input.GetPlayer(i))) player = i;
-    }
-    if (player < 0 || player >= PlayerCount()) return;
+    const int player = MousePlayer(false);
+    if (player < 0) return;
     if (highlightCharacters[size_t(player)] == card->character || TryHighlightCharacter(player, card->character))
         TryPickCharacter(player, card->character);
 }

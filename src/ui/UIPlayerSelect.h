@@ -147,6 +147,10 @@ private:
     bool IsUnlocked(Character character) const;
     int OutlineSlot(int playerId) const;
     FollowTarget* Selector(int playerId) const;
+    // The player the pointer acts for: player 0 with one player on the
+    // device, else the first (without a pick, when asked) whose input player
+    // holds the mouse; -1 for none.
+    int MousePlayer(bool withoutPick) const;
     void SendSelection(Character highlight, Character select) const;
     void FillPanel(int playerId, int cardIndex, Character character);
 

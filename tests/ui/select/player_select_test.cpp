@@ -52,20 +52,6 @@ public:
     }
 };
 
-// A session that is host or guest.
-class Session : public engine::Component, public INetworkManager {
-public:
-    bool server = true;
-    bool single = true;
-    bool IsServerActive() const override { return server; }
-    bool IsClientActive() const override { return true; }
-    bool IsClientsReady() const override { return true; }
-    bool IsSinglePlayer() const override { return single; }
-    void Spawn(engine::GameObject*, int) override {}
-    void ServerChangeScene(const std::string&) override {}
-    void UnSpawn(engine::GameObject*) override {}
-};
-
 PlayerStatus Status(C highlight, C select) { return {true, engine::CurrentPlatform(), highlight, select}; }
 
 struct PlayerSelectTest : PopupSeam, UIWorldTest {
@@ -78,7 +64,7 @@ struct PlayerSelectTest : PopupSeam, UIWorldTest {
         input->GetPlayer(1)->AddController(*pad1, true);
         pad1->SetDeadZone(0);
         // The hub's local host: a single-player session.
-        session = world.CreateGameObject("Session")->AddComponent<Session>();
+        session = world.CreateGameObject("Session")->AddComponent<FakeSession>();
         ServiceSlot<INetworkManager>::Set(session);
     }
     void Finished(const PlayerSelectionFinishEvent& e) { finished.push_back(e.chosenCharacters); }
@@ -114,7 +100,7 @@ struct PlayerSelectTest : PopupSeam, UIWorldTest {
 
     DataManager* data = nullptr;
     UIPlayerSelect* window = nullptr;
-    Session* session = nullptr;
+    FakeSession* session = nullptr;
     FakeReceiver* receiver = nullptr;
     std::vector<std::vector<C>> finished;
     int cancelled = 0;
