@@ -6,12 +6,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/animator/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -444,6 +448,37 @@ TEST_F(PlayerSelectTest, TheMouseHighlightsByHoverAndPicksByClick) {
     Click();
     EXPECT_EQ(window->highlightCharacters, (std::vector<C>{CardCharacter(1), CardCharacter(0)}));
     EXPECT_EQ(window->chosenCharacters, (std::vector<C>{kNone, CardCharacter(0)}));
+}
+
+}  // namespace
+}  // namespace game::ui_test
+
+namespace game::ui_test {
+namespace {
+
+// The two-player layout as drawn: each player's outline in his colour, and
+// the first player's own bars in the left panel.
+TEST_F(PlayerSelectTest, TwoPlayersSeeTheirOwnColoursAndPanels) {
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    world.Singleton<engine::RenderSystem>().SetScreen({1280, 720}, 1);
+    Open(2);
+    window->CertainHighlightCharacter(0, C::player_alpha, false);  // bars 1.0 and 0.75
+    Frames(2);
+    target->Draw(world);
+    EXPECT_TRUE(target->SavePNG(std::string(BINARY_DIR) + "/player_select_two.png"));
+    auto near = [&](int x, int y, engine::Color want) {
+        const engine::Color c = target->PixelAt(x, y);
+        return std::abs(c.r - want.r) < 0.06f && std::abs(c.g - want.g) < 0.06f && std::abs(c.b - want.b) < 0.06f;
+    };
+    const engine::Color blue{0x3F / 255.f, 0xB6 / 255.f, 0xFF / 255.f, 1}, orange{1, 0x7A / 255.f, 0x3D / 255.f, 1};
+    EXPECT_TRUE(near(394, 210, blue)) << "player 0's outline around card 0";
+    EXPECT_TRUE(near(642, 210, orange)) << "player 1's outline around card 2";
+    // The left panel's bars run from x 87 to 323: health full, skill three quarters.
+    const engine::Color red{0xE8 / 255.f, 0x58 / 255.f, 0x4E / 255.f, 1}, back{0x0C / 255.f, 0x10 / 255.f, 0x18 / 255.f, 1};
+    EXPECT_TRUE(near(318, 548, red));
+    EXPECT_TRUE(near(90, 578, engine::Color{0x4E / 255.f, 0xA8 / 255.f, 0xE8 / 255.f, 1}));
+    EXPECT_TRUE(near(270, 578, back));
 }
 
 }  // namespace
