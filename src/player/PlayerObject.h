@@ -264,6 +264,8 @@ public:
     }
     void Idle() override { CreatureObject::Idle(); }
     std::string CurrentWeaponKeyName() const override;
+    std::string StartWeaponTemplate() const override { return weapon; }
+    std::string StartGadgetTemplate() const override { return gadget; }
     engine::Vector2 FaceDirection() const override { return faceDirection.Get(); }
     void AimAlong(engine::Vector2 direction) override { Aim(direction, true); }
     void SetupController(engine::InputPlayer* input) override;

@@ -47,11 +47,12 @@ private:
     void Note(const char* what) { journal.push_back(gameObject().name() + " " + what); }
 };
 
-// The session's answer to "single player?".
+// The session's answers to "single player?" and "host?".
 class FakeSession : public engine::Component, public INetworkManager {
 public:
     bool single = true;
-    bool IsServerActive() const override { return true; }
+    bool server = true;
+    bool IsServerActive() const override { return server; }
     bool IsClientActive() const override { return true; }
     bool IsClientsReady() const override { return true; }
     bool IsSinglePlayer() const override { return single; }

@@ -137,8 +137,8 @@ TEST_F(UIManagerTest, KeyedWindowsAreMadeHiddenAndInitialisedOnce) {
     EXPECT_EQ(Base("UISetting")->uiManager, ui);
     EXPECT_EQ(Keyed("UISetting")->scene(), engine::World::kPersistentScene);
     // Keys whose windows come later stay unregistered and open nothing.
-    EXPECT_EQ(Keyed("UIPlayerSelect"), nullptr);
-    Open("UIPlayerSelect");
+    EXPECT_EQ(Keyed("UIWeaponIncrease"), nullptr);
+    Open("UIWeaponIncrease");
     EXPECT_EQ(ui->TopUI(), nullptr);
 }
 
@@ -267,8 +267,8 @@ TEST_F(UIManagerTest, ReleaseDropsTheListeners) {
 TEST(UIWindowContent, KeysStillWithoutAWindowTemplate) {
     engine::BuildPaths::UseDefaultResourcePaths();
     const std::set<std::string_view> pending = {
-        "UIMultiplayMode", "UILocalMultiplay", "UIPlayerSelect", "UISetting",     "UIIdCheck", "UISettingHud",
-        "UIManual",        "UIAchievement",    "UIWeaponIncrease",
+        "UIMultiplayMode", "UILocalMultiplay", "UISetting",        "UIIdCheck",
+        "UISettingHud",    "UIManual",         "UIAchievement",    "UIWeaponIncrease",
     };
     engine::LogCapture log;
     ASSERT_EQ(UIManager::KeyedWindows().size(), 14u);

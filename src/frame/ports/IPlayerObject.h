@@ -28,6 +28,11 @@ public:
     // The keyName of the current weapon (the first of the weapon list), or
     // the empty text when the player holds none.
     virtual std::string CurrentWeaponKeyName() const = 0;
+    // The templates of the weapon and of the active item the creature is
+    // given at set-up ("Weapon/Pistol"); empty for none. Settings only, so a
+    // copy that never woke (a character card's) answers them too.
+    virtual std::string StartWeaponTemplate() const { return {}; }
+    virtual std::string StartGadgetTemplate() const { return {}; }
     // The way the creature faces, and turning it to face a direction at once.
     virtual engine::Vector2 FaceDirection() const { return {1, 0}; }
     virtual void AimAlong(engine::Vector2 /*direction*/) {}
