@@ -97,7 +97,16 @@ protected:
         pad->SetAxis(Pad::LeftStickY, 1);
         const bool reached = RunUntil([&] { return Player()->CurrentInteraction() == &station; }, 120);
         pad->SetAxis(Pad::LeftStickY, 0);
-        Frames(20);  // the player stops and the camera settles
+        Frames(5);
+        // The camera follows the player with a lag: pictures compare once it is still.
+        engine::Camera* cam = engine::Camera::main();
+        Vector3 last = cam->transform().position();
+        RunUntil([&] {
+            const Vector3 now = cam->transform().position();
+            const bool still = (now - last).magnitude() < 1e-4f;
+            last = now;
+            return still;
+        }, 600);
         return reached && Player()->CurrentInteraction() == &station;
     }
     void Tap(int button) {
@@ -124,6 +133,16 @@ protected:
             for (int x = std::max(0, int(std::min(from.x, to.x))); x < std::min(kShot.x, int(std::max(from.x, to.x))); ++x) {
                 const engine::Color p = a.PixelAt(x, y), q = b.PixelAt(x, y);
                 n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f;
+            }
+        return n;
+    }
+    // Near-white pixels within a screen rectangle (the speech bubble's paper).
+    static int White(engine::RenderTarget& shot, Vector2 from, Vector2 to) {
+        int n = 0;
+        for (int y = std::max(0, int(std::min(from.y, to.y))); y < std::min(kShot.y, int(std::max(from.y, to.y))); ++y)
+            for (int x = std::max(0, int(std::min(from.x, to.x))); x < std::min(kShot.x, int(std::max(from.x, to.x))); ++x) {
+                const engine::Color p = shot.PixelAt(x, y);
+                n += p.r > 0.93f && p.g > 0.93f && p.b > 0.9f;
             }
         return n;
     }
@@ -161,9 +180,8 @@ TEST_F(HubStationTest, AFreeStationSpeaksAtTheFirstPressAndTheSecondSwitchesWher
     auto after = Shoot("hub_station_free_first_press");
     if (before && after) {
         const Vector3 info = ponpon->InfoPosition();
-        EXPECT_GT(Changed(*before, *after, Screen(info + Vector3{-1.2f, 1.6f, 0}), Screen(info + Vector3{1.2f, 0.1f, 0})),
-                  800)
-            << "the bubble over the station";
+        const Vector2 from = Screen(info + Vector3{-1.2f, 1.6f, 0}), to = Screen(info + Vector3{1.2f, 0.1f, 0});
+        EXPECT_GT(White(*after, from, to) - White(*before, from, to), 1500) << "the bubble over the station";
         EXPECT_GT(Changed(*before, *after, Screen(info + Vector3{-2.6f, -0.4f, 0}), Screen(info + Vector3{-0.2f, -2.2f, 0})),
                   800)
             << "the unlock tip beside it";
@@ -198,9 +216,8 @@ TEST_F(HubStationTest, AStationForSaleShowsTheCoreCounterAndTheConfirmedPurchase
     auto after = Shoot("hub_station_sale_first_press");
     if (before && after) {
         const Vector3 info = emy->InfoPosition();
-        EXPECT_GT(Changed(*before, *after, Screen(info + Vector3{-1.2f, 1.6f, 0}), Screen(info + Vector3{1.2f, 0.1f, 0})),
-                  800)
-            << "the bubble over the station";
+        const Vector2 from = Screen(info + Vector3{-1.2f, 1.6f, 0}), to = Screen(info + Vector3{1.2f, 0.1f, 0});
+        EXPECT_GT(White(*after, from, to) - White(*before, from, to), 1500) << "the bubble over the station";
         EXPECT_GT(Changed(*before, *after, Screen(info + Vector3{-2.6f, -0.4f, 0}), Screen(info + Vector3{-0.2f, -2.2f, 0})),
                   800)
             << "the unlock tip with the price";
