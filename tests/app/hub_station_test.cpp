@@ -146,6 +146,16 @@ protected:
             }
         return n;
     }
+    // The pictures before and after a first press: the bubble's paper above
+    // the station, and the unlock tip beside it, below to the left.
+    static void ExpectBubbleAndTip(engine::RenderTarget& before, engine::RenderTarget& after, NPCCharacter& station) {
+        const Vector3 info = station.InfoPosition();
+        const Vector2 from = Screen(info + Vector3{-1.2f, 1.6f, 0}), to = Screen(info + Vector3{1.2f, 0.1f, 0});
+        EXPECT_GT(White(after, from, to) - White(before, from, to), 1500) << "the bubble over the station";
+        EXPECT_GT(Changed(before, after, Screen(info + Vector3{-2.6f, -0.4f, 0}), Screen(info + Vector3{-0.2f, -2.2f, 0})),
+                  800)
+            << "the unlock tip beside it";
+    }
     // Pixels within 0.8 units of `at` drawn in the body colour of a look.
     int BodyPixels(engine::RenderTarget& shot, const std::string& look, Vector3 at) {
         std::shared_ptr<const engine::Look> l = world.Singleton<engine::LookLibrary>().Find(look);
@@ -178,14 +188,7 @@ TEST_F(HubStationTest, AFreeStationSpeaksAtTheFirstPressAndTheSecondSwitchesWher
     Frames(80);  // the line is typed
     EXPECT_TRUE(ponpon->isSaying);
     auto after = Shoot("hub_station_free_first_press");
-    if (before && after) {
-        const Vector3 info = ponpon->InfoPosition();
-        const Vector2 from = Screen(info + Vector3{-1.2f, 1.6f, 0}), to = Screen(info + Vector3{1.2f, 0.1f, 0});
-        EXPECT_GT(White(*after, from, to) - White(*before, from, to), 1500) << "the bubble over the station";
-        EXPECT_GT(Changed(*before, *after, Screen(info + Vector3{-2.6f, -0.4f, 0}), Screen(info + Vector3{-0.2f, -2.2f, 0})),
-                  800)
-            << "the unlock tip beside it";
-    }
+    if (before && after) ExpectBubbleAndTip(*before, *after, *ponpon);
 
     const Vector3 stood = Player()->transform().position();
     Tap(Pad::X);
@@ -215,12 +218,7 @@ TEST_F(HubStationTest, AStationForSaleShowsTheCoreCounterAndTheConfirmedPurchase
     Frames(80);
     auto after = Shoot("hub_station_sale_first_press");
     if (before && after) {
-        const Vector3 info = emy->InfoPosition();
-        const Vector2 from = Screen(info + Vector3{-1.2f, 1.6f, 0}), to = Screen(info + Vector3{1.2f, 0.1f, 0});
-        EXPECT_GT(White(*after, from, to) - White(*before, from, to), 1500) << "the bubble over the station";
-        EXPECT_GT(Changed(*before, *after, Screen(info + Vector3{-2.6f, -0.4f, 0}), Screen(info + Vector3{-0.2f, -2.2f, 0})),
-                  800)
-            << "the unlock tip with the price";
+        ExpectBubbleAndTip(*before, *after, *emy);
         EXPECT_GT(Changed(*before, *after, {0, 0}, {float(kShot.x), 110}) +
                       Changed(*before, *after, {0, float(kShot.y) - 110}, {float(kShot.x), float(kShot.y)}),
                   400)

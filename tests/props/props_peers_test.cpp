@@ -63,36 +63,36 @@ void BuildStation(GameObject& go, Character c) {
 
 const std::vector<std::string> kLines{"chat_npc_player_emy_0", "chat_npc_player_emy_1"};
 
-class PropsPeers : public ::testing::Test {
+// Each peer's own data folder; a base of the fixture, so that it outlives the worlds.
+struct PeerFolders {
+    testing_support::TempDir hostDir, guestDir;
+};
+
+class PropsPeers : protected PeerFolders, public testing_support::RangePlayersTest {
 protected:
-    void SetUp() override {
-        engine::BuildPaths::UseDefaultResourcePaths();
+    PropsPeers() {
         peers.RegisterTemplate("Test/TalkingNPC", [](GameObject& go) { BuildNpc(go, kLines, true); });
         peers.RegisterTemplate("Test/PlainNPC", [](GameObject& go) { BuildNpc(go, kLines, false); });
         peers.RegisterTemplate("Test/QuietNPC", [](GameObject& go) { BuildNpc(go, {}, true); });
         for (Character c : {Character::player_emy, Character::player_tokoroa, Character::player_mirai})
             peers.RegisterTemplate("Test/Station_" + game::EnumToString(c), [c](GameObject& go) { BuildStation(go, c); });
+    }
+    testing_support::RangeSessionHooks SessionHooks() override {
         testing_support::RangeSessionHooks hooks;
         hooks.beforeLoad = [this](World& w) { w.SetDataPath((&w == &peers.host ? hostDir : guestDir).str()); };
-        testing_support::StartRangeSession(peers, hooks);
+        return hooks;
+    }
+    void SetUp() override {
+        RangePlayersTest::SetUp();
         if (HasFatalFailure()) return;
-        testing_support::RangePlayers players;
-        testing_support::WaitForRangePlayers(peers, players);
-        hostsPlayer = players.host;
-        guestsPlayer = players.guest;
         // A pad for each peer's own player, so that the use hint has a button to show.
-        for (World* w : {&peers.host, &peers.guest})
-            peers.OnHost([&] {
-                engine::WorldScope scope(*w);
-                auto& input = w->Singleton<engine::InputManager>();
-                input.GetPlayer(0)->AddController(input.AddVirtualController(), true);
-            });
+        for (World* w : {&peers.host, &peers.guest}) {
+            engine::WorldScope scope(*w);
+            auto& input = w->Singleton<engine::InputManager>();
+            input.GetPlayer(0)->AddController(input.AddVirtualController(), true);
+        }
     }
 
-    template <class T>
-    T* Copy(T* hostSide) {
-        return testing_support::GuestCopy(peers, hostSide);
-    }
     template <class T = NPC>
     T* Spawn(const std::string& path, engine::Vector3 at) {
         T* made = peers.OnHost([&] {
@@ -171,10 +171,6 @@ protected:
         return popup && popup->gameObject().activeInHierarchy() ? popup : nullptr;
     }
 
-    testing_support::TempDir hostDir, guestDir;
-    testing_support::TwoPeers peers;
-    PlayerObject* hostsPlayer = nullptr;
-    PlayerObject* guestsPlayer = nullptr;
 };
 
 // --- the NPC base ----------------------------------------------------------------------------------
