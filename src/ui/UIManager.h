@@ -75,8 +75,8 @@ public:
 
     // The yes/no question: terms of its lines (an empty sub term hides the
     // sub line), the yes-action and the button highlighted first (0 no, 1 yes).
-    virtual void OpenPopupWindow(const std::string& mainTerm, const std::string& subTerm, std::function<void()> action,
-                                 int highlightIndex);
+    void OpenPopupWindow(const std::string& mainTerm, const std::string& subTerm, std::function<void()> action,
+                         int highlightIndex) override;
     void OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
                            std::function<void()> action) override;
 

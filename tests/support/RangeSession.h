@@ -110,13 +110,15 @@ class RangePlayersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::BuildPaths::UseDefaultResourcePaths();
-        StartRangeSession(peers);
+        StartRangeSession(peers, SessionHooks());
         if (HasFatalFailure()) return;
         RangePlayers players;
         WaitForRangePlayers(peers, players);
         hostsPlayer = players.host;
         guestsPlayer = players.guest;
     }
+    // What the fixture's set-up does around the session's start (none by default).
+    virtual RangeSessionHooks SessionHooks() { return {}; }
     template <class T>
     T* Copy(T* hostSide) {
         return GuestCopy(peers, hostSide);

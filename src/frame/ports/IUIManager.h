@@ -48,6 +48,11 @@ public:
     // (empty: confirming only closes the window).
     virtual void OpenMessageWindow(const std::string& mainTerm, const std::string& subTerm,
                                    std::function<void()> action) = 0;
+    // The yes/no popup: the localised main term, an optional sub term (empty:
+    // none), the action run when the player says yes (before the popup
+    // closes) and the button highlighted first (0 no, 1 yes).
+    virtual void OpenPopupWindow(const std::string& /*mainTerm*/, const std::string& /*subTerm*/,
+                                 std::function<void()> /*action*/, int /*highlightIndex*/) {}
     // Charge bar `id` over a creature on the world-space charge-bar panel.
     virtual void ShowAccumulatorBar(int id, ICreature* creature, float duration, int level, bool isDisplay) = 0;
     // Ends the bar and gives the level it reached; 0 when there is no bar of that id.
