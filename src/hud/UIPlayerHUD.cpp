@@ -163,9 +163,13 @@ void UIPlayerHUD::Setup(PlayerObject* target) {
     player = engine::MakeRef(target);
     if (screenSlot < 0) {
         // The first HUD bound in this world takes the left, the next the right.
+        // A HUD on its way out (its player replaced this frame) frees its side.
         bool leftTaken = false;
-        for (UIPlayerHUD* other : world().FindObjectsOfType<UIPlayerHUD>(true))
-            leftTaken |= other != this && other->screenSlot == 0;
+        for (UIPlayerHUD* other : world().FindObjectsOfType<UIPlayerHUD>(true)) {
+            const bool leaving = other->gameObject().IsDestroyPending() ||
+                                 (other->player && other->player->gameObject().IsDestroyPending());
+            leftTaken |= other != this && other->screenSlot == 0 && !leaving;
+        }
         PlaceOnScreen(leftTaken ? 1 : 0);
     }
     PlayerObject& p = *target;

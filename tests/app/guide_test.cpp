@@ -273,13 +273,9 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     game::RoomExit* bottom = nullptr;
     for (game::RoomExit* e : level->GetRoomExits())
         if (e->exitLocation == game::RoomExitLocation::Bottom) bottom = e;
-    if (bottom) {
-        PutAt(bottom->transform().position() + Vector3{0, 1.5f, 0});
-        pad->SetAxis(Pad::LeftStickY, -1);
-    } else {
-        // The hub draws its way out but has no doorway object there yet: raise what it would.
-        game::EventDispatcher::Instance().Raise(game::ExitRoomEvent(game::RoomExitLocation::Bottom));
-    }
+    ASSERT_TRUE(bottom) << "the hub's stairs are a way out";
+    PutAt(bottom->transform().position() + Vector3{0, 1.5f, 0});
+    pad->SetAxis(Pad::LeftStickY, -1);
     ASSERT_TRUE(RunUntil([&] { return tally.starts > 0; }, 900)) << "the run never started";
     pad->SetAxis(Pad::LeftStickY, 0);
     EXPECT_EQ(level->LevelType(), game::LevelCategory::Forest);

@@ -31,6 +31,7 @@
 #include "frame/ports/INetworkManager.h"
 #include "frame/services/BasementScene.h"
 #include "frame/services/CutsceneManager.h"
+#include "hud/UIPlayerHUD.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "props/NPCCharacter.h"
@@ -200,6 +201,8 @@ TEST_F(HubStationTest, AFreeStationSpeaksAtTheFirstPressAndTheSecondSwitchesWher
     EXPECT_LT((fresh->transform().position() - stood).magnitude(), 0.05f);
     EXPECT_FALSE(ponpon->gameObject().activeSelf()) << "ponpon's station goes";
     EXPECT_TRUE(Station(Character::player_alpha)->gameObject().activeSelf()) << "alpha's comes back";
+    for (game::UIPlayerHUD* hud : world.FindObjectsOfType<game::UIPlayerHUD>())
+        EXPECT_EQ(hud->screenSlot, 0) << "the one player's HUD stays on the left";
     if (auto shot = Shoot("hub_station_free_switched")) {
         EXPECT_GT(BodyPixels(*shot, "Textures/PlayerAvatar/player_ponpon", stood + Vector3{0, 0.5f, 0}), 60)
             << "ponpon stands where alpha stood";
