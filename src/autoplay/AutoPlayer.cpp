@@ -224,6 +224,7 @@ void AutoPlayer::PlayRoom(game::PlayerObject& p) {
     if (OpenMapOnce()) return;
     if (TakeCoins(p)) return;
     if (TakeLoot(p)) return;
+    if (HealBeforeTheBoss(p)) return;
     LeaveRoom(p);
 }
 
@@ -362,6 +363,31 @@ bool AutoPlayer::TakeLoot(game::PlayerObject& p) {
     if (!best) return false;
     doing_ = what;
     return UseObject(p, *best, bestUse) || true;
+}
+
+bool AutoPlayer::HealBeforeTheBoss(game::PlayerObject& p) {
+    // A hurt player puts down its skill (a healing zone for most) and stands
+    // in it a while before walking in to the boss; a skill still charging is
+    // waited for, up to a bound.
+    constexpr int kWaitBound = 30 * kFps, kStand = 5 * kFps;
+    game::LevelManager* level = game::LevelManager::Get();
+    game::RoomNode* next = NextRoom();
+    if (!next || !level || !level->Map() || next != level->Map()->BossNode()) return false;
+    if (healFrames_ >= kWaitBound || p.CurrentHp() >= p.HpMax() || !p.currentSkill) return false;
+    ++healFrames_;
+    Stop();
+    doing_ = "healing before the boss";
+    if (healStand_ > 0) {
+        if (--healStand_ == 0) healFrames_ = kWaitBound;
+        return true;
+    }
+    if (p.currentSkill->CanUse()) {
+        pad_->SetAxis(Pad::LeftTrigger, healFrames_ % 4 < 2 ? 1.0f : 0.0f);
+        healPressed_ = true;
+    } else if (healPressed_) {
+        healStand_ = kStand;  // it went down
+    }
+    return true;
 }
 
 bool AutoPlayer::OpenMapOnce() {

@@ -81,6 +81,7 @@ private:
     bool TakeCoins(game::PlayerObject& p);
     bool TakeLoot(game::PlayerObject& p);
     bool OpenMapOnce();
+    bool HealBeforeTheBoss(game::PlayerObject& p);
     bool LeaveRoom(game::PlayerObject& p);
     game::RoomNode* NextRoom();
     void Stop();
@@ -124,6 +125,8 @@ private:
     int mapStep_ = 0;  // 0: not yet opened; then frames of the open-and-close
     bool mapSeen_ = false;  // the map showed when opened
     int exitFrames_ = 0;  // pushing into the doorway
+    int healFrames_ = 0, healStand_ = 0;  // healing before the boss
+    bool healPressed_ = false;
 
     game::EventDispatcher::Subscription subs_[2];
     bool subscribed_ = false;
