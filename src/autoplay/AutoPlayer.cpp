@@ -211,6 +211,8 @@ void AutoPlayer::PlayRoom(game::PlayerObject& p) {
         bossDodge_.Watch(BossDodge::Find(world_), &p);
         if (BossDodge::Find(world_)) {
             if (style.keepAway.first > 1) style.keepAway = {6, 9};
+            style.dodgeWithin = 2.6f;
+            style.healBelow = 0.75f;
             style.evade = [this](game::PlayerObject& player) { return bossDodge_.Evade(player); };
         }
         fighter_.Drive(p, *pad_, fightFrame_++, enemies, EnemyShots(world_), style);

@@ -48,19 +48,19 @@ void Fighter::Drive(game::PlayerObject& p, engine::Controller& pad, int frame,
     if (auto* gun = dynamic_cast<game::RangedWeapon*>(p.CurrentWeapon()); gun && gun->NeedReload())
         pad.SetButton(Pad::B, frame % 20 == 0);
 
-    // A shot coming closer within 1.8 units is about to land.
+    // A shot coming closer within dodgeWithin is about to land.
     bool incoming = false;
     std::map<game::Bullet*, float> distances;
     for (game::Bullet* b : shots) {
         const float d = (b->transform().position() - p.Center().position()).magnitude();
-        if (auto it = shotDistance_.find(b); it != shotDistance_.end() && d < 1.8f && d < it->second) incoming = true;
+        if (auto it = shotDistance_.find(b); it != shotDistance_.end() && d < style.dodgeWithin && d < it->second) incoming = true;
         distances[b] = d;
     }
     shotDistance_ = std::move(distances);
     const bool dodge = incoming && frame >= nextDodge_ && p.currentEnergy >= 1;
     if (dodge) nextDodge_ = frame + 30;
     pad.SetButton(Pad::A, dodge);
-    const bool heal = p.CurrentHp() <= p.HpMax() / 2 && p.currentSkill && p.currentSkill->CanUse();
+    const bool heal = p.CurrentHp() <= p.HpMax() * style.healBelow && p.currentSkill && p.currentSkill->CanUse();
     pad.SetAxis(Pad::LeftTrigger, heal && frame % 4 < 2 ? 1.0f : 0.0f);
 
     if ((at - lastPos_).magnitude() < 0.01f && ++stuckFrames_ > 20) side_ = -side_, stuckFrames_ = 0;

@@ -29,6 +29,8 @@ namespace autoplay {
 struct FightStyle {
     bool holdFire = false;                // aim and move, but do not shoot
     std::pair<float, float> keepAway{4, 7};  // the distances kept from the nearest enemy
+    float dodgeWithin = 1.8f;  // a shot coming closer inside this is dodged
+    float healBelow = 0.5f;    // the skill goes down at or below this share of health
     // Where the player runs instead when it sees an attack coming; nothing: as above.
     std::function<std::optional<engine::Vector3>(game::PlayerObject&)> evade;
 };

@@ -208,7 +208,11 @@ protected:
     void Drive(game::PlayerObject& p, int frame) {
         std::vector<game::Bullet*> shots;
         for (auto [b, age] : enemyShotsFlying) shots.push_back(b);
-        fighter.Drive(p, *pad, frame, LivingEnemies(), shots, {holdFire, keepAway, evade});
+        autoplay::FightStyle style;
+        style.holdFire = holdFire;
+        style.keepAway = keepAway;
+        style.evade = evade;
+        fighter.Drive(p, *pad, frame, LivingEnemies(), shots, style);
     }
 
     // Fights until no enemy is left and the room has opened, or the bound,
