@@ -80,6 +80,6 @@ void BM_AutoplayRun(benchmark::State& state) {
     state.counters["frames"] = double(frames.size());
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_AutoplayRun)->Arg(7)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AutoplayRun)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
