@@ -364,7 +364,8 @@ bool AutoPlayer::TakeLoot(game::PlayerObject& p) {
         }
     if (!best) return false;
     doing_ = what;
-    return UseObject(p, *best, bestUse) || true;
+    UseObject(p, *best, bestUse);  // one given up is passed over from the next frame
+    return true;
 }
 
 bool AutoPlayer::HealBeforeTheBoss(game::PlayerObject& p) {
@@ -404,7 +405,7 @@ bool AutoPlayer::OpenMapOnce() {
     if (mapStep_ == 44) {
         auto* ui = game::GameManager::GetManager<game::UIManager>();
         engine::GameObject* tab = ui ? ui->FindWindow(game::GlobalConstant::KeyUITab) : nullptr;
-        mapSeen_ = tab && tab->activeInHierarchy();
+        if (!tab || !tab->activeInHierarchy()) engine::Log::Warning("autoplay: \"Map\" did not open the tab window");
     }
     if (mapStep_ == 70) mapStep_ = kDone;
     return true;

@@ -123,7 +123,6 @@ private:
     std::set<const engine::GameObject*> heldOnce_;  // weapons once held: left where they lie
 
     int mapStep_ = 0;  // 0: not yet opened; then frames of the open-and-close
-    bool mapSeen_ = false;  // the map showed when opened
     int exitFrames_ = 0;  // pushing into the doorway
     int healFrames_ = 0, healStand_ = 0;  // healing before the boss
     bool healPressed_ = false;
