@@ -59,7 +59,15 @@ const bool hooksSet = [] {
     };
     h.addBuff = AddBuff;
     h.removeBuff = [](Weapon& w, IBuff* b) {
-        if (auto* wb = dynamic_cast<WeaponBuff*>(b)) w.RemoveBuff(wb);
+        // The card's record may outlive its buff (the weapon took it off
+        // itself, or a weapon since made at the same address holds other
+        // buffs): it is looked up by address among the weapon's own, never
+        // read through.
+        for (const auto& owned : w.buffs())
+            if (static_cast<IBuff*>(owned.get()) == b) {
+                w.RemoveBuff(owned.get());
+                return;
+            }
     };
     h.lastBuffOf = [](Weapon& w, std::string_view className) -> IBuff* {
         const auto& list = w.buffs();
