@@ -27,12 +27,13 @@ void ChangeStat(Weapon& w, Stat stat, float delta) {
     }
 }
 
-IBuff* AddBuff(Weapon& w, std::unique_ptr<IBuff> made, int level, bool card) {
+IBuff* AddBuff(Weapon& w, std::unique_ptr<IBuff> made, int level, bool card, const void* by) {
     auto* wb = dynamic_cast<WeaponBuff*>(made.get());
     if (!wb) return nullptr;  // the class is a creature buff, not a weapon buff
     made.release();
     wb->Level = level;
     wb->IsWeaponIncreaseBuff = card;
+    wb->putBy = by;
     w.AddBuff(std::unique_ptr<WeaponBuff>(wb));
     const auto& list = w.buffs();
     return std::any_of(list.begin(), list.end(), [wb](const auto& b) { return b.get() == wb; }) ? wb : nullptr;
@@ -58,13 +59,13 @@ const bool hooksSet = [] {
         return row ? row->Range : 0.0f;
     };
     h.addBuff = AddBuff;
-    h.removeBuff = [](Weapon& w, IBuff* b) {
-        // The card's record may outlive its buff (the weapon took it off
-        // itself, or a weapon since made at the same address holds other
-        // buffs): it is looked up by address among the weapon's own, never
-        // read through.
+    h.removeBuff = [](Weapon& w, IBuff* b, const void* by) {
+        // The record may outlive its buff (the weapon took it off itself,
+        // and another buff may stand at its address since): it is looked up
+        // among the weapon's own, with the one that put it on, never read
+        // through.
         for (const auto& owned : w.buffs())
-            if (static_cast<IBuff*>(owned.get()) == b) {
+            if (static_cast<IBuff*>(owned.get()) == b && (!by || owned->putBy == by)) {
                 w.RemoveBuff(owned.get());
                 return;
             }
