@@ -181,9 +181,10 @@ int RunApp(const AppOptions& opts) {
     startSession();
     // The other peer plays in real time: a networked game does too, headless.
     const bool paced = opts.host || !opts.join.empty();
+    std::unique_ptr<FrameDriver> driver = opts.driver ? opts.driver(world, seed) : nullptr;
 
     int limit = opts.frames;
-    if (limit < 0) limit = headless ? kHeadlessDemoFrames : 0;
+    if (limit < 0) limit = headless && !driver ? kHeadlessDemoFrames : 0;
     if (headless) engine::Log::Info("Headless: {} frames", limit == 0 ? std::string("unbounded") : std::to_string(limit));
 
     uint64_t last = SDL_GetPerformanceCounter();
@@ -191,7 +192,9 @@ int RunApp(const AppOptions& opts) {
     bool minimized = false;
     bool windowed = target && target->isWindow();
     int result = 0;
-    for (int frame = 0; (limit == 0 || frame < limit) && !g_stopRequested && !world.quitRequested(); ++frame) {
+    bool driverDone = false;
+    for (int frame = 0; (limit == 0 || frame < limit) && !g_stopRequested && !driverDone && !world.quitRequested();
+         ++frame) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
         double dt = kHeadlessDelta;
         if (windowed) {
@@ -217,11 +220,13 @@ int RunApp(const AppOptions& opts) {
             dt = double(now - last) / freq;
             last = now;
         }
+        if (driver) driver->BeforeFrame();
         world.Step(dt);
         if (!sessionStarted) startSession();
+        driverDone = driver && driver->Done();
         if (target) {
             target->Draw(world);
-            bool lastFrame = (limit != 0 && frame + 1 >= limit) || g_stopRequested;
+            bool lastFrame = (limit != 0 && frame + 1 >= limit) || g_stopRequested || driverDone;
             if (lastFrame && !opts.screenshot.empty() && !target->SavePNG(opts.screenshot)) result = 1;
             target->Present();
         }
@@ -232,6 +237,7 @@ int RunApp(const AppOptions& opts) {
             WaitForFrameEnd(frameStart, int(1.0 / kHeadlessDelta + 0.5), false);
         }
     }
+    if (driver && result == 0) result = driver->Finish();
     world.NotifyApplicationQuit();
     if (windowed) world.Singleton<engine::RenderSystem>().StoreDisplay();
     engine::Log::Info("Halbrook: bye");

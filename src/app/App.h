@@ -2,6 +2,8 @@
 // The game binary's frame loop: a window (or headless), the world, quitting.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +12,19 @@ class World;
 }
 
 namespace app {
+
+// Plays the game in the player's place (the automatic player), made by the
+// binary once the world exists.
+class FrameDriver {
+public:
+    virtual ~FrameDriver() = default;
+    // Before each frame's world step, outside any world scope.
+    virtual void BeforeFrame() = 0;
+    // After each frame: true ends the loop.
+    virtual bool Done() = 0;
+    // Once the loop has ended (done, stopped or out of frames): the exit code.
+    virtual int Finish() = 0;
+};
 
 struct AppOptions {
     bool headless = false;
@@ -22,6 +37,9 @@ struct AppOptions {
     bool host = false;               // host a two-player session
     std::string join;                // join the session at this address
     std::optional<uint16_t> port;    // the port to host on (0: any free one) or to join
+    // Makes the driver that plays instead of a person; headless frames are
+    // then not paced and not limited unless --frames says.
+    std::function<std::unique_ptr<FrameDriver>(engine::World&, uint64_t seed)> driver;
 };
 
 // The user's data folder: $XDG_DATA_HOME/halbrook, else ~/.local/share/halbrook.

@@ -1,9 +1,33 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/App.h"
+#include "autoplay/AutoPlayer.h"
 #include "engine/core/BuildPaths.h"
+
+namespace {
+
+// The automatic player in the frame loop: prints its summary line at the end.
+class AutoplayDriver : public app::FrameDriver {
+public:
+    AutoplayDriver(engine::World& world, uint64_t seed) : player_(world, seed) {}
+    void BeforeFrame() override { player_.BeforeFrame(); }
+    bool Done() override { return player_.Ended(); }
+    int Finish() override {
+        const autoplay::RunRecord& record = player_.Record();
+        std::printf("%s\n", record.SummaryLine().c_str());
+        std::fflush(stdout);
+        return autoplay::ExitCode(record.outcome);
+    }
+
+private:
+    autoplay::AutoPlayer player_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::AppOptions opts;
@@ -30,7 +54,26 @@ int main(int argc, char** argv) {
     auto* portOpt = cli.add_option("--port", port, "Host on port N (0: any free port), or join it when ADDRESS names none")
                         ->type_name("N")
                         ->check(CLI::Range(0, 65535));
+    bool autoplay = false;
+    int players = 1;
+    cli.add_flag("--autoplay", autoplay,
+                 "Play one run by itself from the run's start, as fast as the machine allows, and print one summary "
+                 "line. Exit code 0 when the run reached the end of the levels that exist; 2 when the player died, "
+                 "3 when the run got stuck (no room change, kill or pick-up for a while), 4 when it was stopped");
+    cli.add_option("--players", players, "Players of an automatic run (1; 2 is not available yet)")
+        ->check(CLI::Range(1, 2));
     CLI11_PARSE(cli, argc, argv);
+    if (autoplay) {
+        if (players != 1) {
+            std::fprintf(stderr, "--autoplay --players 2 is not available yet: the automatic run plays one player\n");
+            return 1;
+        }
+        // The run's start until the hub can start one itself.
+        if (opts.scene.empty()) opts.scene = "RunStart";
+        opts.driver = [](engine::World& world, uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
+            return std::make_unique<AutoplayDriver>(world, seed);
+        };
+    }
     if (*seedOpt) opts.seed = seed;
     if (*portOpt) opts.port = port;
     return app::RunApp(opts);

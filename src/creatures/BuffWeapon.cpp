@@ -28,18 +28,18 @@ void AnnounceFor(const engine::Ref<CreatureObject>& holder) {
 
 // A weapon buff of a class at a level put on a weapon; nothing when the
 // class is not a registered weapon buff or no hooks are set.
-IBuff* PutOn(Weapon& weapon, const std::string& className, int level, bool card) {
+IBuff* PutOn(Weapon& weapon, const std::string& className, int level, bool card, const void* by) {
     const WeaponCardHooks& h = WeaponCardHooks::Get();
     if (!h.addBuff) return nullptr;
     std::unique_ptr<IBuff> made = BuffCreater::Create(className);
-    return made ? h.addBuff(weapon, std::move(made), level, card) : nullptr;
+    return made ? h.addBuff(weapon, std::move(made), level, card, by) : nullptr;
 }
 
-void TakeOff(std::map<const Weapon*, IBuff*>& data, Weapon& weapon) {
+void TakeOff(std::map<const Weapon*, IBuff*>& data, Weapon& weapon, const void* by) {
     auto it = data.find(&weapon);
     if (it == data.end()) return;
     const WeaponCardHooks& h = WeaponCardHooks::Get();
-    if (h.removeBuff) h.removeBuff(weapon, it->second);
+    if (h.removeBuff) h.removeBuff(weapon, it->second, by);
     data.erase(it);
 }
 
@@ -178,11 +178,11 @@ IBuff* BuffAddWeaponBuff::BuffOn(const Weapon& weapon) const {
 }
 
 void BuffAddWeaponBuff::AddWeapon(Weapon& weapon) {
-    TakeOff(data_, weapon);  // never two of one card on a weapon
-    if (IBuff* put = PutOn(weapon, define_.ClassName, level_, true)) data_[&weapon] = put;
+    TakeOff(data_, weapon, this);  // never two of one card on a weapon
+    if (IBuff* put = PutOn(weapon, define_.ClassName, level_, true, this)) data_[&weapon] = put;
 }
 
-void BuffAddWeaponBuff::RemoveWeapon(Weapon& weapon) { TakeOff(data_, weapon); }
+void BuffAddWeaponBuff::RemoveWeapon(Weapon& weapon) { TakeOff(data_, weapon, this); }
 
 std::vector<BuffValue> BuffAddWeaponBuff::GetSerializeVarArray() const { return {buffKey_, level_, index_}; }
 
@@ -192,10 +192,10 @@ ResidentBuffWeaponBuff::ResidentBuffWeaponBuff(std::string className, int level)
     : BuffKey(std::move(className)), Level(level) {}
 
 void ResidentBuffWeaponBuff::AddWeapon(Weapon& weapon) {
-    TakeOff(data_, weapon);
-    if (IBuff* put = PutOn(weapon, BuffKey, Level, false)) data_[&weapon] = put;
+    TakeOff(data_, weapon, this);
+    if (IBuff* put = PutOn(weapon, BuffKey, Level, false, this)) data_[&weapon] = put;
 }
 
-void ResidentBuffWeaponBuff::RemoveWeapon(Weapon& weapon) { TakeOff(data_, weapon); }
+void ResidentBuffWeaponBuff::RemoveWeapon(Weapon& weapon) { TakeOff(data_, weapon, this); }
 
 }  // namespace game

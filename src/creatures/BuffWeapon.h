@@ -33,9 +33,13 @@ struct WeaponCardHooks {
     // The Range of the weapon's table row.
     std::function<float(Weapon&)> tableRange;
     // Puts a weapon buff (built by BuffCreater) on the weapon at a level, with
-    // the card mark or without; the buff as the weapon keeps it, or nothing.
-    std::function<IBuff*(Weapon&, std::unique_ptr<IBuff>, int level, bool card)> addBuff;
-    std::function<void(Weapon&, IBuff*)> removeBuff;
+    // the card mark or without, on behalf of `by` (the buff that keeps a
+    // record of it); the buff as the weapon keeps it, or nothing.
+    std::function<IBuff*(Weapon&, std::unique_ptr<IBuff>, int level, bool card, const void* by)> addBuff;
+    // Takes a buff off the weapon if the weapon still holds it (put on by
+    // `by`; any when `by` is null, for a buff just found on the weapon). A
+    // record may name a buff the weapon has dropped since: it is never read.
+    std::function<void(Weapon&, IBuff*, const void* by)> removeBuff;
     // The weapon's last weapon buff of a registered class, or nothing.
     std::function<IBuff*(Weapon&, std::string_view className)> lastBuffOf;
     std::function<void(IBuff&, int level)> setLevel;

@@ -25,16 +25,16 @@ void Change(Weapon& w, WeaponCardHooks::Stat stat, float delta) {
 }
 
 // A weapon buff built from its text and put on the weapon at level 1.
-IBuff* PutOn(Weapon& w, const std::string& text) {
+IBuff* PutOn(Weapon& w, const std::string& text, const void* by = nullptr) {
     if (!Hooks().addBuff) return nullptr;
     std::unique_ptr<IBuff> made = BuffCreater::Create(text);
-    return made ? Hooks().addBuff(w, std::move(made), 1, false) : nullptr;
+    return made ? Hooks().addBuff(w, std::move(made), 1, false, by) : nullptr;
 }
 
 // Nothing when the weapon carries none of that class.
 void TakeLast(Weapon& w, std::string_view className) {
     if (!Hooks().lastBuffOf || !Hooks().removeBuff) return;
-    if (IBuff* last = Hooks().lastBuffOf(w, className)) Hooks().removeBuff(w, last);
+    if (IBuff* last = Hooks().lastBuffOf(w, className)) Hooks().removeBuff(w, last, nullptr);
 }
 
 }  // namespace
@@ -53,13 +53,13 @@ void BuffAddWeaponRange::RemoveWeapon(Weapon& weapon) { TakeLast(weapon, "Weapon
 
 void BuffHealShieldWhenKillWithMelee::AddWeapon(Weapon& weapon) {
     if (!Hooks().isMelee || !Hooks().isMelee(weapon)) return;
-    if (IBuff* put = PutOn(weapon, "WeaponBuffGetShieldWhenKill(0.1,1)")) data_[&weapon] = put;
+    if (IBuff* put = PutOn(weapon, "WeaponBuffGetShieldWhenKill(0.1,1)", this)) data_[&weapon] = put;
 }
 
 void BuffHealShieldWhenKillWithMelee::RemoveWeapon(Weapon& weapon) {
     auto it = data_.find(&weapon);
     if (it == data_.end() || !Hooks().isMelee || !Hooks().isMelee(weapon)) return;
-    if (Hooks().removeBuff) Hooks().removeBuff(weapon, it->second);
+    if (Hooks().removeBuff) Hooks().removeBuff(weapon, it->second, this);
     data_.erase(it);
 }
 

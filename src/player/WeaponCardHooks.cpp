@@ -27,12 +27,13 @@ void ChangeStat(Weapon& w, Stat stat, float delta) {
     }
 }
 
-IBuff* AddBuff(Weapon& w, std::unique_ptr<IBuff> made, int level, bool card) {
+IBuff* AddBuff(Weapon& w, std::unique_ptr<IBuff> made, int level, bool card, const void* by) {
     auto* wb = dynamic_cast<WeaponBuff*>(made.get());
     if (!wb) return nullptr;  // the class is a creature buff, not a weapon buff
     made.release();
     wb->Level = level;
     wb->IsWeaponIncreaseBuff = card;
+    wb->putBy = by;
     w.AddBuff(std::unique_ptr<WeaponBuff>(wb));
     const auto& list = w.buffs();
     return std::any_of(list.begin(), list.end(), [wb](const auto& b) { return b.get() == wb; }) ? wb : nullptr;
@@ -58,8 +59,16 @@ const bool hooksSet = [] {
         return row ? row->Range : 0.0f;
     };
     h.addBuff = AddBuff;
-    h.removeBuff = [](Weapon& w, IBuff* b) {
-        if (auto* wb = dynamic_cast<WeaponBuff*>(b)) w.RemoveBuff(wb);
+    h.removeBuff = [](Weapon& w, IBuff* b, const void* by) {
+        // The record may outlive its buff (the weapon took it off itself,
+        // and another buff may stand at its address since): it is looked up
+        // among the weapon's own, with the one that put it on, never read
+        // through.
+        for (const auto& owned : w.buffs())
+            if (static_cast<IBuff*>(owned.get()) == b && (!by || owned->putBy == by)) {
+                w.RemoveBuff(owned.get());
+                return;
+            }
     };
     h.lastBuffOf = [](Weapon& w, std::string_view className) -> IBuff* {
         const auto& list = w.buffs();

@@ -89,7 +89,7 @@ void EffectAoeAfterCrit::OnDamageAfter(DamageObject&, ICreature&, const DamageIn
               {});
     aoe->Setup(1.5f);
     if (IClientManager* client = IClientManager::Instance())
-        client->RpcSpawnWithTransform("FX_AoeAfterCrit", dmgInfo.position, engine::Quaternion{});
+        client->RpcSpawnWithTransform(std::string(GlobalConstant::KeyFXAoeAfterCrit), dmgInfo.position, engine::Quaternion{});
 }
 
 // --- bullets --------------------------------------------------------------------------------------

@@ -28,6 +28,9 @@ public:
     int Level = 1;
     // Put on by a weapon-buff card: at most 9 such buffs stand on one weapon.
     bool IsWeaponIncreaseBuff = false;
+    // The card or creature buff that put it on and keeps a record of it
+    // (WeaponCardHooks); none for the weapon's own.
+    const void* putBy = nullptr;
 
     // When the weapon takes the buff (kept only on true) and after every star
     // change (result ignored): apply the change to the weapon.

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/Fighter.h"
+#include "autoplay/Screen.h"
 #include "creatures/CreatureObject.h"
 #include "damage/Bullet.h"
 #include "engine/core/BuildPaths.h"
@@ -56,21 +58,9 @@ protected:
     // The pad joins player 1's controllers (once the run has made its player).
     void TakeThePad() { world.Singleton<engine::InputManager>().GetPlayer(0)->AddController(*pad, true); }
 
-    game::PlayerObject* Player() const {
-        game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
-        if (!logic || logic->GetPlayers().empty()) return nullptr;
-        return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
-    }
-    // The current room is in: its scene loaded, no fade, no entry walk or
-    // cut-scene holding the player, its exits known and a player in it.
-    bool RoomIn() {
-        auto* store = game::ISceneStorageManager::SharedInstance();
-        const game::RoomNode* room = level ? level->CurrentRoom() : nullptr;
-        if (!room || (store && store->IsLoading())) return false;
-        if (world.scenes().GetActiveScene().name != room->sceneName) return false;
-        if (auto* cut = game::CutsceneManager::Instance(); cut && cut->IsCutSceneRunning()) return false;
-        return !level->GetRoomExits().empty() && Player();
-    }
+    game::PlayerObject* Player() const { return autoplay::FirstPlayer(); }
+    // The current room is in and playable (autoplay::RoomIn).
+    bool RoomIn() { return autoplay::RoomIn(world); }
     // Runs frames until the current room is in, and then until `more` (if
     // given) agrees. False after 60 s of game time.
     bool WaitForRoom(const std::function<bool()>& more = {}) {
@@ -116,14 +106,7 @@ protected:
         ASSERT_EQ(level->CurrentRoom(), &to);
     }
     // The chest shown in the current room's loot holder, or none.
-    game::TreasureChest* ShownChest() const {
-        auto* loot = game::GameManager::GetManager<game::LootManager>();
-        engine::Transform* holder = loot && level->CurrentRoom() ? loot->Holder(level->CurrentRoom()->pos) : nullptr;
-        if (!holder || !holder->gameObject().activeInHierarchy()) return nullptr;
-        for (engine::Transform* t : holder->children())
-            if (auto* c = t->gameObject().GetComponent<game::TreasureChest>(); c && t->gameObject().activeSelf()) return c;
-        return nullptr;
-    }
+    game::TreasureChest* ShownChest() const { return autoplay::ShownChest(); }
     // Taps the use button.
     void TapUse() { Tap(engine::JoystickElement::X); }
     // Taps the pad's Back button: "Map", which opens and closes the tab window.
@@ -217,71 +200,19 @@ protected:
         subs[2] = events.AddListener(&tally, &RoomTally::OnDead);
     }
 
-    std::vector<game::CreatureObject*> LivingEnemies() const {
-        std::vector<game::CreatureObject*> out;
-        if (auto* logic = game::GameManager::GetManager<game::LogicManager>())
-            for (const auto& c : logic->MonsterList())
-                if (auto* creature = dynamic_cast<game::CreatureObject*>(c.get()); creature && creature->IsAlive())
-                    out.push_back(creature);
-        return out;
-    }
+    std::vector<game::CreatureObject*> LivingEnemies() const { return autoplay::LivingEnemies(); }
 
-    // One frame of the virtual player: aim at the nearest living enemy and
-    // fire, keep 4 to 7 units away, otherwise sidestep round it, changing
-    // side every 1.5 s or when a wall stops it; reload an empty magazine;
-    // dodge and heal as a person would.
+    // One frame of the virtual player, fighting as the automatic player
+    // does (autoplay::Fighter) with the test's style: `holdFire`,
+    // `keepAway` and `evade`.
     void Drive(game::PlayerObject& p, int frame) {
-        namespace Pad = engine::JoystickElement;
-        using engine::Vector3;
-        const Vector3 at = p.transform().position();
-        game::CreatureObject* nearest = nullptr;
-        float best = 1e9f;
-        for (game::CreatureObject* e : LivingEnemies()) {
-            const float d = (e->Center().position() - at).magnitude();
-            if (d < best) best = d, nearest = e;
-        }
-        if (!nearest) {
-            pad->SetButton(Pad::RightShoulder, false);
-            pad->SetAxis(Pad::LeftStickX, 0);
-            pad->SetAxis(Pad::LeftStickY, 0);
-            return;
-        }
-        Vector3 to = nearest->Center().position() - at;
-        to.z = 0;
-        const Vector3 aim = to.normalized();
-        pad->SetAxis(Pad::RightStickX, aim.x);
-        pad->SetAxis(Pad::RightStickY, aim.y);
-        pad->SetButton(Pad::RightShoulder, !holdFire);
-        if (auto* gun = dynamic_cast<game::RangedWeapon*>(p.CurrentWeapon()); gun && gun->NeedReload())
-            pad->SetButton(Pad::B, frame % 20 == 0);
-
-        // A shot about to land is dodged while energy lasts; a player down
-        // to half health puts down the healing zone.
-        bool incoming = false;
-        std::map<game::Bullet*, float> distances;
-        for (auto [b, age] : enemyShotsFlying) {
-            const float d = (b->transform().position() - p.Center().position()).magnitude();
-            if (auto it = shotDistance.find(b); it != shotDistance.end() && d < 1.8f && d < it->second) incoming = true;
-            distances[b] = d;
-        }
-        shotDistance = std::move(distances);
-        const bool dodge = incoming && frame >= nextDodge && p.currentEnergy >= 1;
-        if (dodge) nextDodge = frame + 30;
-        pad->SetButton(Pad::A, dodge);
-        const bool heal = p.CurrentHp() <= p.HpMax() / 2 && p.currentSkill && p.currentSkill->CanUse();
-        pad->SetAxis(Pad::LeftTrigger, heal && frame % 4 < 2 ? 1.0f : 0.0f);
-
-        if ((at - lastPos).magnitude() < 0.01f && ++stuckFrames > 20) side = -side, stuckFrames = 0;
-        if (frame % 90 == 0) side = -side;
-        lastPos = at;
-        Vector3 move{-aim.y * side, aim.x * side, 0};  // round the enemy
-        if (best < keepAway.first) move = move * 0.5f - aim;
-        else if (best > keepAway.second) move = move * 0.5f + aim;
-        if (evade)
-            if (std::optional<Vector3> away = evade(p)) move = *away;
-        const Vector3 m = move.normalized();
-        pad->SetAxis(Pad::LeftStickX, m.x);
-        pad->SetAxis(Pad::LeftStickY, m.y);
+        std::vector<game::Bullet*> shots;
+        for (auto [b, age] : enemyShotsFlying) shots.push_back(b);
+        autoplay::FightStyle style;
+        style.holdFire = holdFire;
+        style.keepAway = keepAway;
+        style.evade = evade;
+        fighter.Drive(p, *pad, frame, LivingEnemies(), shots, style);
     }
 
     // Fights until no enemy is left and the room has opened, or the bound,
@@ -341,7 +272,7 @@ protected:
         enemyShots = 0;
         enemyShotsFlying.clear();
         newShots.clear();
-        shotDistance.clear();
+        fighter.ForgetShots();
         tally = {};
     }
 
@@ -374,12 +305,8 @@ protected:
     std::map<int, int> hitsOnPlayer;
     std::map<game::Bullet*, int> enemyShotsFlying;  // the frames each has flown
     std::vector<game::Bullet*> newShots;            // the shots that left in the last frame
-    std::map<game::Bullet*, float> shotDistance;    // from the player, a frame before
-    int nextDodge = 0;
     int enemyShots = 0;
-    engine::Vector3 lastPos;
-    int stuckFrames = 0;
-    float side = 1;
+    autoplay::Fighter fighter;
 };
 
 }  // namespace forest_run

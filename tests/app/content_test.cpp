@@ -322,6 +322,9 @@ TEST(PoolContent, EveryEntryNamesATemplateOnceAndEveryEffectReturnsItself) {
             EXPECT_TRUE(keys.insert(p.key).second) << "repeated key " << p.key;
             EXPECT_NE(engine::TemplateRegistry::FindShared(p.prefab), nullptr) << p.key << ": " << p.prefab;
         }
+    // The effects the game spawns by key.
+    for (std::string_view key : {game::GlobalConstant::KeyFXAoeAfterCrit})
+        EXPECT_TRUE(keys.count(std::string(key))) << "no pool entry for " << key;
 
     engine::World world(7);
     engine::WorldScope scope(world);

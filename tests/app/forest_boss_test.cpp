@@ -80,16 +80,8 @@ protected:
         TakeThePad();
     }
 
-    CreatureObject* Boss() const {
-        for (engine::GameObject* go : world.FindGameObjectsWithTag("BOSS"))
-            if (auto* c = go->GetComponent<CreatureObject>()) return c;
-        return nullptr;
-    }
-    static std::string Playing(CreatureObject& c) {
-        if (!c.skeleton || !c.skeleton->state()) return {};
-        auto entry = c.skeleton->state()->GetCurrent(0);
-        return entry ? entry->animationName() : std::string();
-    }
+    CreatureObject* Boss() { return autoplay::BossDodge::Find(world); }
+    static std::string Playing(CreatureObject& c) { return autoplay::BossDodge::Playing(c); }
     int ShownChests() const {
         int n = 0;
         for (game::TreasureChest* c : world.FindObjectsOfType<game::TreasureChest>())
@@ -97,27 +89,10 @@ protected:
         return n;
     }
 
-    // What a person does about the boss's attacks: steps aside from a rush
-    // as soon as the boss gets ready for it, and runs from the spot where it
-    // will land as soon as it leaps.
-    std::optional<Vector3> Evade(game::PlayerObject& p) {
-        CreatureObject* boss = Boss();
-        if (!boss || !boss->IsAlive()) return std::nullopt;
-        const std::string anim = Playing(*boss);
-        Vector3 from = p.transform().position() - boss->Center().position();
-        from.z = 0;
-        if (anim == "dash_ready" || anim == "dash") return Vector3{-from.y, from.x, 0};
-        if (anim == "jump" || anim == "fall_down") {
-            Vector3 away = p.transform().position() - jumpedAt;
-            away.z = 0;
-            return away.magnitude() > 0.1f ? away : from;
-        }
-        return std::nullopt;
-    }
-
     // One frame's look at the boss, the camera and the shots, kept in `seen`.
     void Watch(int frame) {
         CreatureObject* boss = Boss();
+        dodge.Watch(boss, Player());
         game::CameraController* camera = game::CameraController::Main();
         if (seen.focus < 0 && camera && camera->bossFocusDirector && camera->bossFocusDirector->isPlaying())
             seen.focus = frame;
@@ -135,7 +110,6 @@ protected:
             fanShots = fromBoss;
             if (seen.fan < 0) seen.fan = frame;
         }
-        if (anim == "jump" && lastAnim != anim && Player()) jumpedAt = Player()->transform().position();
         if (anim == "fall_down" && lastAnim != anim) {
             ++seen.landings;
             if (seen.landing < 0) seen.landing = frame;
@@ -233,13 +207,13 @@ protected:
     Vector3 rushFrom;
     int livingBefore = 0, landedAt = -1, lastFan = -1;
     std::vector<game::Bullet*> fanShots;  // the last fan's, as they left
-    Vector3 jumpedAt;  // where the player stood when the boss leapt: where it lands
+    autoplay::BossDodge dodge;  // steps aside from its rushes and runs from its landings
     bool wasWeak = false;
 };
 
 TEST_P(ForestBossTest, TheMelonTowerIsReachedFoughtAndBeatenAndTheTopExitLeadsToTheBridge) {
     target = engine::RenderTarget::OpenOffscreen({1280, 720});
-    evade = [this](game::PlayerObject& p) { return Evade(p); };
+    evade = [this](game::PlayerObject& p) { return dodge.Evade(p); };
     game::ILootManager* loot = game::GameManager::GetManager<game::ILootManager>();
     ASSERT_TRUE(loot);
     ASSERT_EQ(loot->LootLevel(), 1);

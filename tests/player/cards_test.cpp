@@ -169,6 +169,27 @@ TEST_F(CardsTest, CardsFollowWeaponsInAndOutAndAnUpgradeReplacesTheirBuffs) {
     for (Weapon* w : guns) EXPECT_TRUE(w->buffs().empty());
 }
 
+// The weapon takes the card's buff off itself (as its ninth-buff rule
+// does): dropping the weapon later leaves its other buffs alone and reads
+// nothing of the gone buff (the sanitizers see a read of it).
+TEST_F(CardsTest, ACardsBuffTheWeaponTookOffItselfIsNotTouchedWhenTheWeaponGoes) {
+    auto card = Card("A1");
+    p->AddWeaponBuff(card, 0);
+    auto* gun = dynamic_cast<NormalRangedWeapon*>(p->CurrentWeapon());
+    ASSERT_TRUE(gun);
+    auto* put = dynamic_cast<WeaponBuff*>(card->BuffOn(*gun));
+    ASSERT_TRUE(put);
+    EXPECT_TRUE(gun->RemoveBuff(put));
+    auto other = std::make_unique<TestCardBuff>();
+    other->Level = 2;
+    gun->AddBuff(std::move(other));
+    ASSERT_EQ(gun->buffs().size(), 1u);
+
+    p->DropCurrentWeapon();
+    EXPECT_EQ(card->BuffOn(*gun), nullptr);
+    EXPECT_EQ(gun->buffs().size(), 1u) << "the weapon's own buff stays";
+}
+
 TEST_F(CardsTest, CardTextsThatNameNoRowOrAnImpossibleLevelOrSlotAreRefused) {
     struct Case {
         const char* text;

@@ -1,0 +1,134 @@
+#pragma once
+// The automatic player: plays one run on a virtual controller of input
+// player 0, as a person at the screen would, and keeps a record of it. It
+// reads the screen through the game's own queries and never sets the game's
+// state itself.
+//
+// It goes through phases, one per screen it meets. This build starts the run
+// where the binary's "RunStart" scene does (a single-player local host,
+// straight into the Forest), so the phases are the run's start and its rooms;
+// the hub's screens and a second peer add phases of their own.
+//
+// In a room: fight while enemies live (Fighter); when the room is open, open
+// the map once, take the coins, open the chest, take the floor loot (weapons,
+// cards, items), buy what the coins pay for in a shop, and leave by the exit
+// toward the nearest room not yet seen; the boss room comes once every other
+// room is seen, and after the boss the top exit leads to the bridge, the end
+// of the levels that exist.
+
+#include <chrono>
+#include <memory>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "autoplay/Fighter.h"
+#include "autoplay/RunRecord.h"
+#include "engine/core/Math.h"
+#include "engine/path/GridGraph.h"
+#include "frame/events/EventDispatcher.h"
+
+namespace engine {
+class Controller;
+class GameObject;
+class World;
+}  // namespace engine
+namespace game {
+struct CreatureDeadEvent;
+struct UnlockRoomEvent;
+class PlayerObject;
+class RoomNode;
+}  // namespace game
+
+namespace autoplay {
+
+class AutoPlayer {
+public:
+    enum class Phase {
+        RunStart,  // waiting for the run's player and its first room
+        Room,      // playing the current room
+        Ended,
+    };
+
+    // Adds the virtual controller to `world`'s input; the run is the world's
+    // to start (the "RunStart" scene).
+    AutoPlayer(engine::World& world, uint64_t seed);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    // Before each frame of the world: reads the screen and sets the pad.
+    void BeforeFrame();
+    bool Ended() const { return phase_ == Phase::Ended; }
+    Phase phase() const { return phase_; }
+    // The record so far; its times are read now.
+    const RunRecord& Record();
+    engine::Controller& pad() { return *pad_; }
+
+private:
+    void PlayRoom(game::PlayerObject& p);
+    void Watch(game::PlayerObject& p);
+    void End(Outcome outcome, std::string reason);
+    std::string RoomName() const;
+
+    // Walks to a point along the room's path finder; false once there.
+    bool WalkTo(game::PlayerObject& p, engine::Vector3 target, float within);
+    std::vector<engine::Vector3> FindWay(engine::Vector3 from, engine::Vector3 to);
+    // Goes to an object and taps use when it is the player's target; true
+    // while it is still at it.
+    bool UseObject(game::PlayerObject& p, engine::GameObject& object, const void* interaction);
+    bool TakeCoins(game::PlayerObject& p);
+    bool TakeLoot(game::PlayerObject& p);
+    bool OpenMapOnce();
+    bool HealBeforeTheBoss(game::PlayerObject& p);
+    bool LeaveRoom(game::PlayerObject& p);
+    game::RoomNode* NextRoom();
+    void Stop();
+    void OnDead(game::CreatureDeadEvent& e);
+    void OnUnlock(game::UnlockRoomEvent& e);
+
+    engine::World& world_;
+    engine::Controller* pad_ = nullptr;
+    bool padGiven_ = false;
+    Phase phase_ = Phase::RunStart;
+    RunRecord record_;
+    ProgressWatch progress_;
+    std::chrono::steady_clock::time_point wallStart_;
+    std::string doing_;  // what it was at, for a stuck run's reason
+
+    Fighter fighter_;
+    BossDodge bossDodge_;
+    int frame_ = 0, fightFrame_ = 0;
+    int tapFrames_ = 0;  // the use button is held this many frames more
+
+    const game::RoomNode* room_ = nullptr;  // the room being played
+    std::string roomName_;
+    std::unique_ptr<engine::GridGraph> clearGraph_;  // the room's grid with room to pass
+    std::set<const game::RoomNode*> seen_;
+    bool bossKilled_ = false;
+    int lastCoins_ = -1, lastCards_ = 0, lastWeapons_ = 0;
+
+    // The path being walked, and where it leads.
+    std::vector<engine::Vector3> path_;
+    engine::Vector3 pathEnd_;
+    int pathAge_ = 0;
+    engine::Vector3 lastPos_;
+    int stillFrames_ = 0;
+
+    // The object being gone to, the frames spent on it, and what was given up.
+    const void* using_ = nullptr;  // an object or a coin
+    int usingFrames_ = 0;
+    std::set<const void*> givenUp_;
+    std::set<const engine::GameObject*> heldOnce_;  // weapons once held: left where they lie
+
+    int mapStep_ = 0;  // 0: not yet opened; then frames of the open-and-close
+    int exitFrames_ = 0;  // pushing into the doorway
+    int healFrames_ = 0, healStand_ = 0;  // healing before the boss
+    bool healPressed_ = false;
+
+    game::EventDispatcher::Subscription subs_[2];
+    bool subscribed_ = false;
+};
+
+}  // namespace autoplay

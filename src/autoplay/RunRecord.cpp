@@ -1,0 +1,40 @@
+#include "autoplay/RunRecord.h"
+
+#include <fmt/format.h>
+
+namespace autoplay {
+
+int ExitCode(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::BossKilled: return 0;
+        case Outcome::Died: return 2;
+        case Outcome::Stuck: return 3;
+        case Outcome::Playing: break;
+    }
+    return 4;  // ended before it was over: the process was stopped
+}
+
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::BossKilled: return "boss killed";
+        case Outcome::Died: return "died";
+        case Outcome::Stuck: return "stuck";
+        case Outcome::Playing: break;
+    }
+    return "stopped";
+}
+
+std::string RunRecord::SummaryLine() const {
+    std::string who;
+    for (const std::string& c : characters) who += (who.empty() ? "" : "+") + c;
+    if (who.empty()) who = "no character";
+    std::string line = fmt::format("autoplay: seed {}, {}, rooms cleared {}, kills {}, coins {}, cards {}, game {:.1f} s, "
+                                   "wall {:.1f} s, {}",
+                                   seed, who, roomsCleared, kills, coins, cards, gameSeconds, wallSeconds,
+                                   OutcomeName(outcome));
+    if (outcome != Outcome::BossKilled && !where.empty()) line += " in " + where;
+    if (outcome != Outcome::BossKilled && !reason.empty()) line += ": " + reason;
+    return line;
+}
+
+}  // namespace autoplay

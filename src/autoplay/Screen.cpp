@@ -1,0 +1,60 @@
+#include "autoplay/Screen.h"
+
+#include "creatures/CreatureObject.h"
+#include "damage/Bullet.h"
+#include "engine/core/World.h"
+#include "frame/GameManager.h"
+#include "frame/LogicManager.h"
+#include "frame/ports/ISceneStorageManager.h"
+#include "frame/services/CutsceneManager.h"
+#include "level/LevelManager.h"
+#include "level/LevelMap.h"
+#include "loot/LootManager.h"
+#include "loot/TreasureChest.h"
+#include "player/PlayerObject.h"
+
+namespace autoplay {
+
+game::PlayerObject* FirstPlayer() {
+    game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
+    if (!logic || logic->GetPlayers().empty() || !logic->GetPlayers().front()) return nullptr;
+    return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
+}
+
+std::vector<game::CreatureObject*> LivingEnemies() {
+    std::vector<game::CreatureObject*> out;
+    if (auto* logic = game::GameManager::GetManager<game::LogicManager>())
+        for (const auto& c : logic->MonsterList())
+            if (auto* creature = dynamic_cast<game::CreatureObject*>(c.get()); creature && creature->IsAlive())
+                out.push_back(creature);
+    return out;
+}
+
+std::vector<game::Bullet*> EnemyShots(engine::World& world) {
+    std::vector<game::Bullet*> out;
+    for (game::Bullet* b : world.FindObjectsOfType<game::Bullet>())
+        if (b->isActiveAndEnabled() && b->GetFaction() == game::Faction::Monster) out.push_back(b);
+    return out;
+}
+
+bool RoomIn(engine::World& world) {
+    game::LevelManager* level = game::LevelManager::Get();
+    auto* store = game::ISceneStorageManager::SharedInstance();
+    const game::RoomNode* room = level ? level->CurrentRoom() : nullptr;
+    if (!room || (store && store->IsLoading())) return false;
+    if (world.scenes().GetActiveScene().name != room->sceneName) return false;
+    if (auto* cut = game::CutsceneManager::Instance(); cut && cut->IsCutSceneRunning()) return false;
+    return !level->GetRoomExits().empty() && FirstPlayer();
+}
+
+game::TreasureChest* ShownChest() {
+    game::LevelManager* level = game::LevelManager::Get();
+    auto* loot = game::GameManager::GetManager<game::LootManager>();
+    engine::Transform* holder = loot && level && level->CurrentRoom() ? loot->Holder(level->CurrentRoom()->pos) : nullptr;
+    if (!holder || !holder->gameObject().activeInHierarchy()) return nullptr;
+    for (engine::Transform* t : holder->children())
+        if (auto* c = t->gameObject().GetComponent<game::TreasureChest>(); c && t->gameObject().activeSelf()) return c;
+    return nullptr;
+}
+
+}  // namespace autoplay

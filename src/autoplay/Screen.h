@@ -1,0 +1,32 @@
+#pragma once
+// What a person at the screen sees, read through the game's own queries:
+// the player's creature, the living enemies, the enemies' shots in flight,
+// whether the current room is in and playable, the chest shown in it.
+
+#include <vector>
+
+namespace engine {
+class World;
+}
+namespace game {
+class Bullet;
+class CreatureObject;
+class PlayerObject;
+class TreasureChest;
+}  // namespace game
+
+namespace autoplay {
+
+// The first player's creature, or none.
+game::PlayerObject* FirstPlayer();
+// The enemies alive in the room, in the monster list's order.
+std::vector<game::CreatureObject*> LivingEnemies();
+// The enemies' bullets in flight (pooled ones lying idle are not found).
+std::vector<game::Bullet*> EnemyShots(engine::World& world);
+// The current room is in: its scene loaded, no fade, no entry walk or
+// cut-scene holding the player, its exits known and a player in it.
+bool RoomIn(engine::World& world);
+// The chest shown in the current room's loot holder, or none.
+game::TreasureChest* ShownChest();
+
+}  // namespace autoplay

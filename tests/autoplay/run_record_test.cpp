@@ -1,0 +1,91 @@
+// The automatic player's own rules: when a run is stuck, the line it prints
+// and the exit code the binary gives for each way a run ends.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/RunRecord.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using autoplay::Outcome;
+
+TEST(RunRecordTest, OnlyARunThatReachedTheEndExitsWithZero) {
+    struct Case {
+        Outcome outcome;
+        bool zero;
+    } cases[] = {{Outcome::BossKilled, true}, {Outcome::Died, false}, {Outcome::Stuck, false}, {Outcome::Playing, false}};
+    for (const Case& c : cases) EXPECT_EQ(autoplay::ExitCode(c.outcome) == 0, c.zero) << autoplay::OutcomeName(c.outcome);
+    EXPECT_NE(autoplay::ExitCode(Outcome::Died), autoplay::ExitCode(Outcome::Stuck)) << "a script tells them apart";
+}
+
+TEST(RunRecordTest, TheSummaryLineNamesEverythingAndWhereAnUnfinishedRunEnded) {
+    autoplay::RunRecord r;
+    r.seed = 42;
+    r.characters = {"alpha"};
+    r.roomsCleared = 6;
+    r.kills = 31;
+    r.coins = 40;
+    r.cards = 1;
+    r.gameSeconds = 201.46;
+    r.wallSeconds = 3.21;
+    r.where = "Forest_03 (1, 0)";
+    r.reason = "walking out on side 2 for 120 s without progress";
+
+    struct Case {
+        Outcome outcome;
+        std::string ending;
+    } cases[] = {
+        {Outcome::BossKilled, "boss killed"},
+        {Outcome::Died, "died in Forest_03 (1, 0): walking out on side 2 for 120 s without progress"},
+        {Outcome::Stuck, "stuck in Forest_03 (1, 0): walking out on side 2 for 120 s without progress"},
+    };
+    for (const Case& c : cases) {
+        r.outcome = c.outcome;
+        EXPECT_EQ(r.SummaryLine(), "autoplay: seed 42, alpha, rooms cleared 6, kills 31, coins 40, cards 1, game 201.5 s, "
+                                   "wall 3.2 s, " + c.ending);
+    }
+    r.characters = {"alpha", "emy"};
+    r.outcome = Outcome::BossKilled;
+    EXPECT_NE(r.SummaryLine().find(", alpha+emy, "), std::string::npos) << r.SummaryLine();
+}
+
+TEST(RunRecordTest, ARunIsStuckOnlyAfterTheWholeSpanWithoutProgress) {
+    autoplay::ProgressWatch watch(10);
+    EXPECT_FALSE(watch.Stuck(9.9));
+    EXPECT_TRUE(watch.Stuck(10));
+    watch.Progress(8);
+    EXPECT_FALSE(watch.Stuck(17.9)) << "progress starts the span again";
+    EXPECT_TRUE(watch.Stuck(18));
+}
+
+// A world whose run never starts: the automatic player waits for its first
+// room, and after the stuck span of game time ends the run as stuck, saying
+// what it waited for.
+class AutoPlayerStuckTest : public testing_support::WorldTest {};
+
+TEST_F(AutoPlayerStuckTest, ARunThatNeverStartsEndsStuckAfterTheSpan) {
+    autoplay::AutoPlayer player(world, 5);
+    const int span = int(autoplay::kStuckSeconds * 60);
+    for (int i = 0; i < span - 60; ++i) {
+        player.BeforeFrame();
+        Frames(1);
+    }
+    EXPECT_FALSE(player.Ended()) << "a second short of the span";
+    for (int i = 0; i < 120 && !player.Ended(); ++i) {
+        player.BeforeFrame();
+        Frames(1);
+    }
+    ASSERT_TRUE(player.Ended());
+    const autoplay::RunRecord& r = player.Record();
+    EXPECT_EQ(r.outcome, Outcome::Stuck);
+    EXPECT_EQ(r.where, "no room");
+    EXPECT_NE(r.reason.find("waiting for the run's first room"), std::string::npos) << r.reason;
+    EXPECT_NEAR(r.gameSeconds, autoplay::kStuckSeconds, 0.1);
+    EXPECT_NE(autoplay::ExitCode(r.outcome), 0);
+}
+
+}  // namespace
