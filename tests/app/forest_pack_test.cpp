@@ -32,6 +32,7 @@
 #include "player/Inventory.h"
 #include "ui/UIManager.h"
 #include "weapons/Weapon.h"
+#include "WorldShot.h"
 
 namespace {
 
@@ -76,13 +77,7 @@ protected:
         ASSERT_NE(tab, nullptr);
     }
     std::unique_ptr<engine::RenderTarget> Shoot(const std::string& name) {
-        auto target = engine::RenderTarget::OpenOffscreen(kShot);
-        if (!target) return nullptr;
-        target->Draw(world);
-        const std::string path = (std::filesystem::path(BINARY_DIR) / (name + ".png")).string();
-        EXPECT_TRUE(target->SavePNG(path)) << path;
-        std::cout << "wrote " << path << "\n";
-        return target;
+        return world_shot::Shoot(world, kShot, BINARY_DIR, name);
     }
     engine::Color Pixel(engine::RenderTarget& shot, engine::Vector2Int p) { return shot.PixelAt(p.x, p.y); }
 

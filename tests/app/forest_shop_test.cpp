@@ -34,6 +34,7 @@
 #include "loot/WeaponShop.h"
 #include "player/PlayerObject.h"
 #include "weapons/Weapon.h"
+#include "WorldShot.h"
 
 namespace {
 
@@ -84,14 +85,7 @@ protected:
 
     // The picture of the current frame, written beside the test; none without offscreen drawing.
     std::unique_ptr<engine::RenderTarget> Shoot(const std::string& name) {
-        auto target = engine::RenderTarget::OpenOffscreen(kShot);
-        if (!target) return nullptr;
-        target->Draw(world);
-        const std::string path = (std::filesystem::path(BINARY_DIR) /
-                                  (name + "_seed" + std::to_string(GetParam()) + ".png")).string();
-        EXPECT_TRUE(target->SavePNG(path)) << path;
-        std::cout << "wrote " << path << "\n";
-        return target;
+        return world_shot::Shoot(world, kShot, BINARY_DIR, name + "_seed" + std::to_string(GetParam()));
     }
     // The pixels of the picture within 1.2 units of `object` that have one of
     // the plain colours (outlines, and fills without a gradient) of the looks

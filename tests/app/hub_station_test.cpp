@@ -37,6 +37,7 @@
 #include "props/NPCCharacter.h"
 #include "support/TestSupport.h"
 #include "ui/UIPopupWindow.h"
+#include "WorldShot.h"
 
 namespace {
 
@@ -118,13 +119,7 @@ protected:
     }
 
     std::unique_ptr<engine::RenderTarget> Shoot(const std::string& name) {
-        auto target = engine::RenderTarget::OpenOffscreen(kShot);
-        if (!target) return nullptr;
-        target->Draw(world);
-        const std::string path = (std::filesystem::path(BINARY_DIR) / (name + ".png")).string();
-        EXPECT_TRUE(target->SavePNG(path)) << path;
-        std::cout << "wrote " << path << "\n";
-        return target;
+        return world_shot::Shoot(world, kShot, BINARY_DIR, name);
     }
     static Vector2 Screen(Vector3 at) { return engine::Camera::main()->WorldToScreenPoint(at); }
     // Pixels that differ between two pictures within a screen rectangle.
