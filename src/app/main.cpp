@@ -13,7 +13,8 @@ namespace {
 // The automatic player in the frame loop: prints its summary line at the end.
 class AutoplayDriver : public app::FrameDriver {
 public:
-    AutoplayDriver(engine::World& world, uint64_t seed) : player_(world, seed) {}
+    AutoplayDriver(engine::World& world, uint64_t seed, std::string character)
+        : player_(world, seed, std::move(character)) {}
     void BeforeFrame() override { player_.BeforeFrame(); }
     bool Done() override { return player_.Ended(); }
     int Finish() override {
@@ -57,21 +58,23 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     int players = 1;
     cli.add_flag("--autoplay", autoplay,
-                 "Play one run by itself from the run's start, as fast as the machine allows, and print one summary "
-                 "line. Exit code 0 when the run reached the end of the levels that exist; 2 when the player died, "
+                 "Play by itself from the game's start (title menu, character select, the tutorial for a newcomer, "
+                 "the hub) through one run, as fast as the machine allows, and print one summary line; with "
+                 "--scene RunStart from the run's start. Exit code 0 when the run reached the end of the levels that exist; 2 when the player died, "
                  "3 when the run got stuck (no room change, kill or pick-up for a while), 4 when it was stopped");
     cli.add_option("--players", players, "Players of an automatic run (1; 2 is not available yet)")
         ->check(CLI::Range(1, 2));
+    std::string character = "alpha";
+    cli.add_option("--character", character, "Character the automatic player picks (alpha, ponpon, …)")
+        ->type_name("KEY");
     CLI11_PARSE(cli, argc, argv);
     if (autoplay) {
         if (players != 1) {
             std::fprintf(stderr, "--autoplay --players 2 is not available yet: the automatic run plays one player\n");
             return 1;
         }
-        // The run's start until the hub can start one itself.
-        if (opts.scene.empty()) opts.scene = "RunStart";
-        opts.driver = [](engine::World& world, uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
-            return std::make_unique<AutoplayDriver>(world, seed);
+        opts.driver = [character](engine::World& world, uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
+            return std::make_unique<AutoplayDriver>(world, seed, character);
         };
     }
     if (*seedOpt) opts.seed = seed;

@@ -71,8 +71,13 @@ int CardsHeld(const game::PlayerObject& p) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::World& world, uint64_t seed)
+AutoPlayer::AutoPlayer(engine::World& world, uint64_t seed, std::string character)
     : world_(world), wallStart_(std::chrono::steady_clock::now()) {
+    character_ = character.rfind("player_", 0) == 0 ? std::move(character) : "player_" + character;
+    if (CharacterOfKey(character_) == game::Character::unknown) {
+        engine::Log::Error("autoplay: no character '{}'; alpha is picked", character_);
+        character_ = "player_alpha";
+    }
     pad_ = &world_.Singleton<engine::InputManager>().AddVirtualController();
     record_.seed = seed;
 }
@@ -97,13 +102,24 @@ void AutoPlayer::BeforeFrame() {
         subs_[1] = events.AddListener(this, &AutoPlayer::OnUnlock);
     }
     game::PlayerObject* p = FirstPlayer();
-    if (p) Watch(*p);
+    // The tutorial gets a struck-down player up again: no death there.
+    if (p && (phase_ != Phase::Guide || p->IsAlive())) Watch(*p);
     if (phase_ == Phase::Ended) return;
     if (world_.time().unscaledTime >= kLongestRunSeconds)
         return End(Outcome::Stuck, fmt::format("the run took longer than {:.0f} s", kLongestRunSeconds));
     if (progress_.Stuck(world_.time().unscaledTime))
         return End(Outcome::Stuck, fmt::format("{} for {:.0f} s without progress", doing_, kStuckSeconds));
+    if (Pressing()) return;
     switch (phase_) {
+        case Phase::Title: PlayTitle(); break;
+        case Phase::Select: PlaySelect(); break;
+        case Phase::Travel: FindWhereSent(); break;
+        case Phase::Guide:
+            if (p) PlayGuide(*p);
+            break;
+        case Phase::Hub:
+            if (p) PlayHub(*p);
+            break;
         case Phase::RunStart:
             doing_ = "waiting for the run's first room";
             if (p && RoomIn(world_)) phase_ = Phase::Room;
@@ -161,7 +177,8 @@ void AutoPlayer::Watch(game::PlayerObject& p) {
 void AutoPlayer::End(Outcome outcome, std::string reason) {
     record_.outcome = outcome;
     // The level forgets its room once a dead player's run is over.
-    record_.where = room_ && game::LevelManager::Get() && game::LevelManager::Get()->CurrentRoom() ? RoomName()
+    record_.where = !place_.empty() ? place_
+                    : room_ && game::LevelManager::Get() && game::LevelManager::Get()->CurrentRoom() ? RoomName()
                                                                                                   : roomName_;
     if (record_.where.empty()) record_.where = "no room";
     record_.reason = std::move(reason);
@@ -189,11 +206,6 @@ void AutoPlayer::OnDead(game::CreatureDeadEvent& e) {
 void AutoPlayer::OnUnlock(game::UnlockRoomEvent&) { ++record_.roomsCleared; }
 
 void AutoPlayer::PlayRoom(game::PlayerObject& p) {
-    // A tap in progress is finished before anything else.
-    if (tapFrames_ > 0) {
-        if (--tapFrames_ == 0) pad_->SetButton(Pad::X, false);
-        return;
-    }
     if (!RoomIn(world_)) {
         doing_ = "waiting for the room to come in";
         return Stop();
@@ -304,8 +316,7 @@ bool AutoPlayer::UseObject(game::PlayerObject& p, engine::GameObject& object, co
     if (static_cast<const void*>(p.CurrentInteraction()) == interaction && usingFrames_ % 30 == 0) {
         // A tap: two frames down, then up.
         Stop();
-        pad_->SetButton(Pad::X, true);
-        tapFrames_ = 2;
+        Tap(Pad::X, 2, 0);
         return true;
     }
     if (!WalkTo(p, spot, 0.2f)) Stop();
@@ -447,21 +458,26 @@ bool AutoPlayer::LeaveRoom(game::PlayerObject& p) {
         Stop();
         return false;
     }
+    WalkOut(p, *exit);
+    return true;
+}
+
+void AutoPlayer::WalkOut(game::PlayerObject& p, const game::RoomExit& exit) {
+    const game::RoomExitLocation side = exit.exitLocation;
     const engine::Vector3Int in = game::RoomExit::GetInDirection(side);
-    const engine::Vector2 doorway = exit->exitCollider->bounds().center();
+    const engine::Vector2 doorway = exit.exitCollider->bounds().center();
     const Vector3 at = p.transform().position();
     doing_ = fmt::format("walking out on the {} (doorway at {:.1f}, {:.1f}; the player at {:.1f}, {:.1f})",
                          SideName(side), doorway.x, doorway.y, at.x, at.y);
     const Vector3 inside{doorway.x + in.x * 1.5f, doorway.y + in.y * 1.5f, 0};
     if (exitFrames_ == 0) {
-        if (WalkTo(p, inside, 0.4f)) return true;
+        if (WalkTo(p, inside, 0.4f)) return;
         exitFrames_ = 1;
     }
     // In the doorway's mouth: straight out.
     pad_->SetAxis(Pad::LeftStickX, float(-in.x));
     pad_->SetAxis(Pad::LeftStickY, float(-in.y));
     if (++exitFrames_ > kPushFrames) exitFrames_ = 0, path_.clear();
-    return true;
 }
 
 }  // namespace autoplay

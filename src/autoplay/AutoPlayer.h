@@ -4,10 +4,11 @@
 // reads the screen through the game's own queries and never sets the game's
 // state itself.
 //
-// It goes through phases, one per screen it meets. This build starts the run
-// where the binary's "RunStart" scene does (a single-player local host,
-// straight into the Forest), so the phases are the run's start and its rooms;
-// the hub's screens and a second peer add phases of their own.
+// It goes through phases, one per screen it meets: from the binary's first
+// scene it skips the opening, chooses single player on the title menu, picks
+// its character in the select window, passes the tutorial when sent there,
+// walks down the hub's stairs and plays the run. Started in a run (the
+// "RunStart" scene) it plays that run alone.
 //
 // In a room: fight while enemies live (Fighter); when the room is open, open
 // the map once, take the coins, open the chest, take the floor loot (weapons,
@@ -27,6 +28,7 @@
 #include "autoplay/RunRecord.h"
 #include "engine/core/Math.h"
 #include "engine/path/GridGraph.h"
+#include "frame/data/GameTypes.h"
 #include "frame/events/EventDispatcher.h"
 
 namespace engine {
@@ -38,14 +40,23 @@ namespace game {
 struct CreatureDeadEvent;
 struct UnlockRoomEvent;
 class PlayerObject;
+class RoomExit;
 class RoomNode;
 }  // namespace game
 
 namespace autoplay {
 
+// The character of a key such as "player_alpha"; unknown for any other.
+game::Character CharacterOfKey(const std::string& key);
+
 class AutoPlayer {
 public:
     enum class Phase {
+        Title,     // the splash, the opening and the title menu
+        Select,    // the character select window
+        Travel,    // between screens: waiting to see where the pick has sent it
+        Guide,     // the tutorial's rooms
+        Hub,       // the hub: to the stairs and down them
         RunStart,  // waiting for the run's player and its first room
         Room,      // playing the current room
         Ended,
@@ -53,7 +64,8 @@ public:
 
     // Adds the virtual controller to `world`'s input; the run is the world's
     // to start (the "RunStart" scene).
-    AutoPlayer(engine::World& world, uint64_t seed);
+    // `character` is the key ("alpha" or "player_alpha") picked in the select window.
+    AutoPlayer(engine::World& world, uint64_t seed, std::string character = "alpha");
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -67,6 +79,19 @@ public:
     engine::Controller& pad() { return *pad_; }
 
 private:
+    void EnterPhase(Phase phase, const char* name);
+    // One step of a screen before the run; each sets `doing_` and `place_`.
+    void PlayTitle();
+    void PlaySelect();
+    void FindWhereSent();
+    void PlayGuide(game::PlayerObject& p);
+    void PlayHub(game::PlayerObject& p);
+    // A press held `frames` frames, then let go and `rest` frames waited.
+    void Tap(int button, int frames = 2, int rest = 20);
+    void Pulse(int axis, float value, int rest = 20);
+    // Finishes a press in progress; true while one is.
+    bool Pressing();
+
     void PlayRoom(game::PlayerObject& p);
     void Watch(game::PlayerObject& p);
     void End(Outcome outcome, std::string reason);
@@ -83,6 +108,8 @@ private:
     bool OpenMapOnce();
     bool HealBeforeTheBoss(game::PlayerObject& p);
     bool LeaveRoom(game::PlayerObject& p);
+    // Walks into the exit's doorway and on out through it.
+    void WalkOut(game::PlayerObject& p, const game::RoomExit& exit);
     game::RoomNode* NextRoom();
     void Stop();
     void OnDead(game::CreatureDeadEvent& e);
@@ -91,7 +118,17 @@ private:
     engine::World& world_;
     engine::Controller* pad_ = nullptr;
     bool padGiven_ = false;
-    Phase phase_ = Phase::RunStart;
+    Phase phase_ = Phase::Title;
+    std::string character_;     // "player_alpha"
+    std::string place_;         // where it is before the run: "title menu", "tutorial room 3", …
+    int pressKind_ = 0;         // 0: none, 1: a button, 2: an axis
+    int pressId_ = 0, pressFrames_ = 0, restFrames_ = 0;
+    int steps_ = 0;             // menu steps taken on this screen
+    int hubStep_ = 0;           // 0: to the start trigger, 1: down the stairs
+    int guideTaps_ = 0;
+    int guideMark_ = -1;        // the tutorial room and its door, to see progress
+    bool selectSeen_ = false;
+    int picks_ = 0;             // presses on the wanted card
     RunRecord record_;
     ProgressWatch progress_;
     std::chrono::steady_clock::time_point wallStart_;
@@ -100,7 +137,6 @@ private:
     Fighter fighter_;
     BossDodge bossDodge_;
     int frame_ = 0, fightFrame_ = 0;
-    int tapFrames_ = 0;  // the use button is held this many frames more
 
     const game::RoomNode* room_ = nullptr;  // the room being played
     std::string roomName_;

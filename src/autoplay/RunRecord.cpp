@@ -28,6 +28,9 @@ std::string RunRecord::SummaryLine() const {
     std::string who;
     for (const std::string& c : characters) who += (who.empty() ? "" : "+") + c;
     if (who.empty()) who = "no character";
+    std::string through;
+    for (const std::string& p : phases) through += (through.empty() ? "" : "+") + p;
+    if (!through.empty()) who += ", " + through;
     std::string line = fmt::format("autoplay: seed {}, {}, rooms cleared {}, kills {}, coins {}, cards {}, game {:.1f} s, "
                                    "wall {:.1f} s, {}",
                                    seed, who, roomsCleared, kills, coins, cards, gameSeconds, wallSeconds,

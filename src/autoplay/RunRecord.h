@@ -44,6 +44,7 @@ private:
 struct RunRecord {
     uint64_t seed = 0;
     std::vector<std::string> characters;
+    std::vector<std::string> phases;  // the screens passed through, in order: "title", "select", "tutorial", "hub", "run"
     int roomsCleared = 0;
     int kills = 0;
     int coins = 0;  // picked up over the run
@@ -54,7 +55,7 @@ struct RunRecord {
     std::string where;   // the room the run ended in
     std::string reason;  // why a stuck or dead run ended there
 
-    // "autoplay: seed 7, alpha, rooms cleared 6, kills 31, coins 40, cards 1,
+    // "autoplay: seed 7, alpha, title+select+tutorial+hub+run, rooms cleared 6, kills 31, coins 40, cards 1,
     // game 201.5 s, wall 3.2 s, boss killed".
     std::string SummaryLine() const;
 };
