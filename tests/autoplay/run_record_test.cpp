@@ -51,6 +51,8 @@ TEST(RunRecordTest, TheSummaryLineNamesEverythingAndWhereAnUnfinishedRunEnded) {
     r.characters = {"alpha", "emy"};
     r.outcome = Outcome::BossKilled;
     EXPECT_NE(r.SummaryLine().find(", alpha+emy, "), std::string::npos) << r.SummaryLine();
+    r.phases = {"title", "select", "hub", "run"};
+    EXPECT_NE(r.SummaryLine().find(", alpha+emy, title+select+hub+run, rooms"), std::string::npos) << r.SummaryLine();
 }
 
 TEST(RunRecordTest, ARunIsStuckOnlyAfterTheWholeSpanWithoutProgress) {
