@@ -62,8 +62,8 @@ public:
         Ended,
     };
 
-    // Adds the virtual controller to `world`'s input; the run is the world's
-    // to start (the "RunStart" scene).
+    // Adds the virtual controller to `world`'s input; the world opens its
+    // first scene ("Start", or "RunStart" for a run alone) itself.
     // `character` is the key ("alpha" or "player_alpha") picked in the select window.
     AutoPlayer(engine::World& world, uint64_t seed, std::string character = "alpha");
     ~AutoPlayer();
