@@ -78,7 +78,9 @@ AutoPlayer::AutoPlayer(engine::World& world, uint64_t seed, std::string characte
         engine::Log::Error("autoplay: no character '{}'; alpha is picked", character_);
         character_ = "player_alpha";
     }
-    pad_ = &world_.Singleton<engine::InputManager>().AddVirtualController();
+    // Named as a common pad so the tutorial's button glyphs have a set to show.
+    pad_ = &world_.Singleton<engine::InputManager>().AddVirtualController(engine::ControllerType::Joystick,
+                                                                          "Xbox Controller");
     record_.seed = seed;
 }
 
