@@ -1,9 +1,9 @@
 // The automatic player's screens before the run: the opening and the title
 // menu, the character select window, the tutorial and the hub's stairs.
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/Screen.h"
@@ -164,7 +164,8 @@ void AutoPlayer::FindWhereSent() {
         place_.clear();
         return EnterPhase(Phase::Room, "run");
     }
-    if (scene == kGuideScene && world_.FindObjectOfType<game::BeginnersGuide>()) return EnterPhase(Phase::Guide, "tutorial");
+    if (scene == kGuideScene && world_.FindObjectOfType<game::BeginnersGuide>())
+        return EnterPhase(Phase::Guide, "tutorial");
     if (scene == kHubScene) {
         hubStep_ = 0;
         return EnterPhase(Phase::Hub, "hub");
@@ -177,7 +178,8 @@ void AutoPlayer::PlayGuide(game::PlayerObject& p) {
     const int k = g->currentRoomIndex;
     place_ = k == 0 ? "tutorial's opening" : fmt::format("tutorial room {}", k);
     const bool shut = k >= 1 && k <= 6 && !g->IsDoorOpen(k);
-    if (const int mark = k * 2 + !shut; mark != guideMark_) guideMark_ = mark, progress_.Progress(world_.time().unscaledTime);
+    if (const int mark = k * 2 + !shut; mark != guideMark_)
+        guideMark_ = mark, progress_.Progress(world_.time().unscaledTime);
     if (!RoomIn(world_) || !g->isStart) {
         doing_ = "waiting for the tutorial to start";
         return Stop();

@@ -46,7 +46,8 @@ struct ScreensTest : testing_support::WorldTest {
 
 TEST_F(ScreensTest, ANewcomerPassesTheMenusTheTutorialAndTheHubIntoTheRun) {
     AutoPlayer player(world, 1);
-    const bool inRun = PlayUntil(player, [&] { return player.phase() == AutoPlayer::Phase::Room; }, 60 * 150);
+    const bool inRun = PlayUntil(
+        player, [&] { return player.phase() == AutoPlayer::Phase::Room; }, 60 * 150);
     const autoplay::RunRecord& record = player.Record();
     ASSERT_TRUE(inRun) << record.SummaryLine();
     EXPECT_EQ(record.phases, (std::vector<std::string>{"title", "select", "tutorial", "hub", "run"}));
@@ -60,7 +61,8 @@ TEST_F(ScreensTest, ANewcomerPassesTheMenusTheTutorialAndTheHubIntoTheRun) {
 // window, saying so, rather than pressing on it for ever.
 TEST_F(ScreensTest, ACharacterThatCannotBePickedIsStuckInTheSelectWindow) {
     AutoPlayer player(world, 1, "emy");
-    ASSERT_TRUE(PlayUntil(player, [&] { return player.Ended(); }, 60 * 200));
+    ASSERT_TRUE(PlayUntil(
+        player, [&] { return player.Ended(); }, 60 * 200));
     const autoplay::RunRecord& record = player.Record();
     EXPECT_EQ(record.outcome, autoplay::Outcome::Stuck);
     EXPECT_EQ(record.where, "character select");
