@@ -64,9 +64,9 @@ TEST(RunRecordTest, ARunIsStuckOnlyAfterTheWholeSpanWithoutProgress) {
     EXPECT_TRUE(watch.Stuck(18));
 }
 
-// A world whose run never starts: the automatic player waits for its first
-// room, and after the stuck span of game time ends the run as stuck, saying
-// what it waited for.
+// A world where the game never starts: the automatic player waits for the
+// title menu, and after the stuck span of game time ends the run as stuck,
+// saying what it waited for.
 class AutoPlayerStuckTest : public testing_support::WorldTest {};
 
 TEST_F(AutoPlayerStuckTest, ARunThatNeverStartsEndsStuckAfterTheSpan) {
@@ -84,8 +84,8 @@ TEST_F(AutoPlayerStuckTest, ARunThatNeverStartsEndsStuckAfterTheSpan) {
     ASSERT_TRUE(player.Ended());
     const autoplay::RunRecord& r = player.Record();
     EXPECT_EQ(r.outcome, Outcome::Stuck);
-    EXPECT_EQ(r.where, "no room");
-    EXPECT_NE(r.reason.find("waiting for the run's first room"), std::string::npos) << r.reason;
+    EXPECT_EQ(r.where, "title menu");
+    EXPECT_NE(r.reason.find("waiting for the title menu"), std::string::npos) << r.reason;
     EXPECT_NEAR(r.gameSeconds, autoplay::kStuckSeconds, 0.1);
     EXPECT_NE(autoplay::ExitCode(r.outcome), 0);
 }
