@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -234,7 +235,7 @@ int RunApp(const AppOptions& opts) {
             const engine::DisplaySettings& ds = world.Singleton<engine::RenderSystem>().display();
             WaitForFrameEnd(frameStart, ds.targetFrameRate, ds.vSyncCount > 0);
         } else if (paced) {
-            WaitForFrameEnd(frameStart, int(1.0 / kHeadlessDelta + 0.5), false);
+            WaitForFrameEnd(frameStart, int(std::max(1, opts.pacedSpeed) / kHeadlessDelta + 0.5), false);
         }
     }
     if (driver && result == 0) result = driver->Finish();

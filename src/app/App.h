@@ -37,6 +37,9 @@ struct AppOptions {
     bool host = false;               // host a two-player session
     std::string join;                // join the session at this address
     std::optional<uint16_t> port;    // the port to host on (0: any free one) or to join
+    // A networked game's headless frames are paced, as the other peer plays
+    // in real time; two automatic players keep step at this many times that.
+    int pacedSpeed = 1;
     // Makes the driver that plays instead of a person; headless frames are
     // then not paced and not limited unless --frames says.
     std::function<std::unique_ptr<FrameDriver>(engine::World&, uint64_t seed)> driver;

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "app/LocalInput.h"
+#include "app/Session.h"
 #include "engine/input/InputManager.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
@@ -25,17 +26,6 @@ namespace app {
 using engine::Vector3;
 
 namespace {
-
-engine::NetworkServer* LiveServer() {
-    engine::NetworkServer* s = engine::NetworkServer::Current();
-    return s && s->active() ? s : nullptr;
-}
-
-// A host that listens for a network guest keeps the second player for it.
-bool WaitsForGuest() {
-    game::KTNetworkManager* net = game::KTNetworkManager::Instance();
-    return net && net->maxConnections > 1;
-}
 
 game::LogicManager* Logic() { return game::GameManager::GetManager<game::LogicManager>(); }
 

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "app/LocalInput.h"
+#include "app/Session.h"
 #include "engine/input/InputManager.h"
-#include "engine/net/NetworkServer.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "frame/ports/INetworkManager.h"
@@ -23,8 +23,16 @@ void RunStart::Start() {
 void RunStart::Update() {
     if (started_ || game::IsNetworkGuest()) return;
     // The player is spawned on the session the game always starts; wait for it.
-    engine::NetworkServer* server = engine::NetworkServer::Current();
-    if (!server || !server->active() || !game::IsClientsReady()) return;
+    engine::NetworkServer* server = LiveServer();
+    if (!server || !game::IsClientsReady()) return;
+    // A host that listens waits for its guest, whose player is made with the run's.
+    const int guest = ReadyGuest();
+    if (WaitsForGuest() && guest < 0) {
+        if (!waitSaid_) engine::Log::Info("RunStart: waiting for a guest to join before the run starts");
+        waitSaid_ = true;
+        readyFrames_ = 0;
+        return;
+    }
     game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
     game::LevelManager* level = game::LevelManager::Get();
     if (!logic || !level) return;
@@ -35,6 +43,8 @@ void RunStart::Update() {
     logic->PrepairGame();
     if (!logic->CreatePlayer(0, game::Character::player_alpha, game::kNoConnection, engine::Vector3{}))
         engine::Log::Error("RunStart: the player could not be made");
+    if (guest >= 0 && !logic->CreatePlayer(1, game::Character::player_ponpon, guest, engine::Vector3{1, 0, 0}))
+        engine::Log::Error("RunStart: the guest's player could not be made");
     // Starts the run and loads the Forest with the later levels still to play.
     level->JumpForestLevel();
 }

@@ -4,6 +4,8 @@
 // local host with one player (alpha, on the keyboard and mouse and the first
 // controller) and loads the Forest. From there the level flow takes over:
 // the players walk the Forest's rooms, its boss room and its bridge.
+// A host that listens (--host) waits for its network guest and makes the
+// guest's player (ponpon) with its own; the guest's game follows the host.
 
 #include "engine/core/Component.h"
 
@@ -17,6 +19,7 @@ public:
 private:
     bool started_ = false;
     int readyFrames_ = 0;
+    bool waitSaid_ = false;
 };
 
 }  // namespace app

@@ -11,12 +11,17 @@
 namespace {
 
 // The automatic player in the frame loop: prints its summary line at the end.
+// A networked player plays on a few seconds after its end, so that the other
+// peer, a moment behind or ahead, sees the last room come in too before the
+// session closes.
 class AutoplayDriver : public app::FrameDriver {
 public:
-    AutoplayDriver(engine::World& world, uint64_t seed, std::string character)
-        : player_(world, seed, std::move(character)) {}
+    static constexpr int kLingerFrames = 5 * 60;
+
+    AutoplayDriver(engine::World& world, uint64_t seed, std::string character, bool networked)
+        : player_(world, seed, std::move(character), networked), linger_(networked ? kLingerFrames : 0) {}
     void BeforeFrame() override { player_.BeforeFrame(); }
-    bool Done() override { return player_.Ended(); }
+    bool Done() override { return player_.Ended() && linger_-- <= 0; }
     int Finish() override {
         const autoplay::RunRecord& record = player_.Record();
         std::printf("%s\n", record.SummaryLine().c_str());
@@ -26,7 +31,11 @@ public:
 
 private:
     autoplay::AutoPlayer player_;
+    int linger_ = 0;
 };
+
+// Two automatic players of one session keep step at this many times real time.
+constexpr int kAutoplayPairSpeed = 4;
 
 }  // namespace
 
@@ -60,7 +69,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay,
                  "Play by itself from the game's start (title menu, character select, the tutorial for a newcomer, "
                  "the hub) through one run, as fast as the machine allows, and print one summary line; with "
-                 "--scene RunStart from the run's start. Exit code 0 when the run reached the end of the levels that exist; 2 when the player died, "
+                 "--scene RunStart from the run's start; with --host or --join one of a session's two automatic players, from "
+                 "the run's start (alpha on the host, ponpon on the guest) at four times real time. Exit code 0 when the run reached the end of the levels that exist; 2 when the player died, "
                  "3 when the run got stuck (no room change, kill or pick-up for a while), 4 when it was stopped");
     cli.add_option("--players", players, "Players of an automatic run (1; 2 is not available yet)")
         ->check(CLI::Range(1, 2));
@@ -73,9 +83,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "--autoplay --players 2 is not available yet: the automatic run plays one player\n");
             return 1;
         }
-        opts.driver = [character](engine::World& world, uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
-            return std::make_unique<AutoplayDriver>(world, seed, character);
+        const bool networked = opts.host || !opts.join.empty();
+        opts.driver = [character, networked](engine::World& world,
+                                             uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
+            return std::make_unique<AutoplayDriver>(world, seed, character, networked);
         };
+        if (networked) {
+            // A session's automatic run starts at the run: there is no lobby to pass.
+            if (opts.scene.empty()) opts.scene = "RunStart";
+            opts.pacedSpeed = kAutoplayPairSpeed;
+        }
     }
     if (*seedOpt) opts.seed = seed;
     if (*portOpt) opts.port = port;

@@ -17,6 +17,7 @@
 #include "frame/GlobalConstant.h"
 #include "frame/StatisticManager.h"
 #include "frame/events/GameEvents.h"
+#include "frame/ports/INetworkManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelMap.h"
 #include "level/RoomExit.h"
@@ -63,6 +64,19 @@ const char* SideName(game::RoomExitLocation side) {
     return "none";
 }
 
+// The map's layout in a few characters: each room's place, scene and kind, in
+// the order of their places, so the host's map and a guest's copy of it read alike.
+std::string Layout(const game::LevelMap& map) {
+    std::vector<std::string> rooms;
+    for (const auto& r : map.nodes())
+        if (r && !r->IsVirtual) rooms.push_back(fmt::format("{},{}:{}:{}", r->pos.x, r->pos.y, r->sceneName, int(r->type)));
+    std::sort(rooms.begin(), rooms.end());
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (const std::string& room : rooms)
+        for (char c : room + ";") h = (h ^ uint8_t(c)) * 16777619u;
+    return fmt::format("{} {:08x} of {} rooms", game::EnumToString(map.levelType), h, rooms.size());
+}
+
 int CardsHeld(const game::PlayerObject& p) {
     int n = 0;
     for (game::BuffAddWeaponBuff* c : p.GetBuffWeaponBuffs()) n += c != nullptr;
@@ -71,8 +85,8 @@ int CardsHeld(const game::PlayerObject& p) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::World& world, uint64_t seed, std::string character)
-    : world_(world), wallStart_(std::chrono::steady_clock::now()) {
+AutoPlayer::AutoPlayer(engine::World& world, uint64_t seed, std::string character, bool networked)
+    : world_(world), networked_(networked), wallStart_(std::chrono::steady_clock::now()) {
     character_ = character.rfind("player_", 0) == 0 ? std::move(character) : "player_" + character;
     if (CharacterOfKey(character_) == game::Character::unknown) {
         engine::Log::Error("autoplay: no character '{}'; alpha is picked", character_);
@@ -103,10 +117,20 @@ void AutoPlayer::BeforeFrame() {
         subs_[0] = events.AddListener(this, &AutoPlayer::OnDead);
         subs_[1] = events.AddListener(this, &AutoPlayer::OnUnlock);
     }
-    game::PlayerObject* p = FirstPlayer();
+    game::PlayerObject* p = OwnPlayer();
+    if (networked_) {
+        wasGuest_ |= game::IsNetworkGuest();
+        // A guest whose host went away plays on alone, outside the run.
+        if (wasGuest_ && !game::IsNetworkGuest()) return End(Outcome::Stuck, "the host left the session");
+    }
     // The tutorial gets a struck-down player up again: no death there.
     if (p && (phase_ != Phase::Guide || p->IsAlive())) Watch(*p);
     if (phase_ == Phase::Ended) return;
+    if (p && !p->IsAlive()) {
+        // Down while the other player plays on: up again when the run brings it back.
+        doing_ = "down, waiting for the other player";
+        return Stop();
+    }
     if (world_.time().unscaledTime >= kLongestRunSeconds)
         return End(Outcome::Stuck, fmt::format("the run took longer than {:.0f} s", kLongestRunSeconds));
     if (progress_.Stuck(world_.time().unscaledTime))
@@ -142,7 +166,7 @@ void AutoPlayer::Watch(game::PlayerObject& p) {
         padGiven_ = true;
         record_.characters = {ShortName(p.Key())};
     }
-    if (!p.IsAlive()) return End(Outcome::Died, doing_);
+    if (!p.IsAlive() && (!networked_ || AllPlayersDown())) return End(Outcome::Died, doing_);
     const int coins = p.Coin();
     if (lastCoins_ >= 0 && coins > lastCoins_) record_.coins += coins - lastCoins_, progress_.Progress(now);
     lastCoins_ = coins;
@@ -155,18 +179,30 @@ void AutoPlayer::Watch(game::PlayerObject& p) {
     lastWeapons_ = int(p.weaponList.size());
     if (auto* stats = game::GameManager::GetManager<game::StatisticManager>(); stats && !bossKilled_)
         bossKilled_ = !stats->GetBossKeys().empty();
+    if (game::IsNetworkGuest()) WatchBossRoom();
 
     game::LevelManager* level = game::LevelManager::Get();
     const game::RoomNode* room = level ? level->CurrentRoom() : nullptr;
+    const std::vector<game::CreatureObject*> living = ShownEnemies();
+    if (room == room_)
+        for (const game::CreatureObject* c : living) met_.insert(c->netId());
+    if (game::IsNetworkGuest()) {
+        // A guest hears of no deaths: an enemy that lives no more was killed.
+        if (int(living.size()) < lastLiving_) progress_.Progress(now);
+        lastLiving_ = int(living.size());
+    }
     if (room != room_) {
+        if (game::IsNetworkGuest() && room_) record_.kills += int(met_.size()) - int(living.size());
+        const std::string left = room_ ? roomName_ : std::string();
         room_ = room;
         clearGraph_.reset();
+        bossSeen_ = false;
         if (room) {
             seen_.insert(room);
             roomName_ = RoomName();
-            engine::Log::Info("autoplay: room {} at {:.0f} s, {} enemies living", RoomName(),
-                              world_.time().unscaledTime, LivingEnemies().size());
+            LogRoom(left, int(living.size()));
         }
+        met_.clear();
         progress_.Progress(now);
         path_.clear();
         exitFrames_ = 0;
@@ -188,6 +224,23 @@ void AutoPlayer::End(Outcome outcome, std::string reason) {
     Stop();
     pad_->SetButton(Pad::X, false);
     Record();
+}
+
+void AutoPlayer::LogRoom(const std::string& left, int living) {
+    game::LevelManager* level = game::LevelManager::Get();
+    const game::LevelMap* map = level ? level->Map() : nullptr;
+    const std::string before =
+        left.empty() ? std::string("none") : fmt::format("{} with {} of {} enemies living", left, living, met_.size());
+    engine::Log::Info("autoplay: room {}, map {}, left {}, at {:.0f} s", RoomName(),
+                      map ? Layout(*map) : std::string("none"), before, world_.time().unscaledTime);
+}
+
+void AutoPlayer::WatchBossRoom() {
+    game::LevelManager* level = game::LevelManager::Get();
+    if (bossKilled_ || !level || !room_ || room_->type != game::RoomCategory::Boss) return;
+    game::CreatureObject* boss = BossDodge::Find(world_);
+    if (boss && boss->IsAlive()) bossSeen_ = true;
+    else if (bossSeen_ && !level->IsRoomLocked()) bossKilled_ = true;
 }
 
 std::string AutoPlayer::RoomName() const {
@@ -431,11 +484,18 @@ game::RoomNode* AutoPlayer::NextRoom() {
     if (!map || !here) return nullptr;
     game::RoomNode* boss = map->BossNode();
     // The nearest room not yet seen, by the rooms between, the boss room last.
+    // Rooms as near are taken in the order of their places, so two peers,
+    // whose copies of the map may list the rooms apart, choose alike.
     std::optional<std::vector<game::RoomNode*>> way;
+    auto before = [](const game::RoomNode& a, const game::RoomNode& b) {
+        return std::pair(a.pos.x, a.pos.y) < std::pair(b.pos.x, b.pos.y);
+    };
     for (const auto& r : map->nodes()) {
         if (r->IsVirtual || r.get() == boss || seen_.count(r.get())) continue;
         auto path = map->GetShortestPath(*here, *r, [&](const game::RoomNode& n) { return !n.IsVirtual && &n != boss; });
-        if (path && path->size() > 1 && (!way || path->size() < way->size())) way = std::move(path);
+        if (!path || path->size() < 2) continue;
+        if (!way || path->size() < way->size() || (path->size() == way->size() && before(*r, *way->back())))
+            way = std::move(path);
     }
     if (!way && boss && here != boss)
         way = map->GetShortestPath(*here, *boss, [](const game::RoomNode& n) { return !n.IsVirtual; });

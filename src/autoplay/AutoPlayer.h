@@ -16,6 +16,13 @@
 // toward the nearest room not yet seen; the boss room comes once every other
 // room is seen, and after the boss the top exit leads to the bridge, the end
 // of the levels that exist.
+//
+// Networked, as host or guest, it plays this peer's own player from the run's
+// start ("RunStart", which waits for the guest) beside the other peer's
+// automatic player. A player that goes down waits for the run: the run is
+// lost only when every player is down. Each room change is logged with the
+// map's layout and the living enemies, so the two peers' logs can be set
+// side by side.
 
 #include <chrono>
 #include <memory>
@@ -65,7 +72,8 @@ public:
     // Adds the virtual controller to `world`'s input; the world opens its
     // first scene ("Start", or "RunStart" for a run alone) itself.
     // `character` is the key ("alpha" or "player_alpha") picked in the select window.
-    AutoPlayer(engine::World& world, uint64_t seed, std::string character = "alpha");
+    // `networked`: one of two peers of a session.
+    AutoPlayer(engine::World& world, uint64_t seed, std::string character = "alpha", bool networked = false);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -73,6 +81,7 @@ public:
     // Before each frame of the world: reads the screen and sets the pad.
     void BeforeFrame();
     bool Ended() const { return phase_ == Phase::Ended; }
+    bool networked() const { return networked_; }
     Phase phase() const { return phase_; }
     // The record so far; its times are read now.
     const RunRecord& Record();
@@ -115,7 +124,17 @@ private:
     void OnDead(game::CreatureDeadEvent& e);
     void OnUnlock(game::UnlockRoomEvent& e);
 
+    // Logs a room change: the room entered, the map's layout, and of the
+    // room left how many enemies were met there and how many still live.
+    void LogRoom(const std::string& left, int living);
+    // On a guest, which cannot read the host's kill statistics: the boss of
+    // the current room was seen and is gone, and the room has opened.
+    void WatchBossRoom();
+
     engine::World& world_;
+    bool networked_ = false;
+    bool wasGuest_ = false;     // joined a host: losing it ends the run
+    bool bossSeen_ = false;
     engine::Controller* pad_ = nullptr;
     bool padGiven_ = false;
     Phase phase_ = Phase::Title;
@@ -140,6 +159,8 @@ private:
 
     const game::RoomNode* room_ = nullptr;  // the room being played
     std::string roomName_;
+    std::set<uint32_t> met_;  // the network ids of the enemies seen living in the room
+    int lastLiving_ = 0;
     std::unique_ptr<engine::GridGraph> clearGraph_;  // the room's grid with room to pass
     std::set<const game::RoomNode*> seen_;
     bool bossKilled_ = false;

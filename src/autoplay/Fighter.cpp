@@ -69,6 +69,16 @@ void Fighter::Drive(game::PlayerObject& p, engine::Controller& pad, int frame,
     Vector3 move{-aim.y * side_, aim.x * side_, 0};  // round the enemy
     if (best < style.keepAway.first) move = move * 0.5f - aim;
     else if (best > style.keepAway.second) move = move * 0.5f + aim;
+    if (style.keepAway.first > 1) {
+        Vector3 push{};
+        for (game::CreatureObject* e : enemies) {
+            Vector3 from = at - e->Center().position();
+            from.z = 0;
+            const float d = from.magnitude();
+            if (d > 0.01f && d < style.crowdWithin) push = push + from.normalized() * (1 - d / style.crowdWithin);
+        }
+        if (push.magnitude() > 0.5f) move = move * 0.3f + push;
+    }
     if (style.evade)
         if (std::optional<Vector3> away = style.evade(p)) move = *away;
     const Vector3 m = move.normalized();

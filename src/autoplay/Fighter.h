@@ -2,8 +2,9 @@
 // One frame of a player that fights as a person would, on a controller: aim
 // at the nearest living enemy and fire, keep a distance band from it,
 // otherwise sidestep round it (changing side every 1.5 s or when a wall stops
-// it), reload an empty magazine, dodge a shot about to land while energy
-// lasts, and put down the skill when down to half health.
+// it), get out of a crowd closing in, reload an empty magazine, dodge a shot
+// about to land while energy lasts, and put down the skill when down to half
+// health.
 
 #include <functional>
 #include <map>
@@ -31,6 +32,9 @@ struct FightStyle {
     std::pair<float, float> keepAway{4, 7};  // the distances kept from the nearest enemy
     float dodgeWithin = 1.8f;  // a shot coming closer inside this is dodged
     float healBelow = 0.5f;    // the skill goes down at or below this share of health
+    // Enemies closer than this push a player that fights from afar out of
+    // their midst (a swarm closing in), the nearer the harder.
+    float crowdWithin = 2.5f;
     // Where the player runs instead when it sees an attack coming; nothing: as above.
     std::function<std::optional<engine::Vector3>(game::PlayerObject&)> evade;
 };

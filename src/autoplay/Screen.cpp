@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
+#include "frame/ports/IClientManager.h"
+#include "frame/ports/INetworkManager.h"
 #include "frame/ports/ISceneStorageManager.h"
 #include "frame/services/CutsceneManager.h"
 #include "level/LevelManager.h"
@@ -21,8 +23,34 @@ game::PlayerObject* FirstPlayer() {
     return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
 }
 
+game::PlayerObject* OwnPlayer() {
+    if (!game::IsNetworkGuest()) return FirstPlayer();
+    game::IClientManager* gateway = game::IClientManager::Instance();
+    return gateway ? dynamic_cast<game::PlayerObject*>(gateway->player()) : nullptr;
+}
+
+bool AllPlayersDown() {
+    game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
+    if (!logic) return true;
+    for (const auto& slot : logic->GetPlayers())
+        if (const game::IPlayerObject* c = slot ? slot->Creature() : nullptr; c && c->IsAlive()) return false;
+    return true;
+}
+
+std::vector<game::CreatureObject*> ShownEnemies() {
+    std::vector<game::CreatureObject*> out;
+    if (engine::World* world = engine::World::Current())
+        for (game::CreatureObject* c : world->FindObjectsOfType<game::CreatureObject>())
+            // A guest's copy of a room's enemy is in play once the host has spawned it (it has an id).
+            if (c->isActiveAndEnabled() && c->GetFaction() == game::Faction::Monster && c->IsAlive() && c->netId())
+                out.push_back(c);
+    return out;
+}
+
 std::vector<game::CreatureObject*> LivingEnemies() {
     std::vector<game::CreatureObject*> out;
+    // The monster list is the host's: a guest sees the enemies' copies on its screen.
+    if (game::IsNetworkGuest()) return ShownEnemies();
     if (auto* logic = game::GameManager::GetManager<game::LogicManager>())
         for (const auto& c : logic->MonsterList())
             if (auto* creature = dynamic_cast<game::CreatureObject*>(c.get()); creature && creature->IsAlive())
@@ -44,7 +72,7 @@ bool RoomIn(engine::World& world) {
     if (!room || (store && store->IsLoading())) return false;
     if (world.scenes().GetActiveScene().name != room->sceneName) return false;
     if (auto* cut = game::CutsceneManager::Instance(); cut && cut->IsCutSceneRunning()) return false;
-    return !level->GetRoomExits().empty() && FirstPlayer();
+    return !level->GetRoomExits().empty() && OwnPlayer();
 }
 
 game::TreasureChest* ShownChest() {

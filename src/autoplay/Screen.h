@@ -19,12 +19,20 @@ namespace autoplay {
 
 // The first player's creature, or none.
 game::PlayerObject* FirstPlayer();
-// The enemies alive in the room, in the monster list's order.
+// The creature this peer plays: on a network guest the one the host set up
+// for this peer's controllers, elsewhere the first player's.
+game::PlayerObject* OwnPlayer();
+// Every player's creature is down (the run is lost), or there are none.
+bool AllPlayersDown();
+// Every living enemy shown, the same on the host and a network guest.
+std::vector<game::CreatureObject*> ShownEnemies();
+// The enemies alive in the room, in the monster list's order; on a network
+// guest, which has no monster list, the living enemies' copies it shows.
 std::vector<game::CreatureObject*> LivingEnemies();
 // The enemies' bullets in flight (pooled ones lying idle are not found).
 std::vector<game::Bullet*> EnemyShots(engine::World& world);
 // The current room is in: its scene loaded, no fade, no entry walk or
-// cut-scene holding the player, its exits known and a player in it.
+// cut-scene holding the player, its exits known and this peer's player in it.
 bool RoomIn(engine::World& world);
 // The chest shown in the current room's loot holder, or none.
 game::TreasureChest* ShownChest();

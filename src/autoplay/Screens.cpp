@@ -15,6 +15,7 @@
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/data/GameTypes.h"
+#include "frame/ports/INetworkManager.h"
 #include "frame/services/SkipTip.h"
 #include "hud/BeginnersGuide.h"
 #include "level/LevelManager.h"
@@ -50,7 +51,7 @@ W* Shown(std::string_view key) {
 
 bool InRun() {
     game::LevelManager* level = game::LevelManager::Get();
-    return FirstPlayer() && level && level->LevelType() == game::LevelCategory::Forest;
+    return OwnPlayer() && level && level->LevelType() == game::LevelCategory::Forest;
 }
 
 std::string SceneName(engine::World& world) { return world.scenes().GetActiveScene().name; }
@@ -97,11 +98,16 @@ bool AutoPlayer::Pressing() {
 }
 
 void AutoPlayer::PlayTitle() {
-    place_ = "title menu";
+    place_ = networked_ ? "the run's start" : "title menu";
     if (InRun()) {
         // Started in a run: no screens before it.
         place_.clear();
         return EnterPhase(Phase::RunStart, "run");
+    }
+    if (networked_) {
+        // A session's run starts on the host once both peers are in.
+        doing_ = game::IsNetworkGuest() ? "waiting for the host's run" : "waiting for the guest and the run";
+        return;
     }
     // The opening: a first press shows its skip prompt, cancel then skips.
     for (game::SkipTip* tip : world_.FindObjectsOfType<game::SkipTip>())
