@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/RunStart.h"
 #include "app/UIPreviewScene.h"
 
 #include <SDL.h>
@@ -135,6 +136,7 @@ int RunApp(const AppOptions& opts) {
     }
 
     UIPreview::StartWindow() = opts.window;
+    RunStart::LocalPlayers() = opts.localPlayers;
     const std::string scene = opts.scene.empty() && !opts.window.empty() ? std::string(kPreviewScene) : opts.scene;
     // The first scene's splash makes the lasting event system and builds the
     // manager set at its end; any other scene gets both from the app.

@@ -16,6 +16,11 @@ namespace {
 const auto fields = engine::ComponentFields<RunStart>("RunStart");
 }  // namespace
 
+int& RunStart::LocalPlayers() {
+    static int players = 1;
+    return players;
+}
+
 void RunStart::Start() {
     GiveKeyboardAndMouseToPlayerOne(world().Singleton<engine::InputManager>());
 }
@@ -43,8 +48,12 @@ void RunStart::Update() {
     logic->PrepairGame();
     if (!logic->CreatePlayer(0, game::Character::player_alpha, game::kNoConnection, engine::Vector3{}))
         engine::Log::Error("RunStart: the player could not be made");
-    if (guest >= 0 && !logic->CreatePlayer(1, game::Character::player_ponpon, guest, engine::Vector3{1, 0, 0}))
-        engine::Log::Error("RunStart: the guest's player could not be made");
+    // Ponpon is the guest's, or player 2 on this machine.
+    const bool second = guest >= 0 || LocalPlayers() > 1;
+    if (!WaitsForGuest()) logic->localTeamSize = second ? 2 : 1;
+    if (second && !logic->CreatePlayer(1, game::Character::player_ponpon, guest >= 0 ? guest : game::kNoConnection,
+                                       engine::Vector3{1, 0, 0}))
+        engine::Log::Error("RunStart: the second player could not be made");
     // Starts the run and loads the Forest with the later levels still to play.
     level->JumpForestLevel();
 }

@@ -6,6 +6,7 @@
 // the players walk the Forest's rooms, its boss room and its bridge.
 // A host that listens (--host) waits for its network guest and makes the
 // guest's player (ponpon) with its own; the guest's game follows the host.
+// With two players on this machine, ponpon is player 2.
 
 #include "engine/core/Component.h"
 
@@ -13,6 +14,10 @@ namespace app {
 
 class RunStart : public engine::Component {
 public:
+    // The players on this machine (1 or 2: alpha, and ponpon for input
+    // player 2), as the binary's --players sets it.
+    static int& LocalPlayers();
+
     void Start() override;
     void Update() override;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "autoplay/AutoPlayer.h"
@@ -10,27 +11,42 @@
 
 namespace {
 
-// The automatic player in the frame loop: prints its summary line at the end.
-// A networked player plays on a few seconds after its end, so that the other
-// peer, a moment behind or ahead, sees the last room come in too before the
-// session closes.
+// The automatic players in the frame loop (one, or two on this machine):
+// prints the run's summary line at the end. A networked player plays on a
+// few seconds after its end, so that the other peer, a moment behind or
+// ahead, sees the last room come in too before the session closes.
 class AutoplayDriver : public app::FrameDriver {
 public:
     static constexpr int kLingerFrames = 5 * 60;
 
-    AutoplayDriver(engine::World& world, uint64_t seed, std::string character, bool networked)
-        : player_(world, seed, std::move(character), networked), linger_(networked ? kLingerFrames : 0) {}
-    void BeforeFrame() override { player_.BeforeFrame(); }
-    bool Done() override { return player_.Ended() && linger_-- <= 0; }
+    AutoplayDriver(engine::World& world, const autoplay::AutoPlayerOptions& options, int players)
+        : linger_(options.networked ? kLingerFrames : 0) {
+        for (int i = 0; i < players; ++i) {
+            autoplay::AutoPlayerOptions own = options;
+            own.player = i;
+            own.pair |= players > 1;
+            players_.push_back(std::make_unique<autoplay::AutoPlayer>(world, own));
+        }
+    }
+    void BeforeFrame() override {
+        for (auto& p : players_) p->BeforeFrame();
+    }
+    // Every player's run is over, or one has reached the end for both.
+    bool Done() override {
+        bool all = true, end = false;
+        for (auto& p : players_) all &= p->Ended(), end |= p->outcome() == autoplay::Outcome::BossKilled;
+        return (all || end) && linger_-- <= 0;
+    }
     int Finish() override {
-        const autoplay::RunRecord& record = player_.Record();
+        autoplay::RunRecord record = players_[0]->Record();
+        if (players_.size() > 1) record = autoplay::PairRecord(record, players_[1]->Record());
         std::printf("%s\n", record.SummaryLine().c_str());
         std::fflush(stdout);
         return autoplay::ExitCode(record.outcome);
     }
 
 private:
-    autoplay::AutoPlayer player_;
+    std::vector<std::unique_ptr<autoplay::AutoPlayer>> players_;
     int linger_ = 0;
 };
 
@@ -72,27 +88,32 @@ int main(int argc, char** argv) {
                  "--scene RunStart from the run's start; with --host or --join one of a session's two automatic players, from "
                  "the run's start (alpha on the host, ponpon on the guest) at four times real time. Exit code 0 when the run reached the end of the levels that exist; 2 when the player died, "
                  "3 when the run got stuck (no room change, kill or pick-up for a while), 4 when it was stopped");
-    cli.add_option("--players", players, "Players of an automatic run (1; 2 is not available yet)")
+    cli.add_option("--players", players,
+                   "Players on this machine in a run from --scene RunStart or an automatic run: 1, or 2 (alpha and "
+                   "ponpon; player 2 on the second controller)")
         ->check(CLI::Range(1, 2));
     std::string character = "alpha";
     cli.add_option("--character", character, "Character the automatic player picks (alpha, ponpon, …)")
         ->type_name("KEY");
     CLI11_PARSE(cli, argc, argv);
+    const bool networked = opts.host || !opts.join.empty();
+    if (players == 2 && networked) {
+        std::fprintf(stderr, "--players 2 is for one machine: a session's host and guest play one player each\n");
+        return 1;
+    }
+    opts.localPlayers = players;
     if (autoplay) {
-        if (players != 1) {
-            std::fprintf(stderr, "--autoplay --players 2 is not available yet: the automatic run plays one player\n");
-            return 1;
-        }
-        const bool networked = opts.host || !opts.join.empty();
-        opts.driver = [character, networked](engine::World& world,
-                                             uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
-            return std::make_unique<AutoplayDriver>(world, seed, character, networked);
+        autoplay::AutoPlayerOptions options;
+        options.character = character;
+        options.networked = networked;
+        opts.driver = [options, players](engine::World& world, uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
+            autoplay::AutoPlayerOptions withSeed = options;
+            withSeed.seed = seed;
+            return std::make_unique<AutoplayDriver>(world, withSeed, players);
         };
-        if (networked) {
-            // A session's automatic run starts at the run: there is no lobby to pass.
-            if (opts.scene.empty()) opts.scene = "RunStart";
-            opts.pacedSpeed = kAutoplayPairSpeed;
-        }
+        // A pair's automatic run starts at the run: there is no lobby to pass.
+        if ((networked || players == 2) && opts.scene.empty()) opts.scene = "RunStart";
+        if (networked) opts.pacedSpeed = kAutoplayPairSpeed;
     }
     if (*seedOpt) opts.seed = seed;
     if (*portOpt) opts.port = port;

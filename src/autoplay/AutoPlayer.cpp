@@ -42,6 +42,7 @@ constexpr int kReplanFrames = kFps;          // a walked path is asked for again
 constexpr int kGiveUpFrames = 10 * kFps;     // on one object to take
 constexpr int kCoinGiveUpFrames = 4 * kFps;  // on one coin that does not come
 constexpr int kPushFrames = 3 * kFps;        // into a doorway before walking to it again
+constexpr int kMapLooked = 100;              // the map's open-and-close is over
 
 float Flat(Vector3 a, Vector3 b) {
     a.z = b.z = 0;
@@ -85,17 +86,21 @@ int CardsHeld(const game::PlayerObject& p) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::World& world, uint64_t seed, std::string character, bool networked)
-    : world_(world), networked_(networked), wallStart_(std::chrono::steady_clock::now()) {
-    character_ = character.rfind("player_", 0) == 0 ? std::move(character) : "player_" + character;
+AutoPlayer::AutoPlayer(engine::World& world, AutoPlayerOptions options)
+    : world_(world), options_(std::move(options)), wallStart_(std::chrono::steady_clock::now()) {
+    const std::string& character = options_.character;
+    character_ = character.rfind("player_", 0) == 0 ? character : "player_" + character;
     if (CharacterOfKey(character_) == game::Character::unknown) {
         engine::Log::Error("autoplay: no character '{}'; alpha is picked", character_);
         character_ = "player_alpha";
     }
+    options_.pair |= options_.networked;
     // Named as a common pad so the tutorial's button glyphs have a set to show.
     pad_ = &world_.Singleton<engine::InputManager>().AddVirtualController(engine::ControllerType::Joystick,
                                                                           "Xbox Controller");
-    record_.seed = seed;
+    record_.seed = options_.seed;
+    // The map is looked at by the first player of a pair.
+    if (options_.player != 0) mapStep_ = kMapLooked;
 }
 
 AutoPlayer::~AutoPlayer() = default;
@@ -117,8 +122,8 @@ void AutoPlayer::BeforeFrame() {
         subs_[0] = events.AddListener(this, &AutoPlayer::OnDead);
         subs_[1] = events.AddListener(this, &AutoPlayer::OnUnlock);
     }
-    game::PlayerObject* p = OwnPlayer();
-    if (networked_) {
+    game::PlayerObject* p = OwnPlayer(options_.player);
+    if (options_.networked) {
         wasGuest_ |= game::IsNetworkGuest();
         // A guest whose host went away plays on alone, outside the run.
         if (wasGuest_ && !game::IsNetworkGuest()) return End(Outcome::Stuck, "the host left the session");
@@ -129,7 +134,9 @@ void AutoPlayer::BeforeFrame() {
     if (p && !p->IsAlive()) {
         // Down while the other player plays on: up again when the run brings it back.
         doing_ = "down, waiting for the other player";
-        return Stop();
+        Stop();
+        if (ReachedTheEnd()) End(Outcome::BossKilled, {});
+        return;
     }
     if (world_.time().unscaledTime >= kLongestRunSeconds)
         return End(Outcome::Stuck, fmt::format("the run took longer than {:.0f} s", kLongestRunSeconds));
@@ -161,12 +168,12 @@ void AutoPlayer::Watch(game::PlayerObject& p) {
     const double now = world_.time().unscaledTime;
     if (!padGiven_) {
         // The pad joins player 1's controllers once the run has made its player.
-        if (engine::InputPlayer* one = world_.Singleton<engine::InputManager>().GetPlayer(0))
-            one->AddController(*pad_, true);
+        if (engine::InputPlayer* own = world_.Singleton<engine::InputManager>().GetPlayer(options_.player))
+            own->AddController(*pad_, true);
         padGiven_ = true;
         record_.characters = {ShortName(p.Key())};
     }
-    if (!p.IsAlive() && (!networked_ || AllPlayersDown())) return End(Outcome::Died, doing_);
+    if (!p.IsAlive() && (!options_.pair || AllPlayersDown())) return End(Outcome::Died, doing_);
     const int coins = p.Coin();
     if (lastCoins_ >= 0 && coins > lastCoins_) record_.coins += coins - lastCoins_, progress_.Progress(now);
     lastCoins_ = coins;
@@ -224,6 +231,10 @@ void AutoPlayer::End(Outcome outcome, std::string reason) {
     Stop();
     pad_->SetButton(Pad::X, false);
     Record();
+}
+
+bool AutoPlayer::ReachedTheEnd() const {
+    return room_ && room_->type == game::RoomCategory::Rest && bossKilled_ && RoomIn(world_);
 }
 
 void AutoPlayer::LogRoom(const std::string& left, int living) {
@@ -289,7 +300,7 @@ void AutoPlayer::PlayRoom(game::PlayerObject& p) {
         doing_ = "waiting in the locked room for its next wave";
         return Stop();
     }
-    if (room_ && room_->type == game::RoomCategory::Rest && bossKilled_) return End(Outcome::BossKilled, {});
+    if (ReachedTheEnd()) return End(Outcome::BossKilled, {});
     if (OpenMapOnce()) return;
     if (TakeCoins(p)) return;
     if (TakeLoot(p)) return;
@@ -461,8 +472,7 @@ bool AutoPlayer::HealBeforeTheBoss(game::PlayerObject& p) {
 
 bool AutoPlayer::OpenMapOnce() {
     // Opens the map (the tab window) with a tap of "Map", looks, closes it.
-    constexpr int kDone = 100;
-    if (mapStep_ >= kDone) return false;
+    if (mapStep_ >= kMapLooked) return false;
     doing_ = "looking at the map";
     Stop();
     ++mapStep_;
@@ -473,7 +483,7 @@ bool AutoPlayer::OpenMapOnce() {
         engine::GameObject* tab = ui ? ui->FindWindow(game::GlobalConstant::KeyUITab) : nullptr;
         if (!tab || !tab->activeInHierarchy()) engine::Log::Warning("autoplay: \"Map\" did not open the tab window");
     }
-    if (mapStep_ == 70) mapStep_ = kDone;
+    if (mapStep_ == 70) mapStep_ = kMapLooked;
     return true;
 }
 

@@ -17,12 +17,13 @@
 // room is seen, and after the boss the top exit leads to the bridge, the end
 // of the levels that exist.
 //
-// Networked, as host or guest, it plays this peer's own player from the run's
-// start ("RunStart", which waits for the guest) beside the other peer's
+// One of two players of a run (two on this machine, or a session's host or
+// guest), it plays its own player from the run's start ("RunStart", which
+// makes the players, on a host once the guest has joined) beside the other
 // automatic player. A player that goes down waits for the run: the run is
 // lost only when every player is down. Each room change is logged with the
-// map's layout and the living enemies, so the two peers' logs can be set
-// side by side.
+// map's layout and the enemies met in the room left, so the two peers' logs
+// of a session can be set side by side.
 
 #include <chrono>
 #include <memory>
@@ -56,6 +57,17 @@ namespace autoplay {
 // The character of a key such as "player_alpha"; unknown for any other.
 game::Character CharacterOfKey(const std::string& key);
 
+struct AutoPlayerOptions {
+    uint64_t seed = 0;
+    // The key ("alpha" or "player_alpha") picked in the select window.
+    std::string character = "alpha";
+    // One of two players: two on this machine (`player` 0 or 1 names which
+    // input player it plays), or a session's host or guest (`networked`).
+    bool pair = false;
+    bool networked = false;
+    int player = 0;
+};
+
 class AutoPlayer {
 public:
     enum class Phase {
@@ -70,10 +82,10 @@ public:
     };
 
     // Adds the virtual controller to `world`'s input; the world opens its
-    // first scene ("Start", or "RunStart" for a run alone) itself.
-    // `character` is the key ("alpha" or "player_alpha") picked in the select window.
-    // `networked`: one of two peers of a session.
-    AutoPlayer(engine::World& world, uint64_t seed, std::string character = "alpha", bool networked = false);
+    // first scene ("Start", or "RunStart" for a run alone or a pair) itself.
+    AutoPlayer(engine::World& world, AutoPlayerOptions options);
+    AutoPlayer(engine::World& world, uint64_t seed, std::string character = "alpha")
+        : AutoPlayer(world, AutoPlayerOptions{seed, std::move(character)}) {}
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -81,7 +93,7 @@ public:
     // Before each frame of the world: reads the screen and sets the pad.
     void BeforeFrame();
     bool Ended() const { return phase_ == Phase::Ended; }
-    bool networked() const { return networked_; }
+    Outcome outcome() const { return record_.outcome; }
     Phase phase() const { return phase_; }
     // The record so far; its times are read now.
     const RunRecord& Record();
@@ -131,8 +143,11 @@ private:
     // the current room was seen and is gone, and the room has opened.
     void WatchBossRoom();
 
+    // The run is over for this player: the bridge after the boss is in.
+    bool ReachedTheEnd() const;
+
     engine::World& world_;
-    bool networked_ = false;
+    AutoPlayerOptions options_;
     bool wasGuest_ = false;     // joined a host: losing it ends the run
     bool bossSeen_ = false;
     engine::Controller* pad_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace autoplay {
 
 int ExitCode(Outcome outcome) {
@@ -38,6 +40,20 @@ std::string RunRecord::SummaryLine() const {
     if (outcome != Outcome::BossKilled && !where.empty()) line += " in " + where;
     if (outcome != Outcome::BossKilled && !reason.empty()) line += ": " + reason;
     return line;
+}
+
+RunRecord PairRecord(const RunRecord& first, const RunRecord& second) {
+    RunRecord r = first;
+    r.characters.insert(r.characters.end(), second.characters.begin(), second.characters.end());
+    r.roomsCleared = std::max(first.roomsCleared, second.roomsCleared);
+    r.kills = std::max(first.kills, second.kills);
+    r.coins = first.coins + second.coins;
+    r.cards = first.cards + second.cards;
+    r.gameSeconds = std::max(first.gameSeconds, second.gameSeconds);
+    r.wallSeconds = std::max(first.wallSeconds, second.wallSeconds);
+    if (second.outcome == Outcome::BossKilled) r.outcome = Outcome::BossKilled;
+    if (r.outcome == Outcome::BossKilled) r.where.clear(), r.reason.clear();
+    return r;
 }
 
 }  // namespace autoplay

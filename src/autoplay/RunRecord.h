@@ -60,4 +60,9 @@ struct RunRecord {
     std::string SummaryLine() const;
 };
 
+// The one record of two players of a run on this machine: both characters,
+// the coins and cards of both, the rooms and kills both saw; the end reached
+// when either reached it, else how the first player's run ended.
+RunRecord PairRecord(const RunRecord& first, const RunRecord& second);
+
 }  // namespace autoplay

@@ -23,10 +23,17 @@ game::PlayerObject* FirstPlayer() {
     return dynamic_cast<game::PlayerObject*>(logic->GetPlayers().front()->Creature());
 }
 
-game::PlayerObject* OwnPlayer() {
-    if (!game::IsNetworkGuest()) return FirstPlayer();
-    game::IClientManager* gateway = game::IClientManager::Instance();
-    return gateway ? dynamic_cast<game::PlayerObject*>(gateway->player()) : nullptr;
+game::PlayerObject* OwnPlayer(int player) {
+    if (game::IsNetworkGuest()) {
+        game::IClientManager* gateway = game::IClientManager::Instance();
+        return gateway ? dynamic_cast<game::PlayerObject*>(gateway->player()) : nullptr;
+    }
+    if (player == 0) return FirstPlayer();
+    game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
+    if (!logic) return nullptr;
+    for (const auto& slot : logic->GetPlayers())
+        if (slot && slot->PlayerId() == player) return dynamic_cast<game::PlayerObject*>(slot->Creature());
+    return nullptr;
 }
 
 bool AllPlayersDown() {

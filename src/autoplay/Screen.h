@@ -19,9 +19,10 @@ namespace autoplay {
 
 // The first player's creature, or none.
 game::PlayerObject* FirstPlayer();
-// The creature this peer plays: on a network guest the one the host set up
-// for this peer's controllers, elsewhere the first player's.
-game::PlayerObject* OwnPlayer();
+// The creature this peer's input player `player` plays: on a network guest
+// the one the host set up for this peer's controllers, elsewhere that
+// player's (the first player's for 0).
+game::PlayerObject* OwnPlayer(int player = 0);
 // Every player's creature is down (the run is lost), or there are none.
 bool AllPlayersDown();
 // Every living enemy shown, the same on the host and a network guest.

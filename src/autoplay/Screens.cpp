@@ -49,9 +49,9 @@ W* Shown(std::string_view key) {
     return go && go->activeInHierarchy() ? go->GetComponent<W>() : nullptr;
 }
 
-bool InRun() {
+bool InRun(int player) {
     game::LevelManager* level = game::LevelManager::Get();
-    return OwnPlayer() && level && level->LevelType() == game::LevelCategory::Forest;
+    return OwnPlayer(player) && level && level->LevelType() == game::LevelCategory::Forest;
 }
 
 std::string SceneName(engine::World& world) { return world.scenes().GetActiveScene().name; }
@@ -98,15 +98,17 @@ bool AutoPlayer::Pressing() {
 }
 
 void AutoPlayer::PlayTitle() {
-    place_ = networked_ ? "the run's start" : "title menu";
-    if (InRun()) {
+    place_ = options_.pair ? "the run's start" : "title menu";
+    if (InRun(options_.player)) {
         // Started in a run: no screens before it.
         place_.clear();
         return EnterPhase(Phase::RunStart, "run");
     }
-    if (networked_) {
-        // A session's run starts on the host once both peers are in.
-        doing_ = game::IsNetworkGuest() ? "waiting for the host's run" : "waiting for the guest and the run";
+    if (options_.pair) {
+        // A pair's run starts at the run's start, on a host once both peers are in.
+        doing_ = game::IsNetworkGuest() ? "waiting for the host's run"
+                 : options_.networked   ? "waiting for the guest and the run"
+                                        : "waiting for the run";
         return;
     }
     // The opening: a first press shows its skip prompt, cancel then skips.
@@ -166,7 +168,7 @@ void AutoPlayer::FindWhereSent() {
     Stop();
     if (!RoomIn(world_)) return;
     const std::string scene = SceneName(world_);
-    if (InRun()) {
+    if (InRun(options_.player)) {
         place_.clear();
         return EnterPhase(Phase::Room, "run");
     }
@@ -243,7 +245,7 @@ void AutoPlayer::PlayGuide(game::PlayerObject& p) {
 
 void AutoPlayer::PlayHub(game::PlayerObject& p) {
     place_ = "hub";
-    if (SceneName(world_) != kHubScene || InRun()) return EnterPhase(Phase::Travel, nullptr);
+    if (SceneName(world_) != kHubScene || InRun(options_.player)) return EnterPhase(Phase::Travel, nullptr);
     if (!RoomIn(world_)) {
         doing_ = "waiting for the hub";
         return Stop();

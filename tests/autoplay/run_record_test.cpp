@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/RunRecord.h"
@@ -53,6 +54,38 @@ TEST(RunRecordTest, TheSummaryLineNamesEverythingAndWhereAnUnfinishedRunEnded) {
     EXPECT_NE(r.SummaryLine().find(", alpha+emy, "), std::string::npos) << r.SummaryLine();
     r.phases = {"title", "select", "hub", "run"};
     EXPECT_NE(r.SummaryLine().find(", alpha+emy, title+select+hub+run, rooms"), std::string::npos) << r.SummaryLine();
+}
+
+TEST(RunRecordTest, APairsRecordAddsWhatEachTookAndEndsWellWhenEitherReachedTheEnd) {
+    autoplay::RunRecord one, two;
+    one.characters = {"alpha"}, two.characters = {"ponpon"};
+    one.kills = two.kills = 30;
+    one.roomsCleared = 6, two.roomsCleared = 5;
+    one.coins = 40, two.coins = 25;
+    one.cards = 2, two.cards = 1;
+    one.gameSeconds = 200, two.gameSeconds = 201;
+    struct Case {
+        Outcome first, second, pair;
+    } cases[] = {
+        {Outcome::BossKilled, Outcome::Playing, Outcome::BossKilled},  // the second down at the end
+        {Outcome::Playing, Outcome::BossKilled, Outcome::BossKilled},
+        {Outcome::Died, Outcome::Died, Outcome::Died},
+        {Outcome::Stuck, Outcome::Died, Outcome::Stuck},
+    };
+    for (const Case& c : cases) {
+        one.outcome = c.first, two.outcome = c.second;
+        one.where = "Forest_Boss_01 (1, 2)", one.reason = "fighting";
+        const autoplay::RunRecord pair = autoplay::PairRecord(one, two);
+        EXPECT_EQ(pair.outcome, c.pair) << autoplay::OutcomeName(c.first) << " + " << autoplay::OutcomeName(c.second);
+        EXPECT_EQ(pair.where.empty(), c.pair == Outcome::BossKilled);
+    }
+    const autoplay::RunRecord pair = autoplay::PairRecord(one, two);
+    EXPECT_EQ(pair.characters, (std::vector<std::string>{"alpha", "ponpon"}));
+    EXPECT_EQ(pair.kills, 30) << "both saw the same kills";
+    EXPECT_EQ(pair.roomsCleared, 6);
+    EXPECT_EQ(pair.coins, 65);
+    EXPECT_EQ(pair.cards, 3);
+    EXPECT_EQ(pair.gameSeconds, 201);
 }
 
 TEST(RunRecordTest, ARunIsStuckOnlyAfterTheWholeSpanWithoutProgress) {
