@@ -167,7 +167,7 @@ void AutoPlayer::BeforeFrame() {
 void AutoPlayer::Watch(game::PlayerObject& p) {
     const double now = world_.time().unscaledTime;
     if (!padGiven_) {
-        // The pad joins player 1's controllers once the run has made its player.
+        // The pad joins its input player's controllers once the run has made its player.
         if (engine::InputPlayer* own = world_.Singleton<engine::InputManager>().GetPlayer(options_.player))
             own->AddController(*pad_, true);
         padGiven_ = true;
