@@ -207,7 +207,7 @@ void AutoPlayer::Watch(game::PlayerObject& p) {
         if (room) {
             seen_.insert(room);
             roomName_ = RoomName();
-            LogRoom(left, int(living.size()));
+            if (options_.player == 0) LogRoom(left, int(living.size()));  // one line for a pair on this machine
         }
         met_.clear();
         progress_.Progress(now);
