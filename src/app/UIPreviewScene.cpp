@@ -66,6 +66,9 @@ void UIPreview::Open(std::string_view key) {
     } else if (key == "UIUnlockAchievementTip") {
         // A toast, not a window: asked for as an achievement would.
         ui->OpenUnlockManualTip("clear_normal_mode");
+    } else if (key == "UIUnlockManualTip") {
+        // The codex toast of a creature met often enough.
+        ui->OpenUnlockManualTip("monster_whatmelonMelee");
     } else {
         ui->OpenUIWindow(std::string(key));
     }

@@ -6,7 +6,8 @@
 // game-clear screen, the popup with a sample question and the message
 // window; --window KEY opens one at start (a window key of the manager, or
 // "UIPopupWindow", "UIMessageWindow", "UIGameClear", "PanelCoreCounter" or
-// "UIUnlockAchievementTip" for the achievement toast).
+// "UIUnlockAchievementTip" for the achievement toast, "UIUnlockManualTip" for
+// a creature's codex toast).
 
 #include <string>
 #include <string_view>

@@ -270,7 +270,10 @@ std::shared_ptr<const engine::Look> DataManager::GetSpriteByKey(const std::strin
         engine::Log::Info("未找到贴图：{}", key);
         return nullptr;
     }
-    return world->Singleton<engine::LookLibrary>().Find(name);
+    // A weapon's picture is a look of its own; an enemy's is its creature's
+    // look, named for its picture path in the picture table.
+    auto& looks = world->Singleton<engine::LookLibrary>();
+    return looks.PictureLook(name).empty() ? looks.Find(name) : looks.FindPicture(name);
 }
 
 float DataManager::GetWeaponDamageByKey(const std::string& key, int rate) const {

@@ -1,6 +1,6 @@
 // The achievement toast as the binary draws it over the preview scene: the
 // badge and the title line at the top of the screen, gone again after its
-// four seconds.
+// four seconds; and a creature's codex toast with its picture and name.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,23 @@ TEST(WindowTips, TheAchievementToastShowsItsBadgeAndTitleThenLeaves) {
     ASSERT_TRUE(later);
     EXPECT_TRUE(Near(PixelAt(later.get(), kBadgeX, kBadgeY), kBackground)) << PixelAt(later.get(), kBadgeX, kBadgeY);
     EXPECT_EQ(TitlePixels(later.get()), 0);
+}
+
+// A creature met often enough: its own look as the picture, its name beside it.
+TEST(WindowTips, ACreaturesCodexToastShowsItsLookAndItsName) {
+    testing_support::TempDir dir;
+    Picture shown = Shoot("--scene UIPreview --window UIUnlockManualTip --frames 40", dir.str() + "/data",
+                          dir.str() + "/creature.png");
+    ASSERT_TRUE(shown);
+    int green = 0, white = 0;
+    for (int y = 195; y < 300; ++y)
+        for (int x = 440; x < 560; ++x)
+            if (const Rgb c = PixelAt(shown.get(), x, y); c.g > c.r + 40 && c.g > c.b + 40) ++green;
+    for (int y = 255; y < 282; ++y)
+        for (int x = 592; x < 800; ++x)
+            if (const Rgb c = PixelAt(shown.get(), x, y); c.r > 220 && c.g > 220 && c.b > 220) ++white;
+    EXPECT_GT(green, 4000) << "the melon's rind";
+    EXPECT_GT(white, 150) << "its name";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "TipsSpeechSupport.h"
@@ -27,6 +28,7 @@
 #include "engine/l10n/Localization.h"
 #include "frame/DataManager.h"
 #include "frame/GameManager.h"
+#include "frame/GlobalFunction.h"
 #include "frame/data/Config.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/services/SFXManager.h"
@@ -108,6 +110,34 @@ TEST_F(UnlockTipsTest, AKeyWithoutAPictureSetsTheTermsButShowsNothing) {
     EXPECT_FALSE(Shown(codexTip));
     EXPECT_EQ(codexTip->nameText->term(), "no_such_entry");
     EXPECT_TRUE(log.Contains("未找到贴图：no_such_entry"));
+}
+
+// Every enemy of the table met often enough shows its toast: its creature's
+// look as its picture, fitted into the toast, and its name in both languages.
+TEST_F(UnlockTipsTest, EveryEnemyRowsToastShowsItsPictureAndItsName) {
+    ASSERT_TRUE(codexTip);
+    std::unique_ptr<Config> config = GlobalFunction::GetConfig();
+    ASSERT_TRUE(config);
+    ASSERT_FALSE(config->Enemy.empty());
+    auto& terms = world.Singleton<engine::Localization>();
+    engine::LogCapture log;
+    for (const EnemyDefine& row : config->Enemy) {
+        SCOPED_TRACE(row.Key);
+        codexTip->gameObject().SetActive(false);
+        ui->OpenUnlockManualTip(row.Key);
+        ASSERT_TRUE(Shown(codexTip));
+        ASSERT_NE(codexTip->itemImage->look(), nullptr);
+        EXPECT_EQ(codexTip->itemImage->look()->name.rfind("enemy/", 0), 0u) << codexTip->itemImage->look()->name;
+        const engine::Vector2 size = SizeOf(*codexTip->itemImage);
+        EXPECT_GT(std::max(size.x, size.y), 40.0f);
+        EXPECT_LE(std::max(size.x, size.y), 150.0f);
+        for (const char* language : {"English", "Chinese"}) {
+            const std::string name = terms.GetTranslation(row.Key, language);
+            EXPECT_FALSE(name.empty() || name == row.Key) << language;
+        }
+    }
+    EXPECT_FALSE(log.Contains("can't be used"));
+    EXPECT_FALSE(log.Contains("No look for the picture"));
 }
 
 TEST_F(UnlockTipsTest, TheCodexToastCountsRealTimeTheWeaponToastGameTime) {
