@@ -290,6 +290,8 @@ void AutoPlayer::PlayRoom(game::PlayerObject& p) {
         if (BossDodge::Find(world_)) {
             if (style.keepAway.first > 1) style.keepAway = {6, 9};
             style.dodgeWithin = 2.6f;
+            style.shotMiss = 1.3f;
+            style.shotSeconds = 1.0f;
             style.healBelow = 0.75f;
             style.evade = [this](game::PlayerObject& player) { return bossDodge_.Evade(player); };
         }

@@ -48,15 +48,34 @@ void Fighter::Drive(game::PlayerObject& p, engine::Controller& pad, int frame,
     if (auto* gun = dynamic_cast<game::RangedWeapon*>(p.CurrentWeapon()); gun && gun->NeedReload())
         pad.SetButton(Pad::B, frame % 20 == 0);
 
-    // A shot coming closer within dodgeWithin is about to land.
+    // A shot coming closer within dodgeWithin is about to land; one whose
+    // line passes near is stepped away from, sideways to its flight.
     bool incoming = false;
-    std::map<game::Bullet*, float> distances;
+    Vector3 aside{};
+    const Vector3 centre = p.Center().position();
+    std::map<game::Bullet*, Seen> seen;
     for (game::Bullet* b : shots) {
-        const float d = (b->transform().position() - p.Center().position()).magnitude();
-        if (auto it = shotDistance_.find(b); it != shotDistance_.end() && d < style.dodgeWithin && d < it->second) incoming = true;
-        distances[b] = d;
+        const Vector3 pos = b->transform().position();
+        const float d = (pos - centre).magnitude();
+        if (auto it = shots_.find(b); it != shots_.end()) {
+            if (d < style.dodgeWithin && d < it->second.distance) incoming = true;
+            Vector3 step = pos - it->second.at;  // a frame's flight
+            step.z = 0;
+            Vector3 to = centre - pos;
+            to.z = 0;
+            const float speed = step.magnitude(), along = speed > 1e-4f ? Vector3::Dot(to, step) / speed : 0;
+            if (along > 0 && along < speed * 60 * style.shotSeconds) {
+                const Vector3 off = to - step * (along / speed);  // from the line to the player
+                const float miss = off.magnitude();
+                if (miss < style.shotMiss) {
+                    const Vector3 away = miss > 1e-3f ? off / miss : Vector3{-step.y / speed, step.x / speed, 0};
+                    aside = aside + away * (1 - miss / style.shotMiss);
+                }
+            }
+        }
+        seen[b] = {d, pos};
     }
-    shotDistance_ = std::move(distances);
+    shots_ = std::move(seen);
     const bool dodge = incoming && frame >= nextDodge_ && p.currentEnergy >= 1;
     if (dodge) nextDodge_ = frame + 30;
     pad.SetButton(Pad::A, dodge);
@@ -64,7 +83,8 @@ void Fighter::Drive(game::PlayerObject& p, engine::Controller& pad, int frame,
     pad.SetAxis(Pad::LeftTrigger, heal && frame % 4 < 2 ? 1.0f : 0.0f);
 
     if ((at - lastPos_).magnitude() < 0.01f && ++stuckFrames_ > 20) side_ = -side_, stuckFrames_ = 0;
-    if (frame % 90 == 0) side_ = -side_;
+    const bool danger = aside.magnitude() > 0.1f;
+    if (frame % 90 == 0 && !danger) side_ = -side_;  // never turned back into a volley
     lastPos_ = at;
     Vector3 move{-aim.y * side_, aim.x * side_, 0};  // round the enemy
     if (best < style.keepAway.first) move = move * 0.5f - aim;
@@ -79,6 +99,7 @@ void Fighter::Drive(game::PlayerObject& p, engine::Controller& pad, int frame,
         }
         if (push.magnitude() > 0.5f) move = move * 0.3f + push;
     }
+    if (danger) move = move * 0.3f + aside.normalized() * 1.5f;
     if (style.evade)
         if (std::optional<Vector3> away = style.evade(p)) move = *away;
     const Vector3 m = move.normalized();

@@ -2,8 +2,9 @@
 // One frame of a player that fights as a person would, on a controller: aim
 // at the nearest living enemy and fire, keep a distance band from it,
 // otherwise sidestep round it (changing side every 1.5 s or when a wall stops
-// it), get out of a crowd closing in, reload an empty magazine, dodge a shot
-// about to land while energy lasts, and put down the skill when down to half
+// it), get out of a crowd closing in, step out of the line of shots coming
+// its way, reload an empty magazine, dodge a shot about to land while energy
+// lasts, and put down the skill when down to half
 // health.
 
 #include <functional>
@@ -35,6 +36,10 @@ struct FightStyle {
     // Enemies closer than this push a player that fights from afar out of
     // their midst (a swarm closing in), the nearer the harder.
     float crowdWithin = 2.5f;
+    // A shot whose line passes closer than this to the player, and that
+    // reaches it within `shotSeconds`, is stepped away from.
+    float shotMiss = 0.9f;
+    float shotSeconds = 0.7f;
     // Where the player runs instead when it sees an attack coming; nothing: as above.
     std::function<std::optional<engine::Vector3>(game::PlayerObject&)> evade;
 };
@@ -49,10 +54,14 @@ public:
     // Lets go of the sticks, the trigger and the fire button.
     static void Release(engine::Controller& pad);
     // Forgets the shots seen (a new fight).
-    void ForgetShots() { shotDistance_.clear(); }
+    void ForgetShots() { shots_.clear(); }
 
 private:
-    std::map<game::Bullet*, float> shotDistance_;  // from the player, a frame before
+    struct Seen {
+        float distance = 0;     // from the player, a frame before
+        engine::Vector3 at;     // where it was then
+    };
+    std::map<game::Bullet*, Seen> shots_;
     int nextDodge_ = 0;
     engine::Vector3 lastPos_;
     int stuckFrames_ = 0;
