@@ -15,6 +15,10 @@ namespace autoplay {
 namespace Pad = engine::JoystickElement;
 using engine::Vector3;
 
+namespace {
+constexpr float kFramesPerSecond = 60;  // a shot's flight is seen frame by frame
+}  // namespace
+
 void Fighter::Release(engine::Controller& pad) {
     pad.SetButton(Pad::RightShoulder, false);
     pad.SetButton(Pad::A, false);
@@ -64,7 +68,7 @@ void Fighter::Drive(game::PlayerObject& p, engine::Controller& pad, int frame,
             Vector3 to = centre - pos;
             to.z = 0;
             const float speed = step.magnitude(), along = speed > 1e-4f ? Vector3::Dot(to, step) / speed : 0;
-            if (along > 0 && along < speed * 60 * style.shotSeconds) {
+            if (along > 0 && along < speed * kFramesPerSecond * style.shotSeconds) {
                 const Vector3 off = to - step * (along / speed);  // from the line to the player
                 const float miss = off.magnitude();
                 if (miss < style.shotMiss) {

@@ -1,10 +1,10 @@
 #pragma once
 // One frame of a player that fights as a person would, on a controller: aim
 // at the nearest living enemy and fire, keep a distance band from it,
-// otherwise sidestep round it (changing side every 1.5 s or when a wall stops
-// it), get out of a crowd closing in, step out of the line of shots coming
-// its way, reload an empty magazine, dodge a shot about to land while energy
-// lasts, and put down the skill when down to half
+// otherwise sidestep round it (changing side every 1.5 s unless shots are
+// coming, or when a wall stops it), get out of a crowd closing in, step out
+// of the line of shots coming its way, reload an empty magazine, dodge a shot
+// about to land while energy lasts, and put down the skill when down to half
 // health.
 
 #include <functional>
