@@ -1,12 +1,15 @@
 // The run's start on a host that listens and its guest, joined in memory: the
 // run waits for the guest, then the host makes alpha for itself and ponpon
 // for the guest's connection, both peers come into the Forest's first room,
-// and on the guest the automatic player's view finds ponpon as its own.
+// and on the guest the automatic player's view finds ponpon as its own, which
+// the guest's camera follows.
 
 #include <gtest/gtest.h>
 
 #include "autoplay/Screen.h"
+#include "engine/camera/CameraTargetGroup.h"
 #include "engine/core/BuildPaths.h"
+#include "frame/camera/CameraController.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "level/LevelManager.h"
@@ -66,6 +69,10 @@ TEST(RunStartPeers, TheRunWaitsForTheGuestThenGivesItPonponAndBothEnterTheFirstR
         EXPECT_TRUE(own->hasAuthority());
         ASSERT_NE(autoplay::FirstPlayer(), nullptr);
         EXPECT_EQ(autoplay::FirstPlayer()->Key(), "player_alpha");
+        // The guest's camera follows the guest's own player.
+        game::CameraController* camera = game::CameraController::Main();
+        ASSERT_TRUE(camera && camera->targetGroup);
+        EXPECT_GE(camera->targetGroup->FindMember(&own->transform()), 0);
     });
 }
 
