@@ -273,7 +273,8 @@ std::shared_ptr<const engine::Look> DataManager::GetSpriteByKey(const std::strin
     // A weapon's picture is a look of its own; an enemy's is its creature's
     // look, named for its picture path in the picture table.
     auto& looks = world->Singleton<engine::LookLibrary>();
-    return looks.PictureLook(name).empty() ? looks.Find(name) : looks.FindPicture(name);
+    const std::string listed = looks.PictureLook(name);
+    return looks.Find(listed.empty() ? name : listed);
 }
 
 float DataManager::GetWeaponDamageByKey(const std::string& key, int rate) const {
