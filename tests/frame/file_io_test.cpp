@@ -40,7 +40,8 @@ TEST_F(FileIOTest, SaveReplacesTheFileAndCreatesTheFolder) {
     ASSERT_TRUE(MultiPlatformFileIO::Save("PLAYERPREFS", Json{{"a", 1}}));
     ASSERT_TRUE(MultiPlatformFileIO::Save("PLAYERPREFS", Json{{"b", 2}}));
     EXPECT_EQ(ReadDoc(dir.path() / "new" / "folder" / "PLAYERPREFS"), (Json{{"b", 2.0}}));
-    EXPECT_EQ(Names(dir.path() / "new" / "folder"), std::vector<std::string>{"PLAYERPREFS"}) << "no temporary left";
+    EXPECT_EQ(Names(dir.path() / "new" / "folder"), (std::vector<std::string>{"PLAYERPREFS", "PLAYERPREFS.sum"}))
+        << "no temporary left";
 }
 
 TEST_F(FileIOTest, LoadKeepsABackupOfWhatItRead) {
@@ -193,6 +194,55 @@ TEST_F(FileIOTest, WriteFailureIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Can't save"), 1);
     world.SetDataPath(dir.str());
     EXPECT_EQ(ReadDoc(P("PLAYERPREFS")), (Json{{"keep", true}}));
+}
+
+// A flipped bit can leave a document that still decodes; the sidecar tells.
+TEST_F(FileIOTest, AFileThatDoesNotMatchItsChecksumIsUnreadableAndTheBackupSurvives) {
+    const Json older = {{"FRUIT_CORE", 40}, {"name", "Ann"}};
+    const Json newer = {{"FRUIT_CORE", 41}, {"name", "Ann"}};
+    ASSERT_TRUE(MultiPlatformFileIO::Save("PLAYERPREFS", older));
+    ASSERT_TRUE(MultiPlatformFileIO::Load("PLAYERPREFS"));  // leaves the backup of `older`
+    ASSERT_TRUE(MultiPlatformFileIO::Save("PLAYERPREFS", newer));
+    std::string bytes = *ReadRaw(P("PLAYERPREFS"));
+    const size_t at = bytes.find("Ann") + 1;
+    bytes[at] = char(bytes[at] ^ 0x01);  // "Aon": still a whole document
+    ASSERT_TRUE(BinaryJson::Decode(bytes));
+    WriteRaw(P("PLAYERPREFS"), bytes);
+
+    engine::LogCapture log;
+    EXPECT_EQ(MultiPlatformFileIO::Load("PLAYERPREFS"), older);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "checksum"), 1);
+    EXPECT_EQ(ReadDoc(P("PLAYERPREFSBackups")), older) << "the backup is not replaced by the damaged file";
+    EXPECT_EQ(ReadDoc(P(Dated("PLAYERPREFS"))), older);
+    EXPECT_EQ(ReadRaw(P(Broken("PLAYERPREFS"))), bytes);
+
+    // A damaged backup is caught the same way: nothing is returned, nothing is lost.
+    std::string backup = *ReadRaw(P("PLAYERPREFSBackups"));
+    backup[backup.find("Ann") + 2] ^= 0x01;
+    WriteRaw(P("PLAYERPREFSBackups"), backup);
+    EXPECT_FALSE(MultiPlatformFileIO::DefaultLoad("PLAYERPREFS"));
+    EXPECT_FALSE(MultiPlatformFileIO::DefaultLoadFile("PLAYERPREFS"));
+}
+
+TEST_F(FileIOTest, AFileWithoutChecksumLoadsAsItIs) {
+    const Json doc = {{"FRUIT_CORE", 12}};
+    ASSERT_TRUE(MultiPlatformFileIO::Save("ROUND_DATA", doc));
+    std::filesystem::remove(P("ROUND_DATA.sum"));
+    engine::LogCapture log;
+    EXPECT_EQ(MultiPlatformFileIO::Load("ROUND_DATA"), doc);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ROUND_DATA"), 0);
+    EXPECT_TRUE(std::filesystem::exists(P("ROUND_DATABackups.sum")));
+}
+
+// The sidecar is written before the file: a save cut off between the two
+// leaves the previous file, which its new sidecar still accepts.
+TEST_F(FileIOTest, ASaveCutOffAfterItsChecksumKeepsThePreviousFileReadable) {
+    const Json before = {{"FRUIT_CORE", 1}};
+    ASSERT_TRUE(MultiPlatformFileIO::Save("ROUND_DATA", before));
+    const std::string bytes = *ReadRaw(P("ROUND_DATA"));
+    ASSERT_TRUE(MultiPlatformFileIO::Save("ROUND_DATA", Json{{"FRUIT_CORE", 2}}));
+    WriteRaw(P("ROUND_DATA"), bytes);  // as if the rename of the file never happened
+    EXPECT_EQ(MultiPlatformFileIO::Load("ROUND_DATA"), before);
 }
 
 TEST_F(FileIOTest, DatedNameHasEightDigits) {

@@ -1,10 +1,12 @@
-// tablepack OUTPUT TABLE_DIR
+// tablepack OUTPUT TABLE_DIR [TEMPLATE_DIR]
 // Packs the readable table sources (TABLE_DIR/<Table>.json, one per table, a
 // JSON array of rows; comments allowed) into the game's "Config" table file.
 // A row is an object of field names and values; fields it leaves out keep the
-// record's defaults in the game. Enumerations are written by name or number.
-// Unknown fields, values of the wrong kind and repeated index keys stop the
-// build with a message naming the file and the row.
+// record's defaults in the game, except the table's index field and `Prefab`,
+// which every row gives. Enumerations are written by name or number.
+// Unknown or missing fields, values of the wrong kind or out of the field's
+// range, repeated index keys and (given TEMPLATE_DIR) a `Prefab` naming no
+// template stop the build with a message naming the file, the row and the field.
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +44,10 @@ T Convert(const json& v, const std::string& where) {
         return static_cast<int32_t>(d);
     } else if constexpr (std::is_same_v<T, float>) {
         if (!v.is_number()) throw PackError(where + ": expected a number");
-        return v.get<float>();
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            throw PackError(where + ": " + v.dump() + " is out of a float's range");
+        return static_cast<float>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!v.is_string()) throw PackError(where + ": expected a text");
         return v.get<std::string>();
@@ -50,7 +55,12 @@ T Convert(const json& v, const std::string& where) {
         if (!v.is_boolean()) throw PackError(where + ": expected true or false");
         return v.get<bool>();
     } else {
-        if (v.is_number_integer()) return static_cast<T>(v.get<int32_t>());
+        if (v.is_number_integer()) {
+            const double d = v.get<double>();
+            if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
+                throw PackError(where + ": " + v.dump() + " is out of range");
+            return static_cast<T>(v.get<int32_t>());
+        }
         if (v.is_string()) {
             if (auto e = game::EnumFromString<T>(v.get<std::string>())) return *e;
             throw PackError(where + ": no value named '" + v.get<std::string>() + "'");
@@ -67,8 +77,16 @@ const char* IndexField(std::string_view table) {
     return nullptr;
 }
 
+// The template folder the game looks a table's `Prefab` up in ("Enemy/" + Prefab ...).
+const char* TemplateFolder(std::string_view table) {
+    for (const char* t : {"Player", "Enemy", "Item", "Weapon", "Pet"})
+        if (table == t) return t;
+    return nullptr;
+}
+
 template <class D>
-int PackTable(int table, const std::string& name, const std::filesystem::path& dir, TableWriter& out) {
+int PackTable(int table, const std::string& name, const std::filesystem::path& dir,
+              const std::filesystem::path& templates, TableWriter& out) {
     std::filesystem::path file = dir / (name + ".json");
     if (!std::filesystem::exists(file)) return 0;
     std::ifstream in(file);
@@ -98,10 +116,21 @@ int PackTable(int table, const std::string& name, const std::filesystem::path& d
         std::string indexKey;
         D::VisitFields(record, [&](std::string_view field, auto& value) {
             using T = std::remove_reference_t<decltype(value)>;
+            const std::string at = where + " field " + std::string(field);
             auto it = row.find(std::string(field));
+            const bool required = field == "Prefab" || (indexField && field == indexField);
+            if (it == row.end() && required) throw PackError(at + ": missing (every " + name + " row gives it)");
             if (it != row.end()) {
-                value = Convert<T>(*it, where + " field " + std::string(field));
+                value = Convert<T>(*it, at);
                 fields.Field(index, value);
+            }
+            if constexpr (std::is_same_v<T, std::string>) {
+                const char* folder = TemplateFolder(name);
+                if (field == "Prefab" && folder && !templates.empty()) {
+                    const std::string path = std::string(folder) + "/" + value;
+                    if (value.empty() || !std::filesystem::is_regular_file(templates / (path + ".json")))
+                        throw PackError(at + ": no template '" + path + "' in " + templates.string());
+                }
             }
             if (indexField && field == indexField) {
                 if constexpr (std::is_same_v<T, std::string>) indexKey = value;
@@ -120,17 +149,18 @@ int PackTable(int table, const std::string& name, const std::filesystem::path& d
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: tablepack OUTPUT TABLE_DIR\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: tablepack OUTPUT TABLE_DIR [TEMPLATE_DIR]\n";
         return 2;
     }
     std::filesystem::path output = argv[1];
     std::filesystem::path dir = argv[2];
+    std::filesystem::path templates = argc == 4 ? argv[3] : "";
     TableWriter out;
     out.Header();
     int total = 0;
     try {
-        game::ForEachTableType([&]<class D>(int table, const char* name) { total += PackTable<D>(table, name, dir, out); });
+        game::ForEachTableType([&]<class D>(int table, const char* name) { total += PackTable<D>(table, name, dir, templates, out); });
     } catch (const PackError& e) {
         std::cerr << "tablepack: " << e.what() << "\n";
         return 1;

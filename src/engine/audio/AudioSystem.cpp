@@ -32,17 +32,39 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::LoadMixer() {
     groups_.clear();
     if (auto bytes = Resources::LoadBytes("audio/mixer")) {
-        auto j = nlohmann::json::parse(*bytes, nullptr, false);
-        if (j.is_object()) {
-            if (j.contains("channels") && j["channels"].is_number_integer())
-                channelTotal_ = std::clamp(j["channels"].get<int>(), 8, 256);
-            if (j.contains("groups") && j["groups"].is_array())
-                for (const auto& g : j["groups"])
-                    if (g.is_object() && g.contains("name") && g["name"].is_string())
-                        groups_.push_back({g["name"].get<std::string>(),
-                                           g.contains("parent") && g["parent"].is_string() ? g["parent"].get<std::string>()
-                                                                                           : std::string(),
-                                           0});
+        const std::string where = Resources::FindFile("audio/mixer").value_or("audio/mixer");
+        nlohmann::json j;
+        std::string fault;
+        try {
+            j = nlohmann::json::parse(*bytes);
+            if (!j.is_object()) fault = std::string("its root is ") + j.type_name() + ", not an object";
+        } catch (const nlohmann::json::exception& e) {
+            fault = e.what();
+        }
+        if (!fault.empty()) {
+            Log::Error("The mixer {} can't be read ({}); the usual groups and {} channels are used", where, fault,
+                       channelTotal_);
+        } else {
+            if (j.contains("channels")) {
+                if (j["channels"].is_number_integer())
+                    channelTotal_ = std::clamp(j["channels"].get<int>(), 8, 256);
+                else
+                    Log::Error("The mixer {}: \"channels\" is not a whole number; {} are used", where, channelTotal_);
+            }
+            if (j.contains("groups") && !j["groups"].is_array())
+                Log::Error("The mixer {}: \"groups\" is not a list; the usual groups are used", where);
+            else if (j.contains("groups"))
+                for (size_t i = 0; i < j["groups"].size(); ++i) {
+                    const auto& g = j["groups"][i];
+                    if (!g.is_object() || !g.contains("name") || !g["name"].is_string()) {
+                        Log::Error("The mixer {}: group {} has no \"name\"; it is left out", where, i);
+                        continue;
+                    }
+                    groups_.push_back({g["name"].get<std::string>(),
+                                       g.contains("parent") && g["parent"].is_string() ? g["parent"].get<std::string>()
+                                                                                       : std::string(),
+                                       0});
+                }
         }
     }
     // Without content (other layers' tests) the usual groups still exist.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -171,6 +172,53 @@ void SweepTemporaries(const std::string& path) {
     }
 }
 
+// The checksum sidecar: name + ".sum", one line "crc32 xxxxxxxx" per accepted
+// content. A save writes the sidecar first, naming the new bytes and the bytes
+// the file still holds, then replaces the file: a crash between the two
+// leaves a file that matches one of the lines.
+constexpr const char* kSumSuffix = MultiPlatformFileIO::kSumSuffix;
+constexpr const char* kSumMark = "crc32 ";
+
+uint32_t Crc32(std::string_view bytes) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string SumLine(std::string_view bytes) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%s%08x\n", kSumMark, unsigned(Crc32(bytes)));
+    return line;
+}
+
+// Empty when the bytes may be taken: no sidecar (files from before sidecars,
+// or copied in by hand), or a sidecar with a line for them. Otherwise why not.
+std::string CheckSum(const std::string& path, std::string_view bytes) {
+    std::string sum, why;
+    switch (ReadWhole(path + kSumSuffix, sum, why)) {
+        case ReadStatus::Missing: return {};
+        case ReadStatus::Failed: return "its checksum can't be read: " + why;
+        case ReadStatus::Ok: break;
+    }
+    const std::string want = SumLine(bytes);
+    for (size_t at = 0; at < sum.size();) {
+        size_t end = sum.find('\n', at);
+        end = end == std::string::npos ? sum.size() : end + 1;
+        if (sum.compare(at, end - at, want) == 0) return {};
+        at = end;
+    }
+    return "its checksum does not match";
+}
+
 std::string Today() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -195,6 +243,11 @@ FileRead ReadObjectFile(const std::string& file) {
     r.status = ReadWhole(MultiPlatformFileIO::PathOf(file), r.bytes, r.why);
     if (r.status != ReadStatus::Ok) return r;
     r.haveBytes = true;
+    r.why = CheckSum(MultiPlatformFileIO::PathOf(file), r.bytes);
+    if (!r.why.empty()) {
+        r.status = ReadStatus::Failed;
+        return r;
+    }
     r.doc = BinaryJson::Decode(r.bytes, &r.why);
     if (r.doc && !r.doc->is_object()) {
         r.why = std::string("its root is ") + r.doc->type_name() + ", not an object";
@@ -269,8 +322,10 @@ bool MultiPlatformFileIO::DefaultSave(const std::string& file, const Json& json)
         return false;
     }
     std::string bytes = BinaryJson::Encode(IsNothing(json) ? Json::object() : json);
-    std::string why;
-    if (!ReplaceAtomically(path, bytes, why)) {
+    std::string sum = SumLine(bytes), old, why;
+    if (ReadWhole(path, old, why) == ReadStatus::Ok && SumLine(old) != sum) sum += SumLine(old);
+    why.clear();
+    if (!ReplaceAtomically(path + kSumSuffix, sum, why) || !ReplaceAtomically(path, bytes, why)) {
         engine::Log::Error("Can't save {}: {}", path, why);
         return false;
     }
@@ -286,6 +341,7 @@ std::optional<Json> MultiPlatformFileIO::DefaultLoadFile(const std::string& file
         case ReadStatus::Failed: return std::nullopt;
         case ReadStatus::Ok: break;
     }
+    if (!CheckSum(path, bytes).empty()) return std::nullopt;
     return BinaryJson::Decode(bytes);
 }
 
@@ -294,6 +350,7 @@ std::optional<Json> MultiPlatformFileIO::DefaultLoad(const std::string& file) {
     std::string path = PathOf(file);
     if (path.empty()) return Json::object();  // no data folder: nothing saved, nothing to keep
     SweepTemporaries(path);
+    SweepTemporaries(path + kSumSuffix);
 
     FileRead main = ReadObjectFile(file);
     if (main.status == ReadStatus::Ok) {

@@ -4,8 +4,10 @@
 // by "Backups"; a file that cannot be read is replaced by that copy, which is
 // also kept as a dated rescue copy (the name, "Date" and yyyyMMdd).
 //
-// A file counts as unreadable when its bytes do not decode or decode to
-// anything but an object. Before the backup is used, the unreadable bytes (of
+// Each write also leaves a small checksum sidecar, the name followed by
+// ".sum" (kSumSuffix). A file counts as unreadable when its bytes do not match
+// its sidecar, do not decode or decode to anything but an object; a file
+// without a sidecar is read as it is. Before the backup is used, the unreadable bytes (of
 // the file, and of its backup when that is broken too) are kept as the name +
 // "Broken" + yyyyMMdd, or "-2", "-3", ... after it when that copy already
 // holds other bytes: the next save writes over the broken file, and nothing a
@@ -33,6 +35,7 @@ public:
     static constexpr const char* kBackupSuffix = "Backups";
     static constexpr const char* kDateSuffix = "Date";
     static constexpr const char* kBrokenSuffix = "Broken";
+    static constexpr const char* kSumSuffix = ".sum";
 
     // Writes the document (an empty object when it is nothing), then announces
     // the finished save (Saved), on which the window manager shows the saving

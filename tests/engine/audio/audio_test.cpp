@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
@@ -165,6 +168,38 @@ TEST_F(AudioTest, MixerVolumesAreDecibels) {
     EXPECT_FALSE(audio->SetFloat("Nope", "VOLUME", 0));
     EXPECT_FALSE(audio->SetFloat("Effects", "PITCH", 0));
     EXPECT_FALSE(audio->SetFloat("Effects", "VOLUME", NAN));
+}
+
+// A broken mixer file is named in the log; sound goes on with the usual groups.
+TEST_F(AudioTest, ABrokenMixerFileIsNamedAndTheUsualGroupsStay) {
+    struct Case {
+        const char* json;
+        const char* why;
+    } cases[] = {
+        {R"({"channels": 48, "groups": [)", "can't be read"},
+        {"[1, 2]", "not an object"},
+        {R"({"channels": "many"})", "\"channels\""},
+        {R"({"groups": {"name": "Music"}})", "\"groups\""},
+        {R"({"groups": [{"parent": "Master"}]})", "group 0"},
+    };
+    testing_support::TempDir content;
+    std::filesystem::create_directories(content.path() / "audio");
+    const std::string file = (content.path() / "audio" / "mixer.json").string();
+    for (const Case& c : cases) {
+        {
+            std::ofstream(file, std::ios::trunc) << c.json;
+        }
+        Resources::ClearSearchPaths();
+        Resources::AddSearchPath(content.str());
+        LogCapture log;
+        AudioSystem mixer(world);
+        EXPECT_EQ(log.Count(LogLevel::Error, file), 1) << c.json;
+        EXPECT_EQ(log.Count(LogLevel::Error, c.why), 1) << c.json;
+        float db = 1;
+        EXPECT_TRUE(mixer.GetFloat("Music", "VOLUME", db)) << c.json;
+        EXPECT_EQ(mixer.channelCount(), 48) << c.json;
+    }
+    BuildPaths::UseDefaultResourcePaths();
 }
 
 TEST_F(AudioTest, RingsUseTheirChannelsInTurn) {
