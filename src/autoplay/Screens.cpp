@@ -27,6 +27,7 @@
 #include "ui/UIHomeMenu.h"
 #include "ui/UIManager.h"
 #include "ui/UIPlayerSelect.h"
+#include "ui/UIPopupWindow.h"
 
 namespace autoplay {
 
@@ -41,6 +42,8 @@ constexpr const char* kHubScene = "Basement";
 constexpr float kGuideLaneY = -1.0f;
 // Menu steps tried one way before the other.
 constexpr int kStepsOneWay = 12;
+// The popup's yes button.
+constexpr int kYesButton = 1;
 
 template <class W>
 W* Shown(std::string_view key) {
@@ -137,6 +140,14 @@ void AutoPlayer::PlaySelect() {
     place_ = "character select";
     auto* ui = game::GameManager::GetManager<game::UIManager>();
     auto* select = Shown<game::UIPlayerSelect>(game::GlobalConstant::KeyUIPlayerSelect);
+    if (game::UIPopupWindow* popup = ui ? ui->popupWindow() : nullptr;
+        !select && popup && popup->gameObject().activeInHierarchy() && ui->TopUI() == popup) {
+        // Asked whether the saved run may go: a new game is wanted, so yes
+        // (the right-hand button).
+        doing_ = "starting anew over the saved run";
+        if (popup->index != kYesButton) return Pulse(Pad::LeftStickX, 1.0f);
+        return Tap(Pad::A);
+    }
     if (!select) {
         doing_ = "waiting for the character select window";
         if (selectSeen_) EnterPhase(Phase::Travel, nullptr);

@@ -168,8 +168,12 @@ void GlobalFunction::DropSomeThing(engine::GameObject* go, engine::Vector3 endPo
 void GlobalFunction::AddAllControllerToPlayer(engine::InputPlayer& target) {
     engine::World* w = engine::World::Current();
     if (!w) return;
-    for (engine::InputPlayer* p : w->Singleton<engine::InputManager>().GetPlayers(true))
+    engine::InputManager& input = w->Singleton<engine::InputManager>();
+    for (engine::InputPlayer* p : input.GetPlayers(true))
         if (p != &target) AddPlayerControllerToPlayer(*p, target);
+    // A controller nobody held (the keyboard and the mouse on a fresh start)
+    // is not found through the players.
+    for (engine::Controller* c : input.controllers()) AddControllerToPlayer(*c, target);
 }
 
 void GlobalFunction::AddPlayerControllerToPlayer(engine::InputPlayer& source, engine::InputPlayer& target) {
@@ -181,7 +185,10 @@ void GlobalFunction::AddControllerToPlayer(engine::Controller& controller, engin
     switch (controller.type()) {
         case engine::ControllerType::Joystick:
         case engine::ControllerType::Mouse:
-        case engine::ControllerType::Keyboard: target.AddController(controller, true); break;
+        case engine::ControllerType::Keyboard:
+            target.AddController(controller, true);
+            target.SetMapsEnabled(true, 0, controller.type());
+            break;
         default: break;
     }
 }

@@ -59,11 +59,15 @@ struct GlobalFunction {
                               std::function<void()> callback);
 
     // Controller assignment: `target` takes every controller of every other
-    // input player (the system player's unclaimed ones too).
+    // input player (the system player's unclaimed ones too), and afterwards
+    // owns every connected joystick, the mouse and the keyboard, also one
+    // that no input player held.
     static void AddAllControllerToPlayer(engine::InputPlayer& target);
     static void AddPlayerControllerToPlayer(engine::InputPlayer& source, engine::InputPlayer& target);
-    // A joystick, the mouse or the keyboard moves to `target` alone; other
-    // kinds are ignored.
+    // A joystick, the mouse or the keyboard moves to `target` alone, and
+    // `target`'s play map (category 0) for its kind is switched on: the
+    // manager host switches the keyboard's and the mouse's off at start, and
+    // a controller handed over is one to play with. Other kinds are ignored.
     static void AddControllerToPlayer(engine::Controller& controller, engine::InputPlayer& target);
 
     // 20 x the natural logarithm of the ratio, never below -80 (0 gives -80).

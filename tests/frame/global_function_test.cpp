@@ -208,5 +208,31 @@ TEST_F(GlobalFunctionTest, OnePlayerCanTakeEveryController) {
     EXPECT_EQ(input.PlayersOf(custom), holders);
 }
 
+TEST_F(GlobalFunctionTest, TheTargetPlaysWithWhatItIsGivenAlsoWhatNobodyHeld) {
+    auto& input = world.Singleton<engine::InputManager>();
+    engine::InputPlayer& one = *input.GetPlayer(0);
+    // As at the game's start: the play maps of the keyboard and the mouse
+    // are off, and here nobody holds the keyboard.
+    for (engine::InputPlayer* p : input.GetPlayers(false)) {
+        p->SetMapsEnabled(false, 0, engine::ControllerType::Keyboard);
+        p->SetMapsEnabled(false, 0, engine::ControllerType::Mouse);
+    }
+    input.systemPlayer().AddController(input.keyboard(), true);
+    input.systemPlayer().RemoveController(input.keyboard());
+    ASSERT_TRUE(input.PlayersOf(input.keyboard()).empty());
+    ASSERT_FALSE(input.systemPlayer().HasController(input.keyboard()));
+
+    GlobalFunction::AddAllControllerToPlayer(one);
+    ASSERT_TRUE(one.HasController(input.keyboard()));
+    ASSERT_TRUE(one.HasController(input.mouse()));
+    input.keyboard().SetButton(SDL_SCANCODE_D, true);
+    input.mouse().SetButton(engine::MouseElement::LeftButton, true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(one.GetAxis("Horizontal"), 1);
+    EXPECT_TRUE(one.GetButtonDown("Attack"));
+    // The other player's maps stay as they were.
+    EXPECT_FALSE(input.GetPlayer(1)->GetMap("Default", engine::ControllerType::Keyboard)->enabled);
+}
+
 }  // namespace
 }  // namespace game

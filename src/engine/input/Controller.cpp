@@ -142,11 +142,16 @@ void Controller::Latch(uint64_t frame, float unscaledTime) {
     anyDown_ = false;
     bool active = false;
     for (auto& [id, b] : buttons_) {
+        // A tap shorter than a frame (down and up again before this latch)
+        // reads as held for this frame and is let go in the next, so what
+        // reads the held state (a key on an axis) sees it too.
+        const bool tap = b.pendingDown && b.pendingUp && !b.raw && !b.held;
         b.prev = b.held;
         b.down = b.pendingDown;
-        b.up = b.pendingUp;
-        b.held = b.raw;
-        b.pendingDown = b.pendingUp = false;
+        b.up = b.pendingUp && !tap;
+        b.held = b.raw || tap;
+        b.pendingDown = false;
+        b.pendingUp = tap;
         if (b.down) anyDown_ = true;
     }
     for (auto& [id, a] : axes_) {

@@ -3,7 +3,8 @@
 // controller driven by code. A controller has named elements (buttons and
 // axes) identified by number; its state is set as events arrive and latched
 // once per frame, so "went down this frame" and "went up this frame" hold for
-// exactly one frame, even when both happened between two frames.
+// exactly one frame. A press let go again before the frame read it is held
+// for one frame and let go in the next: a quick tap is never lost.
 
 #include <cstdint>
 #include <string>

@@ -33,6 +33,18 @@ std::string Str(const json& j, const char* key) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// SDL numbers the middle button 2 and the right one 3.
+int MouseButtonElement(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return MouseElement::LeftButton;
+        case SDL_BUTTON_RIGHT: return MouseElement::RightButton;
+        case SDL_BUTTON_MIDDLE: return MouseElement::MiddleButton;
+        case SDL_BUTTON_X1: return MouseElement::Button4;
+        case SDL_BUTTON_X2: return MouseElement::Button5;
+        default: return -1;
+    }
+}
+
 }  // namespace
 
 InputManager::InputManager(World& world) : world_(world) {
@@ -323,7 +335,7 @@ void InputManager::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         mousePosition_ = {float(e.button.x), float(e.button.y)};
-        mouse_->SetButton(int(e.button.button) - 1, e.type == SDL_MOUSEBUTTONDOWN);
+        if (const int b = MouseButtonElement(e.button.button); b >= 0) mouse_->SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_MOUSEWHEEL:
         mouse_->AddAxisDelta(MouseElement::Wheel, e.wheel.preciseY);

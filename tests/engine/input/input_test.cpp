@@ -44,17 +44,8 @@ TEST_F(InputTest, DefaultContentLoadsCleanly) {
     EXPECT_TRUE(fresh.systemPlayer().controllers().empty());
 }
 
-TEST_F(InputTest, EdgesHoldForExactlyOneFrameEvenWhenBothHappenBetweenFrames) {
+TEST_F(InputTest, EdgesHoldForExactlyOneFrame) {
     Controller& kb = input->keyboard();
-    kb.SetButton(Key("J"), true);
-    kb.SetButton(Key("J"), false);  // a tap shorter than a frame
-    Frames(1);
-    EXPECT_TRUE(p0->GetButtonDown("Attack"));
-    EXPECT_TRUE(p0->GetButtonUp("Attack"));
-    EXPECT_FALSE(p0->GetButton("Attack"));
-    Frames(1);
-    EXPECT_FALSE(p0->GetButtonDown("Attack"));
-    EXPECT_FALSE(p0->GetButtonUp("Attack"));
 
     kb.SetButton(Key("J"), true);
     Frames(1);
@@ -67,6 +58,75 @@ TEST_F(InputTest, EdgesHoldForExactlyOneFrameEvenWhenBothHappenBetweenFrames) {
     Frames(1);
     EXPECT_TRUE(p0->GetButtonUp("Attack"));
     EXPECT_FALSE(p0->GetButton("Attack"));
+}
+
+// A key or button pressed and let go between two frames (a quick tap, as a
+// person's fingers or a tool typing keys make) reads as held for one frame
+// and let go in the next: buttons, keys on an axis and the menu's step all see it.
+TEST_F(InputTest, AQuickTapBetweenFramesIsAOneFramePress) {
+    auto event = [&](Uint32 type, int code) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_KEYDOWN || type == SDL_KEYUP) e.key.keysym.scancode = SDL_Scancode(code);
+        else e.button.button = Uint8(code);
+        input->HandleEvent(e);
+    };
+    struct Case {
+        const char* what;
+        Uint32 down, up;
+        int code;
+        const char* action;
+        bool axis;
+    };
+    for (const Case& c : {Case{"J: attack", SDL_KEYDOWN, SDL_KEYUP, SDL_SCANCODE_J, "Attack", false},
+                          Case{"Down: a menu step", SDL_KEYDOWN, SDL_KEYUP, SDL_SCANCODE_DOWN, "UIVertical", true},
+                          Case{"D: a walk step", SDL_KEYDOWN, SDL_KEYUP, SDL_SCANCODE_D, "Horizontal", true},
+                          Case{"left click", SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, "Attack", false},
+                          Case{"right click", SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, "MainSkill", false},
+                          Case{"middle click", SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, "Switch", false}}) {
+        SCOPED_TRACE(c.what);
+        event(c.down, c.code);
+        event(c.up, c.code);
+        Frames(1);
+        if (c.axis) {
+            EXPECT_NE(p0->GetAxis(c.action), 0);
+        }
+        EXPECT_TRUE(p0->GetButtonDown(c.action));
+        EXPECT_TRUE(p0->GetButton(c.action));
+        EXPECT_FALSE(p0->GetButtonUp(c.action));
+        Frames(1);
+        EXPECT_FALSE(p0->GetButtonDown(c.action));
+        EXPECT_FALSE(p0->GetButton(c.action));
+        EXPECT_TRUE(p0->GetButtonUp(c.action));
+        if (c.axis) {
+            EXPECT_EQ(p0->GetAxis(c.action), 0);
+        }
+        Frames(1);
+        EXPECT_FALSE(p0->GetButtonUp(c.action));
+    }
+    // Let go and pressed again within one frame: held on, with a new press.
+    Controller& kb = input->keyboard();
+    kb.SetButton(Key("J"), true);
+    Frames(1);
+    kb.SetButton(Key("J"), false);
+    kb.SetButton(Key("J"), true);
+    Frames(1);
+    EXPECT_TRUE(kb.GetButton(Key("J")));
+    EXPECT_TRUE(kb.GetButtonDown(Key("J")));
+    EXPECT_TRUE(kb.GetButtonUp(Key("J")));
+    // Two taps in two frames are two presses.
+    kb.SetButton(Key("J"), false);
+    Frames(2);
+    int presses = 0;
+    for (int i = 0; i < 2; ++i) {
+        kb.SetButton(Key("Q"), true);
+        kb.SetButton(Key("Q"), false);
+        Frames(1);
+        presses += p0->GetButtonDown("Switch");
+        Frames(1);
+        presses += p0->GetButtonDown("Switch");
+    }
+    EXPECT_EQ(presses, 2);
 }
 
 TEST_F(InputTest, TwoBindingsOfOneActionMakeOnePressAndOneRelease) {
