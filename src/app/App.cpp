@@ -200,13 +200,16 @@ int RunApp(const AppOptions& opts) {
          ++frame) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
         double dt = kHeadlessDelta;
-        if (windowed) {
+        // The driver first: on the keyboard and the mouse it pushes its
+        // events into the queue read below.
+        if (driver) driver->BeforeFrame();
+        if (windowed || SDL_WasInit(SDL_INIT_EVENTS)) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 input.HandleEvent(e);
-                target->HandleEvent(world, e);
+                if (target) target->HandleEvent(world, e);
                 if (e.type == SDL_QUIT) g_stopRequested = true;
-                if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                if (target && e.type == SDL_KEYDOWN && !e.key.repeat &&
                     (e.key.keysym.sym == SDLK_F11 ||
                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                     target->ToggleFullScreen(world);
@@ -219,11 +222,12 @@ int RunApp(const AppOptions& opts) {
                     if (restored) minimized = false;
                 }
             }
+        }
+        if (windowed) {
             uint64_t now = SDL_GetPerformanceCounter();
             dt = double(now - last) / freq;
             last = now;
         }
-        if (driver) driver->BeforeFrame();
         world.Step(dt);
         if (!sessionStarted) startSession();
         driverDone = driver && driver->Done();

@@ -25,6 +25,7 @@ public:
             autoplay::AutoPlayerOptions own = options;
             own.player = i;
             own.pair |= players > 1;
+            own.keyboard &= i == 0;  // one keyboard: the second player keeps a pad
             players_.push_back(std::make_unique<autoplay::AutoPlayer>(world, own));
         }
     }
@@ -92,6 +93,12 @@ int main(int argc, char** argv) {
                    "Players on this machine in a run from --scene RunStart or an automatic run: 1, or 2 (alpha and "
                    "ponpon; player 2 on the second controller)")
         ->check(CLI::Range(1, 2));
+    std::string autoplayInput = "pad";
+    cli.add_option("--autoplay-input", autoplayInput,
+                   "What the automatic player plays on: pad (a virtual game controller, the default) or keyboard "
+                   "(SDL keyboard and mouse events pushed into the event queue a window fills, as a person's hands "
+                   "give them; player 1 of a pair)")
+        ->check(CLI::IsMember({"pad", "keyboard"}));
     std::string character = "alpha";
     cli.add_option("--character", character, "Character the automatic player picks (alpha, ponpon, …)")
         ->type_name("KEY");
@@ -106,6 +113,7 @@ int main(int argc, char** argv) {
         autoplay::AutoPlayerOptions options;
         options.character = character;
         options.networked = networked;
+        options.keyboard = autoplayInput == "keyboard";
         opts.driver = [options, players](engine::World& world, uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
             autoplay::AutoPlayerOptions withSeed = options;
             withSeed.seed = seed;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "autoplay/KeyboardMouse.h"
 #include "autoplay/Screen.h"
 #include "creatures/CreatureObject.h"
 #include "engine/core/Log.h"
@@ -95,9 +96,16 @@ AutoPlayer::AutoPlayer(engine::World& world, AutoPlayerOptions options)
         character_ = "player_alpha";
     }
     options_.pair |= options_.networked;
-    // Named as a common pad so the tutorial's button glyphs have a set to show.
-    pad_ = &world_.Singleton<engine::InputManager>().AddVirtualController(engine::ControllerType::Joystick,
-                                                                          "Xbox Controller");
+    if (options_.keyboard) {
+        ownPad_ = std::make_unique<engine::Controller>(-1, engine::ControllerType::Joystick, "Decided",
+                                                       engine::Controller::StandardElements(engine::ControllerType::Joystick));
+        pad_ = ownPad_.get();
+        keys_ = std::make_unique<KeyboardMouse>();
+    } else {
+        // Named as a common pad so the tutorial's button glyphs have a set to show.
+        pad_ = &world_.Singleton<engine::InputManager>().AddVirtualController(engine::ControllerType::Joystick,
+                                                                              "Xbox Controller");
+    }
     record_.seed = options_.seed;
     // The map is looked at by the first player of a pair.
     if (options_.player != 0) mapStep_ = kMapLooked;
@@ -115,6 +123,13 @@ const RunRecord& AutoPlayer::Record() {
 void AutoPlayer::BeforeFrame() {
     if (phase_ == Phase::Ended) return;
     engine::WorldScope scope(world_);
+    Decide();
+    if (!keys_) return;
+    if (phase_ == Phase::Ended) keys_->ReleaseAll();
+    else keys_->Follow(*pad_, fighter_.aimedAt());
+}
+
+void AutoPlayer::Decide() {
     ++frame_;
     if (!subscribed_) {
         subscribed_ = true;
@@ -167,8 +182,10 @@ void AutoPlayer::BeforeFrame() {
 void AutoPlayer::Watch(game::PlayerObject& p) {
     const double now = world_.time().unscaledTime;
     if (!padGiven_) {
-        // The pad joins its input player's controllers once the run has made its player.
-        if (engine::InputPlayer* own = world_.Singleton<engine::InputManager>().GetPlayer(options_.player))
+        // The pad joins its input player's controllers once the run has made
+        // its player; the keyboard and the mouse are the game's to hand out.
+        if (engine::InputPlayer* own = world_.Singleton<engine::InputManager>().GetPlayer(options_.player);
+            own && !keys_)
             own->AddController(*pad_, true);
         padGiven_ = true;
         record_.characters = {ShortName(p.Key())};

@@ -4,6 +4,9 @@
 // reads the screen through the game's own queries and never sets the game's
 // state itself.
 //
+// On the keyboard and the mouse it decides on a pad of its own that no input
+// player reads, and KeyboardMouse plays that pad's state as key and mouse events.
+//
 // It goes through phases, one per screen it meets: from the binary's first
 // scene it skips the opening, chooses single player on the title menu, picks
 // its character in the select window, passes the tutorial when sent there,
@@ -54,6 +57,8 @@ class RoomNode;
 
 namespace autoplay {
 
+class KeyboardMouse;
+
 // The character of a key such as "player_alpha"; unknown for any other.
 game::Character CharacterOfKey(const std::string& key);
 
@@ -66,6 +71,9 @@ struct AutoPlayerOptions {
     bool pair = false;
     bool networked = false;
     int player = 0;
+    // Plays at the keyboard and the mouse (SDL events into the event queue,
+    // as a window gives them) instead of on a virtual pad.
+    bool keyboard = false;
 };
 
 class AutoPlayer {
@@ -90,7 +98,8 @@ public:
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    // Before each frame of the world: reads the screen and sets the pad.
+    // Before each frame of the world: reads the screen and sets the pad (on
+    // the keyboard and the mouse: pushes their events).
     void BeforeFrame();
     bool Ended() const { return phase_ == Phase::Ended; }
     Outcome outcome() const { return record_.outcome; }
@@ -100,6 +109,7 @@ public:
     engine::Controller& pad() { return *pad_; }
 
 private:
+    void Decide();
     void EnterPhase(Phase phase, const char* name);
     // One step of a screen before the run; each sets `doing_` and `place_`.
     void PlayTitle();
@@ -152,6 +162,9 @@ private:
     bool bossSeen_ = false;
     engine::Controller* pad_ = nullptr;
     bool padGiven_ = false;
+    // On the keyboard and the mouse: the pad decided on, and its hands.
+    std::unique_ptr<engine::Controller> ownPad_;
+    std::unique_ptr<KeyboardMouse> keys_;
     Phase phase_ = Phase::Title;
     std::string character_;     // "player_alpha"
     std::string place_;         // where it is before the run: "title menu", "tutorial room 3", …

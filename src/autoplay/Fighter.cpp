@@ -37,6 +37,7 @@ void Fighter::Drive(game::PlayerObject& p, engine::Controller& pad, int frame,
         const float d = (e->Center().position() - at).magnitude();
         if (d < best) best = d, nearest = e;
     }
+    aimedAt_ = nearest ? std::optional(nearest->Center().position()) : std::nullopt;
     if (!nearest) {
         pad.SetButton(Pad::RightShoulder, false);
         pad.SetAxis(Pad::LeftStickX, 0);

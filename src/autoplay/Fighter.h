@@ -55,8 +55,12 @@ public:
     static void Release(engine::Controller& pad);
     // Forgets the shots seen (a new fight).
     void ForgetShots() { shots_.clear(); }
+    // The centre of the enemy aimed at in the last Drive, if any: where a
+    // mouse puts its cursor.
+    std::optional<engine::Vector3> aimedAt() const { return aimedAt_; }
 
 private:
+    std::optional<engine::Vector3> aimedAt_;
     struct Seen {
         float distance = 0;     // from the player, a frame before
         engine::Vector3 at;     // where it was then
