@@ -73,6 +73,14 @@ void UIHomeMenu::OnButtonClick(int buttonIndex) {
     }
 }
 
+bool UIHomeMenu::IsButtonAvailable(int buttonIndex) const {
+    switch (buttonIndex) {
+        case MultiPlayer: return world().scenes().Exists(kLobbyScene);
+        case Setting: return HasWindow(GlobalConstant::KeyUISetting);
+        default: return true;
+    }
+}
+
 void UIHomeMenu::LoadRound() {
     DataManager* data = Data();
     if (data && data->LoadRound()) {

@@ -25,6 +25,8 @@ public:
 
     void OnUICancel() override { AskExitGame(); }
     void OnButtonClick(int index) override;
+    // Multiplayer while the lobby scene exists, settings while their window does.
+    bool IsButtonAvailable(int index) const override;
 
     // Restores the saved run and hides; an unreadable one (deleted by the
     // data manager) takes the continue button out and slides the menu in again.

@@ -390,7 +390,8 @@ void UIManager::CreatePanels() {
     savingTip = engine::MakeRef(hidden("UI/UISaving"));
     MakeKept("UI/UIMap");
     MakeKept("UI/UIComboCounter");
-    coreCounter = ComponentOf<IUICoreCounter>(hidden("UI/PanelCoreCounter"), 0);
+    // Above the windows (character select shows it over its backdrop), below the questions.
+    coreCounter = ComponentOf<IUICoreCounter>(hidden("UI/PanelCoreCounter"), UISortOrder::Popup - 1);
     unlockManualTip = ComponentOf<IUIUnlockTip>(hidden("UI/UIUnlockManualTip"), UISortOrder::Toast);
     unlockAchievementTip = ComponentOf<IUIUnlockTip>(hidden("UI/UIUnlockAchievementTip"), UISortOrder::Toast);
     // The pools, hidden on every scene load.

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
 #include "ui/HBButton.h"
+#include "ui/UIManager.h"
 
 namespace game {
 
@@ -30,6 +31,8 @@ const auto menuFields = engine::ComponentFields<UIMenu>("UIMenu")
     .Float("bottom", &UIMenu::bottom)
     .Float("height", &UIMenu::height)
     .Float("spacingY", &UIMenu::spacingY)
+    .Bool("highlightFirst", &UIMenu::highlightFirst)
+    .Float("notAvailableTipTime", &UIMenu::notAvailableTipTime)
     .RefList("allButtons", &UIMenu::allButtons);
 
 engine::RectTransform* RectOf(HBButton& button) { return button.GetComponent<engine::RectTransform>(); }
@@ -59,6 +62,9 @@ void UIMenu::Init() {
         button->OnEnter.AddListener([self, ref] {
             if (self && ref) self->OnSelect(ref.get());
         });
+        button->OnDisabledClick.AddListener([self, ref] {
+            if (self && ref && self->Interactable()) self->ShowNotAvailable(*ref);
+        });
     }
     buttons.clear();
     for (const auto& b : allButtons)
@@ -69,8 +75,18 @@ void UIMenu::Init() {
 void UIMenu::OnEnable() {
     UIBase::OnEnable();
     index = -1;
+    UpdateAvailability();
     MenuOn();
 }
+
+void UIMenu::UpdateAvailability() {
+    for (const auto& b : allButtons)
+        if (b) b->SetDisable(!IsButtonAvailable(b->Index()));
+}
+
+bool UIMenu::HasWindow(std::string_view key) const { return uiManager && uiManager->FindWindow(key); }
+
+void UIMenu::ShowNotAvailable(HBButton& button) { button.ShowTip(notAvailableTipTime); }
 
 void UIMenu::OnDisable() {
     UIBase::OnDisable();
@@ -103,6 +119,7 @@ engine::Routine UIMenu::SlideIn() {
     engine::Wait entry = UntilRealTime(RealTimeNow() + delayEnterDuration);
     co_await entry;
     SetInteraction(true);
+    if (const int first = NextAvailable(-1, 1); highlightFirst && index < 0 && first >= 0) OnSelect(first);
     const double start = RealTimeNow();
     // By position, as the column may change while the buttons arrive.
     for (size_t p = 0; p < buttons.size(); ++p) {
@@ -167,14 +184,25 @@ void UIMenu::OnSelect(HBButton* button) {
 
 void UIMenu::OnUIVertical(bool isPositive) {
     if (!interactable_ || !TimeControl(true)) return;
-    if (isPositive) PreviousItem();
-    else NextItem();
+    // The first step, up or down, lands on the top available button.
+    const int next = index < 0 ? NextAvailable(-1, 1) : NextAvailable(index, isPositive ? -1 : 1);
+    if (next >= 0) OnSelect(next);
+}
+
+int UIMenu::NextAvailable(int from, int step) const {
+    for (int p = from + step; p >= 0 && p < static_cast<int>(buttons.size()); p += step)
+        if (buttons[static_cast<size_t>(p)] && !buttons[static_cast<size_t>(p)]->isDisable) return p;
+    return -1;
 }
 
 void UIMenu::OnUISubmit() {
     if (!interactable_) return;
     HBButton* button = Highlighted();
     if (!button) return;
+    if (button->isDisable) {
+        ShowNotAvailable(*button);
+        return;
+    }
     button->Pressed();
     OnButtonClick(button->Index());
 }

@@ -40,6 +40,11 @@ public:
     float bottom = 80;
     float height = 150;
     float spacingY = 35;
+    // When input starts, the top available button is highlighted, so keys
+    // and pads act at once; otherwise nothing is until the first step.
+    bool highlightFirst = false;
+    // Seconds of real time a not-available button shows its tip.
+    float notAvailableTipTime = 1.5f;
 
     // The buttons in the column now, sorted by Index.
     std::vector<engine::Ref<HBButton>> buttons;
@@ -77,12 +82,22 @@ public:
     void NextItem() { OnSelect(index + 1); }
 
     // One step per 0.2 s of real time on the first clock; the first step
-    // highlights the top button whatever its direction.
+    // highlights the top available button whatever its direction, and steps
+    // pass over buttons that are not available.
     void OnUIVertical(bool isPositive) override;
-    // Presses the highlighted button and runs its action; nothing without one.
+    // Presses the highlighted button and runs its action; nothing without
+    // one. A not-available button shows its tip instead.
     void OnUISubmit() override;
     // What the button of that Index does; called on submit.
     virtual void OnButtonClick(int index) = 0;
+    // Whether the button of that Index can act now (what it opens exists);
+    // one that cannot is greyed, passed over by steps and tells so on a click.
+    virtual bool IsButtonAvailable(int) const { return true; }
+    // Greys or restores every button by IsButtonAvailable; run on each show.
+    void UpdateAvailability();
+    // The window manager has a window under that key (a button that opens
+    // it is available).
+    bool HasWindow(std::string_view key) const;
 
     // Puts the button of that Index back into the column (shown, in Index
     // order); nothing when no button has it or it is there already.
@@ -104,6 +119,10 @@ private:
     void PlayShowSound() const;
     void StopButtonTweens();
     int PositionOf(const HBButton* button) const;
+    // From position `from`, the next available position in direction `step`
+    // (+1 down, -1 up); -1 when there is none.
+    int NextAvailable(int from, int step) const;
+    void ShowNotAvailable(HBButton& button);
 
     bool interactable_ = false;
 };

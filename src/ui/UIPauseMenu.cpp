@@ -77,6 +77,15 @@ void UIPauseMenu::OnButtonClick(int buttonIndex) {
     }
 }
 
+bool UIPauseMenu::IsButtonAvailable(int buttonIndex) const {
+    switch (buttonIndex) {
+        case Manual: return HasWindow(GlobalConstant::KeyUIManual);
+        case Achievement: return HasWindow(GlobalConstant::KeyUIAchievement);
+        case Setting: return HasWindow(GlobalConstant::KeyUISetting);
+        default: return true;
+    }
+}
+
 void UIPauseMenu::BackToBasement() {
     if (!uiManager) return;
     const DataManager* data = GameManager::GetManager<DataManager>();

@@ -23,6 +23,8 @@ public:
     // Resumes (slides out), once the menu takes input and a step is due.
     void OnUICancel() override;
     void OnButtonClick(int index) override;
+    // The manual, the achievement book and the settings while their windows exist.
+    bool IsButtonAvailable(int index) const override;
 
     // Asks whether to give the run up; yes hides the menu at once, stops the
     // music and asks the host to suspend the run.

@@ -14,11 +14,13 @@
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UITweens.h"
 #include "engine/ui/UIText.h"
 #include "frame/DataManager.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/LogicManager.h"
+#include "frame/data/HalbrookPlayerPrefs.h"
 #include "frame/effects/Followers.h"
 #include "frame/events/EventDispatcher.h"
 #include "frame/events/GameEvents.h"
@@ -43,7 +45,8 @@ constexpr engine::Color kLockedColor{0.1f, 0.1f, 0.1f, 1};
 
 const auto fields = engine::ComponentFields<UIPlayerSelect>("UIPlayerSelect")
     .Inherits<UIBase>()
-    .Text("hideAnimation", &UIPlayerSelect::hideAnimation);
+    .Text("hideAnimation", &UIPlayerSelect::hideAnimation)
+    .Float("titleShiftX", &UIPlayerSelect::titleShiftX);
 
 const engine::MessageRegistration<UIPlayerSelect> play("Play", &UIPlayerSelect::Play);
 const engine::MessageRegistration<UIPlayerSelect> stop("Stop", &UIPlayerSelect::Stop);
@@ -134,6 +137,9 @@ void UIPlayerSelect::Init() {
         if (a && !a->controller() && !a->controllerName.empty())
             a->SetController(engine::AnimatorController::Load(a->controllerName));
 
+    if (engine::RectTransform* title = titleObj ? titleObj->GetComponent<engine::RectTransform>() : nullptr)
+        titleHomeX_ = title->anchoredPosition().x;
+
     engine::Ref<UIPlayerSelect> self = engine::MakeRef(this);
     if (comfirmButton)
         comfirmButton->OnClick.AddListener([self] {
@@ -187,9 +193,20 @@ void UIPlayerSelect::OnEnable() {
         });
         OnPlayerChange();
     } else {
-        for (int i = 0; i < n; ++i) {
-            highlightCharacters[size_t(i)] = kNone;
-            if (UIPlayerSelectItem* card = At(pickList, i + 1)) CertainHighlightCharacter(i, card->character, false);
+        // The first player starts on the card played last (else the first),
+        // the second on the next free card after it.
+        for (int i = 0; i < n; ++i) highlightCharacters[size_t(i)] = kNone;
+        const int count = int(pickList.size());
+        int next = StartCardIndex();
+        for (int i = 0; i < n && count > 0; ++i) {
+            for (int tries = 0; tries < count; ++tries, next = (next + 1) % count) {
+                const UIPlayerSelectItem* card = At(pickList, next);
+                if (card && std::find(highlightCharacters.begin(), highlightCharacters.end(), card->character) ==
+                                highlightCharacters.end())
+                    break;
+            }
+            if (UIPlayerSelectItem* card = At(pickList, next)) CertainHighlightCharacter(i, card->character, false);
+            next = (next + 1) % count;
         }
     }
     if (comfirmButton) comfirmButton->gameObject().SetActive(false);
@@ -258,6 +275,13 @@ int UIPlayerSelect::GetRealIndex(int playerId) const { return LocalTeamSize() ==
 int UIPlayerSelect::GetIndexByCharacter(Character character) const {
     for (size_t i = 0; i < pickList.size(); ++i)
         if (pickList[i] && pickList[i]->character == character) return int(i);
+    return 0;
+}
+
+int UIPlayerSelect::StartCardIndex() const {
+    const int stored = HalbrookPlayerPrefs::GetInt(kLastCharacterKey, -1);
+    for (size_t i = 0; i < pickList.size(); ++i)
+        if (pickList[i] && int(pickList[i]->character) == stored) return int(i);
     return 0;
 }
 
@@ -391,6 +415,7 @@ void UIPlayerSelect::TryPickCharacter(int playerIndex, Character character) {
     const int price = row->UnlockPrice;
     if (data->Core() < price) {
         uiManager->FruitCoreNotEnough();
+        if (UIPlayerSelectPrompt* prompt = At(prompts, GetRealIndex(playerIndex))) prompt->ShowNotEnough();
         return;
     }
     engine::Ref<UIPlayerSelect> self = engine::MakeRef(this);
@@ -446,11 +471,17 @@ void UIPlayerSelect::UpdateCoreCouterView() {
         const PlayerDefine* row = DefineOf(c);
         if (!row || row->UnlockPrice <= 0) continue;
         if (uiManager) uiManager->FruitCoreShow(kShowKey);
-        if (titleObj) titleTween = engine::Tweens::Scale(titleObj->transform(), 0.f, kTitleTweenTime).SetEase(engine::Ease::OutElastic);
+        MoveTitle(titleHomeX_ + titleShiftX);
         return;
     }
-    if (titleObj) titleTween = engine::Tweens::Scale(titleObj->transform(), 1.f, kTitleTweenTime).SetEase(engine::Ease::OutElastic);
+    MoveTitle(titleHomeX_);
     if (uiManager) uiManager->FruitCoreHide(kShowKey);
+}
+
+void UIPlayerSelect::MoveTitle(float x) {
+    engine::RectTransform* title = titleObj ? titleObj->GetComponent<engine::RectTransform>() : nullptr;
+    if (!title) return;
+    titleTween = engine::Tweens::AnchorPosX(*title, x, kTitleTweenTime).SetEase(engine::Ease::OutCubic);
 }
 
 void UIPlayerSelect::OnPlayerChange() {
@@ -510,6 +541,7 @@ void UIPlayerSelect::EndSelection(float delay) {
 engine::Routine UIPlayerSelect::EndSelectionRoutine(float delay) {
     if (delay > 0) co_await engine::WaitForSeconds(delay);
     const std::vector<Character> chosen = chosenCharacters;
+    if (!chosen.empty()) HalbrookPlayerPrefs::SetInt(kLastCharacterKey, int(chosen.front()));
     gameObject().SetActive(false);
     EventDispatcher::Instance().Raise(PlayerSelectionFinishEvent(chosen));
 }

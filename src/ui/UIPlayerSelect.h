@@ -72,7 +72,11 @@ public:
     std::vector<engine::Ref<engine::GameObject>> soloDisables;
     // The animator state whose clip is the delay between cancel and hiding.
     std::string hideAnimation = "Hide";
+    // The heading; it moves aside by titleShiftX (anchored units) while a
+    // buyable locked character is highlighted, so that the core counter
+    // stands beside it.
     engine::Ref<engine::GameObject> titleObj;
+    float titleShiftX = -330;
     engine::Ref<HBButton> comfirmButton;
 
     // Per player; Character::unknown for none.
@@ -133,6 +137,11 @@ public:
     int GetRealIndex(int playerId) const;
     // The first card of the character; 0 when none has it.
     int GetIndexByCharacter(Character character) const;
+    // The card the first player's highlight starts on: the character played
+    // last on this device (a stored key) when a card has it, else the first.
+    int StartCardIndex() const;
+    // The stored key of the character played last.
+    static constexpr const char* kLastCharacterKey = "LAST_CHARACTER";
 
     // Fill amounts of the two stat bars (health, skill) of a character;
     // 0.25 both for anything outside 0 to 9.
@@ -153,6 +162,8 @@ private:
     int MousePlayer(bool withoutPick) const;
     void SendSelection(Character highlight, Character select) const;
     void FillPanel(int playerId, int cardIndex, Character character);
+    // The heading slides to anchored x.
+    void MoveTitle(float x);
 
     // The receiver this showing listens to; the handle tells whether it
     // still exists when the window lets it go.
@@ -161,6 +172,8 @@ private:
     std::set<Character> missingRows_;
     // The weapon and gadget pictures' boxes as laid out, the largest they show.
     std::vector<std::pair<engine::UIImage*, engine::Vector2>> pictureBoxes_;
+    // The heading's anchored x as laid out.
+    float titleHomeX_ = 0;
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@ namespace game {
 namespace {
 
 constexpr engine::Color kLockedColor{0.1f, 0.1f, 0.1f, 1};
+constexpr engine::Color kWarningColor{1.0f, 0.45f, 0.4f, 1};
 
 const auto itemFields = engine::ComponentFields<UIPlayerSelectItem>("UIPlayerSelectItem")
     .Enum<Character>("character", &UIPlayerSelectItem::character,
@@ -157,13 +158,26 @@ void UIPlayerSelectPrompt::SetValue(bool value, Character character) {
     const char* term = price == -2   ? "menu_label_unlockCondition_sixStar"
                        : price == -1 ? "menu_label_unlockCondition_threeStar"
                                      : "menu_label_unlockCondition_core";
-    if (condition) {
-        if (auto* localized = condition->GetComponent<engine::LocalizedText>()) localized->SetTerm(term);
-        else condition->SetText(engine::L10n::Term(term));
-    }
+    SetCondition(term, false);
     const bool hasPrice = price != -1 && price != -2;
     SetActive(priceObj, hasPrice);
     if (hasPrice && priceText) priceText->SetText(std::to_string(price));
+}
+
+void UIPlayerSelectPrompt::SetCondition(const char* term, bool warning) {
+    notEnoughShown_ = warning;
+    if (!condition) return;
+    if (!colourKept_) {
+        conditionColour_ = condition->color();
+        colourKept_ = true;
+    }
+    if (auto* localized = condition->GetComponent<engine::LocalizedText>()) localized->SetTerm(term);
+    else condition->SetText(engine::L10n::Term(term));
+    condition->SetColor(warning ? kWarningColor : conditionColour_);
+}
+
+void UIPlayerSelectPrompt::ShowNotEnough() {
+    if (gameObject().activeSelf()) SetCondition("menu_label_notEnoughCore", true);
 }
 
 }  // namespace game

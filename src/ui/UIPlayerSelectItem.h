@@ -96,6 +96,17 @@ public:
     // modifiers, -1 at three, otherwise the price in cores). A character
     // without a row has no condition to tell: the prompt stays hidden.
     void SetValue(bool value, Character character);
+    // A buy refused for want of cores: the condition line says so, beside
+    // the price, until the prompt is set again.
+    void ShowNotEnough();
+    bool IsNotEnoughShown() const { return notEnoughShown_; }
+
+private:
+    void SetCondition(const char* term, bool warning);
+
+    bool notEnoughShown_ = false;
+    bool colourKept_ = false;
+    engine::Color conditionColour_;
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 // The binary's own start, headless: a fresh data folder shows the splash
 // with the studio's mark after 3 s; the next launch skips the opening and
-// reaches the hub once the splash is over.
+// reaches the hub once the splash is over, and its intro ends on the title
+// menu beside the logo.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "BinaryShot.h"
@@ -49,6 +51,46 @@ TEST(StartupShot, AFreshStartShowsTheSplashAndTheNextOneTheHub) {
             }
     ASSERT_GT(cloth, 500) << "the tent shows";
     EXPECT_NEAR(clothX / cloth, hub->w / 2.0, 40) << "in the middle of the hub";
+}
+
+// The title menu as a returning player first sees it: the whole logo stands
+// clear of the menu's dark strip (and no second title stands over it), and
+// the top button is already highlighted for keys and pads.
+TEST(StartupShot, TheTitleMenuLeavesTheLogoClearAndHighlightsItsFirstButton) {
+    testing_support::TempDir dir;
+    const std::string data = dir.str() + "/data";
+    ASSERT_TRUE(Shoot("--frames 30", data, dir.str() + "/first.png")) << "see first.png.log";
+    Picture menu = Shoot("--frames 720", data, dir.str() + "/menu.png");
+    ASSERT_TRUE(menu) << "the run failed; see menu.png.log";
+
+    // The logo's gold (its rim and its letters), found over the top of the screen.
+    int left = menu->w, right = -1, gold = 0;
+    for (int y = 0; y < 260; y += 2)
+        for (int x = 0; x < menu->w; x += 2)
+            if (Amber(PixelAt(menu.get(), x, y))) {
+                ++gold;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GT(gold, 800) << "the logo shows";
+    // The strip is dark over the left of the screen, down to the bottom.
+    const Rgb strip = PixelAt(menu.get(), 12, 700);
+    EXPECT_LT(strip.r + strip.g + strip.b, 120) << strip;
+    int stripRight = 0;
+    while (stripRight < menu->w / 2 && Near(PixelAt(menu.get(), stripRight, 4), PixelAt(menu.get(), 4, 4), 8)) ++stripRight;
+    EXPECT_GT(left, stripRight + 20) << "the logo starts right of the strip";
+    EXPECT_GT(right - left, 480) << "the whole logo shows";
+
+    // Three buttons without a saved run, at 370, 493 and 617 px; the top one
+    // (single player) is lit, above the two greyed ones whose windows the
+    // game does not have yet.
+    auto face = [&](int y) {
+        const Rgb c = PixelAt(menu.get(), 76, y);
+        return c.r + c.g + c.b;
+    };
+    const int single = face(370), multi = face(493), settings = face(617);
+    EXPECT_GT(single, multi + 60) << single << " " << multi;
+    EXPECT_GT(single, settings + 60) << single << " " << settings;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // exchange, the way out of the tent or to the tutorial, and the character
 // NPCs kept in step with the characters played.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputManager.h"
 #include "engine/sequence/Messages.h"
 #include "engine/sequence/SequencePlayer.h"
 #include "frame/DataManager.h"
@@ -276,6 +278,11 @@ TEST_F(HubTest, FinishingTheChoiceSendsANewcomerToTheTutorialAndEveryoneElseOutO
             const engine::Vector3 p = CreatureOf(0)->gameObject().transform().position();
             EXPECT_NEAR(p.y, 3 - 2, 0.31f);  // two below the tent, give or take the spread
             EXPECT_EQ(client->Count("RpcDOMove"), static_cast<int>(c.chosen.size()));
+            if (two) {
+                // Side by side, each at its own point.
+                const engine::Vector3 q = CreatureOf(1)->gameObject().transform().position();
+                EXPECT_GT(q.x - p.x, BasementScene::kExitTentSpacing - 0.61f);
+            }
         }
         if (!c.walksOut) break;  // the hub's scene is on its way out
         world.Destroy(&hub->gameObject());
@@ -344,6 +351,47 @@ TEST_F(HubTest, AChangeThatCannotBeMadeIsLoggedAndChangesNothing) {
         EXPECT_EQ(logic->GetPlayers()[0]->GetCharacter(), Character::player_alpha);
         EXPECT_FALSE(Shown(0));
         EXPECT_TRUE(Shown(1));
+    }
+}
+
+// A key or a click during the intro's glide ends it at once: the logo drops
+// and the title menu opens on that frame (each once, also when the intro's
+// own time comes), and the idle hold starts. Keys after the intro do nothing
+// to the hub.
+TEST_F(HubTest, AKeyOrAClickDuringTheIntroEndsItAtOnce) {
+    auto& input = world.Singleton<engine::InputManager>();
+    struct Case {
+        const char* what;
+        engine::Controller* device;
+        int element;
+    };
+    const Case cases[] = {
+        {"a key", &input.keyboard(), SDL_SCANCODE_SPACE},
+        {"a click", &input.mouse(), engine::MouseElement::LeftButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Windows::opened.clear();
+        Open(true, false);
+        ASSERT_TRUE(hub->intro->LoadFromText(R"({"duration": 5, "wrap": "Hold", "tracks": [
+            {"name": "Logo", "kind": "SendMessageTrack", "binding": "Basement", "clips": [
+                {"start": 2.2, "duration": 0.1, "params": {"message": "LogoDrop"}},
+                {"start": 4.2, "duration": 0.1, "params": {"message": "ShowHomeMenu"}}]}]})", "intro"));
+        hub->intro->Play();
+        Frames(30);  // half a second into the glide
+        ASSERT_TRUE(hub->IsIntroPlaying());
+        EXPECT_EQ(Windows::Count("UIHomeMenu"), 0);
+        c.device->SetButton(c.element, true);
+        Frames(1);
+        c.device->SetButton(c.element, false);
+        EXPECT_EQ(Windows::Count("UIHomeMenu"), 1);
+        EXPECT_FALSE(hub->IsIntroPlaying());
+        EXPECT_TRUE(hub->holding->isPlaying());
+        EXPECT_EQ(hub->intro->time(), 5);
+        Frames(400);
+        EXPECT_EQ(Windows::Count("UIHomeMenu"), 1);
+        world.Destroy(&hub->gameObject());
+        Frames(1);
     }
 }
 

@@ -149,6 +149,30 @@ TEST_F(SessionFadeTest, ALoadDuringTheFadeInStopsItAndIsLogged) {
     EXPECT_TRUE(player->canNotHurt.list.empty());
 }
 
+// A scene that does not exist: the cover comes back in the usual ten steps,
+// both keys of the fade are released, the refusal is one logged line, and
+// the scene that was there stays.
+TEST_F(SessionFadeTest, AChangeToAMissingSceneFadesBackInAndReleasesItsKeys) {
+    fakes::Creature* player = AddPlayer();
+    const std::string before = world.scenes().GetActiveScene().name;
+    engine::LogCapture logs;
+    fade->LoadScene("NoSuchScene");
+    std::vector<float> out = Alphas(11);
+    ExpectAlphas(out, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1, 1});
+    EXPECT_FALSE(logic->IsPausing());
+    // Back in ten steps of a tenth, at once: there is no load to wait for.
+    ExpectAlphas(Alphas(10), {0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0});
+    EXPECT_FALSE(fade->IsFading());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_TRUE(player->canNotHurt.list.empty());
+    EXPECT_TRUE(session.network->sceneChanges.empty());
+    EXPECT_EQ(session.client->Count("RpcFadeIn"), 1);  // the guest lifts its cover too
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error, "NoSuchScene"), 1);
+    Frames(30);
+    EXPECT_EQ(logs.Count("NoSuchScene"), 1);
+    EXPECT_EQ(world.scenes().GetActiveScene().name, before);
+}
+
 // Without a session there is nobody to wait for and nobody to follow: the
 // peer loads the scene itself and lifts its cover as a host does.
 TEST_F(FadeTest, WithoutASessionThePeerLoadsTheSceneAndFadesIn) {

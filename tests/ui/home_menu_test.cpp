@@ -18,6 +18,8 @@
 #include "frame/DataManager.h"
 #include "frame/ports/ISceneStorageManager.h"
 #include "frame/FrameFakes.h"
+#include "frame/services/SceneTransition.h"
+#include "engine/ui/PointerEvents.h"
 #include "ui/UIHomeMenu.h"
 #include "ui/UITestSupport.h"
 
@@ -86,8 +88,7 @@ TEST_F(HomeMenuTest, TheColumnShowsContinueOnlyWithASavedRunAndNeverExit) {
             EXPECT_FLOAT_EQ(rt->anchoredPosition().y, c.ys[p]);
             EXPECT_FLOAT_EQ(rt->anchoredPosition().x, home->onX);
         }
-        // The first step highlights the top button.
-        Push(*pad0, Pad::LeftStickY, -1);
+        // Keys and pads need no first step: the top button is highlighted.
         ASSERT_NE(home->Highlighted(), nullptr);
         EXPECT_EQ(home->Highlighted()->Index(), c.column.front());
         ui->CloseUIWindow("UIHomeMenu");
@@ -116,7 +117,9 @@ TEST_F(HomeMenuTest, KeyboardOrControllerAloneStartsASinglePlayerGame) {
         ui->OpenUIWindow("UIHomeMenu");
         Seconds(0.2);  // still waiting to slide in: steps do nothing yet
         c.down();
-        EXPECT_EQ(home->Highlighted(), nullptr);
+        // Input has started since: the top button is lit, the early step moved nothing.
+        ASSERT_NE(home->Highlighted(), nullptr);
+        EXPECT_EQ(home->Highlighted()->Index(), UIHomeMenu::SinglePlayer);
         Seconds(0.6);
         c.down();
         c.down();
@@ -155,6 +158,7 @@ TEST_F(HomeMenuTest, ANewGameOverASavedRunAsksFirstAndDeletesTheSaveOnlyAfterSta
 }
 
 TEST_F(HomeMenuTest, TheLobbyLoadsThroughTheRoomStoreAndTheMenuHidesWhenItHasLoaded) {
+    world.scenes().Register("LANGame", [](engine::World&, const engine::Scene&) {});
     auto* storage = world.CreateGameObject("Storage")->AddComponent<FakeStorage>();
     ServiceSlot<ISceneStorageManager>::Set(storage);
     Save(Json{{"IsBossRush", false}});
@@ -218,9 +222,69 @@ TEST_F(HomeMenuTest, SettingsOpenAboveTheMenuAndATestHideOnlyHidesTheCanvas) {
     EXPECT_TRUE(canvas->enabled());
 }
 
+// A button whose window or scene does not exist yet is greyed, passed over
+// by key and pad steps, and on a click or a submit says so beside itself
+// instead of doing nothing; it comes alive once what it opens exists.
+TEST_F(HomeMenuTest, NotAvailableButtonsAreSkippedAndTellWhyWhenClicked) {
+    OpenSettled();
+    HBButton* multi = home->allButtons[UIHomeMenu::MultiPlayer].get();
+    ASSERT_TRUE(multi->isDisable);
+    EXPECT_FALSE(home->allButtons[UIHomeMenu::Setting]->isDisable);  // its window exists here
+    EXPECT_FALSE(multi->IsTipShown());
+    Tap(input->keyboard(), Key("Down"));
+    EXPECT_EQ(home->Highlighted()->Index(), UIHomeMenu::Setting);
+    Tap(input->keyboard(), Key("Up"));
+    EXPECT_EQ(home->Highlighted()->Index(), UIHomeMenu::SinglePlayer);
+
+    engine::PointerEventData click;
+    multi->OnPointerEnter(click);
+    EXPECT_EQ(home->Highlighted()->Index(), UIHomeMenu::SinglePlayer);  // entering it highlights nothing
+    multi->OnPointerClick(click);
+    EXPECT_TRUE(multi->IsTipShown());
+    EXPECT_TRUE(popup().asked.empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(home->Interactable());
+    Seconds(2);
+    EXPECT_FALSE(multi->IsTipShown());
+    home->OnSelect(1);  // highlighted from outside: a submit only tells again
+    home->OnUISubmit();
+    EXPECT_TRUE(multi->IsTipShown());
+    EXPECT_EQ(world.scenes().GetActiveScene().name, "");
+    ui->CloseUIWindow("UIHomeMenu");
+
+    world.scenes().Register("LANGame", [](engine::World&, const engine::Scene&) {});
+    OpenSettled();
+    EXPECT_FALSE(multi->isDisable);
+    Tap(input->keyboard(), Key("Down"));
+    EXPECT_EQ(home->Highlighted()->Index(), UIHomeMenu::MultiPlayer);
+}
+
+// The old dead end: a change to a scene that does not exist, asked for while
+// the menu is up. The cover comes back, and the menu still takes keys.
+TEST_F(HomeMenuTest, AChangeToAMissingSceneFadesBackAndLeavesTheMenuUsable) {
+    OpenSettled();
+    SceneTransition* fade = SceneTransition::Instance();
+    ASSERT_NE(fade, nullptr);
+    engine::LogCapture log;
+    fade->LoadScene("LANGame");
+    Frames(11);
+    EXPECT_EQ(fade->Alpha(), 1);
+    Frames(11);
+    EXPECT_EQ(fade->Alpha(), 0);
+    EXPECT_FALSE(fade->IsFading());
+    EXPECT_FALSE(logic->IsPausing());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "LANGame"), 1);
+    EXPECT_EQ(ui->TopUI(), home);
+    ASSERT_TRUE(home->Interactable());
+    Tap(input->keyboard(), Key("Down"));
+    EXPECT_EQ(home->Highlighted()->Index(), UIHomeMenu::Setting);
+    Tap(input->keyboard(), Key("Return"));
+    EXPECT_EQ(ui->TopUI(), Base("UISetting"));
+}
+
 // What a player sees as the keys go down: drawn after each press, the
 // highlighted button is the brightest of the column and the highlight
-// moves with the presses.
+// moves with the presses, from the top button it starts on.
 TEST_F(HomeMenuTest, DrawnAfterEachPressTheHighlightMovesDownTheColumn) {
     auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
     if (!target) GTEST_SKIP() << "no offscreen drawing here";
@@ -249,15 +313,16 @@ TEST_F(HomeMenuTest, DrawnAfterEachPressTheHighlightMovesDownTheColumn) {
             }
         return best;
     };
+    // Multiplayer (position 1) is greyed while the lobby does not exist, and
+    // the steps pass over it.
     engine::Controller& keys = input->keyboard();
-    Tap(keys, Key("Down"));
     EXPECT_EQ(brightest(), 0);
     Tap(keys, Key("Down"));
-    EXPECT_EQ(brightest(), 1);
+    EXPECT_EQ(brightest(), 2);
     Tap(keys, Key("Down"));
     EXPECT_EQ(brightest(), 2);
     Tap(keys, Key("Up"));
-    EXPECT_EQ(brightest(), 1);
+    EXPECT_EQ(brightest(), 0);
     EXPECT_TRUE(target->SavePNG(std::string(BINARY_DIR) + "/home_menu_highlight.png"));
 }
 

@@ -70,6 +70,25 @@ TEST_F(PauseMenuTest, FiveButtonsAndExitNeverShows) {
     EXPECT_TRUE(menu->closeClip);
 }
 
+// The achievement book has no window yet: its button is greyed and the
+// steps from the manual go straight to the settings and back.
+TEST_F(PauseMenuTest, AButtonWithoutItsWindowIsGreyedAndPassedOver) {
+    Open();
+    EXPECT_TRUE(menu->allButtons[UIPauseMenu::Achievement]->isDisable);
+    EXPECT_FALSE(menu->allButtons[UIPauseMenu::Manual]->isDisable);
+    menu->OnSelect(1);  // the manual
+    Seconds(0.3);
+    pad0->SetAxis(Pad::LeftStickY, -1);
+    Frames(1);
+    pad0->SetAxis(Pad::LeftStickY, 0);
+    EXPECT_EQ(menu->Highlighted()->Index(), UIPauseMenu::Setting);
+    Seconds(0.3);
+    pad0->SetAxis(Pad::LeftStickY, 1);
+    Frames(1);
+    pad0->SetAxis(Pad::LeftStickY, 0);
+    EXPECT_EQ(menu->Highlighted()->Index(), UIPauseMenu::Manual);
+}
+
 // Single player: time stops with the menu, stays stopped while
 // a window opened from it is over it, and runs again when the menu has slid out.
 TEST_F(PauseMenuTest, SinglePlayerTimeStopsUntilTheMenuAndItsWindowsClose) {

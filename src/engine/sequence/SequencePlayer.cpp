@@ -1,5 +1,6 @@
 #include "engine/sequence/SequencePlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -150,6 +151,29 @@ void SequencePlayer::Stop() {
 void SequencePlayer::SetTime(double t) {
     double d = duration();
     time_ = t < 0 ? 0 : (t > d ? d : t);
+}
+
+void SequencePlayer::SkipToEnd() {
+    if (!asset_) return;
+    if (!built_) Build();
+    const double d = duration();
+    // Where each clip ahead is at its full weight: just past its rise.
+    std::vector<double> stops;
+    for (const BuiltTrack& bt : tracks_)
+        for (const auto& c : bt.track->clips)
+            if (c->start > time_ && c->start < d)
+                stops.push_back(std::max(c->start, std::min(c->start + c->easeIn, c->end() - 1e-6)));
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    for (double t : stops) {
+        time_ = t;
+        Evaluate();
+    }
+    time_ = d;
+    Evaluate();
+    if (!playing_) return;
+    if (wrap_ == Wrap::None) Stop();
+    else if (wrap_ == Wrap::Loop) time_ = 0;
 }
 
 void SequencePlayer::Evaluate() {

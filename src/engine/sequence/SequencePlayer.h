@@ -58,6 +58,12 @@ public:
     double time() const { return time_; }
     // Moves the play head; the next evaluation acts at the new time.
     void SetTime(double t);
+    // Ends the sequence now as if it had played through: every clip still
+    // ahead acts once at its full weight (so its messages are sent and its
+    // objects switched), in the order of their starts, then the last frame
+    // acts and the wrap mode applies ("None" stops, "Hold" holds, "Loop"
+    // plays on from the start).
+    void SkipToEnd();
     Wrap wrap() const { return wrap_; }
     void SetWrap(Wrap w) { wrap_ = w; }
 

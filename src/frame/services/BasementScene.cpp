@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputManager.h"
 #include "engine/l10n/Localization.h"
 #include "engine/sequence/Messages.h"
 #include "engine/sequence/SequencePlayer.h"
@@ -136,7 +137,7 @@ engine::Routine BasementScene::Opening() {
     } else if (WillShowIntro()) {
         SetWillShowIntro(false);
         if (intro) intro->Play();
-        StartRoutine(WaitIntroTimelineFinish());
+        introWait_ = StartRoutine(WaitIntroTimelineFinish());
     }
 
     engine::Ref<BasementScene> self(this);
@@ -146,6 +147,19 @@ engine::Routine BasementScene::Opening() {
                 if (self) self->ChangeCharacter(n, target);
             });
     UpdateCharacterDisplay();
+}
+
+bool BasementScene::IsIntroPlaying() const { return introWait_.IsRunning(); }
+
+void BasementScene::Update() {
+    if (IsIntroPlaying() && world().Singleton<engine::InputManager>().GetAnyButtonDown()) SkipIntro();
+}
+
+void BasementScene::SkipIntro() {
+    if (!IsIntroPlaying()) return;
+    introWait_.Stop();
+    if (intro) intro->SkipToEnd();
+    if (holding) holding->Play();
 }
 
 engine::Routine BasementScene::WaitIntroTimelineFinish() {
@@ -209,11 +223,16 @@ engine::Routine BasementScene::GuidePlayerExitTent(engine::Vector3 start) {
     auto* logic = GameManager::GetManager<LogicManager>();
     const std::vector<std::shared_ptr<IHBPlayer>> slots =
         logic ? logic->GetPlayers() : std::vector<std::shared_ptr<IHBPlayer>>{};
-    for (const auto& slot : slots) {
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const auto& slot = slots[i];
         engine::GameObject* go = slot ? GameObjectOf(slot->Creature()) : nullptr;
         if (!go) continue;
         const float angle = engine::World::Current()->random().Range(0.f, 360.f) * 3.14159265f / 180.f;
-        const engine::Vector3 target = start + engine::Vector3{0.3f * std::cos(angle), -2 + 0.3f * std::sin(angle), 0};
+        // Each player walks to a point of its own, side by side, so that two
+        // never end up standing in one another.
+        const float side = kExitTentSpacing * (static_cast<float>(i) - 0.5f * static_cast<float>(slots.size() - 1));
+        const engine::Vector3 target =
+            start + engine::Vector3{side + 0.3f * std::cos(angle), -2 + 0.3f * std::sin(angle), 0};
         go->transform().SetPosition(start);
         if (IClientManager* client = IClientManager::Instance()) client->RpcDOMove(go, start, target, kExitTentTime);
         engine::Tweens::Move(go->transform(), target, kExitTentTime);

@@ -39,6 +39,8 @@ public:
 
     // How long the walk out of the tent lasts.
     static constexpr float kExitTentTime = 0.7f;
+    // How far apart, side by side, the players stop out of the tent.
+    static constexpr float kExitTentSpacing = 1.2f;
 
     // --- set in the scene ---------------------------------------------------------
     engine::Ref<engine::SequencePlayer> intro, holding, turnTo, turnBack, selection;
@@ -57,6 +59,13 @@ public:
     void Awake() override;
     // Starts the opening routine.
     void Start() override;
+    // While the intro glides in, a key, mouse or pad button press ends it at
+    // once (SkipIntro); the press does nothing else.
+    void Update() override;
+    // The intro jumps to its end: what it still had to do (the logo drop,
+    // the title menu) happens now, and the idle hold starts.
+    void SkipIntro();
+    bool IsIntroPlaying() const;
 
     // Sends the current players out of the tent as a cut-scene.
     void PlayerExitTent();
@@ -85,6 +94,7 @@ public:
 
 private:
     EventDispatcher::Subscription onStart_, onFinish_, onCancel_;
+    engine::RoutineHandle introWait_;
     std::vector<engine::ScopedConnection<INPCCharacter*, IPlayerObject*>> npcHandlers_;
 };
 

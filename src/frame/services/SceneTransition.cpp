@@ -93,9 +93,19 @@ engine::Routine SceneTransition::FadeOut(std::string sceneName, std::function<vo
     if (IClientManager* c = HostClient()) c->RpcCloseAllLootObject();
     if (callback) callback();
     if (IClientManager* c = HostClient()) c->RpcFadeOutEnd();
-    // Without a running session this peer loads the scene itself.
-    if (IsNetworkServer()) INetworkManager::Instance()->ServerChangeScene(sceneName);
-    else if (engine::World* w = engine::World::Current()) w->scenes().LoadScene(sceneName);
+    engine::World* world = engine::World::Current();
+    if (world && !world->scenes().Exists(sceneName)) {
+        // Nothing will load, so no load lifts the cover: lift it here, and
+        // the screen under it stays as it was.
+        engine::Log::Error("SceneTransition: can't change to the scene '{}': no such scene; the screen stays", sceneName);
+        if (self && self->gameObject().activeInHierarchy()) self->fadeInRoutine = self->StartRoutine(self->FadeIn());
+        else if (self) self->ClearFading();
+    } else if (IsNetworkServer()) {
+        INetworkManager::Instance()->ServerChangeScene(sceneName);
+    } else if (world) {
+        // Without a running session this peer loads the scene itself.
+        world->scenes().LoadScene(sceneName);
+    }
     if (LogicManager* logic = GameManager::GetManager<LogicManager>()) logic->ResumeGame(kPauseKey);
 }
 

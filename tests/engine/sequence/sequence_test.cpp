@@ -111,6 +111,27 @@ TEST_F(SequenceTest, JumpingBackStartsAClipAgain) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"frame a=1 b=0 @none"}));
 }
 
+// Short clips ahead of the play head (a message at 0.5 s and one at 0.8 s)
+// each act once at full weight before the last frame; a clip already over
+// does not act again.
+TEST_F(SequenceTest, SkipToEndActsEveryClipAheadOnceInOrder) {
+    SequencePlayer* p = Make(R"({"duration": 2, "wrap": "Hold", "tracks": [
+        {"name": "Main", "kind": "TestRecordingTrack", "clips": [
+            {"start": 0.0, "duration": 0.1, "params": {"label": "a"}},
+            {"start": 0.8, "duration": 0.1, "params": {"label": "c"}},
+            {"start": 0.5, "duration": 0.1, "easeIn": 0.05, "params": {"label": "b"}}]}]})");
+    p->Play();
+    Frames(12, 1.0f / 60);  // 0.2 s: a is over
+    Calls();
+    p->SkipToEnd();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"start b", "frame a=0 c=0 b=1 @none", "start c", "stop b",
+                                                 "frame a=0 c=1 b=0 @none", "stop c", "frame a=0 c=0 b=0 @none"}));
+    EXPECT_TRUE(p->isPlaying());  // held on its last frame
+    EXPECT_EQ(p->time(), 2);
+    p->SkipToEnd();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"frame a=0 c=0 b=0 @none"}));
+}
+
 TEST_F(SequenceTest, EndOfSequenceStopsHoldsOrLoops) {
     SequencePlayer* p = Make(kTwoClips);
     ScopedConnection<> counting(p->stopped, [this] { ++stopped; });

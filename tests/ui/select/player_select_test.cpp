@@ -20,6 +20,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "frame/DataManager.h"
+#include "frame/data/HalbrookPlayerPrefs.h"
 #include "frame/effects/Followers.h"
 #include "frame/ports/ILANGameNetworkReceiver.h"
 #include "frame/ports/IPlayerObject.h"
@@ -126,16 +127,41 @@ TEST_F(PlayerSelectTest, EveryCardHasItsPlayerRowAndItsPlayerBehindIt) {
     EXPECT_EQ(Card(0).WeaponLook(), "weapon/pistol");
 }
 
-TEST_F(PlayerSelectTest, LocalHighlightsStartOnCardOneAndTwo) {
+// A first selection starts on the first card (the second player on the
+// next); later ones on the character played last on this device, kept
+// across showings, with the second player on the next free card.
+TEST_F(PlayerSelectTest, LocalHighlightsStartOnTheCharacterPlayedLastElseTheFirstCard) {
     Open(1);
-    EXPECT_EQ(window->highlightCharacters, std::vector<C>{CardCharacter(1)});
-    EXPECT_TRUE(Outline(1, 0));
+    EXPECT_EQ(window->highlightCharacters, std::vector<C>{CardCharacter(0)});
+    EXPECT_TRUE(Outline(0, 0));
     EXPECT_EQ(window->chosenCharacters, std::vector<C>{kNone});
     window->gameObject().SetActive(false);
     Open(2);
-    EXPECT_EQ(window->highlightCharacters, (std::vector<C>{CardCharacter(1), CardCharacter(2)}));
-    EXPECT_TRUE(Outline(1, 0));
-    EXPECT_TRUE(Outline(2, 1));
+    EXPECT_EQ(window->highlightCharacters, (std::vector<C>{CardCharacter(0), CardCharacter(1)}));
+    EXPECT_TRUE(Outline(0, 0));
+    EXPECT_TRUE(Outline(1, 1));
+    window->gameObject().SetActive(false);
+
+    // Ponpon (card 1) is played, then the selection opens again.
+    Open(1);
+    window->CertainHighlightCharacter(0, CardCharacter(1), false);
+    window->TryPickCharacter(0, CardCharacter(1));
+    window->EndSelection(0);
+    Frames(1);
+    ASSERT_EQ(finished.size(), 1u);
+    struct Case {
+        int team;
+        std::vector<C> start;
+    };
+    for (const Case& c : {Case{1, {CardCharacter(1)}}, Case{2, {CardCharacter(1), CardCharacter(2)}}}) {
+        Open(c.team);
+        EXPECT_EQ(window->highlightCharacters, c.start) << c.team << " player(s)";
+        window->gameObject().SetActive(false);
+    }
+    // A stored value that no card has starts on the first card again.
+    HalbrookPlayerPrefs::SetInt(UIPlayerSelect::kLastCharacterKey, 42);
+    Open(1);
+    EXPECT_EQ(window->highlightCharacters, std::vector<C>{CardCharacter(0)});
 }
 
 TEST_F(PlayerSelectTest, NetworkedHighlightsStartWhereTheStatusesPutThem) {
@@ -176,6 +202,8 @@ TEST_F(PlayerSelectTest, VerticalStepsFollowTheRowsOfFourAndThree) {
 TEST_F(PlayerSelectTest, TwoPlayersNeverShareACharacter) {
     Open(2);
     // Horizontal: player 0 on card 1 jumps over player 1's card 2.
+    window->CertainHighlightCharacter(1, CardCharacter(2), false);
+    window->CertainHighlightCharacter(0, CardCharacter(1), false);
     window->TryHighlightCharacterHor(0, true);
     EXPECT_EQ(HighlightIndex(0), 3);
     EXPECT_FALSE(Outline(1, 0));
@@ -198,12 +226,12 @@ TEST_F(PlayerSelectTest, TwoPlayersNeverShareACharacter) {
 TEST_F(PlayerSelectTest, CancelClearsAPickElseLeavesTheWindow) {
     Open(1);
     Tap(*pad0, Pad::A);
-    EXPECT_EQ(window->chosenCharacters, std::vector<C>{CardCharacter(1)});
+    EXPECT_EQ(window->chosenCharacters, std::vector<C>{CardCharacter(0)});
     EXPECT_TRUE(window->selectionAnimators[2]->GetBool("Select"));
     Tap(*pad0, Pad::B);
     EXPECT_EQ(window->chosenCharacters, std::vector<C>{kNone});
     EXPECT_FALSE(window->selectionAnimators[2]->GetBool("Select"));
-    EXPECT_FALSE(Card(1).ready->activeSelf());
+    EXPECT_FALSE(Card(0).ready->activeSelf());
     EXPECT_TRUE(Open());
     EXPECT_EQ(cancelled, 0);
 
@@ -278,13 +306,13 @@ TEST_F(PlayerSelectTest, QuickStepsOfOnePlayerAreThrottledAloneOnGameTime) {
     pad0->SetAxis(Pad::LeftStickX, 0);
     pad1->SetAxis(Pad::LeftStickX, 0);
     Frames(1);
-    EXPECT_EQ(HighlightIndex(0), 3) << "one step: the second came 0.07 s after the first";
-    EXPECT_EQ(HighlightIndex(1), 4) << "player 1's own step was not held back (jumping player 0's card)";
+    EXPECT_EQ(HighlightIndex(0), 2) << "one step (over player 1's card): the second came 0.07 s after the first";
+    EXPECT_EQ(HighlightIndex(1), 3) << "player 1's own step was not held back (jumping player 0's card)";
     // Stopped game time holds the clock.
     engine::Time::SetTimeScale(0);
     Seconds(0.5);
     Push(*pad0, Pad::LeftStickX, 1);
-    EXPECT_EQ(HighlightIndex(0), 3);
+    EXPECT_EQ(HighlightIndex(0), 2);
     engine::Time::SetTimeScale(1);
 }
 
@@ -298,9 +326,12 @@ TEST_F(PlayerSelectTest, BuyingACharacterHighlightsItUnpickedAndBrightensItAtOnc
     window->CertainHighlightCharacter(0, C::player_emy, false);
     EXPECT_TRUE(window->prompts[2]->gameObject().activeSelf());
     EXPECT_EQ(window->prompts[2]->priceText->text(), "30");
-    EXPECT_EQ(window->titleObj->transform().localScale().x, 1.f);
+    // The heading stays, moved aside for the counter beside it.
+    const auto* title = window->titleObj->GetComponent<engine::RectTransform>();
+    const float home = title->anchoredPosition().x;
     Seconds(0.2);
-    EXPECT_NEAR(window->titleObj->transform().localScale().x, 0.f, 0.01f) << "the title makes room for the counter";
+    EXPECT_EQ(window->titleObj->transform().localScale().x, 1.f);
+    EXPECT_NEAR(title->anchoredPosition().x, home + window->titleShiftX, 0.5f) << "the title makes room for the counter";
 
     Tap(*pad0, Pad::A);
     ASSERT_EQ(popup().asked.size(), 1u);
@@ -327,6 +358,16 @@ TEST_F(PlayerSelectTest, PricesBeyondTheCoresAndWinConditionsBuyNothing) {
     EXPECT_TRUE(popup().asked.empty());
     EXPECT_EQ(data->Core(), 10);
     EXPECT_EQ(window->chosenCharacters[0], kNone);
+    // Too few cores for Emy: the prompt says so beside her price, until the
+    // highlight moves on.
+    window->CertainHighlightCharacter(0, C::player_emy, false);
+    const UIPlayerSelectPrompt& emy = *window->prompts[2];
+    EXPECT_FALSE(emy.IsNotEnoughShown());
+    window->TryPickCharacter(0, C::player_emy);
+    EXPECT_TRUE(emy.IsNotEnoughShown());
+    EXPECT_EQ(emy.condition->GetComponent<engine::LocalizedText>()->term(), "menu_label_notEnoughCore");
+    EXPECT_TRUE(emy.priceObj->activeSelf());
+    EXPECT_EQ(emy.priceText->text(), "30");
     // The prompt tells each condition.
     struct Case {
         C character;
@@ -402,7 +443,10 @@ TEST_F(PlayerSelectTest, OnePlayerPicksAndFinishesWithTheKeyboard) {
     engine::Controller& keys = input->keyboard();
     Open(1);
     auto tap = [&](const char* key) { Tap(keys, SDL_GetScancodeFromName(key)); };
-    tap("Left");  // card 0
+    EXPECT_EQ(HighlightIndex(0), 0);  // the first card
+    tap("Right");
+    EXPECT_EQ(HighlightIndex(0), 1);
+    tap("Left");
     EXPECT_EQ(HighlightIndex(0), 0);
     tap("Return");
     EXPECT_EQ(window->chosenCharacters[0], CardCharacter(0));
@@ -416,9 +460,9 @@ TEST_F(PlayerSelectTest, OnePlayerPicksAndFinishesWithTheKeyboard) {
 
 TEST_F(PlayerSelectTest, TwoPlayersOnOneDevicePickDifferentCharactersAndFinish) {
     Open(2);
-    Push(*pad0, Pad::LeftStickX, -1);  // card 0
-    Tap(*pad0, Pad::A);
-    Push(*pad1, Pad::LeftStickX, -1);  // card 1, free again
+    Push(*pad1, Pad::LeftStickX, 1);   // card 2
+    Tap(*pad0, Pad::A);                // card 0
+    Push(*pad1, Pad::LeftStickX, -1);  // card 1
     // Player 0 picked: his stick moves nothing now, and the same character
     // stays out of reach of the other.
     Push(*pad0, Pad::LeftStickX, 1);
@@ -444,9 +488,10 @@ TEST_F(PlayerSelectTest, TheMouseHighlightsByHoverAndPicksByClick) {
     window->gameObject().SetActive(false);
     input->GetPlayer(1)->AddController(input->mouse(), true);
     Open(2);
+    window->CertainHighlightCharacter(0, CardCharacter(3), false);  // card 0 free for the mouse
     PointAt(Card(0).gameObject());
     Click();
-    EXPECT_EQ(window->highlightCharacters, (std::vector<C>{CardCharacter(1), CardCharacter(0)}));
+    EXPECT_EQ(window->highlightCharacters, (std::vector<C>{CardCharacter(3), CardCharacter(0)}));
     EXPECT_EQ(window->chosenCharacters, (std::vector<C>{kNone, CardCharacter(0)}));
 }
 
@@ -463,6 +508,7 @@ TEST_F(PlayerSelectTest, TwoPlayersSeeTheirOwnColoursAndPanels) {
     if (!target) GTEST_SKIP() << "no offscreen drawing here";
     world.Singleton<engine::RenderSystem>().SetScreen({1280, 720}, 1);
     Open(2);
+    window->CertainHighlightCharacter(1, CardCharacter(2), false);
     window->CertainHighlightCharacter(0, C::player_alpha, false);  // bars 1.0 and 0.75
     Frames(2);
     target->Draw(world);
