@@ -153,6 +153,8 @@ public:
     void OnUITestHide(const UITestHideEvent& e);
 
     // Places the HUD in its corner: slot 1 mirrors every element's anchors.
+    // 0 the left-hand layout, 1 the mirrored right-hand one.
+    int SideFor(PlayerObject& target);
     void PlaceOnScreen(int slot);
 
 private:

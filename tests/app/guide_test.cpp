@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/GuideRun.h"
+#include "app/SharedPixels.h"
 #include "creatures/GuideBuffs.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/animator/Animator.h"
@@ -24,7 +25,9 @@
 #include "engine/render/RenderTarget.h"
 #include "frame/ports/IHBPlayer.h"
 #include "frame/services/TutorialStep.h"
+#include "engine/ui/UICanvas.h"
 #include "hud/InputActionIcon.h"
+#include "hud/UIPlayerHUD.h"
 #include "weapons/Weapon.h"
 #include "level/LevelMap.h"
 #include "level/StartGameTrigger.h"
@@ -152,6 +155,23 @@ void CheckRoomPicture(engine::World& world, BeginnersGuide& guide) {
     EXPECT_LT(bubble.y / bubble.n, body.y / body.n - 60) << "above it";
 }
 
+// Player one's HUD draws in the top-left and bottom-left corners: the pixels
+// it adds to the picture lie in the left half. Written beside the test.
+void ExpectHudOnTheLeft(engine::World& world, const std::string& name) {
+    SCOPED_TRACE("player one's HUD " + name);
+    std::vector<game::UIPlayerHUD*> huds = world.FindObjectsOfType<game::UIPlayerHUD>();
+    ASSERT_EQ(huds.size(), 1u) << "one player, one HUD";
+    auto* canvas = huds[0]->GetComponent<engine::UICanvas>();
+    ASSERT_TRUE(canvas);
+    shared_pixels::Result r;
+    const shared_pixels::Toggle hud = [canvas](bool on) { canvas->SetDrawEnabled(on); }, nothing = [](bool) {};
+    if (!shared_pixels::Measure(world, hud, nothing, BINARY_DIR, "guide_hud_" + name, r))
+        GTEST_SKIP() << "no offscreen drawing here";
+    ASSERT_GT(r.first.n, 3000) << "the HUD draws";
+    EXPECT_LT(r.first.x0, 64) << "from the left edge";
+    EXPECT_LT(r.first.x1, 640) << "and only in the left half";
+}
+
 TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRun) {
     BeginnersGuide& g = G();
     ASSERT_EQ(g.dialogues.size(), 17u);
@@ -263,6 +283,8 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     EXPECT_TRUE(game::GameManager::GetManager<game::DataManager>()->PassGuide());
     EXPECT_FALSE(Player()->ContainBuff<game::GuideBuffAutoRevive>()) << "fresh players in the hub";
     EXPECT_LT(Player()->transform().position().x, -6) << "walked in by the tutorial door";
+    Frames(30);
+    ASSERT_NO_FATAL_FAILURE(ExpectHudOnTheLeft(world, "in_the_hub"));
 
     // The way out of the hub starts the first run in the Forest.
     Tally tally;
@@ -279,6 +301,18 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     ASSERT_TRUE(RunUntil([&] { return tally.starts > 0; }, 900)) << "the run never started";
     pad->SetAxis(Pad::LeftStickY, 0);
     EXPECT_EQ(level->LevelType(), game::LevelCategory::Forest);
+    ASSERT_TRUE(RunUntil([&] { return SceneIn(level->CurrentRoom()->sceneName); }, 600)) << "the run's first room";
+    Frames(30);
+    ASSERT_NO_FATAL_FAILURE(ExpectHudOnTheLeft(world, "in_the_run"));
+
+    // Struck down in the run, then Try again: back in the hub with a new hero.
+    auto* logic = game::GameManager::GetManager<game::LogicManager>();
+    StrikeDown();
+    ASSERT_TRUE(RunUntil([&] { return logic->IsGameOver(); }, 600)) << "the game is over";
+    logic->RestartGame();
+    ASSERT_TRUE(RunUntil([&] { return SceneIn("Basement"); }, 900)) << "Try again leads to the hub";
+    Frames(60);
+    ASSERT_NO_FATAL_FAILURE(ExpectHudOnTheLeft(world, "after_try_again"));
 }
 
 // Room 3 with the target killed before the skill waits for the skill; room 4
