@@ -90,6 +90,15 @@ const std::string& UIPlayerHUD::CurrentAvatar() const {
     return avatar ? avatar->lookName() : none;
 }
 
+void UIPlayerHUD::ScreenPlates(std::vector<engine::Rect>& out) const {
+    if (!gameObject().activeInHierarchy() || !curCanvas || !curCanvas->drawEnabled()) return;
+    for (engine::Transform* plate : {transform().Find("Status"), bottomPanel ? &bottomPanel->transform() : nullptr}) {
+        const engine::RectTransform* rt =
+            plate && plate->gameObject().activeInHierarchy() ? engine::RectTransform::Of(plate->gameObject()) : nullptr;
+        if (rt) out.push_back(rt->screenRect());
+    }
+}
+
 // --- life ---------------------------------------------------------------------------------
 
 void UIPlayerHUD::Awake() {

@@ -107,6 +107,9 @@ public:
 
     // The avatar's look name.
     const std::string& CurrentAvatar() const;
+    // The screen boxes (points, y down) of the plates it draws now: the
+    // status plate and the weapon plate; none while it is hidden.
+    void ScreenPlates(std::vector<engine::Rect>& out) const;
 
     // Creation: the canvas, the rest positions, the five window and panel events.
     void Awake() override;

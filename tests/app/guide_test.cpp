@@ -27,6 +27,7 @@
 #include "frame/services/TutorialStep.h"
 #include "engine/ui/UICanvas.h"
 #include "hud/InputActionIcon.h"
+#include "hud/KeepClearOfHud.h"
 #include "hud/UIPlayerHUD.h"
 #include "weapons/Weapon.h"
 #include "level/LevelMap.h"
@@ -313,6 +314,54 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     ASSERT_TRUE(RunUntil([&] { return SceneIn("Basement"); }, 900)) << "Try again leads to the hub";
     Frames(60);
     ASSERT_NO_FATAL_FAILURE(ExpectHudOnTheLeft(world, "after_try_again"));
+}
+
+// The guide's bubble high up to the left of the hero would reach under the
+// status plate of the HUD; it moves down off the plate instead, so that no
+// pixel of the plate and the bubble meet (and without its keeper they do).
+TEST_F(GuideTest, TheGuidesBubbleKeepsOffTheHudPlate) {
+    BeginnersGuide& g = G();
+    ASSERT_TRUE(RunUntil([&] { return g.isStart; }, 120));
+    game::PanelChatByBeginnersGuide* bubble = g.panelGuideBubble.get();
+    ASSERT_TRUE(bubble);
+    auto* keeper = bubble->GetComponent<game::KeepClearOfHud>();
+    std::vector<game::UIPlayerHUD*> huds = world.FindObjectsOfType<game::UIPlayerHUD>();
+    ASSERT_TRUE(keeper && huds.size() == 1u);
+    auto* hudCanvas = huds[0]->GetComponent<engine::UICanvas>();
+    auto* bubbleCanvas = bubble->GetComponent<engine::UICanvas>();
+    ASSERT_TRUE(hudCanvas && bubbleCanvas);
+    const shared_pixels::Toggle hud = [hudCanvas](bool on) { hudCanvas->SetDrawEnabled(on); };
+    const shared_pixels::Toggle line = [bubbleCanvas](bool on) { bubbleCanvas->SetDrawEnabled(on); };
+
+    // Where the hero stands so that the bubble's own place is over the plate.
+    keeper->SetEnabled(false);
+    const Vector3 npc = g.npc->transform().position();
+    bool under = false;
+    for (Vector3 from : {Vector3{5.5f, -3.5f, 0}, Vector3{4.5f, -3, 0}, Vector3{6.5f, -4, 0}, Vector3{5.5f, -2.5f, 0}}) {
+        PutAt(npc + from);
+        g.RpcShowNpcBody(0, 0, false);
+        Frames(70);  // the camera settles, the line is typed
+        std::vector<engine::Rect> plates;
+        huds[0]->ScreenPlates(plates);
+        engine::Rect box;
+        ASSERT_TRUE(!plates.empty() && keeper->DrawnBox(box));
+        const engine::Rect& status = plates[0];
+        under = box.x < status.x + status.width && status.x < box.x + box.width && box.y < status.y + status.height &&
+                status.y < box.y + box.height;
+        if (under) break;
+    }
+    ASSERT_TRUE(under) << "no place found where the bubble would reach under the plate";
+    shared_pixels::Result fault, kept;
+    if (!shared_pixels::Measure(world, hud, line, BINARY_DIR, "guide_bubble_unkept", fault))
+        GTEST_SKIP() << "no offscreen drawing here";
+    EXPECT_GT(fault.both.n, 0) << "left where it was, the bubble and the plate meet";
+
+    keeper->SetEnabled(true);
+    Frames(2);
+    ASSERT_TRUE(shared_pixels::Measure(world, hud, line, BINARY_DIR, "guide_bubble_kept", kept));
+    EXPECT_GT(kept.second.n, 8000) << "the bubble shows";
+    EXPECT_GT(kept.second.n, fault.second.n) << "whole, where it was partly covered";
+    EXPECT_EQ(kept.both.n, 0) << "the bubble meets the plate around (" << kept.both.cx() << ", " << kept.both.cy() << ")";
 }
 
 // Room 3 with the target killed before the skill waits for the skill; room 4
