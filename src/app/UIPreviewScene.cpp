@@ -33,7 +33,13 @@ void UIPreview::Update() {
     if (!started_) {
         started_ = true;
         SeedRunStatistics();
-        if (!StartWindow().empty()) Open(StartWindow());
+        // "A,B" opens A, then B over it.
+        std::string_view keys = StartWindow();
+        while (!keys.empty()) {
+            const size_t comma = keys.find(',');
+            if (std::string_view key = keys.substr(0, comma); !key.empty()) Open(key);
+            keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
+        }
     }
     engine::Controller& keyboard = world().Singleton<engine::InputManager>().keyboard();
     for (int i = 0; i < int(std::size(kNumberKeys)); ++i)

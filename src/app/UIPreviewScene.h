@@ -4,7 +4,7 @@
 // game's windows one by one and sees them behave as in play. The number keys
 // 1 to 6 open the title menu, the pause menu, the game-over screen, the
 // game-clear screen, the popup with a sample question and the message
-// window; --window KEY opens one at start (a window key of the manager, or
+// window; --window KEY opens one at start (--window A,B opens B over A) (a window key of the manager, or
 // "UIPopupWindow", "UIMessageWindow", "UIGameClear", "PanelCoreCounter" or
 // "UIUnlockAchievementTip" for the achievement toast, "UIUnlockManualTip" for
 // a creature's codex toast).

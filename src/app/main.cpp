@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         ->type_name("NAME");
     cli.add_option("--window", opts.window,
                    "Open the window preview (scene UIPreview) with the window KEY open: UIHomeMenu, UIPause, "
-                   "UIGameOver, UIGameClear, UIPopupWindow, UIMessageWindow or another window key")
+                   "UIGameOver, UIGameClear, UIPopupWindow, UIMessageWindow or another window key; A,B opens B over A")
         ->type_name("KEY");
     auto* hostOpt = cli.add_flag("--host", opts.host, "Host a two-player session on this machine's network (port 7777)");
     cli.add_option("--join", opts.join, "Join the session hosted at ADDRESS: tcp4://host:7777, host or host:port")

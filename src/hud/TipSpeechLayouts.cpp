@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "hud/KeepClearOfHud.h"
 #include "hud/SpeechPanels.h"
 #include "hud/UnlockTips.h"
 
@@ -22,6 +23,7 @@ void BuildManualTip(engine::UILayout& layout) {
     tip->itemImage = layout.FindRef<engine::UIImage>("Back/Icon");
     tip->titleText = layout.FindRef<engine::LocalizedText>("Back/Title");
     tip->nameText = layout.FindRef<engine::LocalizedText>("Back/Name");
+    tip->plate = layout.FindRef<engine::RectTransform>("Back");
 }
 
 const engine::UILayoutRegistration codexTip("UI/UIUnlockManualTip", BuildManualTip);
@@ -71,6 +73,8 @@ const engine::UILayoutRegistration guide("UI/PanelChatByBeginnersGuide", [](engi
     p->msg = layout.FindRef<engine::UIText>("Chat0/Text");
     p->msg2 = layout.FindRef<engine::UIText>("Chat1/Text");
     Grow(layout.root().transform(), 1.5f);
+    // Over the guide, but never under a player's HUD.
+    layout.root().AddComponent<KeepClearOfHud>();
 });
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include "frame/GlobalFunction.h"
 #include "frame/pool/PoolManager.h"
 #include "frame/services/SFXManager.h"
+#include "engine/input/InputPlayer.h"
 #include "hud/HudPieces.h"
+#include "player/PlayerController.h"
 #include "weapons/RangedWeapon.h"
 #include "weapons/Weapon.h"
 
@@ -86,6 +88,15 @@ UIPlayerHUD::~UIPlayerHUD() = default;
 const std::string& UIPlayerHUD::CurrentAvatar() const {
     static const std::string none;
     return avatar ? avatar->lookName() : none;
+}
+
+void UIPlayerHUD::ScreenPlates(std::vector<engine::Rect>& out) const {
+    if (!gameObject().activeInHierarchy() || !curCanvas || !curCanvas->drawEnabled()) return;
+    for (engine::Transform* plate : {transform().Find("Status"), bottomPanel ? &bottomPanel->transform() : nullptr}) {
+        const engine::RectTransform* rt =
+            plate && plate->gameObject().activeInHierarchy() ? engine::RectTransform::Of(plate->gameObject()) : nullptr;
+        if (rt) out.push_back(rt->screenRect());
+    }
 }
 
 // --- life ---------------------------------------------------------------------------------
@@ -161,17 +172,7 @@ void UIPlayerHUD::Setup(PlayerObject* target) {
     Unbind();
     if (!target) return;
     player = engine::MakeRef(target);
-    if (screenSlot < 0) {
-        // The first HUD bound in this world takes the left, the next the right.
-        // A HUD on its way out (its player replaced this frame) frees its side.
-        bool leftTaken = false;
-        for (UIPlayerHUD* other : world().FindObjectsOfType<UIPlayerHUD>(true)) {
-            const bool leaving = other->gameObject().IsDestroyPending() ||
-                                 (other->player && other->player->gameObject().IsDestroyPending());
-            leftTaken |= other != this && other->screenSlot == 0 && !leaving;
-        }
-        PlaceOnScreen(leftTaken ? 1 : 0);
-    }
+    if (screenSlot < 0) PlaceOnScreen(SideFor(*target));
     PlayerObject& p = *target;
     unlinks_.push_back(Link(p.OnHPChanged, [this](float v, float m) { OnHPChanged(v, m); }));
     unlinks_.push_back(Link(p.OnShieldChanged, [this](float v, float m) { OnShieldChanged(v, m); }));
@@ -197,6 +198,22 @@ void UIPlayerHUD::Setup(PlayerObject* target) {
     if (uiHeart) uiHeart->Init();
     if (shieldView) shieldView->Init();
     UpdateView();
+}
+
+int UIPlayerHUD::SideFor(PlayerObject& target) {
+    // The side follows the device's input player: player one on the left,
+    // player two on the right, whichever HUDs come and go around it.
+    if (const PlayerController* c = target.Controller(); c && c->input) return c->input->id() == 0 ? 0 : 1;
+    // A creature that no input player steers: the first HUD bound in this
+    // world takes the left, the next the right; a HUD on its way out (its
+    // player replaced this frame) frees its side.
+    bool leftTaken = false;
+    for (UIPlayerHUD* other : world().FindObjectsOfType<UIPlayerHUD>(true)) {
+        const bool leaving = other->gameObject().IsDestroyPending() ||
+                             (other->player && other->player->gameObject().IsDestroyPending());
+        leftTaken |= other != this && other->screenSlot == 0 && !leaving;
+    }
+    return leftTaken ? 1 : 0;
 }
 
 void UIPlayerHUD::PlaceOnScreen(int slot) {

@@ -107,6 +107,9 @@ public:
 
     // The avatar's look name.
     const std::string& CurrentAvatar() const;
+    // The screen boxes (points, y down) of the plates it draws now: the
+    // status plate and the weapon plate; none while it is hidden.
+    void ScreenPlates(std::vector<engine::Rect>& out) const;
 
     // Creation: the canvas, the rest positions, the five window and panel events.
     void Awake() override;
@@ -153,6 +156,8 @@ public:
     void OnUITestHide(const UITestHideEvent& e);
 
     // Places the HUD in its corner: slot 1 mirrors every element's anchors.
+    // 0 the left-hand layout, 1 the mirrored right-hand one.
+    int SideFor(PlayerObject& target);
     void PlaceOnScreen(int slot);
 
 private:

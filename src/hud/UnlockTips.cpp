@@ -1,12 +1,16 @@
 #include "hud/UnlockTips.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Look.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UICanvas.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
@@ -26,6 +30,9 @@ namespace {
 void SetShown(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
+
+// Canvas units kept between a toast and a text it moved past.
+constexpr float kTextMargin = 8;
 
 bool IsAchievement(const std::string& key) {
     const auto* data = GameManager::GetManager<DataManager>();
@@ -72,12 +79,60 @@ void UIUnlockManualTip::Show(const std::string& key) {
         Picture(*itemImage, std::move(picture),
                 achievement ? std::nullopt : std::optional(engine::Vector2{kCodexPictureMax, kCodexPictureMax}));
     timer = 0;
+    shownAs_ = ++shows_;
     Restart(gameObject());
 }
 
 void UIUnlockManualTip::Update() {
     timer += engine::Time::unscaledDeltaTime();
-    if (timer > dispearTime) gameObject().SetActive(false);
+    if (timer > dispearTime) {
+        gameObject().SetActive(false);
+        return;
+    }
+    StayClearOfTexts();
+}
+
+float UIUnlockManualTip::ShiftPastTexts(const engine::Rect& box, const std::vector<engine::Rect>& texts, float margin,
+                                        float screenHeight) {
+    float shift = 0;
+    // Each round moves the box below the lowest text it still covers.
+    for (size_t round = 0; round <= texts.size(); ++round) {
+        float below = -1;
+        for (const engine::Rect& t : texts) {
+            const float y = box.y + shift;
+            const bool covers = box.x < t.x + t.width && t.x < box.x + box.width && y < t.y + t.height + margin &&
+                                t.y - margin < y + box.height;
+            if (covers) below = std::max(below, t.y + t.height + margin - box.y);
+        }
+        if (below < 0) return box.y + shift + box.height <= screenHeight ? shift : 0;
+        shift = below;
+    }
+    return 0;
+}
+
+void UIUnlockManualTip::StayClearOfTexts() {
+    engine::RectTransform* rt = plate.get();
+    engine::UICanvas* own = engine::UICanvas::Of(transform());
+    if (!rt || !own) return;
+    if (!plateHome_) plateHome_ = rt->anchoredPosition();
+    rt->SetAnchoredPosition(*plateHome_);
+    std::vector<engine::Rect> texts;
+    for (engine::UIText* text : world().FindObjectsOfType<engine::UIText>()) {
+        if (text->text().empty() || !text->gameObject().activeInHierarchy()) continue;
+        engine::UICanvas* canvas = engine::UICanvas::Of(text->transform());
+        if (!canvas) continue;
+        engine::UICanvas& root = canvas->rootCanvas();
+        if (&root == &own->rootCanvas() || root.renderMode() != engine::CanvasRenderMode::ScreenSpace ||
+            !root.drawEnabled() || !canvas->drawEnabled())
+            continue;
+        if (auto* box = engine::RectTransform::Of(text->gameObject())) texts.push_back(box->screenRect());
+    }
+    for (UIUnlockManualTip* other : world().FindObjectsOfType<UIUnlockManualTip>())
+        if (other != this && other->shownAs_ < shownAs_ && other->plate) texts.push_back(other->plate->screenRect());
+    const float scale = own->rootCanvas().scaleFactor();
+    const engine::Vector2 screen = world().Singleton<engine::RenderSystem>().screenSize();
+    const float shift = ShiftPastTexts(rt->screenRect(), texts, kTextMargin * scale, screen.y);
+    if (shift > 0 && scale > 0) rt->SetAnchoredPosition(*plateHome_ - engine::Vector2{0, shift / scale});
 }
 
 // --- the weapon shop's toast --------------------------------------------------------------------

@@ -5,15 +5,19 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "ui/UIPanels.h"
 
 namespace engine {
 class GameObject;
 class LocalizedText;
+class RectTransform;
 class UIImage;
 class UIText;
 struct Look;
@@ -30,6 +34,10 @@ public:
 
     engine::Ref<engine::UIImage> itemImage;
     engine::Ref<engine::LocalizedText> titleText, nameText;
+    // The toast's plate, moved down from its authored place past any text
+    // of another screen (a result window's rows, the boss bar) it would
+    // cover, and past the plate of a toast shown before it.
+    engine::Ref<engine::RectTransform> plate;
     float dispearTime = 4;
     float timer = 0;
 
@@ -37,6 +45,19 @@ public:
     // the terms but shows nothing. A second call restarts the toast.
     void Show(const std::string& key) override;
     void Update() override;
+    // The screen shift down (points) that takes `box` (y down) off every
+    // text box, the boxes tried from the top; 0 when no place on a screen
+    // `screenHeight` high is clear. Pure: for tests.
+    static float ShiftPastTexts(const engine::Rect& box, const std::vector<engine::Rect>& texts, float margin,
+                                float screenHeight);
+
+private:
+    void StayClearOfTexts();
+    std::optional<engine::Vector2> plateHome_;
+    // Shows counted across the toasts: a toast keeps below the plates of
+    // the toasts shown before it.
+    static inline int shows_ = 0;
+    int shownAs_ = 0;
 };
 
 // Names a weapon the shop just unlocked; counts game time, so it stays

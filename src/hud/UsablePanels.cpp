@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +27,9 @@ namespace {
 constexpr float kCardScale = 0.01f;  // canvas units to world units
 constexpr float kCardGap = 0.2f;     // between the weapon and the card's halves
 constexpr float kPriceScale = 1.5f;
+constexpr float kTagGap = 0.1f;  // between a price tag and a panel over it
+// A viewer further off sideways than this (world units) is not under the card.
+constexpr float kBesideWeapon = 1.5f;
 
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -30,6 +37,27 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 
 void Show(const engine::Ref<engine::RectTransform>& rt, bool on) {
     if (rt) rt->gameObject().SetActive(on);
+}
+
+engine::Vector3 Min(engine::Vector3 a, engine::Vector3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+engine::Vector3 Max(engine::Vector3 a, engine::Vector3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
+// The box around what a figure draws (its body, and what it holds).
+std::optional<engine::Bounds> FigureBounds(engine::GameObject& figure) {
+    std::vector<engine::Renderer*> renderers;
+    figure.GetComponentsInChildren(renderers);
+    std::optional<engine::Bounds> box;
+    for (engine::Renderer* r : renderers) {
+        if (!r->enabled()) continue;
+        const engine::Bounds b = r->bounds();
+        if (b.size.x <= 0 && b.size.y <= 0) continue;
+        box = box ? engine::Bounds::MinMax(Min(box->min(), b.min()), Max(box->max(), b.max())) : b;
+    }
+    return box;
 }
 
 // The glyph of the use action for the player driving this creature.
@@ -71,18 +99,13 @@ void PanelWeaponInfo::SetWeaponInfo(const WeaponPair& pair, IInteraction* t, eng
     gameObject().SetActive(true);
     target = t;
     loot_ = engine::MakeRef(dynamic_cast<LootObject*>(t));
+    weapon_ = engine::MakeRef(w);
+    auto* holder = c ? dynamic_cast<HumanoidObject*>(c->owner.get()) : nullptr;
+    viewer_ = engine::MakeRef(holder);
     transform().SetPosition(position);
     transform().SetLocalScale({kCardScale, kCardScale, kCardScale});
     if (!w) return;
-
-    // The halves above and below the weapon's picture, in world units.
-    engine::Bounds b{w->transform().position(), {}};
-    if (engine::LookRenderer* r = w->render.get()) b = r->bounds();
-    auto place = [&](const engine::Ref<engine::RectTransform>& half, float worldY) {
-        if (half) half->SetAnchoredPosition({0, (worldY - position.y) / kCardScale});
-    };
-    place(upPanel, b.max().y + kCardGap);
-    place(downPanel, b.min().y - kCardGap);
+    PlaceHalves();
 
     if (weaponName) weaponName->SetTerm(w->keyName);
     if (damageText) damageText->SetText(fmt::format("{:.1f}", w->damage()));
@@ -102,7 +125,6 @@ void PanelWeaponInfo::SetWeaponInfo(const WeaponPair& pair, IInteraction* t, eng
         Show(starIcon[i], i >= w->StarRate());
     }
 
-    auto* holder = c ? dynamic_cast<HumanoidObject*>(c->owner.get()) : nullptr;
     if (auto* player = dynamic_cast<PlayerObject*>(holder)) {
         const IconInfo glyph = InteractionGlyph(player);
         for (const auto& tip : keyTips)
@@ -117,7 +139,33 @@ void PanelWeaponInfo::SetWeaponInfo(const WeaponPair& pair, IInteraction* t, eng
     Update();
 }
 
+void PanelWeaponInfo::PlaceHalves() {
+    Weapon* w = weapon_.get();
+    if (!w) return;
+    // The card above and the prompt below the weapon's picture, in world
+    // units; and above and below the viewer standing at it as well, so that
+    // neither covers the figure the player is steering.
+    engine::Bounds b{w->transform().position(), {}};
+    if (engine::LookRenderer* r = w->render.get()) b = r->bounds();
+    if (HumanoidObject* viewer = viewer_.get()) {
+        std::optional<engine::Bounds> body = FigureBounds(viewer->gameObject());
+        const engine::Vector3 at = viewer->transform().position();
+        // Only a viewer standing beside the weapon is in the way.
+        if (body && std::abs(at.x - w->transform().position().x) < kBesideWeapon)
+            b = engine::Bounds::MinMax(Min(b.min(), body->min()), Max(b.max(), body->max()));
+    }
+    const float y = transform().position().y;
+    auto place = [&](const engine::Ref<engine::RectTransform>& half, float worldY) {
+        if (half) half->SetAnchoredPosition({0, (worldY - y) / kCardScale});
+    };
+    // Goods for sale: the card stands on their price tag.
+    const std::optional<float> tag = AbovePriceTag(world(), target);
+    place(upPanel, std::max(b.max().y + kCardGap, tag.value_or(b.max().y + kCardGap)));
+    place(downPanel, b.min().y - kCardGap);
+}
+
 void PanelWeaponInfo::Update() {
+    PlaceHalves();
     LootObject* loot = loot_.get();
     if (!loot) return;
     const float p = loot->SellProgress;
@@ -155,7 +203,25 @@ void PanelMessage::ShowPanel(const ITextRead* reader, IInteraction* t, engine::V
     if (text) text->SetText(s);
     gameObject().SetActive(true);
     target = t;
+    home_ = position;
     transform().SetPosition(position);
+}
+
+void PanelMessage::LateUpdate() {
+    engine::Vector3 at = home_;
+    if (std::optional<float> above = AbovePriceTag(world(), target)) at.y = std::max(at.y, *above);
+    transform().SetPosition(at);
+}
+
+std::optional<float> AbovePriceTag(engine::World& world, const IInteraction* target) {
+    if (!target) return std::nullopt;
+    for (PanelPrice* tag : world.FindObjectsOfType<PanelPrice>()) {
+        if (tag->target != target || !tag->panel) continue;
+        engine::Vector3 corners[4];
+        tag->panel->GetWorldCorners(corners);
+        return std::max(corners[1].y, corners[2].y) + kTagGap;
+    }
+    return std::nullopt;
 }
 
 }  // namespace game

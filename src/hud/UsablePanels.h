@@ -13,10 +13,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "loot/LootManager.h"  // LootTipType: the kinds of loot a map room marks
 #include "ui/UIPanels.h"
 
 namespace engine {
 class GameObject;
+class World;
 class LocalizedText;
 class RectTransform;
 class UIImage;
@@ -25,11 +27,10 @@ class UIText;
 
 namespace game {
 
+class HumanoidObject;
 class LootObject;
+class Weapon;
 struct IconInfo;
-
-// The kinds of loot a map room marks.
-enum class LootTipType : int32_t { Chest = 0, Weapon = 1, WeaponBuff = 2, Monument = 3, Heal = 4, Pet = 5 };
 
 // Pairs a kind of loot tip with its map picture (the map's room items).
 struct TipSetting {
@@ -78,7 +79,12 @@ public:
     void Update() override;
 
 private:
+    // The card's halves above and below the weapon and the viewer beside it.
+    void PlaceHalves();
+
     engine::Ref<LootObject> loot_;  // the target when it lies on the floor
+    engine::Ref<Weapon> weapon_;
+    engine::Ref<HumanoidObject> viewer_;  // who holds the weapon compared with
 };
 
 // The price tag, in coins, cores, health or maximum health.
@@ -102,6 +108,15 @@ public:
     // An empty or missing text shows nothing.
     void ShowPanel(const ITextRead* reader, IInteraction* target, engine::Vector3 position) override;
     IInteraction* Target() const override { return target; }
+    // Every frame while shown: above the target's price tag when one shows.
+    void LateUpdate() override;
+
+private:
+    engine::Vector3 home_{};
 };
+
+// The height (world units) just above the shown price tag of `target`, for
+// the panels that go over it; none while the target shows no tag.
+std::optional<float> AbovePriceTag(engine::World& world, const IInteraction* target);
 
 }  // namespace game

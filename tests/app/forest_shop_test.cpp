@@ -21,10 +21,16 @@
 #include <vector>
 
 #include "app/ForestRun.h"
+#include "app/SharedPixels.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Look.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIText.h"
+#include "hud/UsablePanels.h"
+#include "weapons/ItemObject.h"
 #include "frame/LogicManager.h"
 #include "level/LevelMap.h"
 #include "loot/Coin.h"
@@ -120,6 +126,21 @@ protected:
                 n += std::any_of(colours.begin(), colours.end(), [&](engine::Color o) { return near(p, o); });
             }
         return n;
+    }
+
+    // The shown panel of kind P serving `target`, or none.
+    template <class P>
+    P* PanelFor(const game::IInteraction* target) {
+        for (P* p : world.FindObjectsOfType<P>())
+            if (p->target == target && p->gameObject().activeInHierarchy()) return p;
+        return nullptr;
+    }
+    static shared_pixels::Toggle CanvasToggle(engine::GameObject& go) {
+        auto* canvas = go.GetComponent<engine::UICanvas>();
+        EXPECT_TRUE(canvas) << go.name();
+        return [canvas](bool on) {
+            if (canvas) canvas->SetDrawEnabled(on);
+        };
     }
 
     game::LogicManager* logic = nullptr;
@@ -237,6 +258,41 @@ TEST_P(ForestShopTest, TheFirstFightPaysItsChestOpensAndTheShopSellsAWeapon) {
     Frames(60);
     if (auto shot = Shoot("forest_shop_goods")) {
         for (game::SaleItem* g : goods) EXPECT_GT(PixelsOf(*shot, g->gameObject()), 40) << g->gameObject().name();
+    }
+    // Walked up to, a piece of goods shows its price tag above it and, for an
+    // item, its text; the pictures are checked by the pixels the panels draw.
+    for (game::SaleItem* g : goods) {
+        const std::string name = g->gameObject().name();
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(StandAt(g->gameObject(), g));
+        Frames(5);
+        game::PanelPrice* tag = PanelFor<game::PanelPrice>(g);
+        ASSERT_TRUE(tag) << "a price tag over the goods";
+        ASSERT_TRUE(tag->price);
+        EXPECT_EQ(tag->price->text(), std::to_string(g->Price()));
+        game::PanelMessage* text = PanelFor<game::PanelMessage>(g);
+        auto* item = g->GetComponent<game::Item>();
+        const std::optional<std::string> info = item ? item->Info() : std::nullopt;
+        const bool described = !g->IsWeapon() && item && ((info && !info->empty()) || !item->infoTerm.empty());
+        EXPECT_EQ(text != nullptr, described) << "an item with a text shows it; a weapon its card";
+        if (text) {
+            EXPECT_FALSE(text->text->text().empty());
+        }
+        shared_pixels::Result r;
+        if (!shared_pixels::Measure(world, CanvasToggle(tag->gameObject()), [](bool) {}, BINARY_DIR,
+                                    "forest_shop_price_" + name + "_seed" + std::to_string(GetParam()), r))
+            continue;
+        std::cout << "DEBUG n " << r.first.n << " tag " << (void*)tag << " go " << tag->gameObject().name() << " canv " << (void*)tag->GetComponent<engine::UICanvas>() << " canvOf " << (void*)engine::UICanvas::Of(tag->panel->transform()) << "\n";
+        const engine::Vector2 at = engine::Camera::main()->WorldToScreenPoint(g->transform().position());
+        EXPECT_GT(r.first.n, 400) << "the tag draws";
+        EXPECT_LT(r.first.cy(), at.y) << "above the goods";
+        EXPECT_NEAR(r.first.cx(), at.x, 60) << "over them";
+        if (text) {
+            ASSERT_TRUE(shared_pixels::Measure(world, CanvasToggle(text->gameObject()), CanvasToggle(tag->gameObject()),
+                                               BINARY_DIR, "forest_shop_text_" + name, r));
+            EXPECT_GT(r.first.n, 1000) << "the item's text draws";
+            EXPECT_EQ(r.both.n, 0) << "clear of the price tag";
+        }
     }
     ASSERT_TRUE(StandAt(buy->gameObject(), buy));
     const int coinsBefore = Player()->Coin();

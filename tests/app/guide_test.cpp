@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/GuideRun.h"
+#include "app/SharedPixels.h"
 #include "creatures/GuideBuffs.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/animator/Animator.h"
@@ -24,7 +25,10 @@
 #include "engine/render/RenderTarget.h"
 #include "frame/ports/IHBPlayer.h"
 #include "frame/services/TutorialStep.h"
+#include "engine/ui/UICanvas.h"
 #include "hud/InputActionIcon.h"
+#include "hud/KeepClearOfHud.h"
+#include "hud/UIPlayerHUD.h"
 #include "weapons/Weapon.h"
 #include "level/LevelMap.h"
 #include "level/StartGameTrigger.h"
@@ -152,6 +156,23 @@ void CheckRoomPicture(engine::World& world, BeginnersGuide& guide) {
     EXPECT_LT(bubble.y / bubble.n, body.y / body.n - 60) << "above it";
 }
 
+// Player one's HUD draws in the top-left and bottom-left corners: the pixels
+// it adds to the picture lie in the left half. Written beside the test.
+void ExpectHudOnTheLeft(engine::World& world, const std::string& name) {
+    SCOPED_TRACE("player one's HUD " + name);
+    std::vector<game::UIPlayerHUD*> huds = world.FindObjectsOfType<game::UIPlayerHUD>();
+    ASSERT_EQ(huds.size(), 1u) << "one player, one HUD";
+    auto* canvas = huds[0]->GetComponent<engine::UICanvas>();
+    ASSERT_TRUE(canvas);
+    shared_pixels::Result r;
+    const shared_pixels::Toggle hud = [canvas](bool on) { canvas->SetDrawEnabled(on); }, nothing = [](bool) {};
+    if (!shared_pixels::Measure(world, hud, nothing, BINARY_DIR, "guide_hud_" + name, r))
+        GTEST_SKIP() << "no offscreen drawing here";
+    ASSERT_GT(r.first.n, 3000) << "the HUD draws";
+    EXPECT_LT(r.first.x0, 64) << "from the left edge";
+    EXPECT_LT(r.first.x1, 640) << "and only in the left half";
+}
+
 TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRun) {
     BeginnersGuide& g = G();
     ASSERT_EQ(g.dialogues.size(), 17u);
@@ -263,6 +284,8 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     EXPECT_TRUE(game::GameManager::GetManager<game::DataManager>()->PassGuide());
     EXPECT_FALSE(Player()->ContainBuff<game::GuideBuffAutoRevive>()) << "fresh players in the hub";
     EXPECT_LT(Player()->transform().position().x, -6) << "walked in by the tutorial door";
+    Frames(30);
+    ASSERT_NO_FATAL_FAILURE(ExpectHudOnTheLeft(world, "in_the_hub"));
 
     // The way out of the hub starts the first run in the Forest.
     Tally tally;
@@ -279,6 +302,66 @@ TEST_F(GuideTest, ANewcomerWalksThroughAllSixRoomsBackToTheHubAndOutToTheFirstRu
     ASSERT_TRUE(RunUntil([&] { return tally.starts > 0; }, 900)) << "the run never started";
     pad->SetAxis(Pad::LeftStickY, 0);
     EXPECT_EQ(level->LevelType(), game::LevelCategory::Forest);
+    ASSERT_TRUE(RunUntil([&] { return SceneIn(level->CurrentRoom()->sceneName); }, 600)) << "the run's first room";
+    Frames(30);
+    ASSERT_NO_FATAL_FAILURE(ExpectHudOnTheLeft(world, "in_the_run"));
+
+    // Struck down in the run, then Try again: back in the hub with a new hero.
+    auto* logic = game::GameManager::GetManager<game::LogicManager>();
+    StrikeDown();
+    ASSERT_TRUE(RunUntil([&] { return logic->IsGameOver(); }, 600)) << "the game is over";
+    logic->RestartGame();
+    ASSERT_TRUE(RunUntil([&] { return SceneIn("Basement"); }, 900)) << "Try again leads to the hub";
+    Frames(60);
+    ASSERT_NO_FATAL_FAILURE(ExpectHudOnTheLeft(world, "after_try_again"));
+}
+
+// The guide's bubble high up to the left of the hero would reach under the
+// status plate of the HUD; it moves down off the plate instead, so that no
+// pixel of the plate and the bubble meet (and without its keeper they do).
+TEST_F(GuideTest, TheGuidesBubbleKeepsOffTheHudPlate) {
+    BeginnersGuide& g = G();
+    ASSERT_TRUE(RunUntil([&] { return g.isStart; }, 120));
+    game::PanelChatByBeginnersGuide* bubble = g.panelGuideBubble.get();
+    ASSERT_TRUE(bubble);
+    auto* keeper = bubble->GetComponent<game::KeepClearOfHud>();
+    std::vector<game::UIPlayerHUD*> huds = world.FindObjectsOfType<game::UIPlayerHUD>();
+    ASSERT_TRUE(keeper && huds.size() == 1u);
+    auto* hudCanvas = huds[0]->GetComponent<engine::UICanvas>();
+    auto* bubbleCanvas = bubble->GetComponent<engine::UICanvas>();
+    ASSERT_TRUE(hudCanvas && bubbleCanvas);
+    const shared_pixels::Toggle hud = [hudCanvas](bool on) { hudCanvas->SetDrawEnabled(on); };
+    const shared_pixels::Toggle line = [bubbleCanvas](bool on) { bubbleCanvas->SetDrawEnabled(on); };
+
+    // Where the hero stands so that the bubble's own place is over the plate.
+    keeper->SetEnabled(false);
+    const Vector3 npc = g.npc->transform().position();
+    bool under = false;
+    for (Vector3 from : {Vector3{5.5f, -3.5f, 0}, Vector3{4.5f, -3, 0}, Vector3{6.5f, -4, 0}, Vector3{5.5f, -2.5f, 0}}) {
+        PutAt(npc + from);
+        g.RpcShowNpcBody(0, 0, false);
+        Frames(70);  // the camera settles, the line is typed
+        std::vector<engine::Rect> plates;
+        huds[0]->ScreenPlates(plates);
+        engine::Rect box;
+        ASSERT_TRUE(!plates.empty() && keeper->DrawnBox(box));
+        const engine::Rect& status = plates[0];
+        under = box.x < status.x + status.width && status.x < box.x + box.width && box.y < status.y + status.height &&
+                status.y < box.y + box.height;
+        if (under) break;
+    }
+    ASSERT_TRUE(under) << "no place found where the bubble would reach under the plate";
+    shared_pixels::Result fault, kept;
+    if (!shared_pixels::Measure(world, hud, line, BINARY_DIR, "guide_bubble_unkept", fault))
+        GTEST_SKIP() << "no offscreen drawing here";
+    EXPECT_GT(fault.both.n, 0) << "left where it was, the bubble and the plate meet";
+
+    keeper->SetEnabled(true);
+    Frames(2);
+    ASSERT_TRUE(shared_pixels::Measure(world, hud, line, BINARY_DIR, "guide_bubble_kept", kept));
+    EXPECT_GT(kept.second.n, 8000) << "the bubble shows";
+    EXPECT_GT(kept.second.n, fault.second.n) << "whole, where it was partly covered";
+    EXPECT_EQ(kept.both.n, 0) << "the bubble meets the plate around (" << kept.both.cx() << ", " << kept.both.cy() << ")";
 }
 
 // Room 3 with the target killed before the skill waits for the skill; room 4

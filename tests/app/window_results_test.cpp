@@ -83,4 +83,26 @@ TEST(WindowResults, TheGameClearPanelStandsAtFullSizeAfterItsZoom) {
     }
 }
 
+// A new achievement's toast over the game-over screen (both come at the end
+// of a run) draws on none of the screen's texts: of the pixels the toast
+// changes, none is a bright text pixel of the game-over screen alone.
+TEST(WindowResults, TheAchievementToastLeavesTheGameOverTextsClear) {
+    testing_support::TempDir dir;
+    const std::string frames = " --frames 120";
+    Picture over = Shoot("--scene UIPreview --window UIGameOver" + frames, dir.str() + "/data", dir.str() + "/over.png");
+    Picture both = Shoot("--scene UIPreview --window UIGameOver,UIUnlockAchievementTip" + frames, dir.str() + "/data",
+                         dir.str() + "/over_toast.png");
+    ASSERT_TRUE(over && both);
+    int toast = 0, onText = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const Rgb a = PixelAt(over.get(), x, y), b = PixelAt(both.get(), x, y);
+            if (Near(a, b, 4)) continue;
+            ++toast;
+            if (a.r > 170 && a.g > 170 && a.b > 170) ++onText;
+        }
+    EXPECT_GT(toast, 5000) << "the toast shows";
+    EXPECT_EQ(onText, 0) << "the toast covers text of the game-over screen";
+}
+
 }  // namespace

@@ -41,18 +41,19 @@ TEST(WindowTips, TheAchievementToastShowsItsBadgeAndTitleThenLeaves) {
     EXPECT_EQ(TitlePixels(later.get()), 0);
 }
 
-// A creature met often enough: its own look as the picture, its name beside it.
+// A creature met often enough: its own look as the picture, its name beside
+// it, at the top of the screen.
 TEST(WindowTips, ACreaturesCodexToastShowsItsLookAndItsName) {
     testing_support::TempDir dir;
     Picture shown = Shoot("--scene UIPreview --window UIUnlockManualTip --frames 40", dir.str() + "/data",
                           dir.str() + "/creature.png");
     ASSERT_TRUE(shown);
     int green = 0, white = 0;
-    for (int y = 195; y < 300; ++y)
-        for (int x = 440; x < 560; ++x)
+    for (int y = 45; y < 150; ++y)
+        for (int x = 455; x < 575; ++x)
             if (const Rgb c = PixelAt(shown.get(), x, y); c.g > c.r + 40 && c.g > c.b + 40) ++green;
-    for (int y = 255; y < 282; ++y)
-        for (int x = 592; x < 800; ++x)
+    for (int y = 105; y < 133; ++y)
+        for (int x = 600; x < 810; ++x)
             if (const Rgb c = PixelAt(shown.get(), x, y); c.r > 220 && c.g > 220 && c.b > 220) ++white;
     EXPECT_GT(green, 4000) << "the melon's rind";
     EXPECT_GT(white, 150) << "its name";

@@ -223,18 +223,19 @@ TEST(UnlockToastPicture, BothToastsShowAtOnceOneAboveTheOther) {
     ASSERT_TRUE(ui);
     ui->OpenUnlockManualTip("kill_boss_cake");
     ui->OpenUnlockManualTip("weapon_pistol");
-    world.RunFrames(1, 1.0 / 60);
+    world.RunFrames(2, 1.0 / 60);
     target->Draw(world);
     target->SavePNG((std::filesystem::path(BINARY_DIR) / "unlock_toasts.png").string());
     auto count = [&](engine::Rect box, auto test) { return tips_test::CountPixels(*target, box, test); };
     auto green = [](engine::Color c) { return c.g > 0.25f && c.r < 0.15f && c.b < 0.2f; };
     auto red = [](engine::Color c) { return c.r > 0.65f && c.g < 0.35f && c.b < 0.3f; };  // a defeat badge
     // The achievement toast: 420 by 128 from 16 below the top; the codex toast
-    // 460 by 182 from 156 below it, with the rifle's picture on its left.
+    // shown after it, 416 by 166, moved from the top to 8 below the first,
+    // with the rifle's picture on its left.
     EXPECT_EQ(count({440, 20, 400, 120}, green), 0) << "the achievement toast's back";
     EXPECT_GT(count({446, 36, 96, 96}, red), 2000) << "the badge";
-    EXPECT_EQ(count({420, 160, 440, 176}, green), 0) << "the codex toast's back, clear of the first";
-    EXPECT_GT(count({420, 150, 440, 4}, green), 1000) << "a gap between the two";
+    EXPECT_EQ(count({436, 156, 408, 158}, green), 0) << "the codex toast's back, clear of the first";
+    EXPECT_GT(count({420, 146, 440, 4}, green), 1000) << "a gap between the two";
     EXPECT_GT(count({0, 400, 1280, 300}, green), 380000) << "nothing else on screen";
 }
 
