@@ -69,7 +69,7 @@ void BM_HostFrameSixtyRiflesTwoThousandBullets(benchmark::State& state) {
     game::GameManager::Managers();
     if (auto* net = game::KTNetworkManager::Instance()) net->StartSession({});
     world.Step(kFrame);
-    std::vector<game::HumanoidObject*> shooters;
+    std::vector<engine::Ref<game::HumanoidObject>> shooters;  // handles: a shooter that goes away leaves none
     for (int i = 0; i < 60; ++i) {
         // On a ring, each firing outwards: no one stands in another's line of fire.
         const float a = float(i) * 6.2831853f / 60;
@@ -83,12 +83,13 @@ void BM_HostFrameSixtyRiflesTwoThousandBullets(benchmark::State& state) {
             r->bulletRemains = 1e6f;
         }
         h->faceDirection = out;
-        shooters.push_back(h);
+        shooters.push_back(engine::MakeRef(h));
     }
     // A pool keeps at most 201 objects of a template and reuses the oldest in
     // play past that: the heavy room needs a larger one for its bullets.
     auto frame = [&] {
-        for (auto* h : shooters) h->Attack();
+        for (const auto& h : shooters)
+            if (h) h->Attack();
         world.Step(kFrame);
     };
     for (int i = 0; i < 5; ++i) frame();  // the bullets' pool exists from the first shots

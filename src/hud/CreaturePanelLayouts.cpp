@@ -28,22 +28,9 @@ const auto chargeBars = ComponentFields<PanelAccumulatorBar>("PanelAccumulatorBa
 
 const engine::UILayoutRegistration number("UI/PanelHurtNumberItem", [](engine::UILayout& layout) {
     auto* item = layout.root().AddComponent<PanelHurtNumberItem>();
-    item->text = layout.FindRef<engine::UIText>("Number/Normal/Text");
-    item->textCrit = layout.FindRef<engine::UIText>("Number/Crit/Text");
+    item->text = layout.FindRef<engine::UIText>("Number/Normal");
+    item->textCrit = layout.FindRef<engine::UIText>("Number/Crit");
     item->animator = layout.FindRef<engine::Animator>("");
-    item->textGroup = layout.FindObjectRef("Number/Normal");
-    item->textCritGroup = layout.FindObjectRef("Number/Crit");
-    // Every other text of a group is a copy under its number.
-    auto copies = [](const engine::Ref<engine::GameObject>& group, engine::UIText* number) {
-        std::vector<engine::Ref<engine::UIText>> out;
-        if (group)
-            for (engine::Transform* c : group->transform().children())
-                if (auto* t = c->gameObject().GetComponent<engine::UIText>(); t && t != number)
-                    out.push_back(engine::MakeRef(t));
-        return out;
-    };
-    item->textOutline = copies(item->textGroup, item->text.get());
-    item->textCritOutline = copies(item->textCritGroup, item->textCrit.get());
 });
 
 const engine::UILayoutRegistration reload("UI/ReloadTip", [](engine::UILayout& layout) {

@@ -18,8 +18,12 @@
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/GlobalFunction.h"
+#include "frame/LogicManager.h"
+#include "frame/ports/IHBPlayer.h"
+#include "frame/ports/IPlayerObject.h"
 #include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
 #include "player/PlayerObject.h"
@@ -138,19 +142,15 @@ void PanelHurtNumberItem::ShowNext() {
     // Off and on again: the animation starts over.
     gameObject().SetActive(false);
     gameObject().SetActive(true);
-    transform().SetPosition(d.pos + GlobalFunction::GetRandomOffset(0, 0.4f));
-    SetShown(d.isCrit ? textGroup : textCritGroup, false);
-    SetShown(d.isCrit ? textCritGroup : textGroup, true);
-    const std::string number = HurtNumberText(d.num);
-    const float size = d.isCrit ? std::min(120.0f, d.num + 70) : std::min(100.0f, d.num + 50);
-    for (const auto& t : d.isCrit ? textCritOutline : textOutline)
-        if (t) {
-            t->SetText(number);
-            t->SetFontSize(size);
-        }
-    if (engine::UIText* shown = d.isCrit ? textCrit.get() : text.get()) {
-        shown->SetText(number);
-        shown->SetFontSize(size);
+    const engine::Vector3 at = d.pos + GlobalFunction::GetRandomOffset(0, 0.4f);
+    transform().SetPosition(panel ? panel->PlaceNumber(at, *this) : at);
+    engine::UIText* shown = d.isCrit ? textCrit.get() : text.get();
+    engine::UIText* hidden = d.isCrit ? text.get() : textCrit.get();
+    if (hidden && hidden->gameObject().activeSelf()) hidden->gameObject().SetActive(false);
+    if (shown) {
+        if (!shown->gameObject().activeSelf()) shown->gameObject().SetActive(true);
+        shown->SetText(HurtNumberText(d.num));
+        shown->SetFontSize(d.isCrit ? std::min(120.0f, d.num + 70) : std::min(100.0f, d.num + 50));
     }
     if (d.isCrit) {
         if (animator) animator->Play("numberXL_Out");
@@ -171,11 +171,66 @@ void PanelHurtNumberItem::PutBack() {
     game::PutBack(*this, OnPutBack);
 }
 
+void PanelHurtNumber::Prune() {
+    // An item that went back to the pool is off; one the pool handed out
+    // again elsewhere is under another parent.
+    std::erase_if(alive_, [this](const engine::Ref<PanelHurtNumberItem>& r) {
+        return !r || !r->gameObject().activeSelf() || r->transform().parent() != &transform();
+    });
+}
+
+std::vector<PanelHurtNumberItem*> PanelHurtNumber::Alive() {
+    Prune();
+    std::vector<PanelHurtNumberItem*> out;
+    for (const auto& r : alive_) out.push_back(r.get());
+    return out;
+}
+
 void PanelHurtNumber::Push(int /*creatureId*/, engine::Vector3 position, float num, bool isCrit,
                            DamageAttribute attribute) {
-    const ItemSource from{itemPrefab, itemLogged, "PanelHurtNumber", "PanelHurtNumberItem"};
-    if (auto* item = TakeOutItem<PanelHurtNumberItem>(from, *this))
-        item->Push(position, num, isCrit, attribute);
+    Prune();
+    PanelHurtNumberItem* item = nullptr;
+    if (int(alive_.size()) >= std::max(1, maxAlive)) {
+        // Full: the oldest number gives way to the new one, in the same item.
+        item = alive_.front().get();
+        alive_.pop_front();
+        item->datas.clear();
+        item->isShowing = false;
+    } else {
+        const ItemSource from{itemPrefab, itemLogged, "PanelHurtNumber", "PanelHurtNumberItem"};
+        item = TakeOutItem<PanelHurtNumberItem>(from, *this);
+        if (!item) return;
+        item->panel = engine::MakeRef(this);
+    }
+    alive_.push_back(engine::MakeRef(item));
+    item->Push(position, num, isCrit, attribute);
+}
+
+engine::Vector3 PanelHurtNumber::PlaceNumber(engine::Vector3 at, const PanelHurtNumberItem& self) const {
+    // Above a player's figure rather than over it.
+    if (LogicManager* logic = GameManager::GetManager<LogicManager>())
+        for (const auto& p : logic->GetPlayers()) {
+            IPlayerObject* player = p ? p->Creature() : nullptr;
+            if (!player) continue;
+            const engine::Vector3 c = player->Center().position();
+            if (std::fabs(at.x - c.x) < kNumberWidth && at.y > c.y - kPlayerBelow && at.y < c.y + kPlayerAbove)
+                at.y = c.y + kPlayerAbove;
+        }
+    // Up past the numbers that have just come up in its place.
+    for (int round = 0; round < kMaxStack; ++round) {
+        bool moved = false;
+        for (const auto& r : alive_) {
+            const PanelHurtNumberItem* other = r.get();
+            if (!other || other == &self || !other->isShowing || other->showTimer >= kStackTime) continue;
+            const engine::Vector3 q = other->transform().position();
+            if (std::fabs(at.x - q.x) < kNumberWidth && std::fabs(at.y - q.y) < kStackStep) {
+                at.y = q.y + kStackStep;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return at;
 }
 
 // --- reload bars -------------------------------------------------------------------------------------

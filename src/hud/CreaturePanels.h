@@ -6,6 +6,7 @@
 // calls (ui/UIPanels.h); their items come from the object pool, one per
 // number or per creature, and go back to it by themselves.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -37,6 +38,8 @@ std::optional<engine::Color> HurtNumberColor(DamageAttribute attribute);
 // A number as the damage text shows it: the nearest whole number, halves to even.
 std::string HurtNumberText(float num);
 
+class PanelHurtNumber;
+
 // One floating number at a time: each queued number is shown at least 0.1 s
 // before the next, and the item goes back to the pool 2 s after its last.
 class PanelHurtNumberItem : public engine::Component {
@@ -50,32 +53,51 @@ public:
     float showTimer = 0;
     bool isShowing = false;
     engine::Ref<engine::Animator> animator;
-    // Each text sits in a group of its own with copies drawn under it (its
-    // outline, so that a dark number reads on a dark floor); the group of the
-    // number shown is on, the copies take its number and size.
-    engine::Ref<engine::GameObject> textGroup, textCritGroup;
-    std::vector<engine::Ref<engine::UIText>> textOutline, textCritOutline;
+    // Each text draws its own outline (so that a dark number reads on a dark
+    // floor); the text of the number shown is on, the other off.
 
     void Push(engine::Vector3 position, float num, bool isCrit, DamageAttribute attribute);
     void Awake() override;
     void Update() override;
 
 private:
+    friend class PanelHurtNumber;
     void ShowNext();
     void PutBack();
     engine::Ref<engine::UICanvas> canvas;
     int baseOrder = 0;  // critical numbers draw under the normal ones
+    engine::Ref<PanelHurtNumber> panel;  // the panel that took it out, which places its numbers
 };
 
+// Damage numbers: one item per number, at most `maxAlive` at once (the
+// oldest is taken for the next number past that). A number is placed over
+// its spot, out of the way of the numbers shown just before it (stacked
+// upwards) and of the players' figures.
 class PanelHurtNumber : public engine::Component, public IPanelHurtNumber {
 public:
-    std::string itemPrefab;  // template of one number
+    static constexpr int kMaxAlive = 64;
+    // Numbers shown less than this long ago keep a new one from their place.
+    static constexpr float kStackTime = 0.4f;
+    // A number's box, in world units, and the step a new number rises by.
+    static constexpr float kNumberWidth = 0.7f, kStackStep = 0.45f;
+    // A player's figure round its centre, below and above, that numbers keep off.
+    static constexpr float kPlayerBelow = 0.7f, kPlayerAbove = 1.3f;
+    static constexpr int kMaxStack = 6;
 
-    // A new pooled item under the panel per number; the id is not used.
+    std::string itemPrefab;  // template of one number
+    int maxAlive = kMaxAlive;
+
+    // A pooled item under the panel per number; the id is not used.
     void Push(int creatureId, engine::Vector3 position, float num, bool isCrit, DamageAttribute attribute) override;
+    // Where a number meant for `at` is shown by `item`.
+    engine::Vector3 PlaceNumber(engine::Vector3 at, const PanelHurtNumberItem& item) const;
+    // Items out of the pool now, oldest first.
+    std::vector<PanelHurtNumberItem*> Alive();
 
 private:
+    void Prune();
     bool itemLogged = false;  // a broken item template is told once
+    std::deque<engine::Ref<PanelHurtNumberItem>> alive_;
 };
 
 // The reload bar over a creature: fills from 10 to 110 wide over the reload,

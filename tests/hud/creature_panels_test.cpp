@@ -20,9 +20,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "frame/LogicManager.h"
 #include "frame/effects/Followers.h"
 #include "frame/pool/PoolManager.h"
 #include "hud/CreaturePanels.h"
+#include "net/HBPlayer.h"
 
 namespace game {
 namespace {
@@ -92,10 +94,7 @@ TEST_F(CreaturePanelsWorld, ADamageNumberShowsItsRoundedNumberSizedAndColouredBy
         EXPECT_TRUE(shown->gameObject().activeInHierarchy());
         EXPECT_FALSE(other->gameObject().activeInHierarchy());
         EXPECT_EQ(shown->text(), c.text);
-        const auto& outline = c.crit ? item->textCritOutline : item->textOutline;
-        ASSERT_FALSE(outline.empty());
-        for (const auto& copy : outline) EXPECT_EQ(copy->text() + " " + std::to_string(copy->fontSize()),
-                                                   shown->text() + " " + std::to_string(shown->fontSize()));
+        EXPECT_GT(shown->outlineWidth, 0) << "the text draws its own outline";
         EXPECT_FLOAT_EQ(shown->fontSize(), c.size);
         if (c.color) {
             EXPECT_EQ(shown->color(), *c.color);
@@ -132,6 +131,66 @@ TEST_F(CreaturePanelsWorld, AnItemShowsItsQueuedNumbersInTurnAndGoesBackOnce) {
     EXPECT_EQ(putBack, 1);
     EXPECT_FALSE(item->isShowing);
     EXPECT_FALSE(item->OnPutBack) << "cleared after its one call";
+}
+
+TEST_F(CreaturePanelsWorld, DamageNumbersAtOneSpotStackUpwardsWithoutCoveringEachOther) {
+    auto* panel = Panel<PanelHurtNumber>();
+    ASSERT_TRUE(panel);
+    for (int i = 0; i < 5; ++i) panel->Push(1, {10, 0, 0}, float(10 + i), false, DamageAttribute::Normal);
+    Frames(1);
+    auto numbers = panel->Alive();
+    ASSERT_EQ(numbers.size(), 5u);
+    float top = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const engine::Vector3 p = numbers[i]->transform().position();
+        top = std::max(top, p.y);
+        for (size_t j = 0; j < i; ++j) {
+            const engine::Vector3 q = numbers[j]->transform().position();
+            EXPECT_TRUE(std::fabs(p.x - q.x) >= PanelHurtNumber::kNumberWidth ||
+                        std::fabs(p.y - q.y) >= PanelHurtNumber::kStackStep - 1e-4f)
+                << "numbers " << j << " and " << i << " overlap at " << p.x << "," << p.y;
+        }
+    }
+    EXPECT_GT(top, 4 * PanelHurtNumber::kStackStep - 0.8f) << "a column, not a spread";
+    // Once the first ones have risen away, a new number takes the spot again.
+    Frames(40);
+    panel->Push(1, {10, 0, 0}, 20, false, DamageAttribute::Normal);
+    Frames(1);
+    EXPECT_LE(panel->Alive().back()->transform().position().y, 0.4001f);
+}
+
+TEST_F(CreaturePanelsWorld, ADamageNumberOverAPlayerShowsAboveItsFigure) {
+    auto* panel = Panel<PanelHurtNumber>();
+    ASSERT_TRUE(panel);
+    PlayerObject* p = Creature();
+    GameManager::GetManager<LogicManager>()->GetPlayers().push_back(std::make_shared<HBPlayer>(0, Character::player_alpha, p));
+    const engine::Vector3 c = p->Center().position();
+    panel->Push(1, c + engine::Vector3{0.1f, 0.5f, 0}, 9, false, DamageAttribute::Normal);
+    panel->Push(1, c + engine::Vector3{3, 0.5f, 0}, 9, false, DamageAttribute::Normal);
+    Frames(1);
+    auto numbers = panel->Alive();
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_GE(numbers[0]->transform().position().y, c.y + PanelHurtNumber::kPlayerAbove - 1e-4f) << "over the player: lifted";
+    EXPECT_LT(numbers[1]->transform().position().y, c.y + 1) << "beside it: where it was";
+}
+
+TEST_F(CreaturePanelsWorld, PastTheCapTheOldestNumberGivesWayToTheNewest) {
+    auto* panel = Panel<PanelHurtNumber>();
+    ASSERT_TRUE(panel);
+    panel->maxAlive = 8;
+    for (int i = 0; i < 8; ++i) panel->Push(1, {float(3 * i), 0, 0}, float(i + 1), false, DamageAttribute::Normal);
+    Frames(1);
+    PanelHurtNumberItem* oldest = panel->Alive().front();
+    EXPECT_EQ(oldest->text->text(), "1");
+    for (int i = 0; i < 3; ++i) panel->Push(1, {float(3 * i), 5, 0}, float(50 + i), false, DamageAttribute::Normal);
+    Frames(1);
+    EXPECT_EQ(Numbers().size(), 8u) << "no more items than the cap";
+    EXPECT_EQ(panel->Alive().size(), 8u);
+    EXPECT_EQ(oldest->text->text(), "50") << "the oldest item shows the first number past the cap";
+    EXPECT_EQ(panel->Alive().front()->text->text(), "4");
+    Frames(125);
+    EXPECT_TRUE(Numbers().empty()) << "all back in the pool";
+    EXPECT_TRUE(panel->Alive().empty());
 }
 
 TEST_F(CreaturePanelsWorld, ABrokenItemTemplateIsToldOnceAndShowsNothing) {

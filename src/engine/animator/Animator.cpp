@@ -480,6 +480,7 @@ Animator::Animator(const Animator& o)
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     controller_ = std::move(c);
     targets_.clear();
+    posed_ = false;
     ResetParameters();
     Enter(controller_ ? controller_->defaultState() : -1, 0);
 }
@@ -789,12 +790,18 @@ void Animator::ApplyPose() {
     const AnimationClip& clip = *controller_->states()[size_t(current_.state)].clip;
     const float t = ClipTime(clip, current_.time);
     if (fadeFrom_.state < 0) {
+        if (posed_ && posedEntry_ == entry && posedTime_ == t) return;
+        posed_ = false;
         for (const ClipCurve& c : clip.curves) {
             ApplyCurve(c, t, nullptr, 0, 1);
             if (entries_ != entry) return;
         }
+        posed_ = true;
+        posedEntry_ = entry;
+        posedTime_ = t;
         return;
     }
+    posed_ = false;
     const AnimationClip& old = *controller_->states()[size_t(fadeFrom_.state)].clip;
     const float ot = ClipTime(old, fadeFrom_.time);
     const float w = fadeLength_ > 0 ? Mathf::Clamp01(fadeTime_ / fadeLength_) : 1.0f;

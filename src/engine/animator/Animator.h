@@ -274,6 +274,11 @@ private:
     float fadeLength_ = 0;
     float fadeTime_ = 0;
     uint64_t entries_ = 0;                  // counts state entries, so an event that changes state stops the rest
+    // The pose last set whole, outside a fade: the same entry at the same
+    // clip time (a clip held at its end) sets nothing again.
+    bool posed_ = false;
+    uint64_t posedEntry_ = 0;
+    float posedTime_ = 0;
     std::vector<int> values_;               // one per parameter
     std::vector<Ref<GameObject>> targets_;  // one per path, found on first use
     std::vector<char> looked_;              // a path was looked up (and warned about once)

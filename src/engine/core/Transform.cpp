@@ -4,9 +4,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParentChanged.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+std::vector<ParentChangedListener>& Listeners() {
+    static std::vector<ParentChangedListener> listeners;
+    return listeners;
+}
+}  // namespace
+
+void AddParentChangedListener(ParentChangedListener listener) { Listeners().push_back(listener); }
+const std::vector<ParentChangedListener>& ParentChangedListeners() { return Listeners(); }
 
 void Transform::MarkDirty() {
     if (dirty_) return;  // a dirty node's whole subtree is already dirty
@@ -111,6 +122,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
+    for (ParentChangedListener tell : ParentChangedListeners()) tell(*this);
     owner_.world().OnParentChanged(owner_);
     return true;
 }

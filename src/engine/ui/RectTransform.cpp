@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ParentChanged.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UICanvas.h"
 
@@ -38,6 +39,14 @@ RectTransform* ParentOf(const RectTransform& rt) {
 }
 
 }  // namespace
+
+RectTransform::RectTransform(const RectTransform& o)
+    : Component(o),
+      anchorMin_(o.anchorMin_),
+      anchorMax_(o.anchorMax_),
+      pivot_(o.pivot_),
+      anchoredPosition_(o.anchoredPosition_),
+      sizeDelta_(o.sizeDelta_) {}
 
 RectTransform* RectTransform::Of(GameObject& go) { return go.GetComponent<RectTransform>(); }
 
@@ -101,7 +110,7 @@ Rect RectTransform::RectWithin(const Rect& pr) const {
 
 void RectTransform::MarkDirty() {
     dirty_ = true;
-    Apply();
+    ApplyChanged();
 }
 
 void RectTransform::Place(RectTransform* parent, const Rect& pr) {
@@ -120,20 +129,38 @@ void RectTransform::Place(RectTransform* parent, const Rect& pr) {
 
 void RectTransform::Apply() {
     RectTransform* parent = ParentOf(*this);
-    ApplyWithin(parent, parent ? parent->rect() : Rect{});
+    ApplyWithin(parent, parent ? parent->rect() : Rect{}, true);
+}
+
+void RectTransform::ApplyChanged() {
+    RectTransform* parent = ParentOf(*this);
+    ApplyWithin(parent, parent ? parent->rect() : Rect{}, false);
 }
 
 // The walk down hands each child its parent's rectangle, so no element looks
-// its ancestors up again.
-void RectTransform::ApplyWithin(RectTransform* parent, const Rect& pr) {
+// its ancestors up again. A child's place depends on its own settings and its
+// parent's rectangle only: below an element whose rectangle stayed, nothing
+// moves (a child whose own settings changed was placed then).
+void RectTransform::ApplyWithin(RectTransform* parent, const Rect& pr, bool all) {
     if (dirty_ || (parent && !SameRect(pr, placedParent_))) Place(parent, pr);
-    Rect mine = RectWithin(pr);
+    const Rect mine = RectWithin(pr);
+    if (!all && childrenPlaced_ && SameRect(mine, placedRect_)) return;
+    childrenPlaced_ = true;
+    placedRect_ = mine;
     for (Transform* c : transform().children())
-        if (RectTransform* rt = Of(c->gameObject())) rt->ApplyWithin(this, mine);
+        if (RectTransform* rt = Of(c->gameObject())) rt->ApplyWithin(this, mine, all);
 }
 
 void RectTransform::Awake() { MarkDirty(); }
-void RectTransform::OnEnable() { Apply(); }
+void RectTransform::OnEnable() { ApplyChanged(); }
+
+namespace {
+// Under another parent, an element fits that parent's rectangle at once.
+const bool placedOnNewParent = (AddParentChangedListener([](Transform& moved) {
+                                    if (RectTransform* rt = RectTransform::Of(moved.gameObject())) rt->ApplyChanged();
+                                }),
+                                true);
+}  // namespace
 
 UICanvas* RectTransform::canvas() const { return UICanvas::Of(transform()); }
 

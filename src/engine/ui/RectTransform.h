@@ -13,6 +13,11 @@
 // as its local position (canvas units, the parent's pivot at the origin),
 // so followers and transform tweens keep working; it is written when the
 // rectangle's settings or the parent's rectangle change, not every frame.
+//
+// Placing is done at once: a change of a setting places the element, and its
+// children only when its own rectangle (not just its place) changed; a new
+// parent places it too. The once-a-frame layout pass walks no rectangle
+// that did not change.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -27,7 +32,8 @@ enum class RectAxis { Horizontal, Vertical };
 class RectTransform : public Component {
 public:
     RectTransform() = default;
-    RectTransform(const RectTransform&) = default;
+    // A copy keeps the settings and is placed anew, children and all.
+    RectTransform(const RectTransform& o);
 
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
@@ -79,10 +85,14 @@ public:
     static RectTransform& Ensure(GameObject& go);
 
     // Writes the rectangle into the Transform now when it is stale, and
-    // then into its children's (the layout pass calls it; code may too).
+    // then into every child's below that is stale (ForceUpdateCanvases
+    // calls it; code may too).
     void Apply();
-    // Marks this element (and so its children) for placing again.
+    // Places this element again now, and its children when its rectangle changed.
     void MarkDirty();
+    // Places it when its parent's rectangle is not the one it was placed in
+    // (a new parent), and its children when its rectangle changed.
+    void ApplyChanged();
 
     void Awake() override;
     void OnEnable() override;
@@ -94,7 +104,9 @@ private:
     Rect ParentRect() const;
     // `parent` and its rectangle `pr` ({} without one), known by the caller.
     void Place(RectTransform* parent, const Rect& pr);
-    void ApplyWithin(RectTransform* parent, const Rect& pr);
+    // `all`: every child below is looked at; otherwise only when this
+    // element's rectangle is not the one its children were placed in.
+    void ApplyWithin(RectTransform* parent, const Rect& pr, bool all);
 
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
@@ -104,6 +116,9 @@ private:
     bool dirty_ = true;
     Rect placedParent_{};
     Vector2 placedPosition_;
+    // The rectangle the children were last placed in.
+    bool childrenPlaced_ = false;
+    Rect placedRect_{};
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/UICanvas.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -85,6 +86,12 @@ std::vector<UICanvas*> UICanvas::ScreenCanvasesInDrawOrder(World& world) {
     return out;
 }
 
+namespace {
+// Lays out every root canvas of `list`; `walk`: every rectangle is looked at
+// as well (placing is otherwise done as rectangles change).
+void LayOutCanvases(World& world, const std::vector<Ref<UICanvas>>& list, bool walk);
+}  // namespace
+
 // The world's canvases and its once-a-frame layout pass: after the frame's
 // updates (a LateUpdate hook), and again as drawing starts when the screen
 // changed since (the target reports its size just before it draws).
@@ -109,17 +116,14 @@ public:
             if (r.get() == &c) return;
         canvases_.emplace_back(&c);
     }
-    void Pass() {
+    void Pass(bool walk = false) {
         RenderSystem& rs = world_.Singleton<RenderSystem>();
         screen_ = rs.screenSize();
         ratio_ = rs.pixelRatio();
         canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<UICanvas>& r) { return !r; }),
                         canvases_.end());
         std::vector<Ref<UICanvas>> list = canvases_;  // layout may make canvases
-        for (const auto& r : list) {
-            UICanvas* c = r.get();
-            if (c && c->gameObject().activeInHierarchy() && c->isRootCanvas()) c->UpdateLayout();
-        }
+        LayOutCanvases(world_, list, walk);
     }
 
 private:
@@ -132,7 +136,7 @@ private:
 
 void UICanvas::ForceUpdateCanvases(World& world) {
     WorldScope scope(world);
-    world.Singleton<CanvasUpdater>().Pass();
+    world.Singleton<CanvasUpdater>().Pass(true);
 }
 
 namespace {
@@ -179,6 +183,23 @@ struct LayoutNode {
     std::vector<size_t> path;
 };
 
+// The path of sibling indices from `top` down to `t` (below it).
+std::vector<size_t> PathFrom(const Transform& top, Transform* t) {
+    std::vector<size_t> path;
+    for (; t && t != &top; t = t->parent()) {
+        const std::vector<Transform*>& sib = t->parent()->children();
+        path.push_back(size_t(std::find(sib.begin(), sib.end(), t) - sib.begin()));
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void SortDown(std::vector<LayoutNode>& nodes) {
+    std::sort(nodes.begin(), nodes.end(), [](const LayoutNode& a, const LayoutNode& b) { return a.path < b.path; });
+    nodes.erase(std::unique(nodes.begin(), nodes.end(), [](const LayoutNode& a, const LayoutNode& b) { return a.go == b.go; }),
+                nodes.end());
+}
+
 // The world's active elements with layout groups or fitters in `top`'s
 // tree, parents before children and siblings in order: the order of a walk
 // down the tree, without walking the elements that have none.
@@ -188,31 +209,22 @@ std::vector<LayoutNode> LayoutNodes(World& world, Transform& top) {
         GameObject& go = c->gameObject();
         if (!go.activeInHierarchy()) continue;
         if (!go.transform().IsChildOf(top)) continue;  // in another tree
-        LayoutNode n{&go, {}};
-        for (Transform* t = &go.transform(); t != &top; t = t->parent()) {
-            const std::vector<Transform*>& sib = t->parent()->children();
-            n.path.push_back(size_t(std::find(sib.begin(), sib.end(), t) - sib.begin()));
-        }
-        std::reverse(n.path.begin(), n.path.end());
-        nodes.push_back(std::move(n));
+        nodes.push_back({&go, PathFrom(top, &go.transform())});
     }
-    std::sort(nodes.begin(), nodes.end(), [](const LayoutNode& a, const LayoutNode& b) { return a.path < b.path; });
-    nodes.erase(std::unique(nodes.begin(), nodes.end(), [](const LayoutNode& a, const LayoutNode& b) { return a.go == b.go; }),
-                nodes.end());
+    SortDown(nodes);
     return nodes;
 }
 
-}  // namespace
-
-void UICanvas::UpdateLayout() {
-    WorldScope scope(world());
-    RectTransform& rt = RectTransform::Ensure(gameObject());
-    if (isRootCanvas() && renderMode_ == CanvasRenderMode::ScreenSpace) {
-        if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply();
-        rt.SetSizeDelta(world().Singleton<RenderSystem>().screenSize() / scaleFactor());
+// The canvas's scaler and size, then its layout groups and fitters (`down`:
+// LayoutNodes' order); `walk` looks at every rectangle of the tree after.
+void LayOut(UICanvas& canvas, const std::vector<LayoutNode>& down, bool walk) {
+    World& world = canvas.world();
+    RectTransform& rt = RectTransform::Ensure(canvas.gameObject());
+    if (canvas.isRootCanvas() && canvas.renderMode() == CanvasRenderMode::ScreenSpace) {
+        if (CanvasScaler* scaler = canvas.GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply();
+        rt.SetSizeDelta(world.Singleton<RenderSystem>().screenSize() / canvas.scaleFactor());
     }
     // Per axis the wishes are gathered from the leaves up, then sizes set from the root down.
-    const std::vector<LayoutNode> down = LayoutNodes(world(), transform());
     std::vector<LayoutNode> up = down;  // children first, siblings in order
     std::stable_sort(up.begin(), up.end(), [](const LayoutNode& a, const LayoutNode& b) {
         auto [ia, ib] = std::mismatch(a.path.begin(), a.path.end(), b.path.begin(), b.path.end());
@@ -223,7 +235,38 @@ void UICanvas::UpdateLayout() {
         for (const LayoutNode& n : up) CalculateInputs(*n.go, axis);
         for (const LayoutNode& n : down) SetLayouts(*n.go, axis);
     }
-    rt.Apply();
+    if (walk) rt.Apply();
+}
+
+// One look through the world's layout components finds the canvases that
+// have any: the many that have none (a damage number each) cost their scaler
+// and size only.
+void LayOutCanvases(World& world, const std::vector<Ref<UICanvas>>& list, bool walk) {
+    WorldScope scope(world);
+    std::unordered_map<const Transform*, std::vector<LayoutNode>> byRoot;
+    for (Component* c : world.Singleton<LayoutControllers>().all()) {
+        GameObject& go = c->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        UICanvas* in = UICanvas::Of(go.transform());
+        if (!in) continue;
+        const Transform& top = in->rootCanvas().transform();
+        byRoot[&top].push_back({&go, PathFrom(top, &go.transform())});
+    }
+    for (auto& entry : byRoot) SortDown(entry.second);
+    static const std::vector<LayoutNode> none;
+    for (const auto& r : list) {
+        UICanvas* c = r.get();
+        if (!c || !c->gameObject().activeInHierarchy() || !c->isRootCanvas()) continue;
+        auto it = byRoot.find(&c->transform());
+        LayOut(*c, it == byRoot.end() ? none : it->second, walk);
+    }
+}
+
+}  // namespace
+
+void UICanvas::UpdateLayout() {
+    WorldScope scope(world());
+    LayOut(*this, LayoutNodes(world(), transform()), true);
 }
 
 Bounds UICanvas::bounds() {

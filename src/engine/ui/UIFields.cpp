@@ -96,6 +96,8 @@ const auto text = ComponentFields<UIText>("UIText")
     .Float("bestFitMaxSize", &UIText::bestFitMaxSize)
     .Float("lineSpacing", &UIText::lineSpacing)
     .Bool("richText", &UIText::richText)
+    .Color("outlineColor", &UIText::outlineColor)
+    .Float("outlineWidth", &UIText::outlineWidth)
     .Int("visibleCharacters", &UIText::SetVisibleCharacters);
 
 const auto localized = ComponentFields<LocalizedText>("LocalizedText")

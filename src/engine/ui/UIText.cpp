@@ -118,6 +118,13 @@ void UIText::DrawGraphic(UIDrawArgs& args) {
     // The block's pivot sits at the alignment's point of the rectangle.
     Vector2 f = AnchorFraction(drawnAlignment());
     Vector2 at{r.x + f.x * r.width, r.y + f.y * r.height};
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        Color edge = outlineColor;
+        edge.a *= args.groupAlpha;
+        const float w = outlineWidth;
+        for (Vector2 by : {Vector2{-w, 0}, Vector2{w, 0}, Vector2{0, -w}, Vector2{0, w}})
+            args.ctx.DrawText(*shown, st, args.toPixels * Transform2D::Translate(at + by), edge, true);
+    }
     Color tint = color();
     tint.a *= args.groupAlpha;
     args.ctx.DrawText(*shown, st, args.toPixels * Transform2D::Translate(at), tint, true);

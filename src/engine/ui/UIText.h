@@ -42,6 +42,11 @@ public:
     // Distance between lines, in line heights.
     float lineSpacing = 1;
     bool richText = true;
+    // An outline round the glyphs, drawn by the text itself under it: the
+    // text again in outlineColor moved outlineWidth canvas units left,
+    // right, down and up (0: none). The group's alpha fades it with the text.
+    Color outlineColor = Color::black();
+    float outlineWidth = 0;
 
     // Characters shown, counting no tags; -1 all.
     int visibleCharacters() const { return visibleCharacters_; }

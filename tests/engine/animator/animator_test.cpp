@@ -274,6 +274,27 @@ TEST_F(AnimatorTest, EnablingStartsOverAndUnknownNamesAreLogged) {
     EXPECT_EQ(animator->currentState(), "idle");
 }
 
+TEST_F(AnimatorTest, AClipHeldAtItsEndSetsNothingAgainUntilItIsPlayedAnew) {
+    auto c = AnimatorController::Parse(R"({"defaultState": "rise", "clips": {"rise": {"length": 1,
+        "curves": [{"path": "", "property": "position", "keys": [[0, 0, 0], [1, 2, 4]]}]}},
+        "states": {"rise": {"clip": "rise"}}, "transitions": []})", "rise");
+    ASSERT_TRUE(c);
+    animator->SetController(c);
+    animator->Advance(0.5f);
+    EXPECT_NEAR(go->transform().localPosition().y, 2, 1e-4f);
+    animator->Advance(0.6f);
+    EXPECT_NEAR(go->transform().localPosition().y, 4, 1e-4f) << "its last key, once";
+    go->transform().SetLocalPosition({9, 9, 0});
+    animator->Advance(0.1f);
+    EXPECT_NEAR(go->transform().localPosition().y, 9, 1e-4f) << "the pose did not change: nothing was set";
+    animator->Play("rise");
+    EXPECT_NEAR(go->transform().localPosition().y, 0, 1e-4f) << "played anew, it poses again";
+    go->transform().SetLocalPosition({9, 9, 0});
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_NEAR(go->transform().localPosition().y, 0, 1e-4f) << "and so when enabled again";
+}
+
 // A component of a library the animator does not link, keyed through the
 // properties it registers, and a tint that serves objects without a renderer.
 struct Gauge : Component {

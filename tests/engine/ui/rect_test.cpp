@@ -88,6 +88,24 @@ TEST_F(RectTest, AStretchedChildFollowsItsParentsResize) {
     EXPECT_FLOAT_EQ(fill->transform().localPosition().y, -40);
 }
 
+TEST_F(RectTest, ElementsArePlacedAsTheyChangeWithoutALayoutPass) {
+    RectTransform* a = Box("A", 10, 10, 100, 60);
+    RectTransform* b = Box("B", 300, 10, 200, 100);
+    const Place inset{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10}};
+    RectTransform* fill = Element("Fill", inset, &a->gameObject());
+    RectTransform* inner = Element("Inner", inset, &fill->gameObject());
+    // Two levels down from a resize.
+    a->SetSizeDelta({150, 80});
+    EXPECT_TRUE(NearRect(inner->screenRect(), {20, 20, 130, 60}));
+    // A move changes no rectangle below it: the children go along with their parent.
+    a->SetAnchoredPosition({20, -10});
+    EXPECT_TRUE(NearRect(inner->screenRect(), {30, 20, 130, 60}));
+    // Put under another parent, an element fits it at once, its children too.
+    fill->transform().SetParent(&b->transform(), false);
+    EXPECT_TRUE(NearRect(fill->screenRect(), {305, 15, 190, 90}));
+    EXPECT_TRUE(NearRect(inner->screenRect(), {310, 20, 180, 80}));
+}
+
 TEST_F(RectTest, SizeWithCurrentAnchorsAndScaledCorners) {
     RectTransform* band = Element("Band", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 20}});
     band->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 50);
