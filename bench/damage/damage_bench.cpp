@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "GameSession.h"
 #include "RingEmitter.h"
+#include "SideBySide.h"
 #include "creatures/CreatureObject.h"
 #include "damage/Bullet.h"
 #include "damage/DamageEmitter.h"
@@ -23,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/tilemap/Tilemap.h"
@@ -178,3 +182,156 @@ void BM_HeavyRoom_Box2DSensors(benchmark::State& state) { HeavyRoom(state, true)
 
 BENCHMARK(BM_HeavyRoom_Shots)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyRoom_Box2DSensors)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- the sweep alone ------------------------------------------------------------
+//
+// 2,000 shots (circles of radius 0.15 flying at 12 units a second) against 60
+// moving hurt circles (radius 0.4) in an open 40 by 24 room, hits only: the
+// physics world's step with ShotCollider2D shots beside a plain loop written
+// here that files the targets in a grid of 1-unit cells and tests each shot's
+// path against the targets of the cells it crosses. Both move their shots and
+// targets the same way, outside the timed part.
+
+namespace {
+
+constexpr int kSweepShots = 2000, kSweepTargets = 60;
+constexpr float kShotRadius = 0.15f, kTargetRadius = 0.4f, kSweepDt = 1.0f / 60;
+
+struct Mover {
+    std::vector<Vector2> pos, vel;
+    // Both shots and targets turn back at the room's rim.
+    void Move() {
+        for (size_t i = 0; i < pos.size(); ++i) {
+            Vector2& p = pos[i];
+            p += vel[i] * kSweepDt;
+            if (p.x < 1 || p.x > kRoomW - 1) vel[i].x = -vel[i].x;
+            if (p.y < 1 || p.y > kRoomH - 1) vel[i].y = -vel[i].y;
+        }
+    }
+};
+
+struct SweepSetup {
+    Mover shots, targets;
+    SweepSetup() {
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> x(1, kRoomW - 1), y(1, kRoomH - 1), a(0, 6.2831853f);
+        auto fill = [&](Mover& m, int n, float speed) {
+            for (int i = 0; i < n; ++i) {
+                const float t = a(rng);
+                m.pos.push_back({x(rng), y(rng)});
+                m.vel.push_back(Vector2{std::cos(t), std::sin(t)} * speed);
+            }
+        };
+        fill(shots, kSweepShots, 12);
+        fill(targets, kSweepTargets, 3);
+    }
+};
+
+// Counts the shots that touch it.
+class HitCounter : public engine::Component {
+public:
+    long* hits = nullptr;
+    void OnTriggerEnter2D(engine::Collider2D&) override { ++*hits; }
+    void OnTriggerStay2D(engine::Collider2D&) override { ++*hits; }
+};
+
+struct ShotSweep {
+    engine::World world{1};
+    engine::WorldScope scope{world};
+    SweepSetup s;
+    std::vector<engine::Transform*> shots, targets;
+    long hits = 0;
+
+    ShotSweep() {
+        for (size_t i = 0; i < s.targets.pos.size(); ++i) {
+            GameObject* go = world.CreateGameObject("Target");
+            go->SetLayer(engine::Layers::NameToLayer("Enemy"));
+            go->transform().SetPosition(s.targets.pos[i]);
+            go->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::Rigidbody2D::BodyType::Kinematic);
+            auto* c = go->AddComponent<engine::CircleCollider2D>();
+            c->SetRadius(kTargetRadius);
+            c->SetIsTrigger(true);
+            go->AddComponent<HitCounter>()->hits = &hits;
+            targets.push_back(&go->transform());
+        }
+        for (const Vector2& p : s.shots.pos) {
+            GameObject* go = world.CreateGameObject("Shot");
+            go->SetLayer(engine::Layers::NameToLayer("Damage"));
+            go->transform().SetPosition(p);
+            go->AddComponent<engine::ShotCollider2D>()->SetRadius(kShotRadius);
+            shots.push_back(&go->transform());
+        }
+    }
+    void Move() {
+        s.shots.Move();
+        s.targets.Move();
+        for (size_t i = 0; i < shots.size(); ++i) shots[i]->SetPosition(s.shots.pos[i]);
+        for (size_t i = 0; i < targets.size(); ++i) targets[i]->SetPosition(s.targets.pos[i]);
+    }
+    void Step() { world.Singleton<engine::PhysicsWorld2D>().Step(kSweepDt); }
+};
+
+struct GridSweep {
+    SweepSetup s;
+    std::vector<Vector2> from;  // the shots' places before the step
+    std::vector<std::vector<int>> cells = std::vector<std::vector<int>>(size_t(kRoomW * kRoomH));
+    std::vector<long> mark = std::vector<long>(kSweepTargets, -1);
+    long query = 0, hits = 0;
+
+    static int Cell(float v, int n) { return std::clamp(int(std::floor(v)), 0, n - 1); }
+    void Move() {
+        from = s.shots.pos;
+        s.shots.Move();
+        s.targets.Move();
+    }
+    void Step() {
+        for (auto& c : cells) c.clear();
+        const float reach = kTargetRadius;
+        for (int t = 0; t < kSweepTargets; ++t) {
+            const Vector2 p = s.targets.pos[size_t(t)];
+            for (int y = Cell(p.y - reach, kRoomH); y <= Cell(p.y + reach, kRoomH); ++y)
+                for (int x = Cell(p.x - reach, kRoomW); x <= Cell(p.x + reach, kRoomW); ++x)
+                    cells[size_t(y * kRoomW + x)].push_back(t);
+        }
+        const float r = kShotRadius, touch = (kShotRadius + kTargetRadius) * (kShotRadius + kTargetRadius);
+        for (size_t i = 0; i < s.shots.pos.size(); ++i) {
+            const Vector2 start = from[i], b = s.shots.pos[i], d = b - start;
+            const float len2 = d.sqrMagnitude();
+            ++query;
+            for (int y = Cell(std::min(start.y, b.y) - r, kRoomH); y <= Cell(std::max(start.y, b.y) + r, kRoomH); ++y)
+                for (int x = Cell(std::min(start.x, b.x) - r, kRoomW); x <= Cell(std::max(start.x, b.x) + r, kRoomW);
+                     ++x)
+                    for (int t : cells[size_t(y * kRoomW + x)]) {
+                        if (mark[size_t(t)] == query) continue;
+                        mark[size_t(t)] = query;
+                        const Vector2 c = s.targets.pos[size_t(t)];
+                        const float k = len2 > 0 ? std::clamp(Vector2::Dot(c - start, d) / len2, 0.0f, 1.0f) : 0;
+                        if ((start + d * k - c).sqrMagnitude() <= touch) ++hits;
+                    }
+        }
+    }
+};
+
+void BM_ShotSweep_VersusGrid(benchmark::State& state) {
+    ShotSweep ours;
+    GridSweep grid;
+    for (int i = 0; i < 30; ++i) ours.Move(), ours.Step(), grid.Move(), grid.Step();
+    ours.hits = grid.hits = 0;
+    bench_support::SideBySide timing;
+    long steps = 0;
+    for (auto _ : state) {
+        ours.Move();
+        grid.Move();
+        timing.Round([&] { ours.Step(); }, [&] { grid.Step(); });
+        ++steps;
+    }
+    state.counters["sweep_us"] = timing.oursSeconds() * 1e6;
+    state.counters["grid_us"] = timing.baselineSeconds() * 1e6;
+    state.counters["ratio"] = timing.ratio();
+    state.counters["hits_per_step"] = steps ? double(ours.hits) / double(steps) : 0;
+    state.counters["grid_hits_per_step"] = steps ? double(grid.hits) / double(steps) : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ShotSweep_VersusGrid)->Unit(benchmark::kMicrosecond);

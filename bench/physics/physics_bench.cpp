@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
 #include <random>
 #include <vector>
 
+#include "SideBySide.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -191,29 +191,17 @@ void BM_RoomStep_DirectBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomStep_DirectBox2D)->Unit(benchmark::kMicrosecond);
 
-// Both rooms stepped in turn, timed together: the figure is the ratio.
+// Both rooms stepped in turn, each step timed on the thread's CPU clock: the
+// figures are medians, the ratio that of steps made side by side.
 void BM_RoomStep_OverheadRatio(benchmark::State& state) {
     LayerRoom layer(TheSetup());
     DirectRoom direct(TheSetup());
     for (int i = 0; i < 10; ++i) layer.Step(), direct.Step();
-    using Clock = std::chrono::steady_clock;
-    double layerSeconds = 0, directSeconds = 0;
-    long n = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        layer.Step();
-        auto t1 = Clock::now();
-        direct.Step();
-        auto t2 = Clock::now();
-        layerSeconds += std::chrono::duration<double>(t1 - t0).count();
-        directSeconds += std::chrono::duration<double>(t2 - t1).count();
-        ++n;
-    }
-    if (n > 0 && directSeconds > 0) {
-        state.counters["layer_us"] = layerSeconds / double(n) * 1e6;
-        state.counters["box2d_us"] = directSeconds / double(n) * 1e6;
-        state.counters["overhead_ratio"] = layerSeconds / directSeconds;
-    }
+    bench_support::SideBySide timing;
+    for (auto _ : state) timing.Round([&] { layer.Step(); }, [&] { direct.Step(); });
+    state.counters["layer_us"] = timing.oursSeconds() * 1e6;
+    state.counters["box2d_us"] = timing.baselineSeconds() * 1e6;
+    state.counters["overhead_ratio"] = timing.ratio();
 }
 BENCHMARK(BM_RoomStep_OverheadRatio)->Unit(benchmark::kMicrosecond);
 

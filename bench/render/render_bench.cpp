@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "SideBySide.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -34,6 +35,50 @@
 namespace {
 
 using namespace engine;
+
+// A frame beside the same triangles sent in one SDL_RenderGeometry call
+// without a texture or blending (the least a renderer can do with them), each
+// timed on the thread's CPU clock; `step` runs between frames, outside the
+// timing.
+template <class Step>
+void VersusOneCall(benchmark::State& state, World& w, RenderTarget& target, Step&& step) {
+    SDL_Renderer* sdl = target.canvas().renderer();
+    target.Draw(w);
+    SDL_RenderFlush(sdl);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    w.Singleton<RenderSystem>().Prepare(&target.canvas());
+    target.canvas().CollectedTriangles(vertices, indices);
+    const int batches = target.canvas().stats().batches;
+    int translucent = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+        translucent += vertices[size_t(indices[i])].color.a < 255 || vertices[size_t(indices[i + 1])].color.a < 255 ||
+                       vertices[size_t(indices[i + 2])].color.a < 255;
+    target.canvas().Discard();
+    bench_support::SideBySide timing;
+    for (auto _ : state) {
+        step();
+        timing.Round(
+            [&] {
+                target.Draw(w);
+                SDL_RenderFlush(sdl);
+            },
+            [&] {
+                SDL_RenderClear(sdl);
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                SDL_RenderGeometry(sdl, nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                                   int(indices.size()));
+                SDL_RenderFlush(sdl);
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            });
+    }
+    state.counters["frame_ms"] = timing.oursSeconds() * 1e3;
+    state.counters["one_call_ms"] = timing.baselineSeconds() * 1e3;
+    state.counters["ratio"] = timing.ratio();
+    state.counters["triangles"] = double(indices.size() / 3);
+    state.counters["batches"] = batches;
+    state.counters["translucent_triangles"] = translucent;
+}
 
 void BM_DrawLooks(benchmark::State& state) {
     BuildPaths::UseDefaultResourcePaths();
@@ -48,10 +93,15 @@ void BM_DrawLooks(benchmark::State& state) {
         go->transform().SetLocalScale({0.3f, 0.3f, 1});
         go->AddComponent<LookRenderer>(looks[i % 4])->SetSortingOrder(-i);
     }
+    if (state.range(1)) {
+        VersusOneCall(state, w, *target, [] {});
+        return;
+    }
     for (auto _ : state) target->Draw(w);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DrawLooks)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Second argument 1: beside one plain call of the same triangles.
+BENCHMARK(BM_DrawLooks)->Args({100, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
 // Flies straight on the fixed step, drawn interpolated, and wraps around the
 // room, as a shot moved by game code would.
@@ -149,6 +199,13 @@ void BM_HeavyRoomFrame(benchmark::State& state) {
 }
 // Argument 1: the tile room.
 BENCHMARK(BM_HeavyRoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_HeavyRoomFrame_VersusOneCall(benchmark::State& state) {
+    HeavyRoom room(state.range(0) != 0);
+    auto target = RenderTarget::OpenOffscreen({1280, 720});
+    VersusOneCall(state, room.w, *target, [&] { room.w.Step(1.0 / 60); });
+}
+BENCHMARK(BM_HeavyRoomFrame_VersusOneCall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The frame collected but not sent: what the CPU does before rasterising.
 void BM_HeavyRoomPrepare(benchmark::State& state) {

@@ -94,7 +94,13 @@ void CircleCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
 void ShotCollider2D::SetRadius(float r) { radius_ = std::max(0.0f, r); }
 
 Vector2 ShotCollider2D::worldCenter() const {
-    Vector3 p = transform().TransformPoint({offset().x, offset().y, 0});
+    const Transform& t = transform();
+    // A shot in flight is a root object: its place needs no matrix.
+    if (!t.parent() && offset() == Vector2{}) {
+        const Vector3 p = t.localPosition();
+        return {p.x, p.y};
+    }
+    Vector3 p = t.TransformPoint({offset().x, offset().y, 0});
     return {p.x, p.y};
 }
 

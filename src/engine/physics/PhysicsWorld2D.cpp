@@ -105,6 +105,19 @@ void SortHits(std::vector<RaycastHit2D>& hits) {
     hits.resize(k);
 }
 
+// True when a circle of radius r moving from `from` to `to` stays well clear
+// of a circle fixture: a sure miss, tested without the engine's distance and
+// cast routines (those still decide every near case).
+bool ClearOfCircle(const b2Fixture& f, const b2Transform& xf, Vector2 from, Vector2 to, float r) {
+    const auto& c = static_cast<const b2CircleShape&>(*f.GetShape());
+    const b2Vec2 p = b2Mul(xf, c.m_p);
+    const Vector2 centre{p.x, p.y}, d = to - from;
+    const float len2 = d.sqrMagnitude();
+    const float k = len2 > 0 ? std::clamp(Vector2::Dot(centre - from, d) / len2, 0.0f, 1.0f) : 0;
+    const float reach = c.m_radius + r + 0.01f;
+    return (from + d * k - centre).sqrMagnitude() > reach * reach;
+}
+
 }  // namespace
 
 // The shot sweep's own broad phase: the engine's shapes (each fixture child
@@ -163,7 +176,7 @@ public:
                     if (b2TestOverlap(e.box, box)) out.push_back(items_[k]);
                 }
             }
-        std::sort(out.begin() + std::ptrdiff_t(first), out.end());
+        if (out.size() - first > 1) std::sort(out.begin() + std::ptrdiff_t(first), out.end());
     }
     const Entry& operator[](uint32_t i) const { return entries_[i]; }
     // A query mark came round again: no entry may still bear it.
@@ -229,8 +242,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Effector2D*> effectors;
     std::unordered_map<uint64_t, Pair> pairs;
     std::unordered_map<const b2Contact*, b2Vec2> impact;  // relative velocity when a contact began
-    std::vector<Event> events;
-    std::vector<Pair> exits;
+    std::vector<Event> events, spareEvents;  // the spares keep their storage between steps
+    std::vector<Pair> exits, spareExits;
     uint32_t nextId = 1;
     uint32_t stepId = 0;
     // Last, so that it is destroyed first, while the records its callbacks touch still exist.
@@ -250,10 +263,14 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         return (matrix[a->layer_ & 31] & Layers::Bit(b->layer_)) != 0;
     }
     // Only records: nothing is made or destroyed inside the engine's step.
+    // Triggers report no velocity: only collisions keep their impact.
     void BeginContact(b2Contact* c) override {
+        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) return;
         impact[c] = c->GetFixtureB()->GetBody()->GetLinearVelocity() - c->GetFixtureA()->GetBody()->GetLinearVelocity();
     }
-    void EndContact(b2Contact* c) override { impact.erase(c); }
+    void EndContact(b2Contact* c) override {
+        if (!impact.empty()) impact.erase(c);
+    }
 
     // Removes an item that knows its slot (index_) from an unordered list.
     template <class T>
@@ -366,6 +383,7 @@ void PhysicsWorld2D::EnableBody(Rigidbody2D& rb) {
         rb.body_->SetTransform({p.x, p.y}, angle);
     }
     rb.lastX_ = p.x, rb.lastY_ = p.y, rb.lastAngle_ = angle;
+    rb.lastRotation_ = t.rotation();
     rb.live_ = true;
     rb.index_ = impl_->bodies.size();
     impl_->bodies.push_back(&rb);
@@ -661,7 +679,10 @@ void PhysicsWorld2D::Step(float dt) {
         if (turned) t.SetRotation(Quaternion::AngleAxis((a - rb->lastAngle_) * Mathf::Rad2Deg, {0, 0, 1}) * t.rotation());
         Vector3 np = t.position();
         rb->lastX_ = np.x, rb->lastY_ = np.y;
-        rb->lastAngle_ = turned ? PlanarRadians(t) : rb->lastAngle_;
+        if (turned) {
+            rb->lastRotation_ = t.rotation();
+            rb->lastAngle_ = rb->lastRotation_.PlanarAngle() * Mathf::Deg2Rad;
+        }
     }
 
     // Contacts as they stand after the step.
@@ -722,9 +743,12 @@ void PhysicsWorld2D::Step(float dt) {
     });
 
     // Delivery. Handlers may end contacts (disable, destroy, move objects),
-    // so every call looks its pair up again.
-    auto exits = std::move(m.exits);
-    auto events = std::move(m.events);
+    // so every call looks its pair up again. The lists are swapped out (a
+    // handler may step again) and their storage kept for the next step.
+    std::vector<Impl::Pair> exits = std::move(m.exits);
+    std::vector<Impl::Event> events = std::move(m.events);
+    m.exits = std::move(m.spareExits);
+    m.events = std::move(m.spareEvents);
     m.exits.clear();
     m.events.clear();
     for (const auto& p : exits) SendExit(*p.a, *p.b, p.trigger, p.enteredA, p.enteredB, false);
@@ -755,6 +779,10 @@ void PhysicsWorld2D::Step(float dt) {
             }
         }
     }
+    exits.clear();
+    events.clear();
+    m.spareExits = std::move(exits);
+    m.spareEvents = std::move(events);
 }
 
 void PhysicsWorld2D::StepShots() {
@@ -776,8 +804,17 @@ void PhysicsWorld2D::StepShots() {
                 for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) m.bodyShapes.Add(f, i);
     m.bodyShapes.Build();
 
-    for (Collider2D* sp : m.shots) {
-        Collider2D& s = *sp;
+    // Each shot reaches its object and that object's transform: those are
+    // asked for a few shots ahead, so that they are at hand when needed.
+    const size_t count = m.shots.size();
+    for (size_t n = 0; n < count; ++n) {
+        if (n + 8 < count) __builtin_prefetch(m.shots[n + 8]);
+        if (n + 4 < count) {
+            const GameObject* ahead = &m.shots[n + 4]->gameObject();
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->transform());
+        }
+        Collider2D& s = *m.shots[n];
         const auto& shot = static_cast<const ShotCollider2D&>(s);
         s.layer_ = s.gameObject().layer();
         const Vector2 to = shot.worldCenter();
@@ -816,6 +853,7 @@ void PhysicsWorld2D::StepShots() {
             auto found = m.pairs.find(key);
             if (found != m.pairs.end() && found->second.seen == m.stepId) continue;  // another fixture touched
             const b2Transform& bodyXf = k.fixture->GetBody()->GetTransform();
+            if (k.fixture->GetType() == b2Shape::e_circle && ClearOfCircle(*k.fixture, bodyXf, from, to, r)) continue;
             bool touch = b2TestOverlap(&circle, 0, k.fixture->GetShape(), k.child, at, bodyXf);
             if (!touch && swept && found == m.pairs.end()) {
                 // Grazed on the way: the circle swept from the last step's place
@@ -875,10 +913,14 @@ void PhysicsWorld2D::SyncTransforms() {
     for (Rigidbody2D* rb : m.bodies) {
         const Transform& t = rb->transform();
         Vector3 p = t.position();
-        float a = PlanarRadians(t);
-        if (p.x == rb->lastX_ && p.y == rb->lastY_ && a == rb->lastAngle_) continue;
+        // The angle is worked out only when the rotation changed.
+        const Quaternion q = t.rotation();
+        const bool turned = !(q == rb->lastRotation_);
+        if (p.x == rb->lastX_ && p.y == rb->lastY_ && !turned) continue;
+        const float a = turned ? q.PlanarAngle() * Mathf::Deg2Rad : rb->lastAngle_;
         rb->body_->SetTransform({p.x, p.y}, a);
         rb->lastX_ = p.x, rb->lastY_ = p.y, rb->lastAngle_ = a;
+        rb->lastRotation_ = q;
     }
     for (Collider2D* c : m.colliders) {
         const Transform& t = c->transform();

@@ -92,6 +92,7 @@ private:
     b2Body* body_ = nullptr;
     bool live_ = false;  // registered and simulated
     float lastX_ = 0, lastY_ = 0, lastAngle_ = 0;  // pose last exchanged with the object
+    Quaternion lastRotation_;                      // the object's rotation that lastAngle_ is the angle of
     size_t index_ = 0;
 };
 

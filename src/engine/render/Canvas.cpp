@@ -53,13 +53,48 @@ void Canvas::Clear(Color c) {
     size_ = {float(w), float(h)};
 }
 
-Canvas::Batch& Canvas::BatchFor(SDL_Texture* texture, bool blend, int base) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
-        !SameClip(batches_.back().clipOn, batches_.back().clip, clipOn_, clip_)) {
-        batches_.push_back({texture, blend, base, base, int(indices_.size()), clipOn_, clip_});
-        ++stats_.batches;
+void Canvas::Box::Add(const Box& o) {
+    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+}
+
+Canvas::Box Canvas::BoxOf(int first, int end) const {
+    Box b{1e30f, 1e30f, -1e30f, -1e30f};
+    for (int i = first; i < end; ++i) {
+        const SDL_FPoint& p = vertices_[size_t(i)].position;
+        b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
     }
-    return batches_.back();
+    // A pixel whose centre a triangle's edge only comes near still counts.
+    b.x0 -= 1, b.y0 -= 1, b.x1 += 1, b.y1 += 1;
+    return b;
+}
+
+Canvas::Batch& Canvas::BatchFor(SDL_Texture* texture, bool blend, const Box& box) {
+    auto same = [&](const Batch& b) {
+        return b.texture == texture && b.blend == blend && SameClip(b.clipOn, b.clip, clipOn_, clip_);
+    };
+    // Back through the batches while none of those passed reaches the box:
+    // the triangles may be drawn before all of them.
+    constexpr size_t kLookBack = 24;
+    for (size_t i = batchCount_, steps = 0; i > 0 && steps < kLookBack; --i, ++steps) {
+        Batch& b = batches_[i - 1];
+        if (same(b)) {
+            b.box.Add(box);
+            return b;
+        }
+        if (b.box.Meets(box)) break;
+    }
+    if (batchCount_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[batchCount_++];
+    b.texture = texture;
+    b.blend = blend;
+    b.clipOn = clipOn_;
+    b.clip = clip_;
+    b.box = box;
+    b.indices.clear();
+    ++stats_.batches;
+    return b;
 }
 
 void Canvas::SetClip(const SDL_Rect* rect) {
@@ -75,14 +110,14 @@ void Canvas::Draw(const Mesh& mesh, const Transform2D& toPixels, SDL_Texture* te
         vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, Bytes(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
     }
     int end = int(vertices_.size());
+    const Box box = BoxOf(base, end);
+    Batch* b = nullptr;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const int* tri = &mesh.indices[i];
         // Textures (text) carry their own transparency.
         bool blend = texture || Translucent(vertices_.data() + base, tri);
-        Batch& b = BatchFor(texture, blend, base);
-        b.endVertex = end;
-        int shift = base - b.firstVertex;
-        indices_.insert(indices_.end(), {tri[0] + shift, tri[1] + shift, tri[2] + shift});
+        if (!b || b->blend != blend) b = &BatchFor(texture, blend, box);
+        b->indices.insert(b->indices.end(), {tri[0] + base, tri[1] + base, tri[2] + base});
     }
     stats_.triangles += int(mesh.indices.size() / 3);
 }
@@ -112,29 +147,25 @@ void Canvas::Draw(const PackedMesh& mesh, const Transform2D& toPixels) {
                          t.b * v.position.x + t.d * v.position.y + t.ty};
         ++out;
     }
-    int end = int(vertices_.size());
+    // The bounds' corners in pixels, as found above, widened as BoxOf widens.
+    const Box box{x0 - 1, y0 - 1, x1 + 1, y1 + 1};
     int from = 0;
     for (const PackedMesh::Run& r : mesh.runs) {
-        Batch& b = BatchFor(nullptr, r.blend, base);
-        b.endVertex = end;
-        int shift = base - b.firstVertex;
-        size_t at = indices_.size();
-        indices_.resize(at + size_t(r.endIndex - from));
-        int* dst = indices_.data() + at;
-        for (int i = from; i < r.endIndex; ++i) *dst++ = mesh.indices[size_t(i)] + shift;
+        std::vector<int>& dst = BatchFor(nullptr, r.blend, box).indices;
+        for (int i = from; i < r.endIndex; ++i) dst.push_back(mesh.indices[size_t(i)] + base);
         from = r.endIndex;
     }
     stats_.triangles += int(mesh.indices.size() / 3);
 }
 
-void Canvas::Send(const Batch& b, int endIndex) {
-    int count = endIndex - b.firstIndex;
-    if (count <= 0) return;
+void Canvas::Send(const Batch& b) {
+    if (b.indices.empty()) return;
     SDL_RenderSetClipRect(renderer_, b.clipOn ? &b.clip : nullptr);
     // Geometry without a texture blends by the renderer's draw mode.
     if (!b.texture) SDL_SetRenderDrawBlendMode(renderer_, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (SDL_RenderGeometry(renderer_, b.texture, vertices_.data() + b.firstVertex, b.endVertex - b.firstVertex,
-                           indices_.data() + b.firstIndex, count) != 0) {
+    // Indices count from the frame's first vertex; SDL reads only the vertices they name.
+    if (SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), int(vertices_.size()), b.indices.data(),
+                           int(b.indices.size())) != 0) {
         // A driver without geometry support says so once, not every frame.
         if (!geometryFailed_) Log::Error("Can't draw shapes: {}", SDL_GetError());
         geometryFailed_ = true;
@@ -147,18 +178,23 @@ void Canvas::Flush() {
         SDL_RenderClear(renderer_);
         clearPending_ = false;
     }
-    for (size_t i = 0; i < batches_.size(); ++i)
-        Send(batches_[i], i + 1 < batches_.size() ? batches_[i + 1].firstIndex : int(indices_.size()));
+    for (size_t i = 0; i < batchCount_; ++i) Send(batches_[i]);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     Discard();
 }
 
+void Canvas::CollectedTriangles(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) const {
+    vertices = vertices_;
+    indices.clear();
+    for (size_t i = 0; i < batchCount_; ++i)
+        indices.insert(indices.end(), batches_[i].indices.begin(), batches_[i].indices.end());
+}
+
 void Canvas::Discard() {
     clipOn_ = false;
     vertices_.clear();
-    indices_.clear();
-    batches_.clear();
+    batchCount_ = 0;
 }
 
 }  // namespace engine

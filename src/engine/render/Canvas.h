@@ -1,8 +1,11 @@
 #pragma once
 // The drawing surface of one SDL renderer. A frame is collected first
 // (vertices placed in pixels, grouped into batches) and sent on Flush, one
-// SDL_RenderGeometry call per run of triangles with the same texture and the
-// same need of blending, in the order they were drawn.
+// SDL_RenderGeometry call per batch: triangles with the same texture, the
+// same need of blending and the same clip. Triangles join the batch of the
+// draw before them when they can; otherwise an earlier batch of the same
+// kind takes them if nothing drawn since then reaches into their box, so
+// that no pixel comes out other than in plain draw order.
 //
 // Opaque triangles are sent without blending: the pixels are the same, and
 // the software renderer blends each triangle through a scratch image.
@@ -64,6 +67,10 @@ public:
     // Per-frame upkeep of the caches; call once after each frame.
     void EndFrame() { text_->EndFrame(); }
 
+    // The triangles collected so far, in the order Flush would send them
+    // (benchmarks set them beside a single plain call).
+    void CollectedTriangles(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) const;
+
     // What the frame collected (kept until the next Clear).
     struct Stats {
         int batches = 0;
@@ -73,23 +80,30 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
+    struct Box {
+        float x0, y0, x1, y1;
+        bool Meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+        void Add(const Box& o);
+    };
     struct Batch {
         SDL_Texture* texture;
         bool blend;
-        int firstVertex, endVertex;  // the batch's indices count from firstVertex
-        int firstIndex;
         bool clipOn;
         SDL_Rect clip;
+        Box box;                   // pixels its triangles may touch
+        std::vector<int> indices;  // into the frame's vertices
     };
-    // The batch that takes the next triangles of a mesh whose vertices start at `base`.
-    Batch& BatchFor(SDL_Texture* texture, bool blend, int base);
-    void Send(const Batch& b, int endIndex);
+    // The batch that takes triangles of the given kind inside `box`.
+    Batch& BatchFor(SDL_Texture* texture, bool blend, const Box& box);
+    // The box of the vertices [first, end) of the frame, widened by a pixel.
+    Box BoxOf(int first, int end) const;
+    void Send(const Batch& b);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<TextCache> text_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    std::vector<Batch> batches_;
+    std::vector<Batch> batches_;  // the first batchCount_ are this frame's; the rest keep their storage
+    size_t batchCount_ = 0;
     Color clear_;
     bool clearPending_ = false;
     Vector2 size_;  // of the target, pixels

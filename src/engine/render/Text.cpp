@@ -145,7 +145,9 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextCache::~TextCache() {
     for (auto& [k, v] : textures_)
-        if (v.texture) SDL_DestroyTexture(v.texture);
+        if (v.texture && v.page < 0) SDL_DestroyTexture(v.texture);
+    for (AtlasPage& p : pages_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
 }
@@ -222,15 +224,85 @@ const TextCache::LineTexture* TextCache::Texture(std::string_view text, int pixe
     std::string s(text);
     SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surf) return nullptr;
+    if (surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surf);
+        surf = argb;
+        if (!surf) return nullptr;
+    }
     LineTexture lt;
-    lt.texture = SDL_CreateTextureFromSurface(renderer_, surf);
     lt.width = surf->w;
     lt.height = surf->h;
     lt.lastUsed = frame_;
+    if (Place(surf->w, surf->h, lt)) {
+        const SDL_Rect at{lt.x, lt.y, surf->w, surf->h};
+        if (SDL_UpdateTexture(lt.texture, &at, surf->pixels, surf->pitch) != 0) {
+            Release(lt);
+            lt.texture = nullptr;
+        }
+    } else {
+        lt.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (lt.texture) SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_FreeSurface(surf);
     if (!lt.texture) return nullptr;
-    SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
     return &(textures_[key] = lt);
+}
+
+bool TextCache::Place(int w, int h, LineTexture& out) {
+    const int pw = w + 2 * kPagePad, ph = h + 2 * kPagePad;
+    if (!renderer_ || pw > kPageSize || ph > kPageSize / 4) return false;
+    auto fits = [&](AtlasPage& p) {
+        if (!p.texture) return false;
+        if (p.shelfX + pw > kPageSize) {  // the next shelf
+            p.shelfY += p.shelfHeight;
+            p.shelfX = 0;
+            p.shelfHeight = 0;
+        }
+        return p.shelfY + ph <= kPageSize;
+    };
+    // Only the page being filled takes runs: older ones are freed as their runs go.
+    if (current_ < 0 || !fits(pages_[size_t(current_)])) {
+        AtlasPage p;
+        p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+        if (!p.texture) return false;
+        std::vector<Uint32> clear(size_t(kPageSize) * kPageSize, 0);
+        SDL_UpdateTexture(p.texture, nullptr, clear.data(), kPageSize * 4);
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        if (current_ >= 0 && pages_[size_t(current_)].runs == 0) {
+            SDL_DestroyTexture(pages_[size_t(current_)].texture);
+            pages_[size_t(current_)].texture = nullptr;
+        }
+        auto hole = std::find_if(pages_.begin(), pages_.end(), [](const AtlasPage& q) { return !q.texture; });
+        if (hole == pages_.end()) hole = pages_.insert(pages_.end(), AtlasPage{});
+        *hole = p;
+        current_ = int(hole - pages_.begin());
+    }
+    AtlasPage& p = pages_[size_t(current_)];
+    out.texture = p.texture;
+    out.page = current_;
+    out.x = p.shelfX + kPagePad;
+    out.y = p.shelfY + kPagePad;
+    p.shelfX += pw;
+    p.shelfHeight = std::max(p.shelfHeight, ph);
+    ++p.runs;
+    return true;
+}
+
+void TextCache::Release(const LineTexture& lt) {
+    if (lt.page < 0) {
+        if (lt.texture) SDL_DestroyTexture(lt.texture);
+        return;
+    }
+    AtlasPage& p = pages_[size_t(lt.page)];
+    if (--p.runs == 0 && lt.page != current_) {
+        SDL_DestroyTexture(p.texture);
+        p.texture = nullptr;
+    }
+}
+
+size_t TextCache::atlasPageCount() const {
+    return size_t(std::count_if(pages_.begin(), pages_.end(), [](const AtlasPage& p) { return p.texture; }));
 }
 
 TextLayout TextCache::Build(std::string_view source, const TextStyle& style, float ppu, float scale) {
@@ -396,15 +468,25 @@ void TextCache::Draw(Canvas& canvas, std::string_view text, const TextStyle& sty
                 w = MeasureRun(FirstCharacters(run.text, limit - run.firstCharacter), run.px, run.font);
                 u = tex->width > 0 ? std::min(1.0f, w / float(tex->width)) : 0;
             }
+            // The run's place in its texture; on a page, cut at the whole texel
+            // a texture of its own would be cut at.
+            float u0 = 0, v0 = 0, u1 = u, v1 = 1;
+            if (tex->page >= 0) {
+                const float inv = 1.0f / float(kPageSize);
+                u0 = float(tex->x) * inv;
+                v0 = float(tex->y) * inv;
+                u1 = float(tex->x + int(u * float(tex->width))) * inv;
+                v1 = float(tex->y + tex->height) * inv;
+            }
             float y = top + line.baseline - float(TTF_FontAscent(f));
             float x0 = (x + run.x) * unitsPerPx, x1 = (x + run.x + w) * unitsPerPx;
             float y0 = ySign * y * unitsPerPx, y1 = ySign * (y + float(tex->height)) * unitsPerPx;
             Color c = (run.color ? *run.color : style.color) * tint;
             scratch_.Clear();
-            scratch_.AddVertex({x0, y0}, c, {0, 0});
-            scratch_.AddVertex({x1, y0}, c, {u, 0});
-            scratch_.AddVertex({x1, y1}, c, {u, 1});
-            scratch_.AddVertex({x0, y1}, c, {0, 1});
+            scratch_.AddVertex({x0, y0}, c, {u0, v0});
+            scratch_.AddVertex({x1, y0}, c, {u1, v0});
+            scratch_.AddVertex({x1, y1}, c, {u1, v1});
+            scratch_.AddVertex({x0, y1}, c, {u0, v1});
             scratch_.AddTriangle(0, 1, 2);
             scratch_.AddTriangle(0, 2, 3);
             canvas.Draw(scratch_, toPixels, tex->texture);
@@ -417,7 +499,7 @@ void TextCache::EndFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            Release(it->second);
             it = textures_.erase(it);
         } else {
             ++it;

@@ -87,7 +87,10 @@ struct TextLayout {
 };
 
 // Rendered runs of text of one SDL renderer. Textures are white; colour comes from
-// the vertices that draw them.
+// the vertices that draw them. Runs are packed into shared atlas pages (a
+// run too large for one gets a texture of its own), so that the texts of a
+// frame are drawn from one texture and batch together; each run keeps the
+// very pixels it was rendered with.
 class TextCache {
 public:
     explicit TextCache(SDL_Renderer* renderer);
@@ -99,6 +102,9 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        // Where the run lies in its texture, in pixels of the texture.
+        int x = 0, y = 0;
+        int page = -1;  // its atlas page; -1: a texture of its own
     };
     // Sizes are whole pixels, clamped to [4, 256].
     static int ClampSize(float pixels);
@@ -118,7 +124,9 @@ public:
               bool yUp);
     // Drops what was not used for a few seconds of frames.
     void EndFrame();
+    // Runs kept rendered, and the atlas pages holding them.
     size_t textureCount() const { return textures_.size(); }
+    size_t atlasPageCount() const;
     bool fontLoaded();
     // The font (0 main, 1 fallback) that draws a character: the main one
     // unless only the fallback has it.
@@ -136,6 +144,19 @@ private:
     std::map<std::pair<int, int>, TTF_Font*> fonts_;  // by (font, pixels)
     std::unordered_map<uint32_t, int> fontOf_;
     std::unordered_map<std::string, LineTexture> textures_;
+    // Runs are filed on shelves, left to right, shelves top to bottom; a page
+    // is freed once none of its runs is kept.
+    struct AtlasPage {
+        SDL_Texture* texture = nullptr;
+        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        int runs = 0;  // kept runs on it
+    };
+    static constexpr int kPageSize = 1024, kPagePad = 1;
+    std::vector<AtlasPage> pages_;  // freed pages leave a slot without a texture
+    int current_ = -1;             // the page being filled
+    // A place for a run of w by h pixels; false when it must have a texture of its own.
+    bool Place(int w, int h, LineTexture& out);
+    void Release(const LineTexture& lt);
     struct LayoutEntry {
         TextLayout layout;
         uint64_t lastUsed = 0;

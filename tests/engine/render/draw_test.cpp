@@ -347,20 +347,28 @@ TEST_F(DrawTest, KeptShapesAreMadeAnewWhenPoseColourLookOrSizeChange) {
     EXPECT_GT(target->canvas().stats().triangles, 2 * coarse);
 }
 
-TEST_F(DrawTest, OneBatchPerRunOfTheSameTextureAndBlendingInDrawOrder) {
+TEST_F(DrawTest, LooksOfOneKindShareABatchUnlessWhatIsDrawnBetweenReachesThem) {
     Box("red", {-6, 0}, 0);
     LookRenderer* middle = Box("blue", {0, 0}, 1);
-    Box("red", {6, 0}, 2);
+    LookRenderer* right = Box("red", {6, 0}, 2);
     At(0, 0);
     EXPECT_EQ(target->canvas().stats().batches, 1);
 
-    // A see-through look between two opaque ones splits the run, keeping the order.
+    // A see-through look between two opaque ones: the one clear of it joins
+    // the first batch...
     middle->SetAlpha(0.5f);
     middle->transform().SetPosition({-5, 0, 0});  // over the left box's right half
     Color over = At(100 - 45, 50);
-    EXPECT_EQ(target->canvas().stats().batches, 3);
+    EXPECT_EQ(target->canvas().stats().batches, 2);
     EXPECT_NEAR(over.r, 0.5f, 0.03f);
     EXPECT_NEAR(over.b, 0.5f, 0.03f);
+    EXPECT_TRUE(Near(At(160, 50), Color::red()));
+
+    // ...one that covers it stays after it, in draw order.
+    right->transform().SetPosition({-3, 0, 0});  // over the see-through box's right half
+    EXPECT_TRUE(Near(At(100 - 45, 50), Color::red()));
+    EXPECT_EQ(target->canvas().stats().batches, 3);
+    EXPECT_NEAR(At(100 - 55, 50).b, 0.5f, 0.03f);
 }
 
 TEST_F(DrawTest, LooksOffTheTargetAreSkippedAndThoseOnItsEdgeDrawn) {

@@ -166,6 +166,37 @@ TEST_F(TextDrawTest, StaticTextIsRenderedOnceAndReused) {
     EXPECT_EQ(target->canvas().text().textureCount(), 2u);
 }
 
+TEST_F(TextDrawTest, TextsShareOneAtlasPageAndOneBatchAndARunTooLargeForItHasItsOwnTexture) {
+    TextRenderer* a = Put("One", 30);
+    TextRenderer* b = Put("Two", 30);
+    TextRenderer* c = Put("Three", 30);
+    b->transform().SetPosition({150, 10});
+    c->transform().SetPosition({10, 60});
+    const std::vector<bool> apart = Ink();
+    EXPECT_EQ(text().textureCount(), 3u);
+    EXPECT_EQ(text().atlasPageCount(), 1u);
+    EXPECT_EQ(target->canvas().stats().batches, 1);
+
+    // Drawn from the page, each run inks what it inks on its own.
+    b->gameObject().SetActive(false);
+    c->gameObject().SetActive(false);
+    const std::vector<bool> alone = Ink();
+    int same = 0, inked = 0;
+    for (size_t i = 0; i < alone.size(); ++i)
+        if (i % 400 < 140 && i / 400 < 55) {
+            inked += alone[i];
+            same += alone[i] == apart[i];
+        }
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(same, 140 * 55);
+
+    a->SetText("Big");
+    a->style().size = 256;
+    const std::vector<bool> ink = Ink();
+    EXPECT_GT(std::count(ink.begin(), ink.end(), true), 500);
+    EXPECT_EQ(text().atlasPageCount(), 1u);  // the small runs' page, kept
+}
+
 TEST_F(TextDrawTest, TagsAreKeptOutOfMeasurement) {
     TextStyle st;
     st.size = 30;
