@@ -10,6 +10,42 @@ if(HALBROOK_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# Build time: most of a file's compile is reading the same headers (the
+# standard library, JSON, fmt and the engine's core). Every library reads them
+# from one precompiled header, made by halbrook_pch; the tests read theirs,
+# with gtest and gmock, from halbrook_test_env (tests/support), and each test
+# or fuzz program is compiled as unity files of a few sources. Both are
+# chosen at configure time: -DHALBROOK_PCH=ON -DHALBROOK_UNITY=ON.
+set(HALBROOK_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <set> <string> <string_view>
+  <unordered_map> <utility> <vector> <fmt/format.h> <nlohmann/json.hpp>
+  ${PROJECT_SOURCE_DIR}/src/engine/core/World.h
+  ${PROJECT_SOURCE_DIR}/src/engine/core/ComponentFields.h
+  ${PROJECT_SOURCE_DIR}/src/engine/core/Log.h)
+set(HALBROOK_UNITY_BATCH 8 CACHE STRING "Sources per unity file of a test or fuzz program")
+if(HALBROOK_PCH)
+  # Its flags are the libraries' own, so that each of them can use its header.
+  add_library(halbrook_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/Precompiled.cpp)
+  target_include_directories(halbrook_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(halbrook_pch PRIVATE ${HALBROOK_WARNINGS})
+  target_link_libraries(halbrook_pch PRIVATE spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json SDL2::SDL2)
+  target_precompile_headers(halbrook_pch PRIVATE ${HALBROOK_PCH_HEADERS})
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    # ccache takes precompiled headers only when told to.
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endif()
+
+# Unity files for a test or fuzz program, whose sources are read one after
+# another in a file of up to HALBROOK_UNITY_BATCH. A test source whose names
+# clash with another's is listed in halbrook_test's SOLO and compiled alone.
+function(halbrook_unity name)
+  if(HALBROOK_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HALBROOK_UNITY_BATCH})
+  endif()
+endfunction()
+
 # Adds add_subdirectory() for every child folder of `base` with a CMakeLists.txt.
 function(halbrook_add_subdirs base)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${base}
@@ -81,6 +117,9 @@ function(halbrook_library name)
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${HALBROOK_WARNINGS})
+  if(HALBROOK_PCH)
+    target_precompile_headers(${name} REUSE_FROM halbrook_pch)
+  endif()
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   if(NOT HALBROOK_STATIC AND NOT HALBROOK_SANITIZE AND NOT HALBROOK_FUZZ)
     # Sanitizer runtimes live in the executable, so only plain builds check this.
@@ -89,15 +128,28 @@ function(halbrook_library name)
   set_property(GLOBAL APPEND PROPERTY HALBROOK_LIBRARIES ${name})
 endfunction()
 
-# halbrook_test(name SOURCES a_test.cpp ... DEPS target ...)
+# halbrook_test(name SOURCES a_test.cpp ... [SOLO b_test.cpp ...] DEPS target ...)
+# SOLO sources are compiled on their own, outside the unity files.
 function(halbrook_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  # TestEnvironment.cpp sets the headless SDL drivers before main: a list of
-  # variables cannot pass through gtest_discover_tests' PROPERTIES (it splits
-  # every ";"), so only the first of them used to arrive.
-  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  cmake_parse_arguments(A "" "" "SOURCES;SOLO;DEPS" ${ARGN})
+  # halbrook_test_env (tests/support/TestEnvironment.cpp, compiled once) sets
+  # the headless SDL drivers before main: a list of variables cannot pass
+  # through gtest_discover_tests' PROPERTIES (it splits every ";"), so only
+  # the first of them used to arrive.
+  add_executable(${name} ${A_SOURCES} ${A_SOLO})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${HALBROOK_WARNINGS})
+  # Compiled as position-independent executables by the compiler's default,
+  # as halbrook_test_env is: the flags must match for its precompiled header.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_link_libraries(${name} PRIVATE halbrook_test_env)
+  if(HALBROOK_PCH)
+    target_precompile_headers(${name} REUSE_FROM halbrook_test_env)
+  endif()
+  halbrook_unity(${name})
+  if(A_SOLO)
+    set_source_files_properties(${A_SOLO} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} halbrook_test_support GTest::gmock GTest::gtest GTest::gtest_main)
   halbrook_program(${name})
   target_link_options(${name} PRIVATE -Wl,--no-as-needed)
@@ -127,6 +179,7 @@ function(halbrook_fuzz name)
   # frame's routines): "Cannot represent a difference across sections".
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  halbrook_unity(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   halbrook_program(${name})
   set_property(GLOBAL APPEND PROPERTY HALBROOK_FUZZ_TARGETS ${name})

@@ -1,0 +1,1 @@
+// Makes the libraries' precompiled header (halbrook_pch in cmake/Halbrook.cmake).
