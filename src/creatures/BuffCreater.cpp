@@ -5,6 +5,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/ContentRefs.h"
 #include "engine/core/Log.h"
+#include "engine/net/NetworkServer.h"
 
 namespace game {
 namespace {
@@ -85,11 +86,15 @@ std::unique_ptr<IBuff> Build(const BuffKind& kind, const std::vector<BuffValue>&
     }
     if (!chosen) {
         if (log)
-            engine::Log::Warning("The buff text '{}': no constructor of {} takes {}", text, kind.name, KindsOf(values));
+            engine::RefuseCommand("buff texts of values no constructor takes",
+                                  fmt::format("The buff text '{}': no constructor of {} takes {}", text, kind.name,
+                                              KindsOf(values)));
         return nullptr;
     }
     std::unique_ptr<IBuff> made = chosen->factory(Converted(chosen->params, values));
-    if (!made && log) engine::Log::Warning("The buff text '{}': {} refused these values", text, kind.name);
+    if (!made && log)
+        engine::RefuseCommand("buff texts of values their class refused",
+                              fmt::format("The buff text '{}': {} refused these values", text, kind.name));
     return made;
 }
 
@@ -97,17 +102,19 @@ std::unique_ptr<IBuff> Build(const BuffKind& kind, const std::vector<BuffValue>&
 std::unique_ptr<IBuff> Read(std::string_view text, bool log) {
     if (text.size() > kMaxBuffTextLength) {
         if (log)
-            engine::Log::Warning("A buff text of {} characters is refused unread (at most {})", text.size(),
-                                 kMaxBuffTextLength);
+            engine::RefuseCommand("buff texts too long to read",
+                                  fmt::format("A buff text of {} characters is refused unread (at most {})",
+                                              text.size(), kMaxBuffTextLength));
         return nullptr;
     }
     std::optional<BuffTextParts> parts = ReadBuffText(text);
     if (!parts) {
-        if (log && !text.empty()) engine::Log::Warning("The buff text '{}' names no class", text);
+        if (log && !text.empty())
+            engine::RefuseCommand("buff texts naming no class", fmt::format("The buff text '{}' names no class", text));
         return nullptr;
     }
     if (!BuffClasses::Has(parts->className)) {
-        if (log) engine::Log::Warning("不存在{}这个Buff", parts->className);
+        if (log) engine::RefuseCommand("buff texts of unknown classes", fmt::format("不存在{}这个Buff", parts->className));
         return nullptr;
     }
     return BuffClasses::Create(parts->className, parts->args, text, log);

@@ -724,8 +724,9 @@ void CreatureObject::CmdMoveBody(engine::Vector2 targetVector) {
     // A guest's direction: a non-finite one would spread into every pose,
     // and one longer than 1 would run faster than the creature can.
     if (!Finite(targetVector)) {
-        engine::Log::Warning("CmdMove on '{}': a direction that is not a number is refused", gameObject().name());
-        return;
+        return engine::RefuseCommand(
+            "CmdMove directions that are not numbers",
+            fmt::format("CmdMove on '{}': a direction that is not a number is refused", gameObject().name()));
     }
     if (targetVector.sqrMagnitude() > 1) targetVector = targetVector.normalized();
     controlVelocity_ = engine::Vector3(targetVector);
@@ -736,8 +737,9 @@ void CreatureObject::CmdStopControlMoveBody() { velocity = engine::Vector3{}; }
 
 void CreatureObject::CmdAimBody(engine::Vector2 targetVector, bool isDir) {
     if (!Finite(targetVector)) {
-        engine::Log::Warning("CmdAim on '{}': an aim that is not a number is refused", gameObject().name());
-        return;
+        return engine::RefuseCommand(
+            "CmdAim aims that are not numbers",
+            fmt::format("CmdAim on '{}': an aim that is not a number is refused", gameObject().name()));
     }
     Aim(targetVector, isDir);
 }

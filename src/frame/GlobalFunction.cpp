@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/core/World.h"
 #include "engine/core/Layers.h"
 #include "engine/input/InputManager.h"
@@ -55,8 +56,9 @@ struct TimeParts {
     int m, r, h;
 };
 TimeParts Split(float time) {
-    const int s = static_cast<int>(time);  // toward zero
-    return {s / 60, s % 60, static_cast<int>((time - static_cast<float>(s)) * 100.0f)};
+    // Toward zero, held within int's range: a time may come from a save or a peer.
+    const int s = engine::Mathf::TruncToInt(time);
+    return {s / 60, s % 60, engine::Mathf::TruncToInt((time - static_cast<float>(s)) * 100.0f)};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "creatures/CreatureObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/core/World.h"
 #include "engine/path/PathFinder.h"
 #include "engine/tween/Tween.h"
@@ -70,7 +71,7 @@ bool ReadCell(const Json& node, engine::Vector3Int& out) {
     int v[3];
     for (size_t i = 0; i < 3; ++i) {
         if (!node[i].is_number()) return false;
-        v[i] = static_cast<int>(std::lround(node[i].get<double>()));
+        v[i] = engine::Mathf::RoundToInt(node[i].get<double>());
     }
     out = {v[0], v[1], v[2]};
     return true;
@@ -584,11 +585,14 @@ engine::Routine LevelManager::GuidePlayerCoroutine(RoomExit* exitPtr) {
     auto finished = std::make_shared<bool>(false);
     std::vector<engine::Tween> walks;
     IClientManager* client = HostSender();
-    std::vector<IPlayerObject*> creatures;
-    if (LogicManager* logic = Logic()) creatures = logic->GetPlayerCreatures();
-    for (IPlayerObject* rawCreature : creatures) {
-        engine::Ref<IPlayerObject> creature = engine::MakeRef(rawCreature);
-        engine::GameObject* go = GameObjectOf(rawCreature);
+    // Held by handle: the routine waits a frame per player, and a guest's
+    // player goes with its guest at any of them.
+    std::vector<engine::Ref<IPlayerObject>> creatures;
+    if (LogicManager* logic = Logic())
+        for (IPlayerObject* c : logic->GetPlayerCreatures()) creatures.push_back(engine::MakeRef(c));
+    for (const engine::Ref<IPlayerObject>& creature : creatures) {
+        IPlayerObject* rawCreature = creature.get();
+        engine::GameObject* go = rawCreature ? GameObjectOf(rawCreature) : nullptr;
         if (!go || !exit) continue;
         if (!rawCreature->IsAlive()) rawCreature->Revive();
         auto* body = dynamic_cast<CreatureObject*>(rawCreature);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/core/World.h"
 #include "frame/DataManager.h"
 #include "frame/GameManager.h"
@@ -101,16 +102,21 @@ public:
     bool ReadCell(const Json& node, std::string_view key, engine::Vector3Int& out) {
         engine::Vector3 p;
         if (!ReadPoint(node, key, p)) return false;
+        // A level spans a few cells: one far out (a peer's or a damaged
+        // file's) would overflow its neighbours' cells.
+        for (int i = 0; i < 3; ++i)
+            if (!(std::fabs(JsonToDouble(node[size_t(i)])) <= kCellLimit)) {
+                Fail(key, fmt::format("a cell within {} of the origin", kCellLimit));
+                return false;
+            }
         out = {Round(node[0]), Round(node[1]), Round(node[2])};
         return true;
     }
 
 private:
-    // Nearest integer, held inside the 32-bit range.
-    static int Round(const Json& n) {
-        const double v = std::clamp(std::round(JsonToDouble(n)), -2147483648.0, 2147483647.0);
-        return static_cast<int>(v);
-    }
+    static constexpr double kCellLimit = 1 << 20;
+    // Nearest integer.
+    static int Round(const Json& n) { return engine::Mathf::RoundToInt(JsonToDouble(n)); }
 
     const Json& object_;
     std::string_view what_;

@@ -8,6 +8,7 @@
 #include "engine/net/RemoteCalls.h"
 #include "engine/render/Renderer.h"
 #include "frame/GlobalConstant.h"
+#include "engine/core/WholeNumbers.h"
 #include "frame/depth/StaticY.h"
 #include "frame/pool/PoolManager.h"
 #include "loot/SaleItem.h"
@@ -31,7 +32,9 @@ const auto fields = engine::ComponentFields<CenterShow>("CenterShow")
 engine::Vector3 CenterShow::ShowPositionInWorld() const { return transform().TransformPoint(showPosition); }
 engine::Vector3 CenterShow::PricePositionInWorld() const { return transform().TransformPoint(pricePosition); }
 
-int CenterShow::SortingOrder() const { return 1 - int(std::trunc(transform().position().y * 100)); }
+int CenterShow::SortingOrder() const {
+    return engine::Mathf::TruncToInt(1.0 - double(std::trunc(transform().position().y * 100)));
+}
 
 SaleItem* CenterShow::SetupSale(engine::GameObject* item, bool showSign) {
     SaleItem* sale = item ? item->GetComponent<SaleItem>() : nullptr;

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
+#include "frame/depth/StaticY.h"
 #include "frame/services/SoundComponents.h"
 
 namespace game {
@@ -123,7 +124,7 @@ void DropObject::DropStep() {
 }
 
 void DropObject::ChangeSortingOrder() {
-    if (sr) sr->SetSortingOrder(-int(std::trunc(transform().position().y * 100)));
+    if (sr) sr->SetSortingOrder(StaticY::OrderOf(transform().position().y));
 }
 
 void DropObject::SetLayer(const std::string& layer) {

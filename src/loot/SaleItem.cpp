@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/net/RemoteCalls.h"
 #include "frame/DataManager.h"
 #include "frame/GameManager.h"
@@ -239,9 +240,10 @@ void SaleItem::BuyCommand(engine::GameObject* playerGO, bool fromHostPeer, int s
     if (goods->priceType != PriceType::Core) {
         // A host-paid price: the host's own peer hands over what it reserved.
         if (!fromHostPeer || reserved_.get() != playerGO) {
-            engine::Log::Warning("SaleItem '{}': a buy command for '{}' without its payment; ignored",
-                                 gameObject().name(), playerGO->name());
-            return;
+            return engine::RefuseCommand("CmdSellItemSell without a payment",
+                                         fmt::format("SaleItem '{}': a buy command for '{}' without its payment; "
+                                                     "ignored",
+                                                     gameObject().name(), playerGO->name()));
         }
         reserved_ = {};
         Sell(playerGO);
@@ -251,10 +253,10 @@ void SaleItem::BuyCommand(engine::GameObject* playerGO, bool fromHostPeer, int s
         return p.player.get() == playerGO && p.connection == senderConnection;
     });
     if (it == corePayments_.end()) {
-        engine::Log::Warning("SaleItem '{}': a core buy command for '{}' from connection {} that the host never asked "
-                             "for; ignored",
-                             gameObject().name(), playerGO->name(), senderConnection);
-        return;
+        return engine::RefuseCommand("CmdSellItemSell core buys the host never asked for",
+                                     fmt::format("SaleItem '{}': a core buy command for '{}' from connection {} that "
+                                                 "the host never asked for; ignored",
+                                                 gameObject().name(), playerGO->name(), senderConnection));
     }
     const CorePayment paid = *it;
     corePayments_.erase(it);

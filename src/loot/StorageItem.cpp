@@ -7,6 +7,7 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WholeNumbers.h"
 #include "frame/ports/ISceneStorageManager.h"
 
 namespace game {
@@ -22,7 +23,8 @@ struct MakerRegistration {
 
 // In single precision, as the position is kept: 0.015 is stored just below
 // it, and times 100 lands on 1.5, which rounds to 2.
-int Hundredths(float v) { return static_cast<int>(std::nearbyint(v * 100.0f)); }
+// Held within int's range: a saved position may be anything.
+int Hundredths(float v) { return engine::Mathf::SaturateToInt(std::nearbyint(v * 100.0f)); }
 
 }  // namespace
 

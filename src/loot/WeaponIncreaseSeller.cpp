@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "creatures/BuffWeapon.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/animator/Animator.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/net/RemoteCalls.h"
 #include "frame/DataManager.h"
 #include "frame/GameManager.h"
@@ -116,7 +118,7 @@ bool WeaponIncreaseSeller::Discount() {
 
 int WeaponIncreaseSeller::DiscountedPrice(int price, float off) {
     // nearbyint rounds to the nearest, halves to even (22.5 -> 22, 27.5 -> 28).
-    return int(std::nearbyint(double(price) * (1.0 - double(off))));
+    return engine::Mathf::SaturateToInt(std::nearbyint(double(price) * (1.0 - double(off))));
 }
 
 int WeaponIncreaseSeller::OfferPrice(int index) const {
@@ -252,18 +254,19 @@ void WeaponIncreaseSeller::CmdBuyWeaponBuffBody(const engine::NetworkConnectionP
     if (!playerGO) return;  // gone on the way
     auto* buyer = playerGO->GetComponent<PlayerObject>();
     if (!buyer) {
-        engine::Log::Warning("WeaponIncreaseSeller '{}': a purchase for '{}', which is no player, refused",
-                             gameObject().name(), playerGO->name());
-        return;
+        return engine::RefuseCommand("CmdBuyWeaponBuff for objects that are no player",
+                                     fmt::format("WeaponIncreaseSeller '{}': a purchase for '{}', which is no player, "
+                                                 "refused",
+                                                 gameObject().name(), playerGO->name()));
     }
     // The host's own peer buys for its own players; a guest only for its own.
     if (sender && !sender->isLocal()) {
         auto* logic = GameManager::GetManager<LogicManager>();
         if (!logic || logic->GetPlayerConnection(buyer) != sender->connectionId()) {
-            engine::Log::Warning("WeaponIncreaseSeller '{}': connection {} asked to buy for '{}', not its player; "
-                                 "refused",
-                                 gameObject().name(), sender->connectionId(), playerGO->name());
-            return;
+            return engine::RefuseCommand("CmdBuyWeaponBuff for another connection's player",
+                                         fmt::format("WeaponIncreaseSeller '{}': connection {} asked to buy for '{}', "
+                                                     "not its player; refused",
+                                                     gameObject().name(), sender->connectionId(), playerGO->name()));
         }
     }
     Buy(*buyer, index);
@@ -271,8 +274,9 @@ void WeaponIncreaseSeller::CmdBuyWeaponBuffBody(const engine::NetworkConnectionP
 
 bool WeaponIncreaseSeller::Buy(PlayerObject& buyer, int index) {
     auto refuse = [&](std::string_view why) {
-        engine::Log::Warning("WeaponIncreaseSeller '{}': '{}' buying offer {} refused: {}", gameObject().name(),
-                             buyer.gameObject().name(), index, why);
+        engine::RefuseCommand(fmt::format("weapon-buff purchases refused: {}", why),
+                              fmt::format("WeaponIncreaseSeller '{}': '{}' buying offer {} refused: {}",
+                                          gameObject().name(), buyer.gameObject().name(), index, why));
         return false;
     };
     const std::optional<WeaponBuffDefine> offer = Offer(index);

@@ -175,12 +175,14 @@ std::string EncodeDocument(const Json& doc) { return BinaryJson::ToBase64(doc); 
 
 std::optional<Json> DecodeDocument(std::string_view call, const std::optional<std::string>& text) {
     if (!text) {
-        engine::Log::Warning("{}: no text arrived; ignored", call);
+        engine::RefuseCommand(fmt::format("{} without a text", call), fmt::format("{}: no text arrived; ignored", call));
         return std::nullopt;
     }
     std::string error;
     std::optional<Json> doc = BinaryJson::FromBase64(*text, &error);
-    if (!doc) engine::Log::Warning("{}: the text is no document ({}); ignored", call, error);
+    if (!doc)
+        engine::RefuseCommand(fmt::format("{} texts that are no document", call),
+                              fmt::format("{}: the text is no document ({}); ignored", call, error));
     return doc;
 }
 

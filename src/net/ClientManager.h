@@ -197,9 +197,9 @@ private:
                              engine::GameObject* playerGO);
     void CmdOpenMenuBody(const engine::NetworkConnectionPtr& sender, bool isNetworkServer);
     void CmdOpenMapBody(const engine::NetworkConnectionPtr& sender, bool isServer);
-    void CmdGameSuspendBody();
-    void CmdRestartBody();
-    void CmdBackToBasementBody();
+    void CmdGameSuspendBody(const engine::NetworkConnectionPtr& sender);
+    void CmdRestartBody(const engine::NetworkConnectionPtr& sender);
+    void CmdBackToBasementBody(const engine::NetworkConnectionPtr& sender);
     void CmdLoadRoomNodeBody(const engine::NetworkConnectionPtr& sender, engine::Vector3Int pos,
                              RoomExitLocation location);
     void CmdPutInInventoryBody(const engine::NetworkConnectionPtr& sender, std::optional<std::string> json, int index);

@@ -45,6 +45,12 @@ bool WindowsAllowed() {
 
 bool IsSlot(int index) { return index >= 0 && index < IInventory::kSlots; }
 
+void NoteRunRequest(const engine::NetworkConnectionPtr& sender, std::string_view call, std::string_view what) {
+    if (!sender) return;
+    engine::Log::Info("{}: connection {}{} asked for {}", call, sender->connectionId(),
+                      sender->isLocal() ? " (this host)" : fmt::format(" ({})", sender->address()), what);
+}
+
 void ApplyImpulse(engine::GameObject* go, engine::Vector3 force) {
     if (auto* body = go ? go->GetComponent<engine::Rigidbody2D>() : nullptr)
         body->AddForce({force.x, force.y}, engine::ForceMode2D::Impulse);
@@ -173,28 +179,32 @@ bool ClientManager::AcceptUse(const engine::NetworkConnectionPtr& sender, std::s
                               engine::GameObject* playerGO) {
     if (!station || !playerGO) return false;  // gone on the way
     if (!isOfKind) {
-        engine::Log::Warning("{} refused: '{}' is no {}", call, station->name(), kind);
+        engine::RefuseCommand(fmt::format("{} on objects of another kind", call),
+                              fmt::format("{} refused: '{}' is no {}", call, station->name(), kind));
         return false;
     }
     IPlayerObject* player = playerGO->GetComponent<IPlayerObject>();
     if (!player) {
-        engine::Log::Warning("{} refused: '{}' is no player creature", call, playerGO->name());
+        engine::RefuseCommand(fmt::format("{} for objects that are no player", call),
+                              fmt::format("{} refused: '{}' is no player creature", call, playerGO->name()));
         return false;
     }
     // The host's own peer is trusted: it forwards purchases for a guest's player itself.
     if (!sender || sender->isLocal()) return true;
     LogicManager* logic = Logic();
     if (!logic || logic->GetPlayerConnection(player) != sender->connectionId()) {
-        engine::Log::Warning("{} from connection {} refused: '{}' is not that connection's player", call,
-                             sender->connectionId(), playerGO->name());
+        engine::RefuseCommand(fmt::format("{} for another connection's player", call),
+                              fmt::format("{} from connection {} refused: '{}' is not that connection's player", call,
+                                          sender->connectionId(), playerGO->name()));
         return false;
     }
     auto& pending = world().Singleton<PendingUses>().uses;
     auto it = std::find_if(pending.begin(), pending.end(),
                            [&](const PendingUses::Use& u) { return u.player == playerGO && u.object == station; });
     if (it == pending.end()) {
-        engine::Log::Warning("{} from connection {} refused: the host offered '{}' no use of '{}'", call,
-                             sender->connectionId(), playerGO->name(), station->name());
+        engine::RefuseCommand(fmt::format("{} of uses the host did not offer", call),
+                              fmt::format("{} from connection {} refused: the host offered '{}' no use of '{}'", call,
+                                          sender->connectionId(), playerGO->name(), station->name()));
         return false;
     }
     pending.erase(it);
@@ -212,12 +222,14 @@ std::shared_ptr<IWeaponBuffCard> ClientManager::ReadCard(std::string_view call,
     const std::string form = JsonToString(*doc);
     std::unique_ptr<IBuff> buff = BuffRecord::Deserialize(*doc);
     if (!buff) {
-        engine::Log::Warning("{}: '{}' names no buff; ignored", call, form);
+        engine::RefuseCommand(fmt::format("{} cards that name no buff", call),
+                              fmt::format("{}: '{}' names no buff; ignored", call, form));
         return nullptr;
     }
     auto* card = dynamic_cast<IWeaponBuffCard*>(buff.get());
     if (!card) {
-        engine::Log::Warning("{}: '{}' is no weapon-buff card; ignored", call, form);
+        engine::RefuseCommand(fmt::format("{} buffs that are no card", call),
+                              fmt::format("{}: '{}' is no weapon-buff card; ignored", call, form));
         return nullptr;
     }
     const auto* data = GameManager::GetManager<DataManager>();
@@ -225,16 +237,19 @@ std::shared_ptr<IWeaponBuffCard> ClientManager::ReadCard(std::string_view call,
     const bool knownKey = config && std::any_of(config->WeaponBuff.begin(), config->WeaponBuff.end(),
                                                 [&](const WeaponBuffDefine& d) { return d.Key == card->BuffKey(); });
     if (!knownKey) {
-        engine::Log::Warning("{}: '{}' names no row of the weapon-buff table; ignored", call, form);
+        engine::RefuseCommand(fmt::format("{} cards of no table row", call),
+                              fmt::format("{}: '{}' names no row of the weapon-buff table; ignored", call, form));
         return nullptr;
     }
     if (card->Level() < 1 || card->Level() > 3) {
-        engine::Log::Warning("{}: '{}' has level {}, not 1 to 3; ignored", call, form, card->Level());
+        engine::RefuseCommand(fmt::format("{} cards {} level", call, card->Level() < 1 ? "below the first" : "above the third"),
+                              fmt::format("{}: '{}' has level {}, not 1 to 3; ignored", call, form, card->Level()));
         return nullptr;
     }
     if (card->Index() != -1 && !IsSlot(card->Index())) {
-        engine::Log::Warning("{}: '{}' sits in slot {}, which the store does not have; ignored", call, form,
-                             card->Index());
+        engine::RefuseCommand(fmt::format("{} cards in slots the store lacks", call),
+                              fmt::format("{}: '{}' sits in slot {}, which the store does not have; ignored", call,
+                                          form, card->Index()));
         return nullptr;
     }
     std::shared_ptr<IBuff> owner(std::move(buff));
@@ -271,11 +286,13 @@ void ClientManager::CmdSellItemSellBody(const engine::NetworkConnectionPtr& send
     auto* item = saleItemGo ? saleItemGo->GetComponent<ISaleItem>() : nullptr;
     if (!saleItemGo || !playerGO) return;
     if (!item) {
-        engine::Log::Warning("CmdSellItemSell refused: '{}' is no SaleItem", saleItemGo->name());
+        engine::RefuseCommand("CmdSellItemSell on objects that are no SaleItem",
+                              fmt::format("CmdSellItemSell refused: '{}' is no SaleItem", saleItemGo->name()));
         return;
     }
     if (!playerGO->GetComponent<IPlayerObject>()) {
-        engine::Log::Warning("CmdSellItemSell refused: '{}' is no player creature", playerGO->name());
+        engine::RefuseCommand("CmdSellItemSell for objects that are no player",
+                              fmt::format("CmdSellItemSell refused: '{}' is no player creature", playerGO->name()));
         return;
     }
     const bool fromHostPeer = !sender || sender->isLocal();
@@ -292,21 +309,25 @@ void ClientManager::CmdOpenMapBody(const engine::NetworkConnectionPtr& sender, b
     if (WindowsAllowed()) SendTarget(sender, "TargetOpenMap");
 }
 
-// A guest may suspend, restart or leave the shared run.
-void ClientManager::CmdGameSuspendBody() {
+// A guest may suspend, restart or leave the shared run; the log says who asked.
+void ClientManager::CmdGameSuspendBody(const engine::NetworkConnectionPtr& sender) {
+    NoteRunRequest(sender, "CmdGameSuspend", "the way back to the hub from the pause menu");
     if (LogicManager* logic = Logic()) logic->GameSuspend();
 }
-void ClientManager::CmdRestartBody() {
+void ClientManager::CmdRestartBody(const engine::NetworkConnectionPtr& sender) {
+    NoteRunRequest(sender, "CmdRestart", "a restart of the run");
     if (LogicManager* logic = Logic()) logic->RestartGame();
 }
-void ClientManager::CmdBackToBasementBody() {
+void ClientManager::CmdBackToBasementBody(const engine::NetworkConnectionPtr& sender) {
+    NoteRunRequest(sender, "CmdBackToBasement", "the way back to the hub");
     if (LogicManager* logic = Logic()) logic->BackToBasement();
 }
 
 void ClientManager::CmdLoadRoomNodeBody(const engine::NetworkConnectionPtr& sender, engine::Vector3Int pos,
                                         RoomExitLocation location) {
     if (!EnumIsDefined(location)) {
-        engine::Log::Warning("CmdLoadRoomNode: {} is no side of a room; ignored", int(location));
+        engine::RefuseCommand("CmdLoadRoomNode with no side of a room",
+                              fmt::format("CmdLoadRoomNode: {} is no side of a room; ignored", int(location)));
         return;
     }
     auto* level = GameManager::GetManager<ILevelManager>();
@@ -314,8 +335,9 @@ void ClientManager::CmdLoadRoomNodeBody(const engine::NetworkConnectionPtr& send
     // The host re-checks the map page's rules: a peer could name any cell.
     std::string refusal;
     if (!level->CanTravelTo(pos, location, refusal)) {
-        engine::Log::Warning("CmdLoadRoomNode from connection {} to ({}, {}, {}) refused: {}",
-                             sender ? sender->connectionId() : -1, pos.x, pos.y, pos.z, refusal);
+        engine::RefuseCommand(fmt::format("CmdLoadRoomNode travels refused: {}", refusal),
+                              fmt::format("CmdLoadRoomNode from connection {} to ({}, {}, {}) refused: {}",
+                                          sender ? sender->connectionId() : -1, pos.x, pos.y, pos.z, refusal));
         return;
     }
     level->LoadRoom(pos, location);
@@ -324,14 +346,17 @@ void ClientManager::CmdLoadRoomNodeBody(const engine::NetworkConnectionPtr& send
 void ClientManager::CmdPutInInventoryBody(const engine::NetworkConnectionPtr& sender, std::optional<std::string> json,
                                           int index) {
     if (index != -1 && !IsSlot(index)) {
-        engine::Log::Warning("CmdPutInInventory: slot {} is not in the store; ignored", index);
+        engine::RefuseCommand("CmdPutInInventory to slots the store lacks",
+                              fmt::format("CmdPutInInventory: slot {} is not in the store; ignored", index));
         return;
     }
     auto card = ReadCard("CmdPutInInventory", json);
     if (!card) return;
     if (sender && !world().Singleton<GuestCardHand>().Release(sender->connectionId(), *card)) {
-        engine::Log::Warning("CmdPutInInventory: connection {} never took out a card {} of level {}; ignored",
-                             sender->connectionId(), card->BuffKey(), card->Level());
+        engine::RefuseCommand("CmdPutInInventory of cards never taken out",
+                              fmt::format("CmdPutInInventory: connection {} never took out a card {} of level {}; "
+                                          "ignored",
+                                          sender->connectionId(), card->BuffKey(), card->Level()));
         return;
     }
     // The host sends its own encoding of the accepted card, never the peer's text.
@@ -340,7 +365,9 @@ void ClientManager::CmdPutInInventoryBody(const engine::NetworkConnectionPtr& se
 
 void ClientManager::CmdTakeOutInventoryBody(const engine::NetworkConnectionPtr& sender, int index) {
     if (!IsSlot(index)) {
-        engine::Log::Warning("CmdTakeOutInventory: slot {} is not in the store; ignored", index);
+        engine::RefuseCommand(index < 0 ? "CmdTakeOutInventory from slots below the first"
+                                        : "CmdTakeOutInventory from slots beyond the last",
+                              fmt::format("CmdTakeOutInventory: slot {} is not in the store; ignored", index));
         return;
     }
     IInventory* store = Store();

@@ -7,6 +7,7 @@
 #include "creatures/BuffWeapon.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/NetworkServer.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "frame/ports/IClientManager.h"
@@ -28,7 +29,8 @@ std::shared_ptr<BuffAddWeaponBuff> CardFromWire(std::string_view call, const std
     std::unique_ptr<Buff> buff = Buff::Deserialize(*doc);
     auto* card = dynamic_cast<BuffAddWeaponBuff*>(buff.get());
     if (!card) {
-        engine::Log::Warning("{}: the text is no weapon-buff card; ignored", call);
+        engine::RefuseCommand(fmt::format("{} texts that are no card", call),
+                              fmt::format("{}: the text is no weapon-buff card; ignored", call));
         return nullptr;
     }
     buff.release();
@@ -140,8 +142,10 @@ void PlayerObject::CmdLootBuffWeaponBuffBody(std::optional<std::string> json, in
     // The owner's page puts back only what it took out (a slot or the store).
     if (const engine::NetworkConnectionPtr& owner = connectionToClient();
         owner && !world().Singleton<GuestCardHand>().Release(owner->connectionId(), *card)) {
-        engine::Log::Warning("CmdLootBuffWeaponBuff: connection {} never took out a card {} of level {}; ignored",
-                             owner->connectionId(), card->BuffKey(), card->Level());
+        engine::RefuseCommand("CmdLootBuffWeaponBuff of cards never taken out",
+                              fmt::format("CmdLootBuffWeaponBuff: connection {} never took out a card {} of level {}; "
+                                          "ignored",
+                                          owner->connectionId(), card->BuffKey(), card->Level()));
         return;
     }
     LootBuffWeaponBuff(std::move(card), index);
@@ -155,7 +159,8 @@ void PlayerObject::CmdRemoveBuffWeaponBuffBody(int index) {
             RemoveBuffWeaponBuff(card);
             return;
         }
-    engine::Log::Warning("CmdRemoveBuffWeaponBuff: no card sits in slot {}; ignored", index);
+    engine::RefuseCommand("CmdRemoveBuffWeaponBuff from empty slots",
+                          fmt::format("CmdRemoveBuffWeaponBuff: no card sits in slot {}; ignored", index));
 }
 
 void PlayerObject::RpcAddWeaponBuffBody(std::optional<std::string> json, int index) {

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
@@ -657,7 +658,9 @@ void PlayerObject::CmdSetCoinBody(int change) {
         SetCoin(coin + change);
         return;
     }
-    engine::Log::Warning("{}: a guest's coin change of {} with {} coins is refused", gameObject().name(), change, coin);
+    engine::RefuseCommand("CmdSetCoin changes refused",
+                          fmt::format("{}: a guest's coin change of {} with {} coins is refused", gameObject().name(),
+                                      change, coin));
     PlayerBroadcast("RpcSetCoin", &PlayerObject::RpcSetCoinBody, coin);
 }
 

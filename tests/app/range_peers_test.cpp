@@ -219,6 +219,23 @@ TEST_F(RangePeers, TheGuestDodgesTakesAWeaponAndOnlySpendsCoins) {
     EXPECT_EQ(guestPonpon->Coin(), 12);
 }
 
+TEST_F(RangePeers, TenThousandRefusedCoinChangesWriteOneLineAndAreCounted) {
+    ASSERT_TRUE(guestPonpon);
+    engine::LogCapture log;
+    for (int burst = 0; burst < 50; ++burst) {  // within the host's budget per frame
+        peers.OnGuest([&] {
+            for (int i = 0; i < 200; ++i) guestPonpon->SendCommand("CmdSetCoin", 1000 + i);
+        });
+        peers.Step();
+    }
+    peers.Step(5);
+    EXPECT_EQ(log.Count("coin change of"), 1);
+    EXPECT_LE(log.lines().size(), 10u);
+    EXPECT_EQ(peers.OnHost([&] { return hostPonpon->Coin(); }), 0);
+    ASSERT_TRUE(peers.guestConnection() && peers.guestConnection()->isConnected());
+    EXPECT_EQ(peers.guestConnection()->refusals().at("CmdSetCoin changes refused"), 10000);
+}
+
 TEST_F(RangePeers, BothPeersShowTheCardAndThePriceTagTheGuestsPlayerHighlights) {
     ASSERT_TRUE(guestPonpon);
     auto shownFor = [&](const char* key) {

@@ -76,4 +76,27 @@ TEST(RunStartPeers, TheRunWaitsForTheGuestThenGivesItPonponAndBothEnterTheFirstR
     });
 }
 
+// A guest that leaves in any of the first frames after its player appears,
+// while the host guides both players into the first room: the host plays on
+// with its own player (the sanitizer build stops at a player kept past its end).
+TEST(RunStartPeers, AGuestLeavingInAnyOfTheFirstFramesAfterItsPlayerAppearsLeavesTheHostPlaying) {
+    engine::BuildPaths::UseDefaultResourcePaths();
+    for (int frames = 0; frames <= 24; ++frames) {
+        SCOPED_TRACE(testing::Message() << "the guest leaves " << frames << " frames after its player appears");
+        testing_support::TwoPeers peers;
+        ASSERT_NO_FATAL_FAILURE(testing_support::LoadSceneOnBothPeers(peers, "RunStart"));
+        ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
+        ASSERT_NO_FATAL_FAILURE(testing_support::JoinTheGuest(peers));
+        ASSERT_TRUE(
+            peers.StepUntil([&] { return peers.OnHost([] { return Logic()->GetPlayers().size() == 2; }); }, 300));
+        peers.Step(frames);
+        peers.OnGuest([&] { peers.guestManager->StopClient(); });
+        peers.Step(90);  // past the guide into the room
+        peers.OnHost([] {
+            ASSERT_NE(autoplay::OwnPlayer(), nullptr);
+            EXPECT_EQ(autoplay::OwnPlayer()->Key(), "player_alpha");
+        });
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "creatures/LeaderObjectAddon.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkTransform.h"
 #include "engine/net/NetworkWriter.h"
 #include "engine/physics/Collider2D.h"
@@ -222,6 +223,19 @@ TEST_F(CreaturePeers, AGuestDrivenCreatureEndsAtTheSamePlaceOnBothPeers) {
     Host([&] { sync->CmdClientPose({std::numeric_limits<float>::quiet_NaN(), 0, 0}, engine::Quaternion::identity()); });
     EXPECT_TRUE(capture.Contains("not a number"));
     EXPECT_NEAR(host->transform().position().x, guestX, 1e-3);
+
+    // Nor one far beyond any room, however often it comes: its refusal is
+    // logged once for the connection, then counted.
+    capture.Clear();
+    for (float x : {2.2e7f, -3e38f, 1.5e5f, 2.2e7f, 9e9f}) {
+        Guest([&] { guest->transform().SetPosition({x, 0, 0}); });
+        Step(4);
+    }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "beyond 100000 units"), 1);
+    EXPECT_NEAR(host->transform().position().x, guestX, 1e-3);
+    const auto refusals = Host([] { return engine::NetworkServer::Current()->connections().at(1)->refusals(); });
+    ASSERT_TRUE(refusals.contains("poses beyond the world's bounds"));
+    EXPECT_GE(refusals.at("poses beyond the world's bounds"), 4);
 }
 
 TEST_F(CreaturePeers, AKillOnTheHostPlaysOutOnTheGuestAndTheCreatureLeaves) {

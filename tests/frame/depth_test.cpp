@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
@@ -39,6 +41,22 @@ TEST_F(DepthTest, OrderIsMinusAHundredTimesTheHeightTruncated) {
         GameObject* go = Drawn("thing", {3, c.y, 0});
         go->AddComponent<StaticY>();
         EXPECT_EQ(Order(go), c.order);
+    }
+}
+
+TEST_F(DepthTest, HeightsBeyondIntsRangeGiveTheFarthestOrder) {
+    // A guest's pose or a save may place an object anywhere: the order stays
+    // within int's range (the sanitizer build stops at an overflow).
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float y;
+        int order;
+    };
+    for (Case c : {Case{2.2e7f, -2147483647 - 1}, Case{-2.2e7f, 2147483647}, Case{3e38f, -2147483647 - 1},
+                   Case{-3e38f, 2147483647}, Case{inf, -2147483647 - 1}, Case{-inf, 2147483647},
+                   Case{std::numeric_limits<float>::quiet_NaN(), 0}, Case{2.1e7f, -2100000000}}) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(StaticY::OrderOf(c.y), c.order);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "engine/core/BuildPaths.h"
@@ -49,6 +50,10 @@ TEST_F(GlobalFunctionTest, PureHelpers) {
     EXPECT_EQ(GlobalFunction::TimeToStringSpecial(75.456f), "01:15<size=-140>:45</size>");
     EXPECT_EQ(GlobalFunction::TimeToStringShort(75.9f), "1:15");
     EXPECT_EQ(GlobalFunction::TimeToStringShort(5), "0:05");
+    // A time from a save or a peer may be anything: held to int's range, not an overflow.
+    EXPECT_EQ(GlobalFunction::TimeToString(std::numeric_limits<float>::quiet_NaN()), "00:00:00");
+    EXPECT_EQ(GlobalFunction::TimeToString(1e30f).rfind("35791394:07:", 0), 0u);
+    EXPECT_EQ(GlobalFunction::TimeToStringShort(-1e30f).rfind("-35791394:", 0), 0u);
 
     // Fitting a size into a box.
     EXPECT_EQ(GlobalFunction::GetMaxSize({200, 100}, {100, 100}), (Vector2{100, 50}));

@@ -310,6 +310,9 @@ TEST_F(LevelMapTest, AMalformedMapIsRefusedWhole) {
         {"a corridor direction of 2", [](Json& j) { j["CorridorsValue"][0]["CorridorDirection"] = 2; }},
         {"a corridor point of text", [](Json& j) { j["CorridorsValue"][0]["Pos"] = Json::parse(R"(["a", 0, 0])"); }},
         {"a corridor key elsewhere", [](Json& j) { j["CorridorsKey"][0] = Json::parse("[9.5, 0, 0]"); }},
+        {"a room far beyond int's range",
+         [](Json& j) { j["NodesKey"][0] = j["NodesValue"][0]["Pos"] = Json::parse("[1e300, -3e9, 0]"); }},
+        {"a step far beyond int's range", [](Json& j) { j["NodesValue"][0]["ConnectDirs"][0] = Json::parse("[0, 2.2e9, 0]"); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -269,6 +270,8 @@ TEST(StorageItemId, NameAndHundredthsRoundedHalfToEven) {
         {{0.005f, 0, 0}, "ChestA(0, 0, 0)"},
         {{0.015f, 0, 0}, "ChestA(2, 0, 0)"},
         {{-0.015f, 0.004f, 0.006f}, "ChestA(-2, 0, 1)"},
+        // Far beyond int's range (a saved or sent position): the farthest whole number.
+        {{3e38f, -2.2e7f, std::numeric_limits<float>::quiet_NaN()}, "ChestA(2147483647, -2147483648, 0)"},
     };
     for (const Case& c : cases) EXPECT_EQ(StorageItem::MakeStorageID("ChestA", c.pos), c.id);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "LootTestSupport.h"
@@ -15,6 +16,7 @@
 #include "loot/MonumentShop.h"
 #include "loot/SaleItem.h"
 #include "loot/StarShop.h"
+#include "loot/WeaponIncreaseSeller.h"
 #include "loot/WeaponShop.h"
 #include "weapons/MeleeWeapon.h"
 
@@ -183,6 +185,24 @@ TEST_F(ShopTest, GoodsArePaidForAndHandedOverOnce) {
     cores->OnInteraction(*b);
     EXPECT_TRUE(cores->IsSold());
     EXPECT_EQ(data->Core(), 15);
+}
+
+TEST_F(ShopTest, SlotsFarAwayAndWildDiscountsGiveWholeNumbersWithinIntsRange) {
+    // A slot's height (placed by a peer's object or a save) and a table's
+    // discount may be anything: the sanitizer build stops at an overflow.
+    const int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    auto* slot = world.CreateGameObject("slot")->AddComponent<CenterShow>();
+    struct Case {
+        float y;
+        int order;
+    };
+    for (Case c : {Case{3e38f, bottom}, Case{-3e38f, top}, Case{-2.2e7f, top}, Case{2.5f, -249}}) {
+        slot->transform().SetPosition({0, c.y, 0});
+        EXPECT_EQ(slot->SortingOrder(), c.order) << c.y;
+    }
+    EXPECT_EQ(WeaponIncreaseSeller::DiscountedPrice(1000, -1e30f), top);
+    EXPECT_EQ(WeaponIncreaseSeller::DiscountedPrice(1000, 1e30f), bottom);
+    EXPECT_EQ(WeaponIncreaseSeller::DiscountedPrice(45, 0.5f), 22);
 }
 
 TEST_F(ShopTest, ABuyCommandWithoutItsPaymentIsIgnored) {

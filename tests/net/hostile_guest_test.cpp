@@ -179,6 +179,28 @@ TEST_F(HostileGuest, ForgedRequestsChangeNothingOnTheHostAndAreLogged) {
     }
 }
 
+TEST_F(HostileGuest, TheHostLogsWhichConnectionAskedToLeavePauseOrRestart) {
+    struct Row {
+        std::function<void(ClientManager&)> send;
+        const char* logged;
+    };
+    const Row rows[] = {
+        {[](ClientManager& c) { c.CmdGameSuspend(); }, "asked for the way back to the hub from the pause menu"},
+        {[](ClientManager& c) { c.CmdRestart(); }, "asked for a restart of the run"},
+        {[](ClientManager& c) { c.CmdBackToBasement(); }, "asked for the way back to the hub"},
+    };
+    const std::string guest = fmt::format("connection 1 ({})", peers.guestConnection()->address());
+    for (const Row& row : rows) {
+        engine::LogCapture log;
+        Send(row.send);
+        EXPECT_EQ(log.Count(engine::LogLevel::Info, guest + " " + row.logged), 1) << row.logged;
+    }
+    engine::LogCapture log;
+    Host([&] { HostGateway()->CmdRestart(); });
+    Step(3);
+    EXPECT_EQ(log.Count("CmdRestart: connection 0 (this host) asked for a restart of the run"), 1);
+}
+
 TEST_F(HostileGuest, TheMenuFlagSaysHostButTheGuestsOwnWindowOpens) {
     Send([](ClientManager& c) { c.CmdOpenMenu(true); });
     Send([](ClientManager& c) { c.CmdOpenMap(true); });

@@ -28,6 +28,10 @@ struct NetworkTimeouts {
     double joinSeconds = 10;     // accepted, but not ready this long after
     double silenceSeconds = 30;  // no whole frame arrived for this long
     double keepAliveSeconds = 2;
+    // The longest wait of an address dropped for not joining, and how long
+    // after its wait ended its drops are still remembered.
+    double joinPenaltyMaxSeconds = 60;
+    double joinPenaltyMemorySeconds = 600;
 };
 
 class NetworkConnection {

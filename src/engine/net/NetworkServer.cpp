@@ -1,7 +1,9 @@
 #include "engine/net/NetworkServer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <utility>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -126,6 +128,12 @@ void NetworkServer::Poll() {
     if (!active_) return;
     if (transport_) {
         transport_->Poll();
+        // Seats of closed connections are freed before anyone new is let in.
+        std::vector<NetworkConnectionPtr> closed;
+        for (auto& [id, c] : connections_)
+            if (c->link_ && c->link_->state() == LinkState::Closed) closed.push_back(c);
+        for (auto& conn : closed) HandleDisconnect(conn);
+        if (!active_) return;
         while (auto link = transport_->Accept()) Accept(std::move(link));
     }
     std::vector<NetworkConnectionPtr> conns;
@@ -144,11 +152,43 @@ void NetworkServer::Poll() {
     }
 }
 
+std::string NetworkServer::AddressHost(std::string_view address) {
+    const size_t colon = address.rfind(':');
+    return std::string(colon == std::string_view::npos ? address : address.substr(0, colon));
+}
+
 void NetworkServer::CheckTimeouts(const NetworkConnectionPtr& conn, double now) {
-    if (!conn->joined_ && now - conn->acceptedAt_ > timeouts.joinSeconds)
-        return Drop(conn, fmt::format("it did not finish joining within {} s", timeouts.joinSeconds));
+    if (!conn->joined_ && now - conn->acceptedAt_ > timeouts.joinSeconds) {
+        const double wait = AddJoinPenalty(conn->address(), now);
+        return Drop(conn, fmt::format("it did not finish joining within {} s; its address waits {} s before it may "
+                                      "take a seat again",
+                                      timeouts.joinSeconds, wait));
+    }
     if (now - conn->lastReceivedAt_ > timeouts.silenceSeconds)
         Drop(conn, fmt::format("it sent nothing for {} s", timeouts.silenceSeconds));
+}
+
+double NetworkServer::AddJoinPenalty(std::string_view address, double now) {
+    // Forgotten once over, so that many addresses can't swell the table.
+    std::erase_if(joinPenalties_, [&](const auto& e) { return e.second.until + timeouts.joinPenaltyMemorySeconds < now; });
+    JoinPenalty& p = joinPenalties_[AddressHost(address)];
+    const double wait = std::min(timeouts.joinPenaltyMaxSeconds, std::ldexp(1.0, std::min(p.strikes, 30)));
+    ++p.strikes;
+    p.until = now + wait;
+    p.noted = false;
+    return wait;
+}
+
+bool NetworkServer::WaitsToJoin(std::string_view address, double now) {
+    auto it = joinPenalties_.find(AddressHost(address));
+    if (it == joinPenalties_.end() || now >= it->second.until) return false;
+    if (!it->second.noted) {
+        it->second.noted = true;
+        Log::Warning("Network: refused a connection from {}: it was dropped for not finishing its join and may try "
+                     "again in {:.1f} s; further tries until then are refused without a word",
+                     address, it->second.until - now);
+    }
+    return true;
 }
 
 void NetworkServer::SendKeepAlives() {
@@ -159,6 +199,10 @@ void NetworkServer::SendKeepAlives() {
 }
 
 void NetworkServer::Accept(std::unique_ptr<NetworkLink> link) {
+    if (WaitsToJoin(link->address(), Now())) {
+        link->Close("dropped for not finishing its join: wait before trying again");
+        return;
+    }
     if (int(connections_.size()) >= maxConnections_) {
         Log::Warning("Network: refused a connection from {}: the host is full ({} connections)", link->address(),
                      maxConnections_);
@@ -220,6 +264,7 @@ void NetworkServer::HandleMessage(const NetworkConnectionPtr& from, std::span<co
                 if (from->readyAllowance_ <= 0) return Drop(from, "a repeated ready message");
                 --from->readyAllowance_;
                 from->joined_ = true;
+                joinPenalties_.erase(AddressHost(from->address()));
             }
             if (manager_) Guarded("OnServerReady", manager_, [&] { manager_->OnServerReady(from); });
             else SetClientReady(from);
@@ -278,8 +323,16 @@ void NetworkServer::HandleCommand(const NetworkConnectionPtr& from, NetworkReade
                                         id->gameObject().name(), from->connectionId()));
     }
     bool decoded = true;
+    NetworkConnectionPtr outer = std::exchange(commandSender_, from);
     Guarded(call->name, b, [&] { decoded = call->invoke(b, r, from); });
+    commandSender_ = std::move(outer);
     if (!decoded) Drop(from, fmt::format("the arguments of {} could not be read", call->name));
+}
+
+void RefuseCommand(std::string_view kind, std::string_view detail) {
+    NetworkServer* server = NetworkServer::Current();
+    if (NetworkConnectionPtr sender = server ? server->commandSender() : nullptr) sender->Refuse(kind, detail);
+    else Log::Warning("{}", detail);
 }
 
 // --- objects -------------------------------------------------------------------

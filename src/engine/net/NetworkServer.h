@@ -91,6 +91,9 @@ public:
     // Sends a message to every remote connection, ready or not.
     void SendToAllRemote(std::span<const uint8_t> message);
 
+    // The connection whose command body runs now; none outside of one.
+    const NetworkConnectionPtr& commandSender() const { return commandSender_; }
+
     NetworkIdentity* FindSpawned(uint32_t netId) const;
     const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
 
@@ -120,6 +123,19 @@ private:
     void HandleCommand(const NetworkConnectionPtr& from, NetworkReader& r, NetworkMessage kind);
     // Drops a remote connection that holds its seat without doing its part.
     void CheckTimeouts(const NetworkConnectionPtr& conn, double now);
+    // An address dropped for not finishing its join waits before it may take
+    // a seat again: 1 s after the first drop, then twice as long after each
+    // further one, up to joinPenaltyMaxSeconds. A join finished forgets it.
+    struct JoinPenalty {
+        int strikes = 0;
+        double until = 0;
+        bool noted = false;  // its refusal in this wait was logged
+    };
+    double AddJoinPenalty(std::string_view address, double now);
+    // Whether the address must still wait; its first refusal of a wait is logged.
+    bool WaitsToJoin(std::string_view address, double now);
+    // "127.0.0.1:40000" -> "127.0.0.1": a peer that reconnects comes from another port.
+    static std::string AddressHost(std::string_view address);
     void SendKeepAlives();
     double Now() const;
     void AddObserver(NetworkIdentity& id, const NetworkConnectionPtr& conn);
@@ -141,6 +157,14 @@ private:
     uint32_t nextNetId_ = 1;
     ConnectionId beginHook_ = 0, endHook_ = 0;
     std::vector<uint8_t> frame_;
+    NetworkConnectionPtr commandSender_;
+    std::map<std::string, JoinPenalty, std::less<>> joinPenalties_;
 };
+
+// A command body that refuses what it was asked: the first refusal of each
+// kind from a connection is logged with its detail, later ones are only
+// counted (NetworkConnection::Refuse), so a peer's flood can't flood the
+// log. Outside a command's handling (a direct call) the detail is logged.
+void RefuseCommand(std::string_view kind, std::string_view detail);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkServer.h"
 
 namespace engine {
 namespace {
@@ -22,14 +23,16 @@ bool Finite(Vector3 p, Quaternion q) {
 bool NetworkTransform::OwnsPose() const { return clientAuthority && hasAuthority() && !isServer(); }
 
 void NetworkTransform::CmdClientPose(Vector3 position, Quaternion rotation) {
-    if (!clientAuthority) {
-        Log::Warning("Network: a pose for '{}' is refused: its host moves it", gameObject().name());
-        return;
-    }
-    if (!Finite(position, rotation)) {
-        Log::Warning("Network: a pose for '{}' that is not a number is refused", gameObject().name());
-        return;
-    }
+    if (!clientAuthority)
+        return RefuseCommand("poses of objects the host moves",
+                             fmt::format("a pose for '{}' is refused: its host moves it", gameObject().name()));
+    if (!Finite(position, rotation))
+        return RefuseCommand("poses that are not numbers",
+                             fmt::format("a pose for '{}' that is not a number is refused", gameObject().name()));
+    if (std::fabs(position.x) > poseBound || std::fabs(position.y) > poseBound || std::fabs(position.z) > poseBound)
+        return RefuseCommand("poses beyond the world's bounds",
+                             fmt::format("a pose for '{}' at ({}, {}, {}) is refused: it lies beyond {} units",
+                                         gameObject().name(), position.x, position.y, position.z, poseBound));
     transform().SetPositionAndRotation(position, rotation.normalized());
 }
 

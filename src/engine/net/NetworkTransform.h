@@ -9,7 +9,8 @@
 //
 // With clientAuthority the object moves on the peer that owns it (a guest's
 // own player): that peer sends its pose to the host at the send interval,
-// the host takes it (a pose that is not a number is refused) and passes it
+// the host takes it (a pose that is not a number, or one farther than
+// poseBound from the origin on any axis, is refused) and passes it
 // on to every other peer as if it were its own; the owner ignores the poses
 // the host sends back. Set it alike on every peer.
 
@@ -27,6 +28,10 @@ public:
     bool interpolatePosition = true;
     float snapDistance = 3.0f;
     bool clientAuthority = false;
+    // How far from the origin an owner's pose may lie on each axis. Rooms
+    // span tens of units; far beyond this, depth orders, grid cells and
+    // physics lose their meaning.
+    float poseBound = 1.0e5f;
 
     // Guests: jumps to the host's last pose at once (not the owner of a
     // client-authority object).

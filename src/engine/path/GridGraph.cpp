@@ -5,6 +5,8 @@
 #include <limits>
 #include <queue>
 
+#include "engine/core/WholeNumbers.h"
+
 namespace engine {
 
 void GridGraph::Reset(Vector2 origin, int width, int height, float nodeSize) {
@@ -49,7 +51,9 @@ void GridGraph::RebuildRegions() {
 }
 
 Vector2Int GridGraph::NodeAt(Vector2 world) const {
-    return {int(std::floor((world.x - origin_.x) / nodeSize_)), int(std::floor((world.y - origin_.y) / nodeSize_))};
+    // In double and held within int's range: a point may lie anywhere.
+    return {Mathf::FloorToInt((double(world.x) - origin_.x) / nodeSize_),
+            Mathf::FloorToInt((double(world.y) - origin_.y) / nodeSize_)};
 }
 
 Vector2 GridGraph::NodeCenter(Vector2Int n) const {
@@ -60,11 +64,15 @@ int GridGraph::RegionOf(Vector2Int n) const { return Contains(n) ? region_[Index
 
 std::optional<Vector2Int> GridGraph::NearestWalkable(Vector2 world, float maxDistance, int region) const {
     Vector2Int c = NodeAt(world);
-    int reach = int(std::ceil(std::max(0.0f, maxDistance) / nodeSize_)) + 1;
+    // The window searched, in 64 bits and cut to the grid: the point and the
+    // distance may be anything.
+    const int64_t reach = int64_t(Mathf::CeilToInt(std::max(0.0f, maxDistance) / nodeSize_)) + 1;
+    const int x0 = int(std::max<int64_t>(0, c.x - reach)), x1 = int(std::min<int64_t>(width_ - 1, c.x + reach));
+    const int y0 = int(std::max<int64_t>(0, c.y - reach)), y1 = int(std::min<int64_t>(height_ - 1, c.y + reach));
     std::optional<Vector2Int> best;
     float bestD = std::numeric_limits<float>::max();
-    for (int y = std::max(0, c.y - reach); y <= std::min(height_ - 1, c.y + reach); ++y)
-        for (int x = std::max(0, c.x - reach); x <= std::min(width_ - 1, c.x + reach); ++x) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
             if (!walkable_[Index(x, y)] || (region && region_[Index(x, y)] != region)) continue;
             float d = (NodeCenter({x, y}) - world).sqrMagnitude();
             if (d < bestD) bestD = d, best = Vector2Int{x, y};

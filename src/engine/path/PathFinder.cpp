@@ -7,6 +7,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/tilemap/Tilemap.h"
@@ -76,8 +77,9 @@ void PathFinder::Scan() {
         CellBounds b = walk->cellBounds();
         origin = walk->CellToWorld({b.xMin, b.yMin, 0}).xy();
         Vector2 cs = walk->cellSize();
-        w = int(std::ceil(float(b.width()) * cs.x / ns - 1e-4f));
-        h = int(std::ceil(float(b.height()) * cs.y / ns - 1e-4f));
+        // A node size from a template may be tiny: held within int's range.
+        w = Mathf::CeilToInt(double(b.width()) * cs.x / ns - 1e-4);
+        h = Mathf::CeilToInt(double(b.height()) * cs.y / ns - 1e-4);
     } else {
         Log::Warning("Path finder on '{}' has neither a walkable tile map nor bounds", gameObject().name());
     }
@@ -85,7 +87,7 @@ void PathFinder::Scan() {
         // A grid this large would make scans and searches slow: coarser nodes instead.
         float grow = float(std::sqrt(double(w) * double(h) / double(maxGridNodes)));
         Log::Warning("Path grid of {}x{} nodes is above {}: node size {} becomes {}", w, h, maxGridNodes, ns, ns * grow);
-        w = int(std::ceil(float(w) / grow)), h = int(std::ceil(float(h) / grow));
+        w = Mathf::CeilToInt(double(w) / grow), h = Mathf::CeilToInt(double(h) / grow);
         ns *= grow;
     }
     graph_.Reset(origin, w, h, ns);

@@ -11,6 +11,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -148,10 +149,14 @@ public:
         for (const Entry& e : entries_) all.Combine(e.box);
         const float w = all.upperBound.x - all.lowerBound.x, h = all.upperBound.y - all.lowerBound.y;
         float cell = kCell;
-        while ((w / cell + 1) * (h / cell + 1) > float(kMaxCells)) cell *= 2;
+        // Bodies spread beyond float's range (an overflowed width) end the
+        // doubling too; the counts are held to the cap.
+        while ((w / cell + 1) * (h / cell + 1) > float(kMaxCells) && cell < 1e30f) cell *= 2;
         inv_ = 1 / cell;
         x0_ = all.lowerBound.x, y0_ = all.lowerBound.y;
-        nx_ = int(w * inv_) + 1, ny_ = int(h * inv_) + 1;
+        nx_ = std::clamp(Mathf::TruncToInt(double(w) * inv_), 0, kMaxCells) + 1;
+        ny_ = std::clamp(Mathf::TruncToInt(double(h) * inv_), 0, kMaxCells) + 1;
+        if (int64_t(nx_) * ny_ > int64_t(kMaxCells) * 4) nx_ = ny_ = 1;
         start_.assign(size_t(nx_) * size_t(ny_) + 1, 0);
         ForCells([&](uint32_t c, uint32_t) { ++start_[c + 1]; });
         for (size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
@@ -188,8 +193,9 @@ private:
     static constexpr float kCell = 1.0f;
     static constexpr int kMaxCells = 1 << 16;
 
-    int CellX(float x) const { return std::clamp(int(std::floor((x - x0_) * inv_)), 0, nx_ - 1); }
-    int CellY(float y) const { return std::clamp(int(std::floor((y - y0_) * inv_)), 0, ny_ - 1); }
+    // Held within int's range before the clamp: a body may be anywhere.
+    int CellX(float x) const { return std::clamp(Mathf::FloorToInt((double(x) - x0_) * inv_), 0, nx_ - 1); }
+    int CellY(float y) const { return std::clamp(Mathf::FloorToInt((double(y) - y0_) * inv_), 0, ny_ - 1); }
     template <class F>
     void ForCells(F&& f) const {
         for (uint32_t i = 0; i < entries_.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/WholeNumbers.h"
 #include "engine/render/Look.h"
 
 namespace engine {
@@ -140,10 +141,12 @@ void Fill(ShapeGeometry& g, const LookLayout& l, const Rect& t) {
 void Tile(ShapeGeometry& g, const Rect& r, const Rect& t) {
     g.contours.clear();
     if (r.width <= 1e-6f || r.height <= 1e-6f) return;
-    int nx = std::max(1, int(std::ceil(t.width / r.width - 1e-4f)));
-    int ny = std::max(1, int(std::ceil(t.height / r.height - 1e-4f)));
-    if (nx * ny > kMaxTiles) {
-        float k = std::sqrt(float(nx * ny) / kMaxTiles);
+    // Sizes come from looks in files: the counts are held within int's range
+    // and multiplied in 64 bits.
+    int nx = std::max(1, Mathf::CeilToInt(double(t.width) / r.width - 1e-4));
+    int ny = std::max(1, Mathf::CeilToInt(double(t.height) / r.height - 1e-4));
+    if (int64_t(nx) * ny > kMaxTiles) {
+        float k = float(std::sqrt(double(nx) * double(ny) / kMaxTiles));
         nx = std::max(1, int(float(nx) / k)), ny = std::max(1, int(float(ny) / k));
     }
     Mesh one = std::move(g.mesh);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/WholeNumbers.h"
 #include "engine/render/Look.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 }
 
 int ArcSegments(float radiusPx, int lo, int hi) {
-    int n = int(std::ceil(2.0f * Mathf::PI * radiusPx / 6.0f));
+    int n = Mathf::CeilToInt(2.0 * Mathf::PI * radiusPx / 6.0);
     return std::clamp(n, lo, hi);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/WholeNumbers.h"
 #include "engine/core/World.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Canvas.h"
@@ -62,8 +63,8 @@ TextCache* DrawContext::text() { return canvas_ ? &canvas_->text() : nullptr; }
 
 void DrawContext::PushClip(const Rect& px) {
     // Whole pixels: a pixel is inside when its centre is.
-    int x0 = int(std::lround(px.x)), y0 = int(std::lround(px.y));
-    int x1 = int(std::lround(px.x + px.width)), y1 = int(std::lround(px.y + px.height));
+    int x0 = Mathf::RoundToInt(px.x), y0 = Mathf::RoundToInt(px.y);
+    int x1 = Mathf::RoundToInt(double(px.x) + px.width), y1 = Mathf::RoundToInt(double(px.y) + px.height);
     if (!clips_.empty()) {
         const SDL_Rect& o = clips_.back();
         x0 = std::max(x0, o.x);

@@ -6,6 +6,7 @@
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/WholeNumbers.h"
 
 #include "engine/render/Canvas.h"
 #include "engine/render/RichText.h"
@@ -153,8 +154,7 @@ TextCache::~TextCache() {
 }
 
 int TextCache::ClampSize(float pixels) {
-    if (!(pixels == pixels)) return 4;  // NaN
-    return std::clamp(int(std::min(pixels, 1e6f) + 0.5f), 4, 256);
+    return std::clamp(Mathf::RoundToInt(pixels), 4, 256);  // NaN reads as 0
 }
 
 bool TextCache::fontLoaded() { return Font(24) != nullptr; }

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/tilemap/TilemapCollider2D.h"
 
 namespace engine {
 namespace {
 constexpr float kEdge = 1e-4f;
-int CellOf(float v, float size) { return int(std::floor(v / size + kEdge)); }
+int CellOf(float v, float size) { return Mathf::FloorToInt(v / size + kEdge); }
 }  // namespace
 
 void Tilemap::SetCellSize(Vector2 s) {

@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
 namespace game {
 
-int StaticY::OrderOf(float y) { return -static_cast<int>(std::trunc(y * 100)); }
+// Taken in double, so a height beyond int's range gives the farthest order
+// rather than an overflow.
+int StaticY::OrderOf(float y) { return engine::Mathf::TruncToInt(-double(std::trunc(y * 100))); }
 
 void StaticY::Awake() {
     render = engine::MakeRef(GetComponent<engine::Renderer>());

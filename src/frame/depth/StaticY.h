@@ -31,7 +31,8 @@ public:
     void SetTarget(StaticY* baseStaticY) { baseTargetY = engine::MakeRef(baseStaticY); }
     void SetTransformTarget(engine::Transform* target);
 
-    // The order of a height: -(y x 100), truncated toward zero.
+    // The order of a height: -(y x 100), truncated toward zero; held within
+    // int's range (a height that is not a number gives 0).
     static int OrderOf(float y);
 
     // Without a renderer the sorter has nothing to sort: it logs and removes itself.

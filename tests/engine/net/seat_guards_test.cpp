@@ -73,6 +73,7 @@ TEST_F(GuardsTest, ASeatHeldWithoutJoiningOrInSilenceIsFreedWhileTheHonestGuestS
     peers.Step(2 * 60);
     EXPECT_EQ(peers.server().connections().size(), 2u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "it did not finish joining within 10 s"), 1);
+    peers.Step(60);  // the wait of the address that did not join
 
     auto silent = attacker.Connect({"host", 7777});  // joins, then says nothing more
     peers.Step();
@@ -92,6 +93,77 @@ TEST_F(GuardsTest, ASeatHeldWithoutJoiningOrInSilenceIsFreedWhileTheHonestGuestS
     late->Send(kReady);
     peers.Step();
     EXPECT_EQ(peers.server().connections().size(), 3u);
+}
+
+// A raw peer of its own address: it may be let in (the host's welcome
+// arrives) or turned away (the link closes).
+struct RawPeer {
+    std::unique_ptr<engine::NetworkLink> link;
+    bool welcomed = false;
+    void Connect(engine::MemoryTransport& from) {
+        link = from.Connect({"host", 7777});
+        welcomed = false;
+    }
+    // Reads what came; true while the link is open.
+    bool Open() {
+        Bytes frame;
+        while (link && link->Receive(frame))
+            if (!frame.empty() && frame[0] == uint8_t(NetworkMessage::Welcome)) welcomed = true;
+        return link && link->state() != engine::LinkState::Closed;
+    }
+};
+
+TEST_F(GuardsTest, ASquatterThatNeverJoinsWaitsLongerEachTimeAndAnHonestGuestTakesTheSeat) {
+    peers.hostManager->maxConnections = 2;  // one guest seat
+    ASSERT_TRUE(peers.OnHost([&] { return peers.hostManager->StartHost(); }));
+    engine::MemoryTransport honestSide{peers.network, "honest"};
+    engine::LogCapture log;
+    auto now = [&] { return peers.host.time().realtimeSinceStartup; };
+
+    // The squatter is back the frame after each drop; the honest guest tries
+    // once a second and joins when let in.
+    RawPeer squatter, honest;
+    squatter.Connect(attacker);
+    std::vector<double> seatedAt;  // when the squatter was let in
+    std::vector<double> droppedAt;
+    bool wasSeated = false;
+    double honestJoinedAt = -1;
+    for (int frame = 0; frame < 40 * 60; ++frame) {
+        if (!squatter.Open()) {
+            if (wasSeated) droppedAt.push_back(now());
+            wasSeated = false;
+            squatter.Connect(attacker);
+        } else if (squatter.welcomed && !wasSeated) {
+            wasSeated = true;
+            seatedAt.push_back(now());
+        }
+        if (honestJoinedAt < 0) {
+            if (honest.Open()) {
+                if (honest.welcomed) {
+                    honest.link->Send(kReady);
+                    honestJoinedAt = now();
+                }
+            } else if (frame % 60 == 30) {
+                honest.Connect(honestSide);
+            }
+        } else if (honest.link && now() - honestJoinedAt > 0.3) {
+            honest.link->Close("done");  // it leaves again, before the squatter's wait is over
+            honest.link.reset();
+        }
+        peers.Step();
+    }
+    // Dropped after 10 s; the honest guest was in within a second of the first drop.
+    ASSERT_GE(droppedAt.size(), 2u);
+    EXPECT_NEAR(droppedAt[0], seatedAt[0] + 10, 0.1);
+    ASSERT_GT(honestJoinedAt, 0);
+    EXPECT_LT(honestJoinedAt, droppedAt[0] + 1.1);
+    // Each drop makes its address wait twice as long: 1 s, then 2 s, then 4 s.
+    ASSERT_GE(seatedAt.size(), 3u);
+    EXPECT_NEAR(seatedAt[1] - droppedAt[0], 1, 0.1);
+    EXPECT_NEAR(seatedAt[2] - droppedAt[1], 2, 0.1);
+    // One line per wait, however often the squatter knocks during it.
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "dropped for not finishing its join and may try again"),
+              int(droppedAt.size()));
 }
 
 TEST_F(GuardsTest, AGuestLeavesAHostThatFellSilent) {
@@ -173,6 +245,44 @@ TEST_F(TcpGuardsTest, AFloodIsServedABudgetAFrameAndCutOffPastTheCap) {
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(StepUntil([&] { return !copy->ran.empty(); }));
     EXPECT_EQ(copy->ran.back(), "RpcPing 5 after");
+}
+
+TEST_F(TcpGuardsTest, OnLoopbackAPeerDroppedForNotJoiningIsTurnedAwayUntilItsWaitIsOver) {
+    peers.hostManager->maxConnections = 2;  // one guest seat
+    ASSERT_TRUE(peers.hostManager->StartHost());
+    port = peers.server().listenPort();
+    const asio::ip::tcp::endpoint host{asio::ip::make_address("127.0.0.1"), port};
+    auto seats = [&] { return peers.server().connections().size(); };
+    // Whether the host closed the socket (it sends nothing before a welcome).
+    auto closedByHost = [](asio::ip::tcp::socket& s) {
+        s.non_blocking(true);
+        uint8_t b[64];
+        asio::error_code ec;
+        while (s.read_some(asio::buffer(b), ec) > 0) {
+        }
+        return ec && ec != asio::error::would_block;
+    };
+    engine::LogCapture log;
+    raw.connect(host);
+    ASSERT_TRUE(StepUntil([&] { return seats() == 2; }));
+    for (int i = 0; i < 10 * 60 + 5 && seats() == 2; ++i) peers.Step();  // 10 s of frames, not of real time
+    ASSERT_TRUE(StepUntil([&] { return seats() == 1; }));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "it did not finish joining within 10 s; its address waits 1 s"), 1);
+
+    // Back at once, again and again: turned away, with one line.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        asio::ip::tcp::socket again{io};
+        again.connect(host);
+        ASSERT_TRUE(peers.StepUntilDelivered([&] { return closedByHost(again); }, 50));
+        EXPECT_EQ(seats(), 1u);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "dropped for not finishing its join and may try again"), 1);
+
+    // Its wait over, it may have the seat once more.
+    peers.Step(60);
+    asio::ip::tcp::socket later{io};
+    later.connect(host);
+    EXPECT_TRUE(StepUntil([&] { return seats() == 2; }));
 }
 
 TEST_F(TcpGuardsTest, AFrameThatStopsMidwayTimesOut) {

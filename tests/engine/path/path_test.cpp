@@ -1,6 +1,8 @@
 // The grid path finder: routes around obstacles, unreachable ends, rescans, requests.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine/path/GridGraph.h"
 #include "engine/path/PathFinder.h"
 #include "engine/path/Seeker.h"
@@ -64,6 +66,26 @@ TEST(GridGraphTest, AnUnreachableGoalIsRefusedAtOnce) {
     EXPECT_NE(g.RegionOf({0, 0}), g.RegionOf({3, 2}));
     EXPECT_TRUE(g.FindNodes({0, 0}, {3, 2}).empty());
     EXPECT_EQ(g.ClosestInRegion({3.5f, 2.5f}, g.RegionOf({0, 0})), (Vector2Int{3, 0}));
+}
+
+TEST(GridGraphTest, PointsAndDistancesFarBeyondTheGridStayOffItOrFindNothing) {
+    // Where a creature stands may come from a guest: any float at all.
+    GridGraph g = Grid({"...", "...", "..."});
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    struct Case {
+        Vector2 at;
+        Vector2Int node;
+    };
+    for (Case c : {Case{{3e38f, -3e38f}, {top, bottom}}, Case{{2.2e9f, 1}, {top, 1}}, Case{{-inf, inf}, {bottom, top}},
+                   Case{{nan, 2.5f}, {0, 2}}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        EXPECT_EQ(g.NodeAt(c.at), c.node);
+        EXPECT_FALSE(g.NearestWalkable(c.at, 5).has_value());
+    }
+    // Huge search distances still search the grid only.
+    EXPECT_EQ(g.NearestWalkable({1.5f, 1.5f}, inf), (Vector2Int{1, 1}));
+    EXPECT_EQ(g.NearestWalkable({-2.2e9f, 0.5f}, 3e38f), (Vector2Int{0, 0}));
 }
 
 // A room of floor tiles with a wall of colliders in the middle.

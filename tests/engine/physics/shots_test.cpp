@@ -47,6 +47,21 @@ TEST_F(ShotTest, EntersStaysAndLeavesLikeATriggerOnBothSides) {
     EXPECT_THAT(Take(log), UnorderedElementsAre("box exit shot", "shot exit box"));
 }
 
+TEST_F(ShotTest, ShapesAndShotsFarBeyondTheRoomLeaveTheSweepWorking) {
+    // A guest's pose may put a body or a shot anywhere: the sweep's grid
+    // cells stay within int's range (the sanitizer build stops at an overflow).
+    GameObject* box = Object("box", {0, 0}, "Enemy");
+    Box(box, {1, 1}, true);
+    Box(Object("far wall", {3e37f, -3e37f}, "Enemy"), {1, 1});
+    Box(Object("far body", {-3e37f, -3e37f}, "Enemy"), {1, 1}, true);
+    GameObject* shot = Object("shot", {-3e37f, 3e37f}, "Damage");
+    ShotCollider2D* sc = Shot(shot, 0.2f);
+    Steps(1);
+    shot->transform().SetPosition(Vector2{-0.6f, 0});
+    Steps(2);
+    EXPECT_TRUE(sc->IsTouching(*box->GetComponent<BoxCollider2D>()));
+}
+
 TEST_F(ShotTest, SwitchedOffAndOnReportsItsContactsAnew) {
     GameObject* box = Object("box", {0, 0}, "Terrain");
     Box(box, {1, 1});  // a solid wall is heard as a trigger by a shot

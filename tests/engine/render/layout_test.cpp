@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/render/LookLayout.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
 #include "support/TestSupport.h"
 
 using namespace engine;
@@ -141,6 +145,25 @@ TEST(LookLayoutTest, TiledAndFilledCoverWhatTheySay) {
         EXPECT_NEAR(e.width, c.extent.width, 1e-4f) << c.what;
         EXPECT_NEAR(e.height, c.extent.height, 1e-4f) << c.what;
     }
+}
+
+TEST(LookLayoutTest, SizesFromFilesFarBeyondTheLookStayWithinTheTileCap) {
+    // A tiled size or a circle's pixels read from a file may be anything:
+    // counts are held within int's range and the caps.
+    LookLayout tiled;
+    tiled.mode = LookDrawMode::Tiled;
+    for (Vector2 size : {Vector2{3e38f, 3e38f}, Vector2{3e38f, 1}, Vector2{1e9f, 1e9f}}) {
+        tiled.size = size;
+        ShapeGeometry g = Laid(Bar(), tiled);
+        EXPECT_LE(g.mesh.vertices.size(), 4096u * 16u) << size.x << " by " << size.y;
+    }
+    Shape round;
+    round.kind = ShapeKind::Circle;
+    round.radius = 1;
+    for (float pixelsPerUnit : {3e38f, std::numeric_limits<float>::infinity()})
+        EXPECT_LE(Tessellate::Outline(round, pixelsPerUnit).size(), 96u);
+    for (float pixels : {-std::numeric_limits<float>::infinity(), 3e38f, std::numeric_limits<float>::quiet_NaN(), 20.4f})
+        EXPECT_EQ(TextCache::ClampSize(pixels), pixels == 20.4f ? 20 : pixels > 0 ? 256 : 4);
 }
 
 class BoundsTest : public testing_support::WorldTest {};

@@ -1,6 +1,8 @@
 // Tile maps: cells and world points, wall outlines, walls in the physics world.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine/physics/physics_fixture.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
@@ -36,6 +38,13 @@ TEST_F(PhysicsTest, TheCellUnderAPointAtTileEdges) {
     EXPECT_EQ(map->CellToWorld({2, -1, 0}), Vector3(2, 0.5f, 0));
     EXPECT_EQ(map->GetCellCenterWorld({0, 0, 0}), Vector3(1.25f, 1.25f, 0));
     EXPECT_EQ(map->WorldToCell(map->GetCellCenterWorld({-7, 3, 0})), (Vector3Int{-7, 3, 0}));
+
+    // Points far beyond int's range of cells (a guest's pose) give the last cell, not an overflow.
+    const int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    EXPECT_EQ(map->WorldToCell({3e38f, -3e38f, 0}), (Vector3Int{top, bottom, 0}));
+    EXPECT_EQ(map->WorldToCell({2e9f, -1e10f, 0}), (Vector3Int{top, bottom, 0}));
+    EXPECT_EQ(map->WorldToCell({std::numeric_limits<float>::quiet_NaN(), 1, 0}), (Vector3Int{0, 0, 0}));
+    EXPECT_FALSE(map->HasTileAt({-std::numeric_limits<float>::infinity(), 1, 0}));
 }
 
 TEST_F(PhysicsTest, WallOutlinesRunAroundRegionsAndHoles) {
