@@ -93,6 +93,7 @@ Canvas::Batch& Canvas::BatchFor(SDL_Texture* texture, bool blend, const Box& box
     b.clip = clip_;
     b.box = box;
     b.indices.clear();
+    b.vertices.clear();
     ++stats_.batches;
     return b;
 }
@@ -111,6 +112,17 @@ void Canvas::Draw(const Mesh& mesh, const Transform2D& toPixels, SDL_Texture* te
     }
     int end = int(vertices_.size());
     const Box box = BoxOf(base, end);
+    if (texture) {
+        // Textured batches keep their own vertices: SDL checks every vertex it
+        // is given against the texture's coordinates.
+        Batch& t = BatchFor(texture, true, box);
+        const int first = int(t.vertices.size());
+        t.vertices.insert(t.vertices.end(), vertices_.begin() + base, vertices_.end());
+        vertices_.resize(size_t(base));
+        for (int i : mesh.indices) t.indices.push_back(i + first);
+        stats_.triangles += int(mesh.indices.size() / 3);
+        return;
+    }
     Batch* b = nullptr;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const int* tri = &mesh.indices[i];
@@ -164,8 +176,9 @@ void Canvas::Send(const Batch& b) {
     // Geometry without a texture blends by the renderer's draw mode.
     if (!b.texture) SDL_SetRenderDrawBlendMode(renderer_, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // Indices count from the frame's first vertex; SDL reads only the vertices they name.
-    if (SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), int(vertices_.size()), b.indices.data(),
-                           int(b.indices.size())) != 0) {
+    const std::vector<SDL_Vertex>& v = b.texture ? b.vertices : vertices_;
+    if (SDL_RenderGeometry(renderer_, b.texture, v.data(), int(v.size()), b.indices.data(), int(b.indices.size())) !=
+        0) {
         // A driver without geometry support says so once, not every frame.
         if (!geometryFailed_) Log::Error("Can't draw shapes: {}", SDL_GetError());
         geometryFailed_ = true;
@@ -187,8 +200,12 @@ void Canvas::Flush() {
 void Canvas::CollectedTriangles(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) const {
     vertices = vertices_;
     indices.clear();
-    for (size_t i = 0; i < batchCount_; ++i)
-        indices.insert(indices.end(), batches_[i].indices.begin(), batches_[i].indices.end());
+    for (size_t i = 0; i < batchCount_; ++i) {
+        const Batch& b = batches_[i];
+        const int shift = b.texture ? int(vertices.size()) : 0;
+        if (b.texture) vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
+        for (int k : b.indices) indices.push_back(k + shift);
+    }
 }
 
 void Canvas::Discard() {

@@ -91,7 +91,8 @@ private:
         bool clipOn;
         SDL_Rect clip;
         Box box;                   // pixels its triangles may touch
-        std::vector<int> indices;  // into the frame's vertices
+        std::vector<int> indices;  // into the frame's vertices, or a textured batch's own
+        std::vector<SDL_Vertex> vertices;  // a textured batch's own
     };
     // The batch that takes triangles of the given kind inside `box`.
     Batch& BatchFor(SDL_Texture* texture, bool blend, const Box& box);
