@@ -176,7 +176,8 @@ TEST_F(SellerPeers, ForgedRequestsLeaveTheHostUnchanged) {
         EXPECT_EQ(HostState(seller), before);
         ASSERT_TRUE(peers.guestConnection()) << "the guest stays in the session";
     }
-    EXPECT_GE(log.Count(engine::LogLevel::Warning, "WeaponIncreaseSeller"), 5);
+    // Once per kind of refusal; repeats of a kind are only counted.
+    EXPECT_GE(log.Count(engine::LogLevel::Warning, "WeaponIncreaseSeller"), 4);
 }
 
 }  // namespace

@@ -222,10 +222,16 @@ TEST_F(CardPeers, ForgedCardTextsFromTheGuestAreRefusedAndChangeNothing) {
     for (const Call& call : calls)
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(call.name) + " " + text);
-            engine::LogCapture logs;
+            // The first refusal of a kind is logged, later ones are counted.
+            auto refused = [&] {
+                int n = 0;
+                for (const auto& [kind, count] : peers.guestConnection()->refusals()) n += count;
+                return n;
+            };
+            const int before = refused();
             peers.OnGuest([&] { call.send(*Copy(), game::EncodeDocument(game::Json(text))); });
             peers.Step(4);
-            EXPECT_GE(logs.Count(call.name), 1) << "the refusal is logged";
+            EXPECT_GT(refused(), before) << "the refusal is logged or counted";
             ExpectBothPeers(slots, store);
         }
     // Slots that hold nothing: nothing is taken.
