@@ -85,19 +85,20 @@ TEST_F(SelectHubTest, SinglePlayerPicksACharacterWhoWalksOutOfTheTent) {
         select = Shown<game::UIPlayerSelect>("UIPlayerSelect");
         return select && select->isRunning && UI()->TopUI() == select;
     }, 60 * 20)) << "the hub never turned to character select";
-    EXPECT_EQ(select->highlightCharacters, std::vector<Character>{Character::player_ponpon});
-    pad->SetAxis(Pad::LeftStickX, -1);  // over to Alpha
+    // Nobody has played yet: the cursor starts on the first card.
+    EXPECT_EQ(select->highlightCharacters, std::vector<Character>{Character::player_alpha});
+    pad->SetAxis(Pad::LeftStickX, 1);  // over to Ponpon
     Frames(2);
     pad->SetAxis(Pad::LeftStickX, 0);
     Frames(20);
     Tap(Pad::A);  // pick
-    EXPECT_EQ(select->chosenCharacters, std::vector<Character>{Character::player_alpha});
+    EXPECT_EQ(select->chosenCharacters, std::vector<Character>{Character::player_ponpon});
     Tap(Pad::A);  // and go
     EXPECT_FALSE(select->gameObject().activeSelf());
 
     auto* logic = game::GameManager::GetManager<game::LogicManager>();
     ASSERT_EQ(logic->GetPlayers().size(), 1u);
-    EXPECT_EQ(logic->GetPlayers()[0]->GetCharacter(), Character::player_alpha);
+    EXPECT_EQ(logic->GetPlayers()[0]->GetCharacter(), Character::player_ponpon);
     EXPECT_TRUE(logic->IsGamePrepair());
     ASSERT_TRUE(RunUntil([&] { return exitedTent > 0; }, 60 * 10)) << "the player never left the tent";
 }

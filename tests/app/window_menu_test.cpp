@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,6 +33,8 @@ void WriteSavedRun(const std::string& dataDir) {
 constexpr int kSlotY[] = {617, 493, 370, 247, 123};
 constexpr int kButtonX = 70;
 const Rgb kButton{69, 86, 115};     // the menu button's normal face
+const Rgb kLit{121, 144, 185};      // the lit button (the top one, for keys and pads)
+const Rgb kGreyed{80, 83, 88};      // a button whose window does not exist yet
 const Rgb kBackdrop{20, 25, 36};    // the strip, or the dimmed game, behind the column
 const Rgb kPreview{0x2A, 0x31, 0x40};
 
@@ -39,16 +42,18 @@ struct Case {
     const char* name;
     const char* window;
     bool savedRun;
-    int buttons;
-    Rgb right;  // beside the column
+    const char* faces;  // from the bottom slot up: b a button, L lit, g greyed
+    Rgb right;          // beside the column
 };
+
+Rgb FaceOf(char face) { return face == 'L' ? kLit : face == 'g' ? kGreyed : kButton; }
 
 TEST(WindowMenu, ButtonsStandAtTheirSlots) {
     testing_support::TempDir dir;
     const Case cases[] = {
-        {"title menu, no saved run", "UIHomeMenu", false, 3, kPreview},
-        {"title menu, a saved run", "UIHomeMenu", true, 4, kPreview},
-        {"pause menu", "UIPause", false, 5, kBackdrop},
+        {"title menu, no saved run", "UIHomeMenu", false, "ggL", kPreview},
+        {"title menu, a saved run", "UIHomeMenu", true, "ggbL", kPreview},
+        {"pause menu", "UIPause", false, "bgggb", kBackdrop},
     };
     int run = 0;
     for (const Case& c : cases) {
@@ -58,13 +63,14 @@ TEST(WindowMenu, ButtonsStandAtTheirSlots) {
         if (c.savedRun) WriteSavedRun(data);
         Picture img = Shoot(std::string("--scene UIPreview --window ") + c.window + " --frames 90", data, png);
         ASSERT_TRUE(img);
+        const int buttons = static_cast<int>(std::strlen(c.faces));
         for (int k = 0; k < 5; ++k) {
             const Rgb at = PixelAt(img.get(), kButtonX, kSlotY[k]);
-            const bool filled = k < c.buttons;
-            EXPECT_TRUE(Near(at, filled ? kButton : kBackdrop, 10)) << "slot " << k << ": " << at;
+            const bool filled = k < buttons;
+            EXPECT_TRUE(Near(at, filled ? FaceOf(c.faces[k]) : kBackdrop, 10)) << "slot " << k << ": " << at;
             // Between two slots the backdrop shows.
             const Rgb gap = PixelAt(img.get(), kButtonX, kSlotY[k] - 62);
-            if (k < c.buttons - 1) {
+            if (k < buttons - 1) {
                 EXPECT_TRUE(Near(gap, kBackdrop, 10)) << "gap above slot " << k << ": " << gap;
             }
         }
