@@ -1,8 +1,13 @@
 #include "app/RunStart.h"
 
+#include <string>
+
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/UIText.h"
 #include "app/LocalInput.h"
 #include "app/Session.h"
 #include "engine/input/InputManager.h"
@@ -33,11 +38,16 @@ void RunStart::Update() {
     // A host that listens waits for its guest, whose player is made with the run's.
     const int guest = ReadyGuest();
     if (WaitsForGuest() && guest < 0) {
-        if (!waitSaid_) engine::Log::Info("RunStart: waiting for a guest to join before the run starts");
+        if (!waitSaid_) {
+            engine::Log::Info("RunStart: waiting for a guest to join on port {} before the run starts",
+                              server->listenPort());
+            ShowWaiting(server->listenPort());
+        }
         waitSaid_ = true;
         readyFrames_ = 0;
         return;
     }
+    if (waitSaid_) ShowWaiting(0);
     game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();
     game::LevelManager* level = game::LevelManager::Get();
     if (!logic || !level) return;
@@ -56,6 +66,18 @@ void RunStart::Update() {
         engine::Log::Error("RunStart: the second player could not be made");
     // Starts the run and loads the Forest with the later levels still to play.
     level->JumpForestLevel();
+}
+
+void RunStart::ShowWaiting(uint16_t port) {
+    engine::GameObject* canvas = world().Find("Waiting");
+    engine::Transform* text = canvas ? canvas->transform().Find("Text") : nullptr;
+    if (!text) return;
+    text->gameObject().SetActive(port != 0);
+    auto* label = text->gameObject().GetComponent<engine::UIText>();
+    if (!label || port == 0) return;
+    std::string line = engine::L10n::Term("runstart_label_waitGuest");
+    if (const auto at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, std::to_string(port));
+    label->SetText(line);
 }
 
 }  // namespace app

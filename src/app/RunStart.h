@@ -8,6 +8,8 @@
 // guest's player (ponpon) with its own; the guest's game follows the host.
 // With two players on this machine, ponpon is player 2.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace app {
@@ -22,6 +24,10 @@ public:
     void Update() override;
 
 private:
+    // The line on screen that says the host waits for its guest on `port`;
+    // hidden for 0.
+    void ShowWaiting(uint16_t port);
+
     bool started_ = false;
     int readyFrames_ = 0;
     bool waitSaid_ = false;

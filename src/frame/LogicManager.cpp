@@ -174,7 +174,10 @@ void LogicManager::GameEnd() {
 }
 
 void LogicManager::GameOver() {
-    if (IClientManager* client = IClientManager::Instance()) client->RpcGameOver();
+    if (IClientManager* client = IClientManager::Instance()) {
+        const auto* stats = GameManager::GetManager<StatisticManager>();
+        client->RpcGameOver(stats ? stats->oncePlayTime : 0.f);
+    }
     CoinToCore();
     if (auto* ui = GameManager::GetManager<IUIManager>()) ui->OpenUIWindow(std::string(GlobalConstant::KeyUIGameOver));
     if (BGMManager* bgm = BGMManager::SharedInstance()) bgm->StopBGM();

@@ -122,7 +122,7 @@ public:
     // --- run state copied to the guest ------------------------------------------
     void RpcLoadHardMode(bool isBossRush) override;
     void RpcUnloadHardMode() override;
-    void RpcGameOver() override;
+    void RpcGameOver(float playTime) override;
     void RpcCoinToCore() override;
     void RpcSetBasementWillShowIntro() override;
     void RpcOpenPlayerSelect() override;
@@ -245,7 +245,7 @@ private:
 
     // 2.104 run state
     void RpcCoinToCoreBody();
-    void RpcGameOverBody();
+    void RpcGameOverBody(float playTime);
     void RpcSetBasementWillShowIntroBody();
     void RpcOpenPlayerSelectBody();
     void RpcLoadHardModeBody(bool isBossRush);

@@ -6,6 +6,7 @@
 // guest's body calls the same setter, which on a guest only stores.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "frame/GameMode.h"
 #include "frame/GlobalConstant.h"
 #include "frame/LogicManager.h"
+#include "frame/StatisticManager.h"
 #include "frame/ports/ILevelManager.h"
 #include "frame/ports/ILootManager.h"
 #include "frame/ports/IPlayerObject.h"
@@ -53,7 +55,7 @@ void WarnNoRoom(std::string_view call, engine::Vector3Int pos) {
 
 void ClientManager::RpcLoadHardMode(bool isBossRush) { SendRpc("RpcLoadHardMode", isBossRush); }
 void ClientManager::RpcUnloadHardMode() { SendRpc("RpcUnloadHardMode"); }
-void ClientManager::RpcGameOver() { SendRpc("RpcGameOver"); }
+void ClientManager::RpcGameOver(float playTime) { SendRpc("RpcGameOver", playTime); }
 void ClientManager::RpcCoinToCore() { SendRpc("RpcCoinToCore"); }
 void ClientManager::RpcSetBasementWillShowIntro() { SendRpc("RpcSetBasementWillShowIntro"); }
 void ClientManager::RpcOpenPlayerSelect() { SendRpc("RpcOpenPlayerSelect"); }
@@ -115,8 +117,14 @@ void ClientManager::RpcCoinToCoreBody() {
     if (!IsServer()) LogicManager::CoinToCore();
 }
 
-void ClientManager::RpcGameOverBody() {
+void ClientManager::RpcGameOverBody(float playTime) {
     if (IsServer()) return;
+    // The game-over screen shows the host's clock, the run's own, on both peers.
+    if (std::isfinite(playTime) && playTime >= 0) {
+        if (auto* stats = GameManager::GetManager<StatisticManager>()) stats->oncePlayTime = playTime;
+    } else {
+        engine::Log::Warning("RpcGameOver: the host's play time {} is no time; this peer's own is shown", playTime);
+    }
     LogicManager::CoinToCore();
     OpenWindow(GlobalConstant::KeyUIGameOver);
     if (BGMManager* bgm = BGMManager::SharedInstance()) bgm->StopBGM();

@@ -118,7 +118,7 @@ struct Client : engine::Component, IClientManager {
     void SetAnimation(engine::SkeletonAnimation*, const engine::TrackEntry&) override { Note("SetAnimation"); }
     void RpcLoadHardMode(bool) override { Note("RpcLoadHardMode"); }
     void RpcUnloadHardMode() override { Note("RpcUnloadHardMode"); }
-    void RpcGameOver() override { Note("RpcGameOver"); }
+    void RpcGameOver(float) override { Note("RpcGameOver"); }
     void RpcCoinToCore() override { Note("RpcCoinToCore"); }
     void RpcSetBasementWillShowIntro() override { Note("RpcSetBasementWillShowIntro"); }
     void RpcOpenPlayerSelect() override { Note("RpcOpenPlayerSelect"); }

@@ -90,7 +90,7 @@ const std::vector<Row>& Table() {
         {"RpcAddBossCameraTarget", Kind::ClientRpc, {O}},
         // run state copied to the guest
         {"RpcCoinToCore", Kind::ClientRpc, {}},
-        {"RpcGameOver", Kind::ClientRpc, {}},
+        {"RpcGameOver", Kind::ClientRpc, {F}},
         {"RpcSetBasementWillShowIntro", Kind::ClientRpc, {}},
         {"RpcOpenPlayerSelect", Kind::ClientRpc, {}},
         {"RpcLoadHardMode", Kind::ClientRpc, {B}},

@@ -132,8 +132,11 @@ TEST_F(RunState, TheEndOfARunReachesTheGuestInOrderAndEachPeerCountsItsCoresOnce
         SCOPED_TRACE(c.ending);
         Host([] { GameManager::GetManager<LogicManager>()->StartGame(false); });
         Step(3);
-        for (auto [w, gold, cores] : {std::tuple{&peers.host, 100, 20}, std::tuple{&peers.guest, 50, 10}}) {
+        // The peers' own clocks drift apart; the game-over screen shows the host's.
+        for (auto [w, gold, cores, time] :
+             {std::tuple{&peers.host, 100, 20, 20.14f}, std::tuple{&peers.guest, 50, 10, 20.47f}}) {
             engine::WorldScope scope(*w);
+            GameManager::GetManager<StatisticManager>()->oncePlayTime = time;
             GameManager::GetManager<StatisticManager>()->onceGold = gold;
             GameManager::GetManager<DataManager>()->SetCore(cores);
             journalOf(*w)->clear();
@@ -145,6 +148,10 @@ TEST_F(RunState, TheEndOfARunReachesTheGuestInOrderAndEachPeerCountsItsCoresOnce
         EXPECT_EQ(*journalOf(peers.guest), c.guestSees);
         EXPECT_EQ(Host([] { return GameManager::GetManager<DataManager>()->Core(); }), 22);  // 100 coins: 2 cores
         EXPECT_EQ(Guest([] { return GameManager::GetManager<DataManager>()->Core(); }), 11);
+        const auto clock = [] { return GameManager::GetManager<StatisticManager>()->oncePlayTime; };
+        if (std::string(c.ending) == "a loss") {
+            EXPECT_NEAR(Guest(clock), Host(clock), 0.02f);
+        }
         GuestManager<netfakes::UI>()->journal = nullptr;
     }
 }

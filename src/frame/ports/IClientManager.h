@@ -121,7 +121,8 @@ public:
     // --- run state copied to the guest (guest only unless said) ----------------
     virtual void RpcLoadHardMode(bool isBossRush) = 0;
     virtual void RpcUnloadHardMode() = 0;
-    virtual void RpcGameOver() = 0;
+    // With the host's play time of the run, which both peers show.
+    virtual void RpcGameOver(float playTime) = 0;
     virtual void RpcCoinToCore() = 0;
     // Every peer.
     virtual void RpcSetBasementWillShowIntro() = 0;
