@@ -511,3 +511,20 @@ TEST_F(GuideFrameRateTest, TwentyFiveFramesASecondAskForLowQualityThirtyDoNot) {
 }
 
 }  // namespace
+
+// A newcomer who walks out to the hub at once and then back in finds the
+// first door open again: the tutorial can still be walked.
+TEST_F(GuideTest, BackFromTheHubTheFirstDoorOpens) {
+    ASSERT_TRUE(RunUntil([&] { return G().isStart; }, 120));
+    game::RoomExit* entry = level->GetRoomExits().at(0);
+    PutAt(entry->transform().position() + Vector3{-1.5f, -0.64f, 0});
+    pad->SetAxis(Pad::LeftStickX, 1);
+    ASSERT_TRUE(RunUntil([&] { return SceneIn("Basement"); }, 600));
+    pad->SetAxis(Pad::LeftStickX, 0);
+    Frames(30);
+    ASSERT_TRUE(WalkLeftUntil([&] { return Guide() && SceneIn("Guide"); }, 1200)) << "the hub's left way leads back";
+    ASSERT_TRUE(RunUntil([&] { return G().isStart; }, 300));
+    Frames(30);
+    EXPECT_TRUE(G().IsDoorOpen(0));
+    ASSERT_TRUE(WalkLeftUntil([&] { return G().currentRoomIndex == 1; }, 900)) << "no way into room 1";
+}
