@@ -96,7 +96,6 @@ public:
         for (int i = 0; i < 4; ++i) v |= uint32_t(Byte()) << (8 * i);
         return v;
     }
-    uint64_t UInt64() { return uint64_t(UInt32()) | uint64_t(UInt32()) << 32; }
     // Mostly small numbers (indices, counts, amounts), sometimes the edges.
     int32_t Int() {
         const uint8_t b = Byte();
@@ -412,8 +411,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto& c = host.counts;
         std::fprintf(stderr,
                      "fuzz_client: %ld inputs, %ld hostings, %ld joins, %ld frames, %ld commands, %ld raw messages, "
-                     "%ld runs ended, %ld frames in joins, %ld tables\n",
-                     c.inputs, c.hostings, c.joins, c.frames, c.commands, c.raw, c.leaves, c.joinFrames, c.tables);
+                     "%ld runs ended, %ld frames in joins, %ld tables; %zu objects in the world\n",
+                     c.inputs, c.hostings, c.joins, c.frames, c.commands, c.raw, c.leaves, c.joinFrames, c.tables,
+                     host.world.ObjectCount());
     }) == 0;
     (void)shown;
     if (!host.running) return 0;
