@@ -268,6 +268,13 @@ struct Host {
                 }
         }
     }
+    // Objects come and go in frames, seldom in a command: checked before
+    // an input and after a frame. A call on one that went meanwhile is
+    // refused as on a gone object.
+    void UpdateTable() {
+        engine::WorldScope scope(world);
+        if (Joined() && !TableCurrent()) BuildTable();
+    }
     bool TableCurrent() const {
         engine::NetworkServer* server = engine::NetworkServer::Current();
         if (!server || guest->ownedObjects() != owned) return false;
@@ -346,6 +353,7 @@ struct Host {
 
     void Run(std::span<const uint8_t> data) {
         ++counts.inputs;
+        UpdateTable();
         Bytes in(data);
         engine::NetworkWriter w;
         while (!in.AtEnd() && Joined()) {
@@ -362,11 +370,8 @@ struct Host {
                 if (counts.inputs < nextFrame) continue;
                 nextFrame = counts.inputs + kInputsPerFrame;
                 Step(1, selector == kFrame ? 1.0 / 60 : 1.0 / 3);
+                UpdateTable();
             } else {
-                {
-                    engine::WorldScope scope(world);
-                    if (!TableCurrent()) BuildTable();
-                }
                 if (calls.empty()) break;
                 if (selector != kLeave) {
                     Send(calls[selector % calls.size()], in, w);
