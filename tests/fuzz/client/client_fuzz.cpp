@@ -18,7 +18,8 @@
 //
 // Input: a selector byte, then what it needs:
 //   0x00..0xfb  a command of the table (the guest's own objects first), its
-//               arguments taken from the bytes that follow, kind by kind;
+//               arguments taken from the bytes that follow, kind by kind
+//               (a vector may be where an object stands);
 //   0xfc        a call that ends the run, picked by the next byte;
 //   0xfd, 0xfe  the world runs a frame of 1/60 s, of 1/3 s;
 //   0xff        a raw message: a length byte and that many bytes.
@@ -65,6 +66,9 @@ constexpr uint8_t kRawMessage = 0xff;
 constexpr long kInputsPerLeave = 5000;
 constexpr long kInputsPerRawMessage = 256;
 constexpr long kInputsPerFrame = 16;
+// A vector argument that starts with a byte from here on is the position
+// of an object (the next byte picks it), not numbers.
+constexpr uint8_t kAtObject = 0xf0;
 // The calls that end the run and send everyone back to the hub.
 constexpr std::string_view kLeavingCalls[] = {"CmdBackToBasement", "CmdGameSuspend", "CmdRestart"};
 
@@ -85,6 +89,7 @@ public:
     explicit Bytes(std::span<const uint8_t> data) : data_(data) {}
     bool AtEnd() const { return pos_ >= data_.size(); }
     uint8_t Byte() { return pos_ < data_.size() ? data_[pos_++] : 0; }
+    uint8_t Peek() const { return pos_ < data_.size() ? data_[pos_] : 0; }
     std::span<const uint8_t> Take(size_t n) {
         n = std::min(n, data_.size() - std::min(pos_, data_.size()));
         auto s = data_.subspan(std::min(pos_, data_.size()), n);
@@ -297,10 +302,18 @@ struct Host {
             w.WritePackedUInt32(b == 0 || objects.empty() ? 0
                                 : b < 0xf0             ? objects[b % objects.size()]
                                                        : 100000 + b);  // an id never given out
-        } else if (kind == "vector2") {
-            for (int i = 0; i < 2; ++i) w.WriteFloat(in.Float());
-        } else if (kind == "vector3" || kind == "colour" || kind == "rotation") {
-            const int n = kind == "vector3" ? 3 : 4;
+        } else if ((kind == "vector2" || kind == "vector3") && in.Peek() >= kAtObject && !objects.empty()) {
+            // Where an object stands (a pad, a seller, a weapon on the floor).
+            in.Byte();
+            const uint8_t b = in.Byte();
+            engine::Vector3 at;
+            if (engine::NetworkIdentity* id = engine::NetworkServer::Current()->FindSpawned(objects[b % objects.size()]))
+                at = id->gameObject().transform().position();
+            w.WriteFloat(at.x);
+            w.WriteFloat(at.y);
+            if (kind == "vector3") w.WriteFloat(at.z);
+        } else if (kind == "vector2" || kind == "vector3" || kind == "colour" || kind == "rotation") {
+            const int n = kind == "vector2" ? 2 : kind == "vector3" ? 3 : 4;
             for (int i = 0; i < n; ++i) w.WriteFloat(in.Float());
         } else if (kind == "cell") {
             for (int i = 0; i < 3; ++i) w.WritePackedInt32(in.Int());
@@ -323,13 +336,11 @@ struct Host {
     }
 
     void Send(const Call& c, Bytes& in, engine::NetworkWriter& w) {
-        {
-            engine::WorldScope scope(world);
-            // Sent back to loading (a scene change): it has loaded.
-            if (!guest->isReady()) {
-                const uint8_t ready = uint8_t(engine::NetworkMessage::Ready);
-                Handle({&ready, 1});
-            }
+        engine::WorldScope scope(world);
+        // Sent back to loading (a scene change): it has loaded.
+        if (!guest->isReady()) {
+            const uint8_t ready = uint8_t(engine::NetworkMessage::Ready);
+            Handle({&ready, 1});
         }
         w.Reset();
         w.WriteByte(uint8_t(engine::NetworkMessage::Command));
