@@ -9,12 +9,12 @@
 // Fast on purpose: the world is built once and the guest joins once, over
 // the memory transport like any guest. After that its messages go straight
 // to the host's message handling, their arguments written in the kinds the
-// call reads, so that they decode and the guest keeps its seat; the world
-// runs a frame only when the input asks, and a guest that was sent back to
-// loading says it is ready again, as an honest one would. A call that ends
-// the run (back to the hub, a restart) is rare on purpose: after it the
-// host goes back to the range and hosts anew. A guest the host dropped (a
-// raw message can do that) joins again.
+// call reads, so that they decode and the guest keeps its seat; a guest
+// that was sent back to loading says it is ready again, as an honest one
+// would. What costs much is let through now and then only (see the limits
+// below): a frame of the world, a raw message (most get the guest dropped,
+// and it joins again) and a call that ends the run (back to the hub, a
+// restart), after which the host returns to the range and hosts anew.
 //
 // Input: a selector byte, then what it needs:
 //   0x00..0xfb  a command of the table (the guest's own objects first), its
