@@ -338,7 +338,8 @@ TEST_F(GuideTest, TheGuidesBubbleKeepsOffTheHudPlate) {
     keeper->SetEnabled(false);
     const Vector3 npc = g.npc->transform().position();
     bool under = false;
-    for (Vector3 from : {Vector3{5.5f, -3.5f, 0}, Vector3{4.5f, -3, 0}, Vector3{6.5f, -4, 0}, Vector3{5.5f, -2.5f, 0}}) {
+    for (Vector3 from : {Vector3{5.5f, -3.5f, 0}, Vector3{4.5f, -3, 0}, Vector3{6.5f, -4, 0}, Vector3{5.5f, -2.5f, 0},
+                        Vector3{6.5f, -4.5f, 0}, Vector3{7, -5, 0}, Vector3{6, -5, 0}}) {
         PutAt(npc + from);
         g.RpcShowNpcBody(0, 0, false);
         Frames(70);  // the camera settles, the line is typed
