@@ -366,9 +366,6 @@ TEST_F(GuideTest, TheGuidesBubbleKeepsOffTheHudPlate) {
     EXPECT_EQ(kept.both.n, 0) << "the bubble meets the plate around (" << kept.both.cx() << ", " << kept.both.cy() << ")";
 }
 
-// Room 3 with the target killed before the skill waits for the skill; room 4
-// with a switch made before the pick-up finishes at the pick-up, both of its
-// lines in the same frame; room 5 ends even when its spawn brings nobody.
 // Room 1 teaches moving and shooting: a newcomer who stands still in it,
 // reading the line, is not hit for the first seconds, and the pears come
 // one after the other, so the player has time to learn before being punished.
@@ -401,6 +398,9 @@ TEST_F(GuideTest, RoomOnesPearsLeaveANewcomerTimeToLearn) {
     EXPECT_GE(atEight, p->HpMax() / 2) << "half the health or more after eight seconds of standing";
 }
 
+// Room 3 with the target killed before the skill waits for the skill; room 4
+// with a switch made before the pick-up finishes at the pick-up, both of its
+// lines in the same frame; room 5 ends even when its spawn brings nobody.
 TEST_F(GuideTest, TheTargetKilledFirstWaitsForTheSkillAndASwitchBeforeThePickUpCounts) {
     ASSERT_NO_FATAL_FAILURE(ReachRoom3());
     BeginnersGuide& g = G();
