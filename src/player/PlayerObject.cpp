@@ -397,6 +397,12 @@ engine::Routine PlayerObject::IgnoreDamage(bool flash) {
 void PlayerObject::SetBodyVisible(bool on) {
     if (BatchQueueY* batch = batchQueue.get()) batch->SetRendererEnable(on);
     else if (engine::Renderer* r = bodyRenderer.get()) r->SetEnabled(on);
+    // Every slot of the skeleton (the visor) goes with the body, at once.
+    if (engine::SkeletonAnimation* s = skeleton.get())
+        if (const engine::SkeletonData* data = s->skeletonData())
+            for (const engine::SlotData& slot : data->slots())
+                if (engine::LookRenderer* r = s->FindSlotRenderer(slot.name))
+                    r->SetEnabled(on && !s->attachment(slot.name).empty());
     if (Weapon* w = CurrentWeapon())
         if (!w->isHide.Value() && w->render) w->render->SetEnabled(on);
     if (engine::GameObject* s = shadow.get()) s->SetActive(on);
@@ -459,7 +465,11 @@ void PlayerObject::Dodge(engine::Vector3 direction, float length, float duration
 }
 
 void PlayerObject::SetActiveGhost(bool active) {
-    if (engine::AfterImageTrail* t = ghost.get()) t->SetEnabled(active);
+    engine::AfterImageTrail* t = ghost.get();
+    if (!t) return;
+    t->alsoCopied.clear();
+    if (Weapon* w = CurrentWeapon(); w && w->render) t->alsoCopied.push_back(w->render);
+    t->SetEnabled(active);
 }
 
 // --- body locks and poses -------------------------------------------------------------------

@@ -206,8 +206,8 @@ TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
         ASSERT_TRUE(clip);
         SCOPED_TRACE(clip->name);
         EXPECT_TRUE(clip->loops);
-        EXPECT_GE(clip->length(), 4.0f);
-        EXPECT_LE(clip->length(), 40.0f);
+        EXPECT_GE(clip->length(), 60.0f) << "a minute before it comes round again";
+        EXPECT_LE(clip->length(), 120.0f);
         float peak = 0;
         for (float s : clip->samples) peak = std::max(peak, std::fabs(s));
         EXPECT_LT(peak, 1.0f);  // the synthesiser clamps: 1 means it clipped

@@ -248,6 +248,7 @@ TEST_P(ForestBossTest, TheMelonTowerIsReachedFoughtAndBeatenAndTheTopExitLeadsTo
     // and checked at once: the boss's own colours near it, the shots' magenta
     // along the fan, the shield's pale blue rim while healthy and none while weak.
     bool fanShot = false, weakShot = false;
+    int bossFrames = 0, bossOffScreen = 0;  // of the fight, the boss's centre out of the picture
     const int start = frame;
     float hpAtStart = boss->CurrentHp() + boss->CurrentShield();
     int struck = -1;  // the frame the test struck the rest of its health off
@@ -258,6 +259,8 @@ TEST_P(ForestBossTest, TheMelonTowerIsReachedFoughtAndBeatenAndTheTopExitLeadsTo
             CreatureObject* b = Boss();
             if (!b || !b->IsAlive()) return false;
             const Vector3 centre = b->Center().position();
+            ++bossFrames;
+            bossOffScreen += !InView(centre, 0);
             // A fan 10 to 16 frames out, past the muzzle flash, with the boss in
             // view and the player not blinking from a hit.
             const auto flying = std::count_if(fanShots.begin(), fanShots.end(),
@@ -305,6 +308,9 @@ TEST_P(ForestBossTest, TheMelonTowerIsReachedFoughtAndBeatenAndTheTopExitLeadsTo
     std::cout << "the boss fight took " << frames * kFrame << " s; the player's weapon took " << weaponDamage
               << " of " << hpAtStart << " (health and shield) in " << (struck - start) * kFrame << " s; " << report
               << "\n";
+    std::cout << "the boss was out of the picture in " << 100.0 * bossOffScreen / std::max(bossFrames, 1)
+              << "% of " << bossFrames << " frames\n";
+    EXPECT_LE(bossOffScreen, bossFrames / 10) << "the camera keeps the boss in the picture";
     ASSERT_TRUE(Player()->IsAlive()) << "the player fell after " << frames * kFrame << " s: " << report;
     ASSERT_LT(frames, kFightBound) << "the boss was not beaten in " << kFightBound * kFrame << " s: " << report;
     EXPECT_EQ(tally.locks, 1) << "the boss started once";

@@ -23,6 +23,11 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
+#include "frame/camera/CameraController.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/UIEnemyRadar.h"
+#include "hud/UIPlayerHUD.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "level/LevelManager.h"
@@ -190,8 +195,115 @@ TEST_P(ForestFightTest, APictureMidFightShowsTheEnemiesAndTheirShot) {
             }
         }
     EXPECT_GT(enemyPixels, 300) << "an enemy's outline shows";
-    EXPECT_GT(bodyPixels, 100) << "the shot's body shows at " << s.x << ", " << s.y;
+    // Framed with the whole fight, the shot's body covers some 80 to 100 pixels.
+    EXPECT_GT(bodyPixels, 50) << "the shot's body shows at " << s.x << ", " << s.y;
     EXPECT_GT(rimPixels, 40) << "the shot's rim shows";
+}
+
+// A newcomer who stands still in the start room and does nothing: the camera
+// frames the room's fight at 1280 by 720, so every enemy that comes stands in
+// view (or the radar points at it) while the player lives; the time the
+// player lasts and the fight's view are printed for the record.
+TEST_P(ForestFightTest, AStandingPlayerSeesTheEnemiesThatShootAtIt) {
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    target->Draw(world);
+    for (int i = 0; i < 120 && LivingEnemies().empty(); ++i) Frames(1, kFrame);
+    ASSERT_FALSE(LivingEnemies().empty());
+    game::PlayerObject* p = Player();
+    // The HUD's top plate: an enemy under it for a quarter of a second or
+    // more finds the plate faded.
+    const auto* hud = world.FindObjectOfType<game::UIPlayerHUD>();
+    ASSERT_TRUE(hud);
+    engine::Transform* status = hud->transform().Find("Status");
+    ASSERT_TRUE(status);
+    const auto* plate = engine::RectTransform::Of(status->gameObject());
+    const auto* plateGroup = status->gameObject().GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(plate && plateGroup);
+    int underFor = 0, underFrames = 0, coveredAtFull = 0;
+    int frame = 0, offView = 0, unmarked = 0, withEnemies = 0;
+    float tallest = 0, lowest = 1e9f;
+    for (; frame < 90 * 60 && p->IsAlive(); ++frame) {
+        Frames(1, kFrame);
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        const engine::Rect view = camera->viewRect();
+        const std::vector<CreatureObject*> living = LivingEnemies();
+        if (living.empty()) continue;
+        ++withEnemies;
+        tallest = std::max(tallest, view.height);
+        lowest = std::min(lowest, view.height);
+        const bool out = std::any_of(living.begin(), living.end(), [&](CreatureObject* e) {
+            const Vector3 c = e->Center().position();
+            return c.x < view.x || c.x > view.x + view.width || c.y < view.y || c.y > view.y + view.height;
+        });
+        const engine::Rect box = plate->screenRect();
+        const bool under = std::any_of(living.begin(), living.end(), [&](CreatureObject* e) {
+            const Vector2 at = camera->WorldToScreenPoint(e->Center().position());
+            return at.x >= box.x && at.x <= box.x + box.width && at.y >= box.y && at.y <= box.y + box.height;
+        });
+        underFor = under ? underFor + 1 : 0;
+        underFrames += under;
+        coveredAtFull += underFor >= 15 && plateGroup->alpha() > 0.5f;
+        const auto* radar = world.FindObjectOfType<game::UIEnemyRadar>();
+        offView += out;
+        unmarked += out && !(radar && radar->isRadarShow);
+    }
+    constexpr float kTile = 1.28f;
+    std::cout << "seed " << GetParam() << ": view " << lowest * 16 / 9 / kTile << "x" << lowest / kTile << " to "
+              << tallest * 16 / 9 / kTile << "x" << tallest / kTile << " tiles; a standing player "
+              << (p->IsAlive() ? "still stands after " : "fell after ") << frame * kFrame << " s; an enemy out of view in "
+              << 100.0 * offView / std::max(withEnemies, 1) << "% of the frames with enemies, unmarked in "
+              << 100.0 * unmarked / std::max(withEnemies, 1) << "%, under the top plate in " << underFrames
+              << " frames\n";
+    EXPECT_LE(tallest / kTile, 16 + 0.05f) << "the fight's view shows at most sixteen tiles' height";
+    EXPECT_LE(offView, withEnemies / 10) << "enemies stand in view in a fight";
+    EXPECT_EQ(unmarked, 0) << "an enemy out of view is marked at the edge";
+    EXPECT_EQ(coveredAtFull, 0) << "the plate fades while an enemy stands under it";
+}
+
+// A HUD plate over an enemy fades, and comes back once nothing living is
+// under it. The plate is carried over the enemy where it stands, so the
+// enemy stays on its floor.
+TEST_P(ForestFightTest, AHudPlateFadesWhileAnEnemyStandsUnderIt) {
+    if (GetParam() != 3u) GTEST_SKIP() << "one seed shows it";
+    for (int i = 0; i < 120 && LivingEnemies().empty(); ++i) Frames(1, kFrame);
+    ASSERT_FALSE(LivingEnemies().empty());
+    const auto* hud = world.FindObjectOfType<game::UIPlayerHUD>();
+    ASSERT_TRUE(hud);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    CreatureObject* enemy = LivingEnemies().front();
+    for (const char* name : {"Status", "Bottom"}) {
+        SCOPED_TRACE(name);
+        engine::Transform* t = hud->transform().Find(name);
+        ASSERT_TRUE(t);
+        auto* rt = engine::RectTransform::Of(t->gameObject());
+        const auto* group = t->gameObject().GetComponent<engine::CanvasGroup>();
+        ASSERT_TRUE(rt && group);
+        const Vector2 home = rt->anchoredPosition();
+        auto moveBy = [&](Vector2 screen) {
+            const engine::Rect box = rt->screenRect();
+            const float perPoint = rt->rect().width * t->localScale().x / box.width;
+            rt->SetAnchoredPosition(rt->anchoredPosition() + Vector2{screen.x * perPoint, -screen.y * perPoint});
+        };
+        for (int i = 0; i < 20 && enemy->IsAlive(); ++i) {
+            const engine::Rect box = rt->screenRect();
+            const Vector2 at = camera->WorldToScreenPoint(enemy->Center().position());
+            moveBy({at.x - (box.x + box.width / 2), at.y - (box.y + box.height / 2)});
+            Frames(1, kFrame);
+        }
+        ASSERT_TRUE(enemy->IsAlive());
+        EXPECT_LT(group->alpha(), 0.5f) << "faded over the enemy";
+        // Back home, with nothing under it.
+        rt->SetAnchoredPosition(home);
+        for (int i = 0; i < 20; ++i) {
+            for (CreatureObject* e : LivingEnemies())
+                e->transform().SetPosition(Player()->transform().position() + Vector3{0, 2, 0});
+            Frames(1, kFrame);
+        }
+        EXPECT_FLOAT_EQ(group->alpha(), 1.0f) << "back once nothing is under it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ForestFightTest, ::testing::Values(3u, 17u, 101u, 2024u));

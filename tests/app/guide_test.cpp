@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -337,7 +338,8 @@ TEST_F(GuideTest, TheGuidesBubbleKeepsOffTheHudPlate) {
     keeper->SetEnabled(false);
     const Vector3 npc = g.npc->transform().position();
     bool under = false;
-    for (Vector3 from : {Vector3{5.5f, -3.5f, 0}, Vector3{4.5f, -3, 0}, Vector3{6.5f, -4, 0}, Vector3{5.5f, -2.5f, 0}}) {
+    for (Vector3 from : {Vector3{5.5f, -3.5f, 0}, Vector3{4.5f, -3, 0}, Vector3{6.5f, -4, 0}, Vector3{5.5f, -2.5f, 0},
+                        Vector3{6.5f, -4.5f, 0}, Vector3{7, -5, 0}, Vector3{6, -5, 0}}) {
         PutAt(npc + from);
         g.RpcShowNpcBody(0, 0, false);
         Frames(70);  // the camera settles, the line is typed
@@ -362,6 +364,38 @@ TEST_F(GuideTest, TheGuidesBubbleKeepsOffTheHudPlate) {
     EXPECT_GT(kept.second.n, 8000) << "the bubble shows";
     EXPECT_GT(kept.second.n, fault.second.n) << "whole, where it was partly covered";
     EXPECT_EQ(kept.both.n, 0) << "the bubble meets the plate around (" << kept.both.cx() << ", " << kept.both.cy() << ")";
+}
+
+// Room 1 teaches moving and shooting: a newcomer who stands still in it,
+// reading the line, is not hit for the first seconds, and the pears come
+// one after the other, so the player has time to learn before being punished.
+TEST_F(GuideTest, RoomOnesPearsLeaveANewcomerTimeToLearn) {
+    BeginnersGuide& g = G();
+    ASSERT_TRUE(RunUntil([&] { return g.isStart; }, 120));
+    ASSERT_NO_FATAL_FAILURE(EnterRoom(1));
+    game::PlayerObject* p = Player();
+    int firstHit = -1, frame = 0, firstPear = -1, secondPear = -1;
+    const auto hurt = p->OnHurt.Connect([&](game::DamageInfo) {
+        if (firstHit < 0) firstHit = frame;
+    });
+    float lowest = p->CurrentHp(), atEight = -1;
+    for (; frame < 12 * 60; ++frame) {
+        Frames(1);
+        const size_t pears = g.monsterList.size();
+        if (pears >= 1 && firstPear < 0) firstPear = frame;
+        if (pears >= 2 && secondPear < 0) secondPear = frame;
+        lowest = std::min(lowest, p->CurrentHp());
+        if (frame == 8 * 60) atEight = p->CurrentHp();
+    }
+    p->OnHurt.Disconnect(hurt);
+    std::cout << "room 1: pears at " << firstPear / 60.0 << " s and " << secondPear / 60.0 << " s, first hit at "
+              << firstHit / 60.0 << " s, health " << atEight << " of " << p->HpMax() << " at 8 s, lowest " << lowest
+              << " in 12 s\n";
+    ASSERT_GE(firstPear, 0);
+    EXPECT_GE(firstPear, 3 * 60) << "the first pear comes once the room's line is read";
+    EXPECT_GE(secondPear - firstPear, 30) << "the pears come one after the other";
+    EXPECT_TRUE(firstHit < 0 || firstHit >= 5 * 60) << "no hit in the first five seconds";
+    EXPECT_GE(atEight, p->HpMax() / 2) << "half the health or more after eight seconds of standing";
 }
 
 // Room 3 with the target killed before the skill waits for the skill; room 4

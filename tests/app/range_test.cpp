@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "engine/ui/UIText.h"
 #include "frame/GameManager.h"
 #include "hud/CreaturePanels.h"
+#include "hud/HudPieces.h"
 #include "hud/UIBossHp.h"
 #include "hud/UIComboCounter.h"
 #include "hud/UIPlayerHUD.h"
@@ -241,21 +243,27 @@ TEST_F(RangeTest, APictureOfBothPlayersInMidFireShowsTheBullets) {
     EXPECT_GT(warm, 10) << "see " << path;
 
     // Each player's HUD: alpha's top left, ponpon's mirrored top right. The
-    // health bars are full (the layout's green, 41 down from 125 on, or as
-    // far from the right edge), and the energy pips stand right of the shield
-    // row in their yellow-green.
-    auto count = [&](int x0, int y0, int w, int h, auto&& is) {
+    // health bars are full (the layout's green along the bar), and the energy
+    // pips stand in their row in their yellow-green.
+    auto count = [&](engine::Rect r, auto&& is) {
         int n = 0;
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) n += is(target->PixelAt(x, y));
+        for (int y = int(r.y); y < int(r.y + r.height); ++y)
+            for (int x = int(r.x); x < int(r.x + r.width); ++x) n += is(target->PixelAt(x, y));
         return n;
     };
     auto green = [](engine::Color c) { return c.g > 0.65f && c.r < 0.4f && c.b < 0.45f; };
     auto pip = [](engine::Color c) { return c.g > 0.75f && c.r > 0.45f && c.r < 0.85f && c.b < 0.45f; };
+    std::vector<game::UIPlayerHUD*> huds = world.FindObjectsOfType<game::UIPlayerHUD>();
+    ASSERT_EQ(huds.size(), 2u);
+    std::sort(huds.begin(), huds.end(), [](game::UIPlayerHUD* a, game::UIPlayerHUD* b) {
+        return a->hpNormalBar->barParent->screenRect().x < b->hpNormalBar->barParent->screenRect().x;
+    });
     for (int side = 0; side < 2; ++side) {
-        auto left = [&](int x, int w) { return side == 0 ? x : 1280 - x - w; };
-        EXPECT_GT(count(left(130, 240), 37, 240, 8, green), 240 * 8 * 0.8) << "health bar " << side << ", see " << path;
-        EXPECT_GT(count(left(206, 60), 64, 60, 20, pip), 100) << "energy pips " << side << ", see " << path;
+        const engine::Rect bar = huds[side]->hpNormalBar->barParent->screenRect();
+        EXPECT_LT(side == 0 ? bar.x : 1280 - bar.x - bar.width, 200) << "HUD " << side << " keeps its side";
+        const engine::Rect row{bar.x + bar.width * 0.03f, bar.y + bar.height / 2 - 4, bar.width * 0.94f, 8};
+        EXPECT_GT(count(row, green), row.width * 8 * 0.8) << "health bar " << side << ", see " << path;
+        EXPECT_GT(count(huds[side]->energyItemPoint->screenRect(), pip), 60) << "energy pips " << side << ", see " << path;
     }
 }
 

@@ -376,10 +376,17 @@ TEST(AppScreenshot, TheForestsFirstRoomShowsItsFloorItsHedgeWallAndTheRaisedDoor
     const int all = img->w * img->h;
     EXPECT_GT(g.n, all / 4) << "the floor fills most of the view";
     EXPECT_GT(h.n, 2000) << "the hedge wall shows";
-    EXPECT_GT(b.n, 2 * 3000) << "two door blocks, each about 80 pixels wide";
+    // The fight has begun: the view widens to hold its enemies.
+    EXPECT_GT(b.n, 2 * 700) << "two door blocks, each about 45 pixels wide";
     ASSERT_TRUE(g.n && h.n && b.n);
     EXPECT_LT(b.x / b.n, g.x / g.n) << "the doorway is on the room's left";
-    EXPECT_NEAR(b.x / b.n, h.x / h.n, 40) << "the blocks sit in the line of the wall";
+    // The wall beside the doorway: the hedge within 200 pixels above and below the blocks.
+    Count side;
+    for (int y = std::max(0, int(b.y / b.n) - 200); y < std::min(img->h, int(b.y / b.n) + 200); ++y)
+        for (int x = 0; x < img->w; ++x)
+            if (Near(PixelAt(img, x, y), hedge)) side.Add(x, y);
+    ASSERT_TRUE(side.n);
+    EXPECT_NEAR(b.x / b.n, side.x / side.n, 40) << "the blocks sit in the line of the wall";
     SDL_FreeSurface(img);
 }
 

@@ -60,21 +60,23 @@ TEST_F(HudPicture, ThreeOfTenHealthIsARedBarANearlyThirdLong) {
     player->currentEnergy = 2.5f;
     player->SetCoin(120);
     Frames(70);
-    // The bar starts 125 from the left, 41 down (Status 16 + Hp 10 + half its 30);
-    // its full length is 254, so 3 of 10 ends near 201.
-    const int rowY = 41;
-    const int red = Count("hud_health_3_of_10.png", {125, rowY - 4.0f, 76, 8}, kLowRed);
-    EXPECT_GT(red, 76 * 8 * 0.8) << "the filled part is red";
-    EXPECT_LT(Count("hud_health_3_of_10.png", {206, rowY - 4.0f, 160, 8}, kLowRed), 10) << "and ends there";
+    // The bar's place on screen; 3 of 10 fills the left three tenths of it.
+    const engine::Rect bar = hud->hpNormalBar->barParent->screenRect();
+    const float rowY = bar.y + bar.height / 2, filled = bar.width * 0.3f;
+    const int red = Count("hud_health_3_of_10.png", {bar.x + 2, rowY - 4.0f, filled - 4, 8}, kLowRed);
+    EXPECT_GT(red, (filled - 4) * 8 * 0.8) << "the filled part is red";
+    EXPECT_LT(Count("hud_health_3_of_10.png", {bar.x + filled + 4, rowY - 4.0f, bar.width * 0.6f, 8}, kLowRed), 10)
+        << "and ends there";
 
     // Energy about 2.7 of 4: two full pips, one partly and an empty one, right of the shield row.
     const engine::Color pip{0xA8 / 255.f, 0xE0 / 255.f, 0x50 / 255.f, 1};
-    EXPECT_GT(Count("hud_health_3_of_10.png", {206, 62, 100, 24}, pip, 0.15f), 60) << "the energy pips' green";
+    EXPECT_GT(Count("hud_health_3_of_10.png", hud->energyItemPoint->screenRect(), pip, 0.15f), 40)
+        << "the energy pips' green";
 
     // The coins have counted up to 120 in the coin panel's gold.
     EXPECT_EQ(hud->moneyText->text(), "120");
     const engine::Color gold{0xFF / 255.f, 0xE0 / 255.f, 0x80 / 255.f, 1};
-    EXPECT_GT(Count("hud_health_3_of_10.png", {150, 94, 80, 34}, gold, 0.12f), 20) << "the coin number";
+    EXPECT_GT(Count("hud_health_3_of_10.png", hud->moneyPanel->screenRect(), gold, 0.12f), 20) << "the coin number";
 }
 
 TEST_F(HudPicture, TheHeartsModeShowsTheHeartsInPlaceOfTheBar) {
@@ -82,12 +84,16 @@ TEST_F(HudPicture, TheHeartsModeShowsTheHeartsInPlaceOfTheBar) {
     player->OnHPChanged.Raise(3, 5);
     Frames(2);
     const engine::Color heart{0xE0 / 255.f, 0x48 / 255.f, 0x48 / 255.f, 1};
-    // Five hearts from 120 on, 20 apart: three red, two empty.
-    const int full = Count("hud_hearts_3_of_5.png", {120, 30, 60, 22}, heart);
-    const int empty = Count("hud_hearts_3_of_5.png", {180, 30, 40, 22}, heart);
-    EXPECT_GT(full, 3 * 80);
+    // Five hearts from the health row's left, 20 layout units apart (at the
+    // plate's scale): three red, two empty.
+    const engine::Rect row = engine::RectTransform::Of(hud->uiHeart->gameObject())->screenRect();
+    const float k = row.width / 300, step = 20 * k;
+    const int full = Count("hud_hearts_3_of_5.png", {row.x, row.y + 4 * k, 3 * step, 22 * k}, heart);
+    const int empty = Count("hud_hearts_3_of_5.png", {row.x + 3 * step, row.y + 4 * k, 2 * step, 22 * k}, heart);
+    EXPECT_GT(full, 3 * 80 * k * k);
     EXPECT_LT(empty, 10);
-    EXPECT_LT(Count("hud_hearts_3_of_5.png", {125, 37, 76, 8}, kLowRed, 0.02f), 40) << "no bar under the hearts";
+    EXPECT_LT(Count("hud_hearts_3_of_5.png", {row.x + 5 * k, row.y + row.height / 2 - 4, 76 * k, 8}, kLowRed, 0.02f), 40)
+        << "no bar under the hearts";
 }
 
 }  // namespace

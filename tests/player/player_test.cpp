@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestSupport.h"
+#include "engine/anim/AfterImageTrail.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/physics/Physics2D.h"
@@ -70,6 +71,58 @@ TEST_F(PlayerTest, ADodgeCostsOneEnergyThatComesBackInFiveSeconds) {
     EXPECT_LT(p->currentEnergy, 1);
     Frames(15);
     EXPECT_GE(p->currentEnergy, 1);
+}
+
+// The figure blinks and dodges as one: the body, every slot of its skeleton
+// (the visor) and the weapon in hand are hidden and shown together, never a
+// part alone, and the dodge's after-images copy the weapon with the body.
+TEST_F(PlayerTest, TheBlinkAndTheDodgeTakeEverySlotAndTheWeaponAlong) {
+    static constexpr const char* kVisored = R"({
+      "bones": [{"name": "root"}, {"name": "MAIN_CTRL", "parent": "root"},
+                {"name": "AimPivot", "parent": "MAIN_CTRL", "position": [0, 0.5]},
+                {"name": "OneHand", "parent": "AimPivot", "position": [0.4, 0]},
+                {"name": "Mask", "parent": "MAIN_CTRL", "position": [0, 1]}],
+      "slots": [{"name": "visor", "bone": "Mask", "attachment": "test/visor", "order": 1}],
+      "animations": {"idle": {"duration": 1}, "hited": {"duration": 0.2}, "ranged_onehand_idle": {"duration": 1},
+                     "ranged_onehand_attack": {"duration": 0.2}, "ranged_onehand_reload": {"duration": 1}}})";
+    PlayerObject* p = Player({}, 6, [](PlayerObject& q) {
+        q.GetComponent<engine::SkeletonAnimation>()->SetData(engine::SkeletonData::Parse(kVisored, "player"));
+    });
+    auto* gun = Make<NormalRangedWeapon>([](NormalRangedWeapon& w) {
+        w.world().CreateGameObject("Gun", &w.gameObject())->AddComponent<engine::LookRenderer>("weapon/pistol");
+    });
+    p->ReplaceWeapon(gun);
+    Frames(2);
+    engine::LookRenderer* visor = p->skeleton->FindSlotRenderer("visor");
+    ASSERT_TRUE(visor && gun->render);
+    auto shown = [](const engine::Renderer* r) { return r->isActiveAndEnabled(); };
+    ASSERT_TRUE(shown(p->bodyRenderer.get()) && shown(visor) && shown(gun->render.get()));
+
+    p->OnDamage(Hit(1));
+    int hidden = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        Frames(1);
+        const bool body = shown(p->bodyRenderer.get());
+        ASSERT_EQ(shown(visor), body) << "frame " << frame;
+        ASSERT_EQ(shown(gun->render.get()), body) << "frame " << frame;
+        hidden += !body;
+    }
+    EXPECT_GT(hidden, 30) << "the body blinked";
+    EXPECT_TRUE(shown(p->bodyRenderer.get()) && shown(visor) && shown(gun->render.get())) << "all back after it";
+
+    p->currentEnergy = 3;
+    p->faceDirection = engine::Vector2{1, 0};
+    p->MinorSkill();
+    Frames(12);
+    const std::vector<engine::GameObject*> images = p->ghost->images();
+    ASSERT_FALSE(images.empty());
+    for (engine::GameObject* image : images) {
+        std::vector<std::string> looks;
+        for (engine::Transform* piece : image->transform().children())
+            if (auto* r = piece->gameObject().GetComponent<engine::LookRenderer>()) looks.push_back(r->lookName());
+        auto has = [&](const std::string& n) { return std::find(looks.begin(), looks.end(), n) != looks.end(); };
+        EXPECT_TRUE(has("test/visor") && has("weapon/pistol")) << "an after-image holds the visor and the gun";
+    }
 }
 
 TEST_F(PlayerTest, ADodgeIntoAWallStopsAtOnceAndGivesBackTheTriggers) {

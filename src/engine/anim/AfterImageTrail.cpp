@@ -30,6 +30,8 @@ void AfterImageTrail::Emit() {
     } else if (LookRenderer* r = look ? look.get() : GetComponentInChildren<LookRenderer>()) {
         if (r->isActiveAndEnabled()) sources.push_back(r);
     }
+    for (const Ref<LookRenderer>& r : alsoCopied)
+        if (r && r->isActiveAndEnabled()) sources.push_back(r.get());
     if (sources.empty()) return;
 
     World& w = world();

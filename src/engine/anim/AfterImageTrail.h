@@ -30,6 +30,8 @@ public:
     // on the object or below it.
     Ref<SkeletonAnimation> skeleton;
     Ref<LookRenderer> look;
+    // Further looks copied with it while they show (what the body holds).
+    std::vector<Ref<LookRenderer>> alsoCopied;
 
     // Leaves one copy now (enabled or not).
     void Emit();

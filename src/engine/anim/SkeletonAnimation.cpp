@@ -357,6 +357,7 @@ void SkeletonAnimation::PoseLook() {
 void SkeletonAnimation::PoseSlots() {
     if (slots_.empty()) return;
     LookRenderer* main = Look();
+    const bool shown = !main || main->enabled();
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         LookRenderer* r = s.renderer.get();
@@ -366,7 +367,7 @@ void SkeletonAnimation::PoseSlots() {
             continue;
         }
         if (r->lookName() != s.attachment) r->SetLook(s.attachment);
-        r->SetEnabled(true);
+        r->SetEnabled(shown);
         r->SetColor(color_ * s.color);
         if (main) {
             if (r->sortingLayerName() != main->sortingLayerName()) r->SetSortingLayerName(main->sortingLayerName());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -14,6 +15,8 @@ namespace {
 
 using nlohmann::json;
 constexpr float kTwoPi = 6.28318530718f;
+// A music form plays at most this many sections (the clip is made in full).
+constexpr size_t kMaxFormSections = 64;
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
@@ -177,43 +180,107 @@ std::optional<AudioClip> SynthesizeClip(std::string_view text, std::string name,
         float steps = std::clamp(Num(*it, "stepsPerBeat", 2), 1.0f, 16.0f);
         float step = 60.0f / bpm / steps;
         clip.loops = true;
-        size_t total = 0;
         auto tracks = it->find("tracks");
         if (tracks == it->end() || !tracks->is_array()) return fail("a sequence has \"tracks\"");
-        std::vector<std::pair<size_t, std::vector<float>>> rendered;
-        for (const json& t : *tracks) {
-            if (!t.is_object()) return fail("a track is an object");
-            Voice v;
-            if (!ReadVoice(t, v, err)) return fail(err);
-            float octave = Num(t, "octave", 0);
-            auto notes = t.find("notes");
-            if (notes == t.end() || !notes->is_string()) return fail("a track has \"notes\"");
-            std::istringstream in(notes->get<std::string>());
+        // The form: the sections in the order they play. Without one the
+        // sequence is a single section.
+        std::vector<std::string> form;
+        if (auto f = it->find("form"); f != it->end()) {
+            if (!f->is_array() || f->empty()) return fail("\"form\" is a list of section names");
+            for (const json& n : *f) {
+                if (!n.is_string()) return fail("\"form\" is a list of section names");
+                form.push_back(n.get<std::string>());
+            }
+            if (form.size() > kMaxFormSections) return fail("a form of more than " + std::to_string(kMaxFormSections) + " sections");
+        }
+        // Each track's notes: one part for every section, or a part per section.
+        struct Track {
+            Voice voice;
+            float octave = 0;
+            std::map<std::string, std::vector<std::string>, std::less<>> parts;  // "" for every section
+        };
+        std::vector<Track> parsed;
+        std::map<std::string, size_t, std::less<>> sectionSteps;
+        auto tokensOf = [](const std::string& text) {
+            std::istringstream in(text);
             std::vector<std::string> tokens;
             for (std::string tok; in >> tok;) tokens.push_back(tok);
-            std::vector<float> buf(size_t(float(tokens.size()) * step * float(rate)) + 1, 0.0f);
-            for (size_t i = 0; i < tokens.size();) {
-                if (tokens[i] == "." || tokens[i] == "-") {
-                    ++i;
-                    continue;
+            return tokens;
+        };
+        for (const json& t : *tracks) {
+            if (!t.is_object()) return fail("a track is an object");
+            Track tr;
+            if (!ReadVoice(t, tr.voice, err)) return fail(err);
+            tr.octave = Num(t, "octave", 0);
+            auto notes = t.find("notes");
+            if (notes != t.end() && notes->is_string()) {
+                tr.parts[""] = tokensOf(notes->get<std::string>());
+            } else if (notes != t.end() && notes->is_object() && !form.empty()) {
+                for (const auto& [name, part] : notes->items()) {
+                    if (!part.is_string()) return fail("section '" + name + "' of a track is not a string of notes");
+                    tr.parts[name] = tokensOf(part.get<std::string>());
                 }
-                float f = NoteFrequency(tokens[i]);
-                if (f <= 0) return fail("bad note '" + tokens[i] + "'");
-                size_t len = 1;
-                while (i + len < tokens.size() && tokens[i + len] == "-") ++len;
-                Voice note = v;
-                note.frequency = f * std::pow(2.0f, octave);
-                note.frequencyEnd = 0;
-                Render(note, float(i) * step, float(len) * step, rate, noise, buf);
-                i += len;
+            } else {
+                return fail(form.empty() ? "a track has \"notes\"" : "a track has \"notes\": a string or sections");
             }
-            buf.resize(size_t(float(tokens.size()) * step * float(rate)));
-            total = std::max(total, buf.size());
-            rendered.push_back({buf.size(), std::move(buf)});
+            parsed.push_back(std::move(tr));
         }
-        if (clip.samples.size() < total) clip.samples.resize(total, 0.0f);
-        for (auto& [n, buf] : rendered)
-            for (size_t i = 0; i < n; ++i) clip.samples[i] += buf[i];
+        if (form.empty()) form.push_back("");
+        for (const std::string& name : form) {
+            size_t& n = sectionSteps[name];
+            bool named = name.empty();
+            for (const Track& tr : parsed) {
+                auto p = tr.parts.find(name);
+                if (p != tr.parts.end()) named = true;
+                else p = tr.parts.find("");
+                if (p != tr.parts.end()) n = std::max(n, p->second.size());
+            }
+            if (!named) return fail("the form names section '" + name + "' that no track has");
+        }
+        // Every track's part of a section is made once and laid down
+        // wherever the form plays that section.
+        size_t totalSteps = 0;
+        for (const std::string& name : form) totalSteps += sectionSteps[name];
+        auto at = [&](size_t stepsBefore) { return size_t(float(stepsBefore) * step * float(rate)); };
+        clip.samples.resize(std::max(clip.samples.size(), at(totalSteps)), 0.0f);
+        for (const Track& tr : parsed) {
+            std::map<std::string, std::vector<float>, std::less<>> made;
+            size_t before = 0;
+            for (const std::string& name : form) {
+                const size_t length = sectionSteps[name];
+                auto p = tr.parts.find(name);
+                if (p == tr.parts.end()) p = tr.parts.find("");
+                if (p != tr.parts.end()) {
+                    auto m = made.find(name);
+                    if (m == made.end()) {
+                        const std::vector<std::string>& tokens = p->second;
+                        std::vector<float> buf(at(length) + 1, 0.0f);
+                        for (size_t i = 0; i < tokens.size();) {
+                            if (tokens[i] == "." || tokens[i] == "-") {
+                                ++i;
+                                continue;
+                            }
+                            float f = NoteFrequency(tokens[i]);
+                            if (f <= 0) return fail("bad note '" + tokens[i] + "'");
+                            size_t len = 1;
+                            while (i + len < tokens.size() && tokens[i + len] == "-") ++len;
+                            Voice note = tr.voice;
+                            note.frequency = f * std::pow(2.0f, tr.octave);
+                            note.frequencyEnd = 0;
+                            Render(note, float(i) * step, float(len) * step, rate, noise, buf);
+                            i += len;
+                        }
+                        buf.resize(at(tokens.size()));
+                        m = made.emplace(name, std::move(buf)).first;
+                    }
+                    const size_t first = at(before);
+                    const std::vector<float>& buf = m->second;
+                    for (size_t i = 0; i < buf.size() && first + i < clip.samples.size(); ++i)
+                        clip.samples[first + i] += buf[i];
+                }
+                before += length;
+            }
+        }
         any = true;
     }
     if (!any) return fail("a recipe has \"layers\" or a \"sequence\"");

@@ -15,6 +15,15 @@
 // Waves: sine, square, triangle, saw, noise. A note token is a pitch
 // ("A4", "C#5", "Eb3"), "-" (hold the previous note one more step) or "."
 // (rest). A sequence's clip lasts its longest track; "duration" is then unused.
+//
+// Longer music comes in sections: "form" lists the sections in the order
+// they play, and a track's "notes" is then either one string, played in
+// every section, or an object of a string per section name (a section it
+// lacks is silent for it). A section lasts its longest part; the clip is
+// the whole form, and loops back to its start.
+//     "sequence": { "bpm": 120, "form": ["A", "A", "B", "A"],
+//                   "tracks": [ { "wave": "square", "notes": { "A": "C5 E5 G5 -", "B": "F5 . A5 -" } },
+//                               { "wave": "noise", "notes": "C4 . C4 ." } ] }
 
 #include <map>
 #include <memory>

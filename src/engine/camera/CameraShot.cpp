@@ -70,6 +70,17 @@ void CameraShot::Goal(float aspect, Vector2& pos, float& size) const {
     Vector2 h = g->HalfExtents(pos);
     float needed = std::max(h.y, h.x / std::max(aspect, 0.1f)) / std::max(framingFill, 0.05f);
     size = Mathf::Clamp(needed, minOrthographicSize, std::max(minOrthographicSize, maxOrthographicSize));
+    // Held to its size limit, the frame leaves the weighted centre only as far
+    // as it must to keep the whole group in its filled part, and centres on
+    // the group's box once even that cannot hold it.
+    Vector2 lo, hi;
+    if (!g->Box(lo, hi)) return;
+    const float fill = std::max(framingFill, 0.05f);
+    const Vector2 half{size * std::max(aspect, 0.1f) * fill, size * fill};
+    auto hold = [](float c, float low, float high, float h) {
+        return high - low <= 2 * h ? Mathf::Clamp(c, high - h, low + h) : (low + high) * 0.5f;
+    };
+    pos = {hold(pos.x, lo.x, hi.x, half.x), hold(pos.y, lo.y, hi.y, half.y)};
 }
 
 void CameraShot::Snap(float aspect) {

@@ -55,4 +55,18 @@ Vector2 CameraTargetGroup::HalfExtents(Vector2 c) const {
     return h;
 }
 
+bool CameraTargetGroup::Box(Vector2& lo, Vector2& hi) const {
+    bool any = false;
+    for (const Member& m : members_)
+        if (Counts(m)) {
+            const Vector2 p = m.target->transform().drawnPosition().xy();
+            const float r = std::max(m.radius, 0.0f);
+            const Vector2 a{p.x - r, p.y - r}, b{p.x + r, p.y + r};
+            lo = any ? Vector2{std::min(lo.x, a.x), std::min(lo.y, a.y)} : a;
+            hi = any ? Vector2{std::max(hi.x, b.x), std::max(hi.y, b.y)} : b;
+            any = true;
+        }
+    return any;
+}
+
 }  // namespace engine

@@ -35,6 +35,8 @@ public:
     // Half the width and height of the box around the centre that holds
     // every counting member's circle.
     Vector2 HalfExtents(Vector2 center) const;
+    // The box that holds every counting member's circle; false when none counts.
+    bool Box(Vector2& lo, Vector2& hi) const;
 
 private:
     std::vector<Member> members_;

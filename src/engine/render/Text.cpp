@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
@@ -453,6 +454,12 @@ void TextCache::Draw(Canvas& canvas, std::string_view text, const TextStyle& sty
     const float unitsPerPx = 1.0f / ppu, ySign = yUp ? -1.0f : 1.0f;
     const float left = -style.pivot.x * layout.width, top = -style.pivot.y * layout.height;
     const int limit = style.visibleCharacters;
+    // Drawn upright at its own pixel size, a run's texture maps texel to
+    // pixel: its corner goes to a whole pixel, or the glyphs' stems come out
+    // of the filter unevenly wide. Turned or scaled text is left as it is.
+    const bool snap = std::abs(toPixels.b) < 1e-4f && std::abs(toPixels.c) < 1e-4f &&
+                      std::abs(std::abs(toPixels.a) - ppu) < 1e-3f * ppu &&
+                      std::abs(std::abs(toPixels.d) - ppu) < 1e-3f * ppu;
     for (const TextLayoutLine& line : layout.lines) {
         float x = left;
         if (style.align == TextAlign::Center) x += (layout.width - line.width) * 0.5f;
@@ -489,7 +496,13 @@ void TextCache::Draw(Canvas& canvas, std::string_view text, const TextStyle& sty
             scratch_.AddVertex({x0, y1}, c, {u0, v1});
             scratch_.AddTriangle(0, 1, 2);
             scratch_.AddTriangle(0, 2, 3);
-            canvas.Draw(scratch_, toPixels, tex->texture);
+            Transform2D place = toPixels;
+            if (snap) {
+                const Vector2 corner = toPixels.Apply({x0, y0});
+                place = Transform2D::Translate({std::round(corner.x) - corner.x, std::round(corner.y) - corner.y}) *
+                        toPixels;
+            }
+            canvas.Draw(scratch_, place, tex->texture);
         }
     }
 }

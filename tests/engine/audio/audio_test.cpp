@@ -75,6 +75,45 @@ TEST(AudioClipTest, RecipesMakeClipsOfTheirLength) {
     }
 }
 
+// A form plays its sections in order: each track's part of a section, or
+// its one part for every section, or silence where it has none.
+TEST(AudioClipTest, AFormPlaysItsSectionsInOrder) {
+    // Sections of 4 steps at 120 beats a minute, 2 steps a beat: 1 s each at 1000 a second.
+    auto clip = SynthesizeClip(R"({"sequence": {"bpm": 120, "form": ["A", "B", "A"], "tracks": [
+        {"wave": "square", "notes": {"A": "C4 - - -", "B": ". . . ."}},
+        {"wave": "square", "notes": {"B": "G5 - - ."}}]}})", "f", 1000);
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length(), 3.0f, 1e-3f);
+    EXPECT_TRUE(clip->loops);
+    auto energy = [&](int from, int to) {
+        float e = 0;
+        for (int i = from; i < to; ++i) e += std::fabs(clip->samples[size_t(i)]);
+        return e;
+    };
+    EXPECT_GT(energy(100, 900), 50) << "A: the first track";
+    EXPECT_GT(energy(1100, 1700), 50) << "B: the second track alone";
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(clip->samples[size_t(i)], clip->samples[size_t(2000 + i)]) << i;
+
+    // A string part plays in every section.
+    auto every = SynthesizeClip(R"({"sequence": {"bpm": 120, "form": ["A", "B"], "tracks": [
+        {"notes": "C4 . C4 ."}, {"notes": {"A": ". .", "B": "E4 - - - - - - -"}}]}})", "e", 1000);
+    ASSERT_TRUE(every);
+    EXPECT_NEAR(every->length(), 1.0f + 2.0f, 1e-3f) << "A of 1 s, B as long as its longest part";
+
+    struct Bad {
+        const char* json;
+        const char* reason;
+    };
+    for (Bad b : {Bad{R"({"sequence": {"form": ["A", "Z"], "tracks": [{"notes": {"A": "C4"}}]}})", "'Z'"},
+                  Bad{R"({"sequence": {"form": "A", "tracks": [{"notes": "C4"}]}})", "form"},
+                  Bad{R"({"sequence": {"tracks": [{"notes": {"A": "C4"}}]}})", "notes"},
+                  Bad{R"({"sequence": {"form": ["A"], "tracks": [{"notes": {"A": 4}}]}})", "section 'A'"}}) {
+        std::string err;
+        EXPECT_FALSE(SynthesizeClip(b.json, "b", 1000, &err)) << b.json;
+        EXPECT_NE(err.find(b.reason), std::string::npos) << err;
+    }
+}
+
 TEST(AudioClipTest, PitchResamplesTheClip) {
     auto clip = Tone(1.0f);
     EXPECT_EQ(Resample(*clip, 1, 1000, 1).size(), 1000u);
@@ -101,6 +140,21 @@ TEST_F(AudioTest, EveryContentRecipeMakesAClip) {
         for (float s : c->samples) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f) << n;
     }
     EXPECT_EQ(audio->clips().Find("sounds/Nothing"), nullptr);
+}
+
+// The game's music does not grate: every music recipe plays a minute or
+// more before it comes round again.
+TEST_F(AudioTest, EveryMusicRecipePlaysAMinuteBeforeItRepeats) {
+    int music = 0;
+    for (const std::string& n : AudioClipLibrary::AvailableNames()) {
+        if (n.rfind("music/", 0) != 0) continue;
+        ++music;
+        auto c = audio->clips().Find(n);
+        ASSERT_TRUE(c) << n;
+        EXPECT_GE(c->length(), 60.0f) << n;
+        EXPECT_LE(c->length(), 120.0f) << n << ": longer costs memory for nothing";
+    }
+    EXPECT_GE(music, 9);
 }
 
 TEST_F(AudioTest, ChannelsPlayForTheClipLengthAtTheirPitch) {

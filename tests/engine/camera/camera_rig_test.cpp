@@ -61,6 +61,11 @@ TEST_F(CameraRigTest, GroupFramingWeightsRadiiAndSizeLimits) {
         {"weight pulls the centre", {0, 0}, {4, 0}, 3, 1, {3, 0}, 4},
         {"radius keeps room", {0, -5}, {0, 5}, 1, 2, {0, 0}, 7.0f / 0.75f},
         {"far apart: the largest size", {-40, 0}, {40, 0}, 1, 1, {0, 0}, 12},
+        // At the largest size (half 16 wide in its filled part) a light member
+        // moves the frame just far enough to stay in it; a group too wide for
+        // that is framed about its box.
+        {"a light member held in at the largest size", {0, 0}, {28, 0}, 0.1f, 1, {13, 0}, 12},
+        {"a light member out of reach", {0, 0}, {44, 0}, 0.1f, 1, {22, 0}, 12},
     };
     for (const Case& c : cases) {
         group->members().clear();

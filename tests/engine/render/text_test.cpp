@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
@@ -195,6 +198,37 @@ TEST_F(TextDrawTest, TextsShareOneAtlasPageAndOneBatchAndARunTooLargeForItHasIts
     const std::vector<bool> ink = Ink();
     EXPECT_GT(std::count(ink.begin(), ink.end(), true), 500);
     EXPECT_EQ(text().atlasPageCount(), 1u);  // the small runs' page, kept
+}
+
+// Text drawn upright at its own size sits on whole pixels wherever it is
+// placed, so its stems come out even: a fraction of a pixel moves the whole
+// picture to the nearest pixel, never blurs it.
+TEST_F(TextDrawTest, TextIsPlacedOnWholePixels) {
+    TextRenderer* t = Put("Single player", 24);
+    auto picture = [&](float x, float y) {
+        t->transform().SetPosition({x, y});
+        target->Draw(world);
+        std::vector<Color> px;
+        for (int j = 0; j < 120; ++j)
+            for (int i = 0; i < 400; ++i) px.push_back(target->PixelAt(i, j));
+        return px;
+    };
+    auto same = [](const std::vector<Color>& a, const std::vector<Color>& b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i].r - b[i].r) > 1e-3f || std::abs(a[i].g - b[i].g) > 1e-3f ||
+                std::abs(a[i].b - b[i].b) > 1e-3f)
+                return false;
+        return true;
+    };
+    const std::vector<Color> whole = picture(10, 10), oneRight = picture(11, 10);
+    EXPECT_FALSE(same(whole, oneRight));
+    EXPECT_TRUE(same(picture(10.3f, 9.8f), whole));
+    EXPECT_TRUE(same(picture(10.7f, 10.2f), oneRight));
+    // Centred text of an odd width has its corner half a pixel off its centre.
+    t->style().pivot = {0.5f, 0.5f};
+    t->style().align = TextAlign::Center;
+    const std::vector<Color> a = picture(200, 60);
+    EXPECT_TRUE(same(picture(200.2f, 60.1f), a));
 }
 
 TEST_F(TextDrawTest, TagsAreKeptOutOfMeasurement) {
