@@ -213,7 +213,8 @@ SDL_Texture* Canvas::DiscTexture(SDL_Color color, int w, int h) {
     const uint64_t key = uint64_t(color.r) | uint64_t(color.g) << 8 | uint64_t(color.b) << 16 |
                          uint64_t(color.a) << 24 | uint64_t(w) << 32 | uint64_t(h) << 40;
     if (auto it = discs_.find(key); it != discs_.end()) return it->second;
-    if (discFailed_) return nullptr;
+    // Discs of ever new colours or sizes within one frame keep their triangles.
+    if (discFailed_ || discs_.size() >= 2 * kMaxDiscTextures) return nullptr;
     // Hard-edged, as the rasteriser draws a fan: a pixel is in when its centre is.
     std::vector<Uint32> pixels(size_t(w * h));
     const Uint32 rgb = Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b);

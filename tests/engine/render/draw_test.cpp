@@ -434,6 +434,27 @@ TEST_F(DrawTest, DiscsCoverTheirEllipseWhicheverWayTheyAreDrawn) {
     }
 }
 
+// A frame of more disc colours than the canvas keeps textures for: those
+// past the limit are drawn as triangles, every one in its own colour.
+TEST_F(DrawTest, DiscsOfManyColoursInOneFrameEachShowTheirColour) {
+    auto& lib = world.Singleton<LookLibrary>();
+    lib.Add(CircleLook("dot", 0.3f));
+    std::vector<Color> colours;
+    for (int i = 0; i < 200; ++i) {
+        colours.push_back({float(i) / 200, 1 - float(i) / 200, float(i % 7) / 7, 1});
+        GameObject* go = world.CreateGameObject("dot");
+        go->transform().SetPosition({float(i % 20) - 9.5f, float(i / 20) - 4.5f, 0});
+        go->AddComponent<LookRenderer>("dot")->SetColor(colours.back());
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        target->Draw(world);
+        int wrong = 0;
+        for (int i = 0; i < 200; ++i)
+            wrong += !Near(target->PixelAt(5 + (i % 20) * 10, 95 - (i / 20) * 10), colours[size_t(i)]);
+        EXPECT_EQ(wrong, 0) << "frame " << frame;
+    }
+}
+
 // Two units along x on every fixed step.
 struct Slider : Component {
     void Awake() override { transform().SetInterpolate(true); }
