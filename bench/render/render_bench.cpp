@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,10 @@ void BM_HeavyRoomFrame(benchmark::State& state) {
         state.ResumeTiming();
         target->Draw(room.w);
     }
+    // BENCH_FRAME_PNG=prefix keeps the last frame as prefix0.png (prefix1.png
+    // for the tile room), to look at what the timing drew.
+    if (const char* png = std::getenv("BENCH_FRAME_PNG"))
+        target->SavePNG(std::string(png) + std::to_string(state.range(0)) + ".png");
 }
 // Argument 1: the tile room.
 BENCHMARK(BM_HeavyRoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "engine/render/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -17,6 +18,39 @@ bool SameClip(bool onA, const SDL_Rect& a, bool onB, const SDL_Rect& b) {
 
 bool Translucent(const SDL_Vertex* v, const int* tri) {
     return v[tri[0]].color.a < 255 || v[tri[1]].color.a < 255 || v[tri[2]].color.a < 255;
+}
+
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// The disc texture's side in pixels: discs drawn larger keep their triangles.
+constexpr int kDiscSize = 48;
+// Disc textures kept at most; more (a zoom that keeps changing the drawn
+// sizes) drops them all at the next frame's start.
+constexpr size_t kMaxDiscTextures = 64;
+
+// A fan of at least eight triangles about vertex 0, its rim vertices on one
+// circle, all of one colour, covering the whole rim polygon: a filled disc.
+PackedMesh::Disc FindDisc(const std::vector<SDL_Vertex>& v, const std::vector<int>& indices) {
+    const size_t rim = v.empty() ? 0 : v.size() - 1;
+    if (rim < 8 || indices.size() != 3 * rim) return {};
+    const SDL_FPoint c = v[0].position;
+    auto dist = [&](const SDL_Vertex& p) { return std::hypot(double(p.position.x) - c.x, double(p.position.y) - c.y); };
+    double r = 0;
+    for (size_t i = 1; i < v.size(); ++i) r += dist(v[i]);
+    r /= double(rim);
+    if (!(r > 0)) return {};
+    for (size_t i = 0; i < v.size(); ++i)
+        if (!SameColor(v[i].color, v[0].color) || (i > 0 && std::fabs(dist(v[i]) - r) > 1e-3 * r)) return {};
+    double area = 0;
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        if (indices[i] != 0 && indices[i + 1] != 0 && indices[i + 2] != 0) return {};
+        const SDL_FPoint a = v[size_t(indices[i])].position, b = v[size_t(indices[i + 1])].position,
+                         d = v[size_t(indices[i + 2])].position;
+        area += std::fabs((double(b.x) - a.x) * (double(d.y) - a.y) - (double(b.y) - a.y) * (double(d.x) - a.x)) / 2;
+    }
+    const double polygon = 0.5 * double(rim) * r * r * std::sin(2 * double(Mathf::PI) / double(rim));
+    if (std::fabs(area - polygon) > 1e-3 * polygon) return {};
+    return {true, {c.x, c.y}, float(r)};
 }
 
 }  // namespace
@@ -37,14 +71,18 @@ void PackedMesh::Pack(const Mesh& m) {
         if (runs.empty() || runs.back().blend != blend) runs.push_back({int(i), blend});
         runs.back().endIndex = int(i) + 3;
     }
+    disc = FindDisc(vertices, indices);
 }
 
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer), text_(std::make_unique<TextCache>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+Canvas::~Canvas() { DropDiscTextures(); }
+
 void Canvas::Clear(Color c) {
     Discard();
+    if (discs_.size() > kMaxDiscTextures) DropDiscTextures();
     stats_ = {};
     clear_ = c;
     clearPending_ = true;
@@ -161,6 +199,7 @@ void Canvas::Draw(const PackedMesh& mesh, const Transform2D& toPixels) {
     }
     // The bounds' corners in pixels, as found above, widened as BoxOf widens.
     const Box box{x0 - 1, y0 - 1, x1 + 1, y1 + 1};
+    if (mesh.disc.on && DrawDisc(mesh, toPixels, box)) return;
     int from = 0;
     for (const PackedMesh::Run& r : mesh.runs) {
         std::vector<int>& dst = BatchFor(nullptr, r.blend, box).indices;
@@ -168,6 +207,66 @@ void Canvas::Draw(const PackedMesh& mesh, const Transform2D& toPixels) {
         from = r.endIndex;
     }
     stats_.triangles += int(mesh.indices.size() / 3);
+}
+
+SDL_Texture* Canvas::DiscTexture(SDL_Color color, int w, int h) {
+    const uint64_t key = uint64_t(color.r) | uint64_t(color.g) << 8 | uint64_t(color.b) << 16 |
+                         uint64_t(color.a) << 24 | uint64_t(w) << 32 | uint64_t(h) << 40;
+    if (auto it = discs_.find(key); it != discs_.end()) return it->second;
+    // Discs of ever new colours or sizes within one frame keep their triangles.
+    if (discFailed_ || discs_.size() >= 2 * kMaxDiscTextures) return nullptr;
+    // Hard-edged, as the rasteriser draws a fan: a pixel is in when its centre is.
+    std::vector<Uint32> pixels(size_t(w * h));
+    const Uint32 rgb = Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b);
+    const float hx = float(w) * 0.5f, hy = float(h) * 0.5f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (float(x) + 0.5f - hx) / hx, dy = (float(y) + 0.5f - hy) / hy;
+            pixels[size_t(y * w + x)] = rgb | (dx * dx + dy * dy <= 1 ? Uint32(color.a) << 24 : 0);
+        }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t || SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4) != 0 ||
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) != 0) {
+        // Discs keep their triangles from now on.
+        Log::Warning("Can't make a disc texture: {}", SDL_GetError());
+        if (t) SDL_DestroyTexture(t);
+        discFailed_ = true;
+        return nullptr;
+    }
+    discs_.emplace(key, t);
+    return t;
+}
+
+void Canvas::DropDiscTextures() {
+    for (auto& [key, t] : discs_) SDL_DestroyTexture(t);
+    discs_.clear();
+}
+
+bool Canvas::DrawDisc(const PackedMesh& mesh, const Transform2D& t, const Box& box) {
+    // Upright (an axis-aligned ellipse) or turned without stretching (a circle).
+    const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+    const bool upright = t.b == 0 && t.c == 0;
+    const bool round = std::fabs(t.a * t.c + t.b * t.d) <= 1e-4f * sx * sy && std::fabs(sx - sy) <= 1e-4f * sx;
+    if (!upright && !round) return false;
+    // The texture is as large as the disc drawn: the renderer then copies its
+    // pixels without scaling, the colour already in them.
+    const int w = std::max(1, int(std::lround(2 * mesh.disc.radius * (upright ? std::fabs(t.a) : sx))));
+    const int h = std::max(1, int(std::lround(2 * mesh.disc.radius * (upright ? std::fabs(t.d) : sy))));
+    if (w > kDiscSize || h > kDiscSize) return false;
+    SDL_Texture* texture = DiscTexture(mesh.vertices[0].color, w, h);
+    if (!texture) return false;
+    // Whole pixels: the renderer blits the square as a rectangle of pixels.
+    const Vector2 c = t.Apply(mesh.disc.centre);
+    const float x0 = std::round(c.x - float(w) * 0.5f), y0 = std::round(c.y - float(h) * 0.5f);
+    const float x1 = x0 + float(w), y1 = y0 + float(h);
+    Batch& b = BatchFor(texture, true, box);
+    const int first = int(b.vertices.size());
+    const SDL_Color white{255, 255, 255, 255};
+    b.vertices.insert(b.vertices.end(), {SDL_Vertex{{x0, y0}, white, {0, 0}}, SDL_Vertex{{x1, y0}, white, {1, 0}},
+                                         SDL_Vertex{{x1, y1}, white, {1, 1}}, SDL_Vertex{{x0, y1}, white, {0, 1}}});
+    b.indices.insert(b.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    stats_.triangles += 2;
+    return true;
 }
 
 void Canvas::Send(const Batch& b) {

@@ -12,7 +12,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -32,6 +34,14 @@ struct PackedMesh {
     std::vector<int> indices;
     std::vector<Run> runs;
     Vector2 boundsMin, boundsMax;  // of the vertices
+    // Set when the triangles are a filled disc of one colour, a fan about
+    // its centre (vertex 0): the canvas may draw it as one textured square.
+    struct Disc {
+        bool on = false;
+        Vector2 centre;
+        float radius = 0;
+    };
+    Disc disc;
 
     void Pack(const Mesh& m);
     bool empty() const { return indices.empty(); }
@@ -40,6 +50,7 @@ struct PackedMesh {
 class Canvas {
 public:
     explicit Canvas(SDL_Renderer* renderer);
+    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -53,6 +64,9 @@ public:
     // multiplied by the texture (if any).
     void Draw(const Mesh& mesh, const Transform2D& toPixels, SDL_Texture* texture = nullptr);
     // The same for a packed mesh; skipped when it falls wholly off the target.
+    // A small disc is drawn as one square of a disc texture of its colour and
+    // size, made once: the software rasteriser pays per triangle, and a copy
+    // of a small square costs less than the fan's triangles.
     void Draw(const PackedMesh& mesh, const Transform2D& toPixels);
     // Clips what is drawn from now on to a rectangle of the target's pixels
     // (SDL's clip rectangle, applied as the batches are sent); nullptr: no
@@ -99,6 +113,12 @@ private:
     // The box of the vertices [first, end) of the frame, widened by a pixel.
     Box BoxOf(int first, int end) const;
     void Send(const Batch& b);
+    // Draws a packed disc as a textured square; false when it can't (turned
+    // and stretched, larger than the texture, no texture).
+    bool DrawDisc(const PackedMesh& mesh, const Transform2D& toPixels, const Box& box);
+    // A disc of that colour filling w by h pixels (nullptr when it can't be made).
+    SDL_Texture* DiscTexture(SDL_Color color, int w, int h);
+    void DropDiscTextures();
 
     SDL_Renderer* renderer_;
     std::unique_ptr<TextCache> text_;
@@ -112,6 +132,8 @@ private:
     SDL_Rect clip_{0, 0, 0, 0};
     Stats stats_;
     bool geometryFailed_ = false;
+    std::unordered_map<uint64_t, SDL_Texture*> discs_;  // by colour and size
+    bool discFailed_ = false;
 };
 
 }  // namespace engine

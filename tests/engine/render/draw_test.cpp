@@ -382,6 +382,79 @@ TEST_F(DrawTest, LooksOffTheTargetAreSkippedAndThoseOnItsEdgeDrawn) {
     EXPECT_EQ(target->canvas().stats().culled, 2);
 }
 
+// Small discs are drawn from a texture of their own colour and size, larger
+// or turned-and-stretched ones as triangles: either way the pixels inside the
+// ellipse are the fill and those outside the background.
+TEST_F(DrawTest, DiscsCoverTheirEllipseWhicheverWayTheyAreDrawn) {
+    struct Case {
+        const char* what;
+        float radius;
+        Vector2 scale;
+        float degrees;
+        Color fill;
+    } cases[] = {
+        {"small circle", 0.5f, {1, 1}, 0, Color::red()},
+        {"small circle of another colour", 0.5f, {1, 1}, 0, Color::green()},
+        {"small circle turned", 0.6f, {1, 1}, 30, Color::red()},
+        {"small ellipse", 0.5f, {2, 1}, 0, Color::blue()},
+        {"see-through circle", 0.7f, {1, 1}, 0, Color{1, 1, 1, 0.5f}},
+        {"large circle", 3, {1, 1}, 0, Color::red()},
+        {"ellipse turned", 0.5f, {2, 1}, 40, Color::green()},
+    };
+    auto& lib = world.Singleton<LookLibrary>();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Look l = CircleLook(k.what, k.radius);
+        l.shapes[0].fill = k.fill;
+        lib.Add(l);
+        GameObject* go = world.CreateGameObject("disc");
+        go->transform().SetPosition({0.33f, 0.21f, 0});
+        go->transform().SetLocalScale({k.scale.x, k.scale.y, 1});
+        go->transform().SetRotation(Quaternion::Euler(0, 0, k.degrees));
+        go->AddComponent<LookRenderer>(k.what);
+        target->Draw(world);
+        const Color inside = Color::Lerp(Color::black(), Color{k.fill.r, k.fill.g, k.fill.b, 1}, k.fill.a);
+        const float c = std::cos(k.degrees * Mathf::Deg2Rad), s = std::sin(k.degrees * Mathf::Deg2Rad);
+        int wrong = 0, checked = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                // The pixel's centre in the disc's own frame, in units.
+                const float wx = (float(x) + 0.5f - 100) / 10 - 0.33f, wy = (50 - float(y) - 0.5f) / 10 - 0.21f;
+                const float lx = (c * wx + s * wy) / k.scale.x, ly = (-s * wx + c * wy) / k.scale.y;
+                const float d = std::sqrt(lx * lx + ly * ly) / k.radius;
+                // A pixel and a half either side of the rim may go either way.
+                const float band = 0.15f / (k.radius * std::min(k.scale.x, k.scale.y));
+                if (std::fabs(d - 1) < band) continue;
+                ++checked;
+                wrong += !Near(target->PixelAt(x, y), d < 1 ? inside : Color::black());
+            }
+        EXPECT_GT(checked, 10000);
+        EXPECT_EQ(wrong, 0);
+        go->SetActive(false);
+    }
+}
+
+// A frame of more disc colours than the canvas keeps textures for: those
+// past the limit are drawn as triangles, every one in its own colour.
+TEST_F(DrawTest, DiscsOfManyColoursInOneFrameEachShowTheirColour) {
+    auto& lib = world.Singleton<LookLibrary>();
+    lib.Add(CircleLook("dot", 0.3f));
+    std::vector<Color> colours;
+    for (int i = 0; i < 200; ++i) {
+        colours.push_back({float(i) / 200, 1 - float(i) / 200, float(i % 7) / 7, 1});
+        GameObject* go = world.CreateGameObject("dot");
+        go->transform().SetPosition({float(i % 20) - 9.5f, float(i / 20) - 4.5f, 0});
+        go->AddComponent<LookRenderer>("dot")->SetColor(colours.back());
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        target->Draw(world);
+        int wrong = 0;
+        for (int i = 0; i < 200; ++i)
+            wrong += !Near(target->PixelAt(5 + (i % 20) * 10, 95 - (i / 20) * 10), colours[size_t(i)]);
+        EXPECT_EQ(wrong, 0) << "frame " << frame;
+    }
+}
+
 // Two units along x on every fixed step.
 struct Slider : Component {
     void Awake() override { transform().SetInterpolate(true); }
