@@ -7,14 +7,15 @@
 // players take the hits but do not fall (every creature is given a billion hit
 // points), so the room stays full for the whole measure.
 //
-// Figures only: the host's frame over 1,000 frames after a warm-up, median
-// and p99 (goal: a median of at most 1 ms), and the share of it spent in tree
-// ticks. The growth series runs the same room with other counts: 60 enemies
-// with 10 to 4,000 bullets, and 10 to 200 enemies with 2,000 bullets (goal: a
-// cost linear in both, 100 enemies with 2,000 bullets within 1.5 ms). To time the ticks, the bench ticks the 60 trees itself, once per
-// frame just before the frame runs, in place of their components (which it
-// switches off while keeping the trees running); the frame's figure includes
-// those ticks.
+// Figures only: the host's frame over 1,000 frames after a warm-up, median and
+// p99 (goal: a median of at most 1 ms), on the wall clock and on the thread's
+// CPU clock, and the share of it spent in tree ticks. The growth series runs
+// the same room with other counts: 60 enemies with 10 to 4,000 bullets, and 10
+// to 200 enemies with 2,000 bullets (goal: a cost linear in both, 100 enemies
+// with 2,000 bullets within 1.5 ms). To time the ticks, the bench ticks the 60
+// trees itself, once per frame just before the frame runs, in place of their
+// components (which it switches off while keeping the trees running); the
+// frame's figure includes those ticks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "RingEmitter.h"
+#include "SideBySide.h"
 #include "creatures/CreatureObject.h"
 #include "damage/Bullet.h"
 #include "damage/DamageEmitter.h"
@@ -194,7 +196,8 @@ struct FightRoom {
     }
     // One host frame: bullets topped up, the trees ticked, the frame run; the
     // tree ticks' share is returned through `treeMs`.
-    double Frame(int live, double& treeMs) {
+    double Frame(int live, double& treeMs, double& cpuMs) {
+        const double c0 = bench_support::ThreadCpuSeconds();
         const auto t0 = Clock::now();
         Refill(live);
         const auto t1 = Clock::now();
@@ -203,6 +206,7 @@ struct FightRoom {
         const auto t2 = Clock::now();
         world.Step(kFrame);
         const auto t3 = Clock::now();
+        cpuMs = (bench_support::ThreadCpuSeconds() - c0) * 1000;
         treeMs = Millis(t1, t2);
         return Millis(t0, t3);
     }
@@ -210,9 +214,9 @@ struct FightRoom {
 
 // Runs the room and writes its figures; `measured` frames after `warmUp`.
 void Measure(benchmark::State& state, FightRoom& room, int warmUp, int measured) {
-    double treeMs = 0;
-    for (int i = 0; i < warmUp; ++i) room.Frame(room.Live(), treeMs);
-    std::vector<double> frame, tree;
+    double treeMs = 0, cpuMs = 0;
+    for (int i = 0; i < warmUp; ++i) room.Frame(room.Live(), treeMs, cpuMs);
+    std::vector<double> frame, tree, cpu;
     double live = 0, treeSum = 0, frameSum = 0;
     int withTarget = 0, shotsByEnemies = 0;
     int64_t hits = 0;
@@ -224,8 +228,9 @@ void Measure(benchmark::State& state, FightRoom& room, int warmUp, int measured)
     for (int i = 0; i < measured; ++i) {
         const int n = room.Live();
         live += n;
-        frame.push_back(room.Frame(n, treeMs));
+        frame.push_back(room.Frame(n, treeMs, cpuMs));
         tree.push_back(treeMs);
+        cpu.push_back(cpuMs);
         frameSum += frame.back();
         treeSum += treeMs;
     }
@@ -240,8 +245,13 @@ void Measure(benchmark::State& state, FightRoom& room, int warmUp, int measured)
         shotsByEnemies += b->isActiveAndEnabled() && b->ID() != kMonsterSide && b->ID() != kPlayerSide;
     std::sort(frame.begin(), frame.end());
     std::sort(tree.begin(), tree.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["host_ms_median"] = frame[frame.size() / 2];
     state.counters["host_ms_p99"] = frame[frame.size() * 99 / 100];
+    // The same frames on this thread's CPU clock: on a loaded machine the
+    // time spent waiting for a core counts for neither side of a comparison.
+    state.counters["host_cpu_ms_median"] = cpu[cpu.size() / 2];
+    state.counters["host_cpu_ms_p99"] = cpu[cpu.size() * 99 / 100];
     state.counters["tree_ms_median"] = tree[tree.size() / 2];
     state.counters["tree_share"] = treeSum / frameSum;
     state.counters["live_bullets"] = live / measured;

@@ -656,11 +656,25 @@ float CreatureObject::ChangeMoveSpeed(float percent) {
     return percent;
 }
 
+void CreatureObject::SetFacingRotation(engine::Quaternion q) {
+    // Facing the same way as before changes nothing: the creature's whole
+    // figure (bones, weapon) keeps its placed matrices. An interpolated
+    // transform is always set, since setting it outside a fixed step also
+    // ends its slide.
+    engine::Transform& t = transform();
+    if (!t.interpolate()) {
+        const engine::Transform* parent = t.parent();
+        const engine::Quaternion local = (parent ? engine::Quaternion::Inverse(parent->rotation()) * q : q).normalized();
+        if (t.localRotation() == local) return;
+    }
+    t.SetRotation(q);
+}
+
 void CreatureObject::FlipX(engine::Vector2 direction) {
     if (IsStun() || direction.x == 0) return;
     const bool was = isFlipX;
     isFlipX = direction.x < 0;
-    transform().SetRotation(isFlipX ? engine::Quaternion::Euler(0, 180, 0) : engine::Quaternion::identity());
+    SetFacingRotation(isFlipX ? engine::Quaternion::Euler(0, 180, 0) : engine::Quaternion::identity());
     if (was == isFlipX) return;
     if (IsHostSide())
         Broadcast("RpcUpdateBatchQueue", &CreatureObject::RpcUpdateBatchQueueBody, isFlipX);

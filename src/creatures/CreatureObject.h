@@ -305,6 +305,8 @@ public:
     virtual float ChangeMoveSpeed(float percent);
     // Any peer.
     virtual void FlipX(engine::Vector2 direction);
+    // Turns the creature to face one way; no change when it already does.
+    void SetFacingRotation(engine::Quaternion q);
     virtual void Aim(engine::Vector2 targetVector, bool isDir);
     virtual bool CanAttack() { return true; }
 

@@ -257,9 +257,21 @@ void AnimationState::Advance(Track& t, const TrackEntryPtr& e, float from, float
 }
 
 void AnimationState::Apply(std::vector<std::pair<std::string, ShapePose>>& poses) const {
-    poses.clear();
-    if (!data_) return;
-    for (const std::string& s : data_->shapes()) poses.emplace_back(s, ShapePose{});
+    if (!data_) {
+        poses.clear();
+        return;
+    }
+    // One entry per shape of the data, in its order: kept from the last pose
+    // when the names still match, so a frame copies no names.
+    const std::vector<std::string>& shapes = data_->shapes();
+    bool same = poses.size() == shapes.size();
+    for (size_t i = 0; same && i < shapes.size(); ++i) same = poses[i].first == shapes[i];
+    if (same) {
+        for (auto& entry : poses) entry.second = ShapePose{};
+    } else {
+        poses.clear();
+        for (const std::string& s : shapes) poses.emplace_back(s, ShapePose{});
+    }
     for (const Track& t : tracks_) {
         if (!t.current || !t.current->animation_) continue;
         float time = t.current->animationTime();

@@ -198,6 +198,8 @@ void SkeletonAnimation::BuildBones() {
     bones_.clear();
     slots_.clear();
     boneSetup_.clear();
+    boneSetupInverse_.clear();
+    boneTurns_.clear();
     boneNow_.clear();
     if (!data_ || data_->bones().empty()) return;
     World& w = world();
@@ -231,6 +233,9 @@ void SkeletonAnimation::BuildBones() {
         boneSetup_.push_back(b.parent < 0 ? local : boneSetup_[size_t(b.parent)] * local);
     }
     boneNow_ = boneSetup_;
+    boneSetupInverse_.clear();
+    for (const Transform2D& m : boneSetup_) boneSetupInverse_.push_back(m.Inverse());
+    boneTurns_.assign(boneSetup_.size(), BoneTurn{});
     bonePoses_.assign(bones.size(), ShapePose{});
     for (const SlotData& sd : data_->slots()) {
         GameObject& bone = bones_[size_t(sd.bone)]->gameObject();
@@ -268,8 +273,10 @@ void SkeletonAnimation::PoseBones() {
             AimBone(i, parent, pos, aimed);
             if (!codeTurns || aimed != rot) {
                 rot = aimed;
-                Quaternion q = Quaternion::Euler(0, 0, rot);
-                if (!(t.localRotation() == q)) t.SetLocalRotation(q);
+                // Most bones keep their turn from frame to frame: its quaternion is kept too.
+                BoneTurn& turn = boneTurns_[i];
+                if (!turn.made || turn.degrees != rot) turn = {rot, Quaternion::Euler(0, 0, rot), true};
+                if (!(t.localRotation() == turn.q)) t.SetLocalRotation(turn.q);
             }
             if (over && bone->overrideScale) scale = {ls.x, ls.y};
             else if (ls.x != scale.x || ls.y != scale.y) t.SetLocalScale({scale.x, scale.y, ls.z});
@@ -326,19 +333,36 @@ void SkeletonAnimation::PoseLook() {
     if (!l) return;
     const Vector2 f = skeletonScale;
     const bool mirrored = f.x * f.y < 0;
-    for (const Shape& shape : l->shapes) {
+    if (linkedLook_ != l || linkedData_ != data_.get() || links_.size() != l->shapes.size()) {
+        linkedLook_ = l;
+        linkedData_ = data_.get();
+        links_.assign(l->shapes.size(), ShapeLink{});
+        for (size_t i = 0; i < l->shapes.size(); ++i) {
+            const std::string& name = l->shapes[i].name;
+            if (!name.empty()) links_[i].bone = data_ ? data_->BoneOfShape(name) : -1;
+        }
+    }
+    for (size_t i = 0; i < l->shapes.size(); ++i) {
+        const Shape& shape = l->shapes[i];
+        ShapeLink& link = links_[i];
         if (shape.name.empty()) continue;
         PosedLook::ShapePose* out = posed.Pose(shape.name);
         if (!out) continue;
-        const ShapePose* p = FindPose(shape.name);
-        ShapePose in = p ? *p : ShapePose{};
+        // The animation's entries follow the data's shapes: a kept index whose
+        // name no longer matches is looked up again.
+        if (link.pose < 0 || size_t(link.pose) >= poses_.size() || poses_[size_t(link.pose)].first != shape.name) {
+            link.pose = -1;
+            for (size_t j = 0; j < poses_.size() && link.pose < 0; ++j)
+                if (poses_[j].first == shape.name) link.pose = int(j);
+        }
+        ShapePose in = link.pose >= 0 ? poses_[size_t(link.pose)].second : ShapePose{};
         Vector2 o = shape.offset;
-        int bone = data_ ? data_->BoneOfShape(shape.name) : -1;
+        int bone = link.bone;
         if (bone >= 0 && size_t(bone) < boneNow_.size()) {
             // The bone's move from its setup place carries the shape along,
             // about the object's origin; the look then applies the pose about
             // the shape's own place.
-            Transform2D carried = Transform2D::Scale(f) * boneNow_[size_t(bone)] * boneSetup_[size_t(bone)].Inverse();
+            Transform2D carried = Transform2D::Scale(f) * boneNow_[size_t(bone)] * boneSetupInverse_[size_t(bone)];
             Transform2D m = Transform2D::Translate(-o) * carried * Transform2D::Translate(o) *
                             Transform2D::TRS(in.offset, in.rotation, in.scale);
             DecomposeTRS(m, out->offset, out->rotation, out->scale);

@@ -206,6 +206,14 @@ private:
     std::string skin_;
     std::vector<std::pair<std::string, ShapePose>> poses_;
     Ref<Component> posedTarget_;
+    // For each shape of the posed look: its entry in `poses_` and its bone
+    // (-1: none), found by name once per look and data.
+    struct ShapeLink {
+        int pose = -1, bone = -1;
+    };
+    const void* linkedLook_ = nullptr;
+    const SkeletonData* linkedData_ = nullptr;
+    std::vector<ShapeLink> links_;
     Color color_ = Color::white();
     std::string materialOverride_;
     // The look's own material while an override stands in for it.
@@ -219,7 +227,14 @@ private:
     const SkeletonData* bonesBuiltFor_ = nullptr;
     std::vector<Ref<SkeletonBone>> bones_;
     std::vector<ShapePose> bonePoses_;
-    std::vector<Transform2D> boneNow_, boneSetup_;
+    std::vector<Transform2D> boneNow_, boneSetup_, boneSetupInverse_;
+    // Each bone's last turn and its quaternion.
+    struct BoneTurn {
+        float degrees = 0;
+        Quaternion q;
+        bool made = false;
+    };
+    std::vector<BoneTurn> boneTurns_;
     std::vector<Slot> slots_;
     // Bone aims switched on, in the order they were.
     std::vector<Ref<BoneAim>> aims_;

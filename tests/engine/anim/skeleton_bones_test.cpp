@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/anim/AfterImageTrail.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -138,6 +139,33 @@ TEST_F(SkeletonBonesTest, BonesCarryChildrenFollowTheAnimationAndYieldToCode) {
     Frames(1);
     ExpectNear(emitter->transform().position(), {9, 1.5f}, "follower");
     EXPECT_NEAR(emitter->transform().eulerAngles().z, 180, 1e-3);  // the mirrored hand points left
+}
+
+TEST_F(SkeletonBonesTest, ASwappedLookOrDataIsPosedByItsOwnShapesAndBones) {
+    SkeletonAnimation* sk = Creature();
+    LookRenderer* body = sk->GetComponent<LookRenderer>();
+    sk->state()->SetAnimation(0, "aim", false);
+    sk->Advance(0.5f);
+    EXPECT_NEAR(body->Pose("arm")->rotation, 45, 1e-3);
+
+    // The same shapes in another order: each still follows its own bone.
+    Look swapped = BoxLook("test/swapped", Color::white(), {1, 0.2f}, {0.5f, 1.5f}, "arm");
+    swapped.shapes.push_back(BoxLook("", Color::white(), {1, 1}).shapes[0]);
+    world.Singleton<LookLibrary>().Add(swapped);
+    body->SetLook("test/swapped");
+    sk->Advance(0);
+    EXPECT_NEAR(body->Pose("arm")->rotation, 45, 1e-3);
+    EXPECT_NEAR(body->Pose("body")->rotation, 0, 1e-3);
+    EXPECT_NEAR(body->Pose("body")->offset.y, 0, 1e-4);  // bound to no bone: it stays
+
+    // New data that binds the arm to no bone: the arm no longer turns.
+    std::string unbound = kHumanoid;
+    const std::string bind = R"("bind": {"arm": "AimPivot"},)";
+    unbound.erase(unbound.find(bind), bind.size());
+    sk->SetData(SkeletonData::Parse(unbound, "humanoid unbound"));
+    sk->state()->SetAnimation(0, "aim", false);
+    sk->Advance(0.5f);
+    EXPECT_NEAR(body->Pose("arm")->rotation, 0, 1e-3);
 }
 
 TEST_F(SkeletonBonesTest, CopiesAndNewDataUseTheBoneObjectsAgain) {
