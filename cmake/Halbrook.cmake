@@ -15,7 +15,9 @@ endif()
 # from one precompiled header, made by halbrook_pch; the tests read theirs,
 # with gtest and gmock, from halbrook_test_env (tests/support), and each test
 # or fuzz program is compiled as unity files of a few sources. Both are
-# chosen at configure time: -DHALBROOK_PCH=ON -DHALBROOK_UNITY=ON.
+# chosen at configure time (-DHALBROOK_PCH=ON -DHALBROOK_UNITY=ON); the
+# presets that ./test builds turn them on. A full dev build with both took
+# about a third less compiler time than one without.
 set(HALBROOK_PCH_HEADERS
   <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <set> <string> <string_view>
   <unordered_map> <utility> <vector> <fmt/format.h> <nlohmann/json.hpp>

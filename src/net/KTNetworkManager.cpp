@@ -46,7 +46,7 @@ bool HasNetworkIdentity(engine::World& w, const engine::Template& t) {
 // The manager set, without building it: no set means no run.
 LogicManager* FindLogicManager() { return GameManager::Host() ? GameManager::GetManager<LogicManager>() : nullptr; }
 
-// Replaces the empty template the frame registers (this library loads after the frame's).
+// Takes the name from the empty stand-in the frame registers.
 engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::GameObject& go) {
     KTNetworkSettings s = KTNetworkSettings::Load();
     // Added to a still inactive object: the settings are in place before Awake.

@@ -200,7 +200,7 @@ TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
         auto a = std::find_if(bgm->bgms.begin(), bgm->bgms.end(),
                               [&](const game::BGMAsset& b) { return int(b.level) == level.value; });
         ASSERT_TRUE(a != bgm->bgms.end()) << level.name;
-        music.push_back(a->clip);
+        music.push_back(a->Clip(w));
     }
     for (const game::SoundClip& clip : music) {
         ASSERT_TRUE(clip);

@@ -156,8 +156,6 @@ TEST_F(EngineTestSceneTest, TheTitleShowsInEnglishAndInChinese) {
     EXPECT_EQ(world.Find("Title (Chinese)")->GetComponent<engine::TextRenderer>()->text(), "Halbrook 引擎测试");
 }
 
-}  // namespace
-
 // The frame's services on keys, as the hint line says: the skill puffs a
 // pooled smoke at the hero that goes back to its pool, and R (B on a pad)
 // loads the scene again through the fade.
@@ -193,8 +191,6 @@ TEST_F(EngineTestSceneTest, TheSkillPuffsPooledSmokeAndReloadingFadesOutAndIn) {
     EXPECT_NE(world.Find("Hero"), nullptr) << "a fresh scene";
     EXPECT_EQ(fade->Alpha(), 0.0f) << "faded in again";
 }
-
-namespace {
 
 TEST_F(EngineTestSceneTest, TheMonsterSeeksTheHeroAndAttackKillsItUntilItComesBack) {
     auto* arena = world.Find("Arena")->GetComponent<app::TestArena>();

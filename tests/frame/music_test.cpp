@@ -58,7 +58,7 @@ struct MusicTest : testing_support::WorldTest {
             positional->spatial = true;
             m->bgmSource = engine::MakeRef(flat);
             m->bgmSource3D = engine::MakeRef(positional);
-            m->bgms = {{LevelCategory::Basement, Tone("basement", 4)}, {LevelCategory::Forest, Tone("forest", 4)}};
+            m->bgms = {{LevelCategory::Basement, Tone("basement", 4), {}}, {LevelCategory::Forest, Tone("forest", 4), {}}};
             m->battleBGM = Tone("battle", 4);
             m->bossBattleBGM = Tone("boss", 4);
         });

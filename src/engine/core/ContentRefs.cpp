@@ -41,9 +41,16 @@ std::vector<ContentRef> Collect() {
 std::vector<ContentRef> Missing(const std::vector<ContentRef>& refs) {
     std::vector<ContentRef> missing;
     auto& kinds = Get().kinds;
+    // Many files name the same few things (looks, templates, sounds): each
+    // kind and name is resolved once, as resolving may read and parse a file.
+    std::map<std::pair<std::string_view, std::string_view>, bool> known;
     for (const ContentRef& r : refs) {
-        auto it = kinds.find(r.kind);
-        if (it == kinds.end() || !it->second(r.name)) missing.push_back(r);
+        auto [at, fresh] = known.try_emplace({r.kind, r.name}, false);
+        if (fresh) {
+            auto it = kinds.find(r.kind);
+            at->second = it != kinds.end() && it->second(r.name);
+        }
+        if (!at->second) missing.push_back(r);
     }
     return missing;
 }

@@ -1,9 +1,8 @@
 #include "engine/core/Template.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -123,12 +122,17 @@ std::optional<std::string> Resources::FindFile(std::string_view name) {
         Log::Error("Refused resource path '{}'", name);
         return std::nullopt;
     }
+    // A start asks for many hundreds of files: a plain open per candidate,
+    // with no stream set up around it.
     static const char* exts[] = {"", ".bytes", ".json", ".txt"};
+    std::string p;
     for (const std::string& dir : Paths())
         for (const char* ext : exts) {
-            std::string p = dir + "/" + std::string(name) + ext;
-            std::ifstream f(p, std::ios::binary);
-            if (f.good()) return p;
+            p.assign(dir).append("/").append(name).append(ext);
+            if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+                std::fclose(f);
+                return p;
+            }
         }
     return std::nullopt;
 }
@@ -136,10 +140,13 @@ std::optional<std::string> Resources::FindFile(std::string_view name) {
 std::optional<std::string> Resources::LoadBytes(std::string_view name) {
     auto p = FindFile(name);
     if (!p) return std::nullopt;
-    std::ifstream f(*p, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    std::string bytes;
+    std::FILE* f = std::fopen(p->c_str(), "rb");
+    if (!f) return bytes;
+    char chunk[16384];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    std::fclose(f);
+    return bytes;
 }
 
 std::vector<std::string> Resources::ListJson(std::string_view folder) {

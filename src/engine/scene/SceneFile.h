@@ -113,10 +113,13 @@ public:
     static const Template* RegisterLayout(TemplateRegistry& registry, std::string path, std::string_view text,
                                           std::string source);
 
-private:
-    friend struct FileReader;
+    // Registers a file already read (ReadTemplate, or ReadLayout with `layout`)
+    // under `path` ("UI/<path>" for a layout).
     static const Template* Register(TemplateRegistry& registry, std::string path,
                                     std::shared_ptr<const SceneFile> file, bool layout);
+
+private:
+    friend struct FileReader;
     std::string source_;
     std::vector<ObjectSpec> objects_;
     int refused_ = 0;

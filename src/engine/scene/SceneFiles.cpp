@@ -1,6 +1,7 @@
 // Scene, template and UI layout files as scenes and templates by name, and
 // their names in the content check.
 
+#include <map>
 #include <set>
 
 #include "engine/core/ContentRefs.h"
@@ -38,6 +39,18 @@ std::set<std::string>& Refused() {
     return r;
 }
 
+// Template and layout files the content check has read, by source: the
+// template a name then asks for is made from that reading while the file's
+// text is still the same, so a start parses each file once.
+struct CheckedFile {
+    std::string text;
+    std::shared_ptr<const SceneFile> file;
+};
+std::map<std::string, CheckedFile, std::less<>>& Checked() {
+    static std::map<std::string, CheckedFile, std::less<>> c;
+    return c;
+}
+
 // The template of a file below `folder` at `path`, registered on first use
 // under `templatePath`; nullptr (logged once) when the file is refused.
 const Template* RegisterFile(const std::string& folder, const std::string& path, const std::string& templatePath,
@@ -47,8 +60,12 @@ const Template* RegisterFile(const std::string& folder, const std::string& path,
     if (Refused().count(source)) return nullptr;
     auto text = Resources::LoadBytes(source);
     const Template* t = nullptr;
-    if (text && layout) t = SceneFile::RegisterLayout(TemplateRegistry::Global(), templatePath, *text, source);
+    auto checked = Checked().find(source);
+    if (checked != Checked().end() && text && checked->second.text == *text)
+        t = SceneFile::Register(TemplateRegistry::Global(), templatePath, std::move(checked->second.file), layout);
+    else if (text && layout) t = SceneFile::RegisterLayout(TemplateRegistry::Global(), templatePath, *text, source);
     else if (text) t = SceneFile::RegisterTemplate(TemplateRegistry::Global(), templatePath, *text, source);
+    if (checked != Checked().end()) Checked().erase(checked);
     if (!t) Refused().insert(source);
     return t;
 }
@@ -97,12 +114,24 @@ ContentRefs::ScannerRegistration sceneFiles("scene and template files", [](std::
     for (const std::string& name : Resources::ListJson("scenes"))
         if (auto text = Resources::LoadBytes("scenes/" + name + ".json"))
             SceneFile::ReadScene(*text, "scenes/" + name + ".json", &out);
-    for (const std::string& name : Resources::ListJson("templates"))
-        if (auto text = Resources::LoadBytes("templates/" + name + ".json"))
-            SceneFile::ReadTemplate(*text, "templates/" + name + ".json", LastPart(name), &out);
-    for (const std::string& name : Resources::ListJson("ui"))
-        if (auto text = Resources::LoadBytes("ui/" + name + ".json"))
-            SceneFile::ReadLayout(*text, "ui/" + name + ".json", LastPart(name), &out);
+    Checked().clear();
+    auto keep = [](std::string source, std::string text, std::shared_ptr<const SceneFile> file) {
+        if (file) Checked()[std::move(source)] = {std::move(text), std::move(file)};
+    };
+    for (const std::string& name : Resources::ListJson("templates")) {
+        std::string source = "templates/" + name + ".json";
+        if (auto text = Resources::LoadBytes(source)) {
+            auto file = SceneFile::ReadTemplate(*text, source, LastPart(name), &out);
+            keep(std::move(source), std::move(*text), std::move(file));
+        }
+    }
+    for (const std::string& name : Resources::ListJson("ui")) {
+        std::string source = "ui/" + name + ".json";
+        if (auto text = Resources::LoadBytes(source)) {
+            auto file = SceneFile::ReadLayout(*text, source, LastPart(name), &out);
+            keep(std::move(source), std::move(*text), std::move(file));
+        }
+    }
     // A builder the game registered needs its layout file.
     for (const std::string& path : UILayouts::BuilderPaths())
         out.push_back({"template", path, "the game's builder of the layout " + path});

@@ -47,9 +47,8 @@ std::string AnalyticsManager::ReadAppId() {
         return {};
     }
     nlohmann::json j = nlohmann::json::parse(*bytes, nullptr, false);
-    std::string id;
-    if (j.is_object() && j.contains("analyticsAppId") && j["analyticsAppId"].is_string())
-        id = j["analyticsAppId"].get<std::string>();
+    auto field = j.is_object() ? j.find("analyticsAppId") : j.end();
+    const std::string id = field != j.end() && field->is_string() ? field->get<std::string>() : std::string();
     if (!IsAppId(id)) {
         engine::Log::Error("{}: \"analyticsAppId\" is 16 lowercase letters and digits", SettingsFile);
         return {};

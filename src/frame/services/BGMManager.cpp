@@ -58,10 +58,18 @@ void BGMManager::PlayBGM3D(const SoundClip& clip, engine::Vector3 position) {
     }
 }
 
+const SoundClip& BGMAsset::Clip(engine::World& w) {
+    if (!clip && !clipName.empty()) {
+        clip = w.Singleton<engine::AudioSystem>().clips().Find(clipName);
+        clipName.clear();
+    }
+    return clip;
+}
+
 void BGMManager::PlayBGM(LevelCategory level) {
-    for (const BGMAsset& a : bgms)
+    for (BGMAsset& a : bgms)
         if (a.level == level) {
-            PlayBGM(a.clip);
+            PlayBGM(a.Clip(world()));
             return;
         }
 }

@@ -20,10 +20,14 @@
 
 namespace game {
 
-// The track of one level theme.
+// The track of one level theme. A table names its clip, which is made when
+// the level first plays it: a start makes only the music it plays.
 struct BGMAsset {
     LevelCategory level = LevelCategory::Basement;
     SoundClip clip;
+    std::string clipName;  // made into `clip` on first use when set
+
+    const SoundClip& Clip(engine::World& w);
 };
 
 class BGMManager : public engine::Component {

@@ -37,8 +37,15 @@ T* MakePersistent(const char* templateName) {
     return go->GetComponent<T>();
 }
 
-// Filled by the network session.
-engine::TemplateRegistration networkTemplate("KTNetworkManager", [](engine::GameObject&) {});
+// An empty stand-in for programs without the network library, made only
+// while no template holds the name: the network library's own template must
+// win whichever library's initialisers run first (one static binary runs
+// them in link order, not in the order the libraries depend on each other).
+[[maybe_unused]] const bool networkStandIn = [] {
+    engine::TemplateRegistry& templates = engine::TemplateRegistry::Global();
+    if (!templates.Find("KTNetworkManager")) templates.Register("KTNetworkManager", [](engine::GameObject&) {});
+    return true;
+}();
 
 }  // namespace
 

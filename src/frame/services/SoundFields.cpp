@@ -89,7 +89,7 @@ std::vector<SFXAsset> ReadGlobalSounds(engine::World& w, std::string_view table)
     return out;
 }
 
-std::vector<BGMAsset> ReadLevelMusic(engine::World& w, std::string_view table) {
+std::vector<BGMAsset> ReadLevelMusic(engine::World&, std::string_view table) {
     std::vector<BGMAsset> out;
     ForEachEntry(table, [&](const json& e, const std::string& where) {
         std::optional<LevelCategory> level;
@@ -98,7 +98,7 @@ std::vector<BGMAsset> ReadLevelMusic(engine::World& w, std::string_view table) {
             engine::Log::Error("{}: a level track has a \"level\" (a level category's name) and a \"clip\"", where);
             return;
         }
-        out.push_back({*level, FindClip(w, e["clip"].get<std::string>())});
+        out.push_back({*level, nullptr, e["clip"].get<std::string>()});
     });
     return out;
 }

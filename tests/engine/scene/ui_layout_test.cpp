@@ -235,4 +235,27 @@ TEST_F(UILayoutTest, FilesBelowContentUiAreTemplatesByTheirPath) {
     BuildPaths::UseDefaultResourcePaths();
 }
 
+// The content check's reading of a file serves the template asked for later,
+// unless the file changed in between.
+TEST_F(UILayoutTest, ATemplateAskedForAfterTheContentCheckIsAsTheFileIsNow) {
+    testing_support::TempDir content;
+    std::filesystem::create_directories(content.path() / "ui" / "LayoutCheckTest");
+    auto write = [&](const std::string& name, int width) {
+        std::ofstream(content.path() / "ui" / "LayoutCheckTest" / (name + ".json"))
+            << R"({"rect": {"sizeDelta": [)" << width << ", 20]}}";
+    };
+    write("Kept", 10);
+    write("Changed", 10);
+    Resources::AddSearchPath(content.str());
+    ContentRefs::Collect();
+    write("Changed", 30);
+    for (auto [name, width] : {std::pair{"Kept", 10.0f}, std::pair{"Changed", 30.0f}}) {
+        const Template* t = Resources::Load(std::string("UI/LayoutCheckTest/") + name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(world.Instantiate(*t)->GetComponent<RectTransform>()->sizeDelta(), Vector2(width, 20)) << name;
+    }
+    Resources::ClearSearchPaths();
+    BuildPaths::UseDefaultResourcePaths();
+}
+
 }  // namespace
