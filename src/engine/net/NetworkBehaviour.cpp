@@ -1,5 +1,7 @@
 #include "engine/net/NetworkBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkClient.h"
@@ -160,7 +162,41 @@ bool NetworkBehaviour::SendCall(RemoteCallKind kind, std::string_view name, cons
         Log::Error("Network: {} was not sent: no server is active", name);
         return false;
     }
-    return server->SendCall(*this, *call, args, target);
+    if (!server->SendCall(*this, *call, args, target)) return false;
+    if (kind == RemoteCallKind::ClientRpc && !sentRpcs_.empty())
+        if (SentRpc* sent = FindSent(call->hash)) {
+            sent->args.assign(args.data().begin(), args.data().end());
+            sent->audience = server->audienceVersion();
+            sent->valid = true;
+        }
+    return true;
+}
+
+NetworkBehaviour::SentRpc* NetworkBehaviour::FindSent(uint32_t call) {
+    for (SentRpc& s : sentRpcs_)
+        if (s.call == call) return &s;
+    return nullptr;
+}
+
+bool NetworkBehaviour::SendRpcOnChange(std::string_view name, const NetworkWriter& args) {
+    const RemoteCall* call = RemoteCalls::FindByName(name, *this);
+    NetworkServer* server = world().FindSingleton<NetworkServer>();
+    if (call && server && server->active() && !args.failed()) {
+        SentRpc* sent = FindSent(call->hash);
+        if (!sent) sent = &sentRpcs_.emplace_back(SentRpc{call->hash, {}, 0, false});
+        const auto bytes = args.data();
+        if (sent->valid && sent->audience == server->audienceVersion() &&
+            std::equal(bytes.begin(), bytes.end(), sent->args.begin(), sent->args.end()))
+            return true;
+    }
+    return SendCall(RemoteCallKind::ClientRpc, name, args, nullptr);
+}
+
+void NetworkBehaviour::ForgetSentRpc(std::string_view name) {
+    const RemoteCall* only = name.empty() ? nullptr : RemoteCalls::FindByName(name, *this);
+    if (!name.empty() && !only) return;
+    for (SentRpc& s : sentRpcs_)
+        if (!only || s.call == only->hash) s.valid = false;
 }
 
 void NetworkBehaviour::OnDestroy() {

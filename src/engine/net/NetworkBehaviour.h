@@ -130,6 +130,23 @@ public:
         return SendCall(RemoteCallKind::TargetRpc, name, *w, target);
     }
 
+    // A broadcast that restates a state every frame (a counter, a timer):
+    // it goes out only when its arguments differ from those this behaviour
+    // last broadcast under that name (with this or SendRpc), or when a peer
+    // has begun to receive the object since (a guest that joins, or is ready
+    // again after a scene load, gets the value as it stands). True also when
+    // nothing had to go out; false (and logged) as SendRpc.
+    template <class... A>
+    bool SendRpcOnChange(std::string_view name, const A&... args) {
+        auto w = NetworkWriterPool::Get();
+        (NetWrite(*w, args), ...);
+        return SendRpcOnChange(name, *w);
+    }
+    bool SendRpcOnChange(std::string_view name, const NetworkWriter& args);
+    // The next SendRpcOnChange of `name` (of every name when empty) goes out
+    // whatever its arguments: for a receiver that shows more than they say.
+    void ForgetSentRpc(std::string_view name = {});
+
     // Sends a call whose arguments are already written (by the call's own
     // writer functions) into a pooled writer; the same rules as above.
     bool SendCall(RemoteCallKind kind, std::string_view name, const NetworkWriter& args,
@@ -155,7 +172,17 @@ private:
     friend class NetworkIdentity;
     friend class NetworkServer;
 
+    // What SendRpcOnChange last sent, per call.
+    struct SentRpc {
+        uint32_t call = 0;
+        std::vector<uint8_t> args;
+        uint64_t audience = 0;  // the server's audienceVersion() then
+        bool valid = false;
+    };
+    SentRpc* FindSent(uint32_t call);
+
     std::vector<SyncFieldBase*> fields_;
+    std::vector<SentRpc> sentRpcs_;
     std::vector<SyncObjectBase*> objects_;
     uint64_t dirtyBits_ = 0;
     double lastSyncAt_ = -1e9;  // when the host last sent this behaviour's changes

@@ -21,6 +21,10 @@ namespace {
 // The changes of many objects travel in one frame up to about this size.
 constexpr size_t kUpdateBatchBytes = 16 * 1024;
 
+// Shared by every server of the process, so that no two audiences of two
+// sessions look alike.
+uint64_t lastAudienceVersion = 0;
+
 }  // namespace
 
 NetworkServer::NetworkServer(World& world) : world_(world) {
@@ -385,6 +389,7 @@ void NetworkServer::SpawnSceneObjects() {
 }
 
 void NetworkServer::AddObserver(NetworkIdentity& id, const NetworkConnectionPtr& conn) {
+    audienceVersion_ = ++lastAudienceVersion;
     if (std::find(id.observers_.begin(), id.observers_.end(), conn) == id.observers_.end())
         id.observers_.push_back(conn);
     if (conn->isLocal()) {

@@ -94,6 +94,11 @@ public:
     // The connection whose command body runs now; none outside of one.
     const NetworkConnectionPtr& commandSender() const { return commandSender_; }
 
+    // Grows each time a connection begins to receive an object (a spawn
+    // sent, or the host's own copy started): what was sent before may be
+    // missing somewhere.
+    uint64_t audienceVersion() const { return audienceVersion_; }
+
     NetworkIdentity* FindSpawned(uint32_t netId) const;
     const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
 
@@ -155,6 +160,7 @@ private:
     int nextConnectionId_ = 1;
     std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
     uint32_t nextNetId_ = 1;
+    uint64_t audienceVersion_ = 0;
     ConnectionId beginHook_ = 0, endHook_ = 0;
     std::vector<uint8_t> frame_;
     NetworkConnectionPtr commandSender_;

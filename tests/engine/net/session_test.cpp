@@ -396,6 +396,43 @@ TEST_F(SessionTest, SceneChangeIsFollowedByTheGuestReportingReady) {
     EXPECT_EQ(ProbeOf(gateCopy)->ran, (std::vector<std::string>{"RpcPing 1 gate"}));
 }
 
+TEST_F(SessionTest, ARestatedBroadcastGoesOutWhenItChangesOrAPeerBeginsToReceive) {
+    Probe* host = ProbeOf(HostPlayer());
+    Probe* guest = ProbeOf(OnGuest(HostPlayer()));
+    auto restate = [&](int n, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_TRUE(host->SendRpcOnChange("RpcPing", n, std::string("hi")));
+            peers.Step();
+        }
+    };
+    restate(1, 5);
+    restate(2);
+    restate(1, 3);  // a change back is a change
+    EXPECT_EQ(guest->ran, (std::vector<std::string>{"RpcPing 1 hi", "RpcPing 2 hi", "RpcPing 1 hi"}));
+    EXPECT_EQ(host->ran, guest->ran);  // the host's own peer alike
+
+    // A plain broadcast of the call counts as sent; forgetting sends again.
+    host->SendRpc("RpcPing", 5, std::string("hi"));
+    restate(5, 2);
+    host->ForgetSentRpc("RpcPing");
+    restate(5, 2);
+    EXPECT_EQ(guest->ran.size(), 5u);
+
+    // After a scene change the guest is ready again and gets the value as it stands.
+    auto arena = [](engine::World&, const engine::Scene&) {};
+    peers.host.scenes().Register("Arena", arena);
+    peers.guest.scenes().Register("Arena", arena);
+    hostManager->ServerChangeScene("Arena");
+    ASSERT_TRUE(peers.StepUntil([&] {
+        host->SendRpcOnChange("RpcPing", 5, std::string("hi"));
+        return peers.guestConnection()->isReady();
+    }));
+    restate(5, 3);
+    guest = ProbeOf(OnGuest(HostPlayer()));
+    EXPECT_EQ(guest->ran.size(), 6u);
+    EXPECT_EQ(guest->ran.back(), "RpcPing 5 hi");
+}
+
 TEST_F(SessionTest, LosingAConnectionRemovesItsObjectsOnBothSides) {
     GameObject* owned = SpawnThing({}, peers.guestConnection());
     engine::Ref<GameObject> ownedRef(owned), playerRef(&GuestPlayerOnHost()->gameObject());
