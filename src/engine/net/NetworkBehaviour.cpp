@@ -46,6 +46,15 @@ bool SyncObjectBase::MayChange() const {
 
 bool SyncObjectBase::Records() const { return owner_->isServer(); }
 
+void SyncObjectBase::Recorded() { owner_->QueueChanges(); }
+
+void NetworkBehaviour::QueueChanges() {
+    NetworkIdentity* id = netIdentity();
+    // Before it is spawned the first state carries everything.
+    if (!id || !id->isServer() || id->netId() == 0) return;
+    if (NetworkServer* server = world().FindSingleton<NetworkServer>()) server->QueueChanges(*id);
+}
+
 NetworkBehaviour::~NetworkBehaviour() = default;
 
 NetworkIdentity* NetworkBehaviour::netIdentity() const {
@@ -166,7 +175,7 @@ bool NetworkBehaviour::SendCall(RemoteCallKind kind, std::string_view name, cons
     if (kind == RemoteCallKind::ClientRpc && !sentRpcs_.empty())
         if (SentRpc* sent = FindSent(call->hash)) {
             sent->args.assign(args.data().begin(), args.data().end());
-            sent->audience = server->audienceVersion();
+            sent->audience = AudienceVersion();
             sent->valid = true;
         }
     return true;
@@ -178,6 +187,11 @@ NetworkBehaviour::SentRpc* NetworkBehaviour::FindSent(uint32_t call) {
     return nullptr;
 }
 
+uint64_t NetworkBehaviour::AudienceVersion() const {
+    NetworkIdentity* id = netIdentity();
+    return id ? id->audienceVersion() : 0;
+}
+
 bool NetworkBehaviour::SendRpcOnChange(std::string_view name, const NetworkWriter& args) {
     const RemoteCall* call = RemoteCalls::FindByName(name, *this);
     NetworkServer* server = world().FindSingleton<NetworkServer>();
@@ -185,7 +199,7 @@ bool NetworkBehaviour::SendRpcOnChange(std::string_view name, const NetworkWrite
         SentRpc* sent = FindSent(call->hash);
         if (!sent) sent = &sentRpcs_.emplace_back(SentRpc{call->hash, {}, 0, false});
         const auto bytes = args.data();
-        if (sent->valid && sent->audience == server->audienceVersion() &&
+        if (sent->valid && sent->audience == AudienceVersion() &&
             std::equal(bytes.begin(), bytes.end(), sent->args.begin(), sent->args.end()))
             return true;
     }

@@ -77,6 +77,8 @@ protected:
     bool MayChange() const;
     // True when changes must be kept for sending (the host's spawned object).
     bool Records() const;
+    // After a change was kept: the owner has something to send.
+    void Recorded();
     NetworkBehaviour* owner_;
 };
 
@@ -159,7 +161,12 @@ public:
     // frame). 20 a second keeps a busy room within a few kB/s.
     float syncInterval = 0.05f;
     // Marks fields as changed; they go out with the host's next update.
-    void SetDirtyBits(uint64_t bits) { dirtyBits_ |= bits; }
+    void SetDirtyBits(uint64_t bits) {
+        if (!bits) return;
+        const bool first = dirtyBits_ == 0;
+        dirtyBits_ |= bits;
+        if (first) QueueChanges();
+    }
     uint64_t dirtyBits() const { return dirtyBits_; }
     bool IsDirty() const;
     void ClearAllDirtyBits();
@@ -176,10 +183,14 @@ private:
     struct SentRpc {
         uint32_t call = 0;
         std::vector<uint8_t> args;
-        uint64_t audience = 0;  // the server's audienceVersion() then
+        uint64_t audience = 0;  // the identity's audienceVersion() then
         bool valid = false;
     };
     SentRpc* FindSent(uint32_t call);
+    uint64_t AudienceVersion() const;
+    // The host's spawned object has changes: its server looks at it with
+    // the next update (it looks at no object that has none).
+    void QueueChanges();
 
     std::vector<SyncFieldBase*> fields_;
     std::vector<SentRpc> sentRpcs_;

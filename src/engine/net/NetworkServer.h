@@ -94,20 +94,19 @@ public:
     // The connection whose command body runs now; none outside of one.
     const NetworkConnectionPtr& commandSender() const { return commandSender_; }
 
-    // Grows each time a connection begins to receive an object (a spawn
-    // sent, or the host's own copy started): what was sent before may be
-    // missing somewhere.
-    uint64_t audienceVersion() const { return audienceVersion_; }
-
     NetworkIdentity* FindSpawned(uint32_t netId) const;
     const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
 
     // Sends a remote call of a behaviour (see NetworkBehaviour::SendRpc).
     bool SendCall(NetworkBehaviour& b, const RemoteCall& call, const NetworkWriter& args,
                   const NetworkConnectionPtr& target);
-    // Sends the changed state of every spawned object to its ready observers:
-    // of the behaviours whose send interval has passed, or of all.
+    // Sends the changed state of the spawned objects to their ready
+    // observers: of the behaviours whose send interval has passed, or of
+    // all. Only objects with changes are looked at (their behaviours queue
+    // them as they change; one held back by its interval stays queued).
     void SendDirtyUpdates(bool all = false);
+    // An object with changes to send; each is queued once.
+    void QueueChanges(NetworkIdentity& id);
 
     // One frame's receiving: accepts links, handles what arrived, reports
     // lost connections. Runs in the world's FrameBegin.
@@ -159,8 +158,8 @@ private:
     std::map<int, NetworkConnectionPtr> connections_;
     int nextConnectionId_ = 1;
     std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
+    std::vector<Ref<NetworkIdentity>> queued_, sending_;  // objects with changes
     uint32_t nextNetId_ = 1;
-    uint64_t audienceVersion_ = 0;
     ConnectionId beginHook_ = 0, endHook_ = 0;
     std::vector<uint8_t> frame_;
     NetworkConnectionPtr commandSender_;

@@ -253,6 +253,32 @@ TEST_F(SessionTest, OneFrameCarriesEveryObjectsChangesAndPassesOverACopyTheGuest
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(SessionTest, AReusedObjectsChangesArriveEachTimeItIsSpawned) {
+    GameObject* thing = SpawnThing();
+    auto* id = thing->GetComponent<NetworkIdentity>();
+    Probe* probe = thing->GetComponent<Probe>();
+    peers.Step(4);
+    // Changed, then taken off the network before its changes went out.
+    probe->level = 1;
+    peers.server().UnSpawn(*thing);
+    peers.Step(2);
+    probe->level = 2;  // off the network: nothing to send
+    peers.Step(2);
+    ASSERT_TRUE(peers.server().Spawn(*thing));
+    peers.Step();
+    Probe* copy = ProbeOf(OnGuest(id));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->level, 2);  // with its first state
+    for (int n : {3, 4}) {
+        probe->level = n;
+        probe->items.Add(n);
+        peers.Step(4);
+        EXPECT_EQ(copy->level, n);
+        EXPECT_EQ(copy->items.Count(), n - 2);
+    }
+    EXPECT_EQ(copy->updates, 2);
+}
+
 // Fills its list as the host spawns it.
 struct FilledOnStart : engine::NetworkBehaviour {
     engine::SyncList<int32_t> items{this};
