@@ -83,6 +83,8 @@ Weapon* WeaponOf(engine::GameObject* go) { return go ? go->GetComponent<Weapon>(
 // --- commands -------------------------------------------------------------------------------
 
 void PlayerObject::CmdUpdateUIViewBody() {
+    // A HUD that binds now shows the per-frame states too (they go out next frame).
+    ForgetSentRpc();
     RpcHpInvoke(CurrentHp(), HpMax());
     RpcShieldInvoke(CurrentShield(), ShieldMax());
     PlayerBroadcast("RpcCoinInvoke", &P::RpcCoinInvokeBody, coin);

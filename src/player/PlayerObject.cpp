@@ -227,17 +227,26 @@ void PlayerObject::UpdateLogic() {
 void PlayerObject::HostFrameReports() {
     if (currentSkill && currentSkill->Timer() <= currentSkill->Cd() * currentSkill->CountMax()) {
         UpdateItemCd(ItemCDSpeed() * engine::Time::deltaTime(), false);
-        PlayerBroadcast("RpcSkillUpdateInvoke", &PlayerObject::RpcSkillUpdateInvokeBody, currentSkill->Timer(),
-                        currentSkill->Cd(), currentSkill->CountMax(), currentSkill->DurationRatio());
+        // Once the item is charged the values stand still: they go out as they change.
+        PlayerBroadcastOnChange("RpcSkillUpdateInvoke", &PlayerObject::RpcSkillUpdateInvokeBody,
+                                currentSkill->Timer(), currentSkill->Cd(), currentSkill->CountMax(),
+                                currentSkill->DurationRatio());
     }
-    if (auto* ranged = dynamic_cast<RangedWeapon*>(CurrentWeapon())) SendAmmo(ranged);
+    if (auto* ranged = dynamic_cast<RangedWeapon*>(CurrentWeapon())) SendAmmo(ranged, true);
 }
 
-void PlayerObject::SendAmmo(Weapon* w) {
+void PlayerObject::SendAmmo(Weapon* w, bool onChange) {
     auto* ranged = dynamic_cast<RangedWeapon*>(w);
     if (!ranged) return;
-    PlayerBroadcast("RpcAmmoInvoke", &PlayerObject::RpcAmmoInvokeBody, &ranged->gameObject(), ranged->bulletRemains,
-                    ranged->MagazineCapacity());
+    if (!onChange) {
+        PlayerBroadcast("RpcAmmoInvoke", &PlayerObject::RpcAmmoInvokeBody, &ranged->gameObject(),
+                        ranged->bulletRemains, ranged->MagazineCapacity());
+        return;
+    }
+    if (ranged->IsCoolDown != ammoCoolingSent_) ForgetSentRpc("RpcAmmoInvoke");
+    ammoCoolingSent_ = ranged->IsCoolDown;
+    PlayerBroadcastOnChange("RpcAmmoInvoke", &PlayerObject::RpcAmmoInvokeBody, &ranged->gameObject(),
+                            ranged->bulletRemains, ranged->MagazineCapacity());
 }
 
 void PlayerObject::ScanInteractions() {

@@ -339,6 +339,14 @@ public:
         if (isServer()) SendRpc(name, args...);
         else if (!isClient()) (this->*body)(args...);
     }
+    // The same for a state the host restates every frame: a peer gets it
+    // when it changes (see NetworkBehaviour::SendRpcOnChange).
+    template <class... A>
+    void PlayerBroadcastOnChange(std::string_view name, void (PlayerObject::*body)(A...),
+                                 const std::decay_t<A>&... args) {
+        if (isServer()) SendRpcOnChange(name, args...);
+        else if (!isClient()) (this->*body)(args...);
+    }
 
 private:
     // Every trigger collider of the player's object switched off (or back on).
@@ -349,7 +357,10 @@ private:
     void ScanInteractions();
     void MagnetCoins();
     void HostFrameReports();
-    void SendAmmo(Weapon* w);
+    void SendAmmo(Weapon* w, bool onChange = false);
+    // The cooling state the last frame's ammunition report went out with:
+    // the HUD reads it from the weapon beside the call's numbers.
+    bool ammoCoolingSent_ = false;
     int PlayerConnection() const;
     // Host side, or a world without a session.
     bool RulesHere() const { return IsHostSide(); }

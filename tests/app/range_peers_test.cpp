@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "app/RangeScene.h"
@@ -129,6 +130,9 @@ TEST_F(RangePeers, TheGuestsPonponFiresThroughTheHostAndTheGuestSeesEachShot) {
         if (lastAmmo >= 0 && now < lastAmmo) drops.push_back(lastAmmo - now);
         lastAmmo = now;
     });
+    // Bound late, it asks for the view as a HUD does: the full magazine first.
+    peers.OnGuest([&] { guestPonpon->UpdateUIView(); });
+    peers.Step(2);
     const float hpBefore = peers.OnHost([&] { return dummy->CurrentHp(); });
 
     // The stick points at the dummy; Attack is held.
@@ -472,6 +476,65 @@ TEST_F(RangePeersArmedEarly, ALateJoinerHoldsEachPlayersWeaponsInTheirSlots) {
     EXPECT_EQ(keys(hostAlpha), (std::vector<std::string>{"weapon_pistol", "weapon_rifle"}));
     EXPECT_EQ(keys(guestAlpha), keys(hostAlpha));
     ExpectHeldAlike(hostAlpha);
+}
+
+TEST_F(RangePeers, EachPlayersAmmunitionAndChargeReachTheGuestAsTheyChangeAndNoMore) {
+    ASSERT_TRUE(guestPonpon && guestAlpha);
+    // What the guest last heard of each player, and how many reports it heard.
+    struct Heard {
+        float ammo = -1, timer = -1;
+        int reports = 0;
+    };
+    std::map<game::PlayerObject*, Heard> heard;
+    for (game::PlayerObject* p : {guestAlpha, guestPonpon}) {
+        Heard& h = heard[p];
+        p->OnAmmoChanged.Connect([&h](game::Weapon*, float now, float) {
+            ++h.reports;
+            h.ammo = now;
+        });
+        p->OnSkillUpdate.Connect([&h](float timer, float, int, float) {
+            ++h.reports;
+            h.timer = timer;
+        });
+    }
+    auto expectHeardAsTheHostHasIt = [&](game::PlayerObject* host, game::PlayerObject* guest) {
+        peers.OnHost([&] {
+            auto* gun = dynamic_cast<game::RangedWeapon*>(host->CurrentWeapon());
+            ASSERT_TRUE(gun && host->currentSkill) << host->Key();
+            EXPECT_EQ(heard[guest].ammo, gun->bulletRemains) << host->Key();
+            EXPECT_EQ(heard[guest].timer, host->currentSkill->Timer()) << host->Key();
+        });
+    };
+    // Both items charged: their reports stand still.
+    auto charge = [&](game::PlayerObject* p, float less) {
+        peers.OnHost([&] { p->currentSkill->SetTimer(p->currentSkill->Cd() * p->currentSkill->CountMax() - less); });
+    };
+    charge(hostAlpha, 0);
+    charge(hostPonpon, 0);
+    // The guest's HUD binds to its ponpon: it hears the states as they stand.
+    peers.OnGuest([&] { guestPonpon->UpdateUIView(); });
+    // Idle for 3 s: once a frame would be 360 reports of each player; the
+    // HUDs' own refresh asks for them again about once a second.
+    auto expectFewReports = [&] {
+        for (auto& [p, h] : heard) {
+            EXPECT_LT(h.reports, 20) << p->Key();
+            h.reports = 0;
+        }
+    };
+    peers.Step(180);
+    expectHeardAsTheHostHasIt(hostPonpon, guestPonpon);
+    expectFewReports();
+
+    // A change arrives, and so does the last of a few: the item is charged
+    // again in the frame after.
+    peers.OnHost([&] { dynamic_cast<game::RangedWeapon*>(hostAlpha->CurrentWeapon())->bulletRemains -= 2; });
+    charge(hostAlpha, 0.001f);
+    peers.Step(1);
+    expectHeardAsTheHostHasIt(hostAlpha, guestAlpha);
+    peers.Step(179);
+    expectHeardAsTheHostHasIt(hostAlpha, guestAlpha);
+    expectHeardAsTheHostHasIt(hostPonpon, guestPonpon);
+    expectFewReports();
 }
 
 }  // namespace

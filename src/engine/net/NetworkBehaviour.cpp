@@ -1,5 +1,7 @@
 #include "engine/net/NetworkBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkClient.h"
@@ -43,6 +45,15 @@ bool SyncObjectBase::MayChange() const {
 }
 
 bool SyncObjectBase::Records() const { return owner_->isServer(); }
+
+void SyncObjectBase::Recorded() { owner_->QueueChanges(); }
+
+void NetworkBehaviour::QueueChanges() {
+    NetworkIdentity* id = netIdentity();
+    // Before it is spawned the first state carries everything.
+    if (!id || !id->isServer() || id->netId() == 0) return;
+    if (NetworkServer* server = world().FindSingleton<NetworkServer>()) server->QueueChanges(*id);
+}
 
 NetworkBehaviour::~NetworkBehaviour() = default;
 
@@ -160,7 +171,46 @@ bool NetworkBehaviour::SendCall(RemoteCallKind kind, std::string_view name, cons
         Log::Error("Network: {} was not sent: no server is active", name);
         return false;
     }
-    return server->SendCall(*this, *call, args, target);
+    if (!server->SendCall(*this, *call, args, target)) return false;
+    if (kind == RemoteCallKind::ClientRpc && !sentRpcs_.empty())
+        if (SentRpc* sent = FindSent(call->hash)) {
+            sent->args.assign(args.data().begin(), args.data().end());
+            sent->audience = AudienceVersion();
+            sent->valid = true;
+        }
+    return true;
+}
+
+NetworkBehaviour::SentRpc* NetworkBehaviour::FindSent(uint32_t call) {
+    for (SentRpc& s : sentRpcs_)
+        if (s.call == call) return &s;
+    return nullptr;
+}
+
+uint64_t NetworkBehaviour::AudienceVersion() const {
+    NetworkIdentity* id = netIdentity();
+    return id ? id->audienceVersion() : 0;
+}
+
+bool NetworkBehaviour::SendRpcOnChange(std::string_view name, const NetworkWriter& args) {
+    const RemoteCall* call = RemoteCalls::FindByName(name, *this);
+    NetworkServer* server = world().FindSingleton<NetworkServer>();
+    if (call && server && server->active() && !args.failed()) {
+        SentRpc* sent = FindSent(call->hash);
+        if (!sent) sent = &sentRpcs_.emplace_back(SentRpc{call->hash, {}, 0, false});
+        const auto bytes = args.data();
+        if (sent->valid && sent->audience == AudienceVersion() &&
+            std::equal(bytes.begin(), bytes.end(), sent->args.begin(), sent->args.end()))
+            return true;
+    }
+    return SendCall(RemoteCallKind::ClientRpc, name, args, nullptr);
+}
+
+void NetworkBehaviour::ForgetSentRpc(std::string_view name) {
+    const RemoteCall* only = name.empty() ? nullptr : RemoteCalls::FindByName(name, *this);
+    if (!name.empty() && !only) return;
+    for (SentRpc& s : sentRpcs_)
+        if (!only || s.call == only->hash) s.valid = false;
 }
 
 void NetworkBehaviour::OnDestroy() {

@@ -77,6 +77,8 @@ protected:
     bool MayChange() const;
     // True when changes must be kept for sending (the host's spawned object).
     bool Records() const;
+    // After a change was kept: the owner has something to send.
+    void Recorded();
     NetworkBehaviour* owner_;
 };
 
@@ -130,6 +132,23 @@ public:
         return SendCall(RemoteCallKind::TargetRpc, name, *w, target);
     }
 
+    // A broadcast that restates a state every frame (a counter, a timer):
+    // it goes out only when its arguments differ from those this behaviour
+    // last broadcast under that name (with this or SendRpc), or when a peer
+    // has begun to receive the object since (a guest that joins, or is ready
+    // again after a scene load, gets the value as it stands). True also when
+    // nothing had to go out; false (and logged) as SendRpc.
+    template <class... A>
+    bool SendRpcOnChange(std::string_view name, const A&... args) {
+        auto w = NetworkWriterPool::Get();
+        (NetWrite(*w, args), ...);
+        return SendRpcOnChange(name, *w);
+    }
+    bool SendRpcOnChange(std::string_view name, const NetworkWriter& args);
+    // The next SendRpcOnChange of `name` (of every name when empty) goes out
+    // whatever its arguments: for a receiver that shows more than they say.
+    void ForgetSentRpc(std::string_view name = {});
+
     // Sends a call whose arguments are already written (by the call's own
     // writer functions) into a pooled writer; the same rules as above.
     bool SendCall(RemoteCallKind kind, std::string_view name, const NetworkWriter& args,
@@ -142,7 +161,12 @@ public:
     // frame). 20 a second keeps a busy room within a few kB/s.
     float syncInterval = 0.05f;
     // Marks fields as changed; they go out with the host's next update.
-    void SetDirtyBits(uint64_t bits) { dirtyBits_ |= bits; }
+    void SetDirtyBits(uint64_t bits) {
+        if (!bits) return;
+        const bool first = dirtyBits_ == 0;
+        dirtyBits_ |= bits;
+        if (first) QueueChanges();
+    }
     uint64_t dirtyBits() const { return dirtyBits_; }
     bool IsDirty() const;
     void ClearAllDirtyBits();
@@ -155,7 +179,21 @@ private:
     friend class NetworkIdentity;
     friend class NetworkServer;
 
+    // What SendRpcOnChange last sent, per call.
+    struct SentRpc {
+        uint32_t call = 0;
+        std::vector<uint8_t> args;
+        uint64_t audience = 0;  // the identity's audienceVersion() then
+        bool valid = false;
+    };
+    SentRpc* FindSent(uint32_t call);
+    uint64_t AudienceVersion() const;
+    // The host's spawned object has changes: its server looks at it with
+    // the next update (it looks at no object that has none).
+    void QueueChanges();
+
     std::vector<SyncFieldBase*> fields_;
+    std::vector<SentRpc> sentRpcs_;
     std::vector<SyncObjectBase*> objects_;
     uint64_t dirtyBits_ = 0;
     double lastSyncAt_ = -1e9;  // when the host last sent this behaviour's changes

@@ -69,6 +69,10 @@ public:
     NetworkConnectionPtr connectionToServer() const;
     // Host side: the connections that have this object.
     const std::vector<NetworkConnectionPtr>& observers() const { return observers_; }
+    // Host side: changes each time a connection begins to receive the object
+    // (its spawn sent, or the host's own copy started), so what was sent of
+    // it before may be missing somewhere.
+    uint64_t audienceVersion() const { return audienceVersion_; }
 
     // The object's networked parts, in the order they were added.
     const std::vector<NetworkBehaviour*>& behaviours();
@@ -95,6 +99,8 @@ private:
     AssetId assetId_;
     uint64_t sceneId_ = 0;
     bool isServer_ = false;
+    bool changesQueued_ = false;
+    uint64_t audienceVersion_ = 0;  // in its server's list of objects with changes
     bool isClient_ = false;
     bool isLocalPlayer_ = false;
     bool hasAuthority_ = false;

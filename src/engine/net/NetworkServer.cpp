@@ -21,6 +21,10 @@ namespace {
 // The changes of many objects travel in one frame up to about this size.
 constexpr size_t kUpdateBatchBytes = 16 * 1024;
 
+// Shared by every server of the process, so that no two audiences of two
+// sessions look alike.
+uint64_t lastAudienceVersion = 0;
+
 }  // namespace
 
 NetworkServer::NetworkServer(World& world) : world_(world) {
@@ -89,6 +93,11 @@ void NetworkServer::Stop() {
         if (!placedByScene) world_.Destroy(&id->gameObject());
     }
     spawned_.clear();
+    for (auto* list : {&queued_, &sending_}) {
+        for (auto& ref : *list)
+            if (NetworkIdentity* id = ref.get()) id->changesQueued_ = false;
+        list->clear();
+    }
     connections_.clear();
     if (transport_) {
         transport_->StopListening();
@@ -385,6 +394,7 @@ void NetworkServer::SpawnSceneObjects() {
 }
 
 void NetworkServer::AddObserver(NetworkIdentity& id, const NetworkConnectionPtr& conn) {
+    id.audienceVersion_ = ++lastAudienceVersion;
     if (std::find(id.observers_.begin(), id.observers_.end(), conn) == id.observers_.end())
         id.observers_.push_back(conn);
     if (conn->isLocal()) {
@@ -611,13 +621,37 @@ void NetworkServer::FlushUpdates(NetworkIdentity& id, bool all, UpdateBatches& b
         if (mask & (uint64_t(1) << i)) parts[i]->ClearAllDirtyBits();
 }
 
+void NetworkServer::QueueChanges(NetworkIdentity& id) {
+    if (id.changesQueued_ || !active_) return;
+    id.changesQueued_ = true;
+    queued_.push_back(MakeRef(&id));
+}
+
 void NetworkServer::SendDirtyUpdates(bool all) {
     if (!active_) return;
-    std::vector<Ref<NetworkIdentity>> objects;
-    for (auto& [netId, ref] : spawned_) objects.push_back(ref);
+    // A send from within a send (a serializer that readies a connection)
+    // finds the list taken and leaves it to the outer one.
+    if (!sending_.empty()) return;
+    sending_.swap(queued_);
+    for (auto& ref : sending_)
+        if (NetworkIdentity* id = ref.get()) id->changesQueued_ = false;
+    std::erase_if(sending_, [](const Ref<NetworkIdentity>& r) { return !r || r->netId_ == 0 || !r->isServer_; });
+    // In the order of their net ids, as the guest has always had them.
+    std::sort(sending_.begin(), sending_.end(),
+              [](const Ref<NetworkIdentity>& a, const Ref<NetworkIdentity>& b) { return a->netId_ < b->netId_; });
     UpdateBatches batches;
-    for (auto& ref : objects)
-        if (NetworkIdentity* id = ref.get(); id && id->netId_ != 0) FlushUpdates(*id, all, batches);
+    for (auto& ref : sending_) {
+        NetworkIdentity* id = ref.get();
+        if (!id || id->netId_ == 0) continue;
+        FlushUpdates(*id, all, batches);
+        if (!id->changesQueued_)
+            for (NetworkBehaviour* b : id->behaviours())
+                if (b->IsDirty()) {  // held back by its interval: a later frame
+                    QueueChanges(*id);
+                    break;
+                }
+    }
+    sending_.clear();
     for (auto& [conn, batch] : batches)
         if (batch.size() > 1) conn->Send(batch);
 }

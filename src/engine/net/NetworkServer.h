@@ -100,9 +100,13 @@ public:
     // Sends a remote call of a behaviour (see NetworkBehaviour::SendRpc).
     bool SendCall(NetworkBehaviour& b, const RemoteCall& call, const NetworkWriter& args,
                   const NetworkConnectionPtr& target);
-    // Sends the changed state of every spawned object to its ready observers:
-    // of the behaviours whose send interval has passed, or of all.
+    // Sends the changed state of the spawned objects to their ready
+    // observers: of the behaviours whose send interval has passed, or of
+    // all. Only objects with changes are looked at (their behaviours queue
+    // them as they change; one held back by its interval stays queued).
     void SendDirtyUpdates(bool all = false);
+    // An object with changes to send; each is queued once.
+    void QueueChanges(NetworkIdentity& id);
 
     // One frame's receiving: accepts links, handles what arrived, reports
     // lost connections. Runs in the world's FrameBegin.
@@ -154,6 +158,7 @@ private:
     std::map<int, NetworkConnectionPtr> connections_;
     int nextConnectionId_ = 1;
     std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
+    std::vector<Ref<NetworkIdentity>> queued_, sending_;  // objects with changes
     uint32_t nextNetId_ = 1;
     ConnectionId beginHook_ = 0, endHook_ = 0;
     std::vector<uint8_t> frame_;

@@ -108,7 +108,10 @@ private:
     };
 
     void Changed(SyncListOperation op, int index, const T& oldItem, const T& newItem) {
-        if (Records()) changes_.push_back({op, index, newItem});
+        if (Records()) {
+            changes_.push_back({op, index, newItem});
+            Recorded();
+        }
         Callback.Raise(op, index, oldItem, newItem);
     }
     void Refuse(const char* what, int index) {

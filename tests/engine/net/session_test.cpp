@@ -253,6 +253,32 @@ TEST_F(SessionTest, OneFrameCarriesEveryObjectsChangesAndPassesOverACopyTheGuest
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(SessionTest, AReusedObjectsChangesArriveEachTimeItIsSpawned) {
+    GameObject* thing = SpawnThing();
+    auto* id = thing->GetComponent<NetworkIdentity>();
+    Probe* probe = thing->GetComponent<Probe>();
+    peers.Step(4);
+    // Changed, then taken off the network before its changes went out.
+    probe->level = 1;
+    peers.server().UnSpawn(*thing);
+    peers.Step(2);
+    probe->level = 2;  // off the network: nothing to send
+    peers.Step(2);
+    ASSERT_TRUE(peers.server().Spawn(*thing));
+    peers.Step();
+    Probe* copy = ProbeOf(OnGuest(id));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->level, 2);  // with its first state
+    for (int n : {3, 4}) {
+        probe->level = n;
+        probe->items.Add(n);
+        peers.Step(4);
+        EXPECT_EQ(copy->level, n);
+        EXPECT_EQ(copy->items.Count(), n - 2);
+    }
+    EXPECT_EQ(copy->updates, 2);
+}
+
 // Fills its list as the host spawns it.
 struct FilledOnStart : engine::NetworkBehaviour {
     engine::SyncList<int32_t> items{this};
@@ -394,6 +420,43 @@ TEST_F(SessionTest, SceneChangeIsFollowedByTheGuestReportingReady) {
     gate->gameObject().GetComponent<Probe>()->SendRpc("RpcPing", 1, std::string("gate"));
     peers.Step();
     EXPECT_EQ(ProbeOf(gateCopy)->ran, (std::vector<std::string>{"RpcPing 1 gate"}));
+}
+
+TEST_F(SessionTest, ARestatedBroadcastGoesOutWhenItChangesOrAPeerBeginsToReceive) {
+    Probe* host = ProbeOf(HostPlayer());
+    Probe* guest = ProbeOf(OnGuest(HostPlayer()));
+    auto restate = [&](int n, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_TRUE(host->SendRpcOnChange("RpcPing", n, std::string("hi")));
+            peers.Step();
+        }
+    };
+    restate(1, 5);
+    restate(2);
+    restate(1, 3);  // a change back is a change
+    EXPECT_EQ(guest->ran, (std::vector<std::string>{"RpcPing 1 hi", "RpcPing 2 hi", "RpcPing 1 hi"}));
+    EXPECT_EQ(host->ran, guest->ran);  // the host's own peer alike
+
+    // A plain broadcast of the call counts as sent; forgetting sends again.
+    host->SendRpc("RpcPing", 5, std::string("hi"));
+    restate(5, 2);
+    host->ForgetSentRpc("RpcPing");
+    restate(5, 2);
+    EXPECT_EQ(guest->ran.size(), 5u);
+
+    // After a scene change the guest is ready again and gets the value as it stands.
+    auto arena = [](engine::World&, const engine::Scene&) {};
+    peers.host.scenes().Register("Arena", arena);
+    peers.guest.scenes().Register("Arena", arena);
+    hostManager->ServerChangeScene("Arena");
+    ASSERT_TRUE(peers.StepUntil([&] {
+        host->SendRpcOnChange("RpcPing", 5, std::string("hi"));
+        return peers.guestConnection()->isReady();
+    }));
+    restate(5, 3);
+    guest = ProbeOf(OnGuest(HostPlayer()));
+    EXPECT_EQ(guest->ran.size(), 6u);
+    EXPECT_EQ(guest->ran.back(), "RpcPing 5 hi");
 }
 
 TEST_F(SessionTest, LosingAConnectionRemovesItsObjectsOnBothSides) {
