@@ -95,9 +95,13 @@ void ShotCollider2D::SetRadius(float r) { radius_ = std::max(0.0f, r); }
 
 Vector2 ShotCollider2D::worldCenter() const {
     const Transform& t = transform();
-    // A shot in flight is a root object: its place needs no matrix.
-    if (!t.parent() && offset() == Vector2{}) {
-        const Vector3 p = t.localPosition();
+    // A centred shot's place is its position: a root's needs no matrix, and a
+    // pooled one's (a child of its pool) only the parent's, which stays put,
+    // rather than its own, which every move makes stale. The same sums as its
+    // own matrix would give.
+    if (offset() == Vector2{}) {
+        Vector3 p = t.localPosition();
+        if (const Transform* up = t.parent()) p = up->localToWorldMatrix().Point(p);
         return {p.x, p.y};
     }
     Vector3 p = t.TransformPoint({offset().x, offset().y, 0});

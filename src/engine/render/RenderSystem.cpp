@@ -73,11 +73,32 @@ void RemoveRef(std::vector<Ref<T>>& list, T& x) {
 
 }  // namespace
 
+// Each renderer keeps its place in the list, so that enabling and disabling
+// one (every pooled shot, many times a second) costs no search. The list's
+// order does not matter: DrawOrder sorts by a key that ends in the unique
+// insertion number.
 void RenderSystem::Add(Renderer& r) {
     if (r.insertion_ == 0) r.insertion_ = nextInsertion_++;
-    AddOnce(renderers_, r);
+    if (r.listSlot_ < renderers_.size() && renderers_[r.listSlot_].get() == &r) return;
+    r.listSlot_ = renderers_.size();
+    renderers_.emplace_back(&r);
 }
-void RenderSystem::Remove(Renderer& r) { RemoveRef(renderers_, r); }
+
+void RenderSystem::Remove(Renderer& r) {
+    const size_t slot = r.listSlot_;
+    r.listSlot_ = SIZE_MAX;
+    if (slot >= renderers_.size() || renderers_[slot].get() != &r) return;
+    if (slot + 1 != renderers_.size()) {
+        renderers_[slot] = std::move(renderers_.back());
+        if (Renderer* moved = renderers_[slot].get()) moved->listSlot_ = slot;
+    }
+    renderers_.pop_back();
+}
+
+void RenderSystem::ReindexRenderers() {
+    for (size_t i = 0; i < renderers_.size(); ++i)
+        if (Renderer* r = renderers_[i].get()) r->listSlot_ = i;
+}
 void RenderSystem::Add(Camera& c) { AddOnce(cameras_, c); }
 void RenderSystem::Remove(Camera& c) { RemoveRef(cameras_, c); }
 
@@ -116,8 +137,11 @@ std::vector<Renderer*> RenderSystem::DrawOrder(RenderSpace space) {
         list.push_back({r->layerIndex_, r->sortingOrder(), z, r->insertion_, r});
     }
     if (holes)
+    {
         renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), [](const Ref<Renderer>& x) { return !x; }),
                          renderers_.end());
+        ReindexRenderers();
+    }
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;

@@ -94,6 +94,7 @@ public:
 
 private:
     void LoadLayers();
+    void ReindexRenderers();
 
     World& world_;
     Vector2 screenSize_{1280, 720};

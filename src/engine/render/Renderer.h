@@ -17,6 +17,7 @@
 // at the top left, y down; a screen-space renderer's position is its place on
 // screen.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -162,6 +163,7 @@ private:
     bool ownMaterial_ = false;
     uint64_t insertion_ = 0;  // set when first enabled
     int layerIndex_ = -1;     // the sorting layer's place, found on first draw
+    size_t listSlot_ = SIZE_MAX;  // place in the RenderSystem's list while registered
 };
 
 // Draws a look: its shapes in order, then its label, laid out as its layout

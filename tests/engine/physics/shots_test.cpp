@@ -160,5 +160,31 @@ TEST_F(ShotTest, OverlapQueriesFindShotsWithTheirFilterAndScale) {
     EXPECT_THAT(Physics2D::OverlapColliderAll(*box, {damage}), IsEmpty());
 }
 
+TEST_F(ShotTest, APooledShotIsWhereItsParentsPutIt) {
+    // Pools keep their shots as children: the parent's move, turn and scale count.
+    const uint32_t damage = Layers::Bit(Layers::NameToLayer("Damage"));
+    GameObject* pool = Object("pool", {5, 0}, "Default");
+    pool->transform().SetRotation(Quaternion::Euler(0, 0, 90));
+    GameObject* shot = Object("shot", {0, 0}, "Damage");
+    shot->transform().SetParent(&pool->transform(), false);
+    shot->transform().SetLocalPosition({1, 0, 0});
+    ShotCollider2D* sc = Shot(shot, 0.2f);
+    EXPECT_THAT(Physics2D::OverlapCircleAll({5, 1}, 0.25f, {damage}), ElementsAre(sc));
+    EXPECT_THAT(Physics2D::OverlapCircleAll({6, 0}, 0.25f, {damage}), IsEmpty());
+    pool->transform().SetPosition(Vector2{-5, 0});
+    pool->transform().SetLocalScale({2, 2, 1});  // the shot now at (-5, 2), radius 0.4
+    EXPECT_THAT(Physics2D::OverlapCircleAll({-5, 2.5f}, 0.15f, {damage}), ElementsAre(sc));
+    EXPECT_THAT(Physics2D::OverlapCircleAll({5, 1}, 0.25f, {damage}), IsEmpty());
+
+    GameObject* box = Object("box", {-5, 0}, "Enemy");
+    Box(box, {1, 1}, true);
+    Record(box);
+    Steps(1);
+    EXPECT_THAT(Take(log), IsEmpty());
+    shot->transform().SetLocalPosition({0.3f, 0, 0});  // world (-5, 0.6): overlaps the box
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("box enter shot"));
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -87,6 +88,34 @@ TEST_F(DrawTest, OrderIsLayerThenSortingOrderThenInsertion) {
     red->gameObject().SetActive(true);
     EXPECT_TRUE(Near(At(100, 50), Color::blue()));
     EXPECT_EQ(world.Singleton<RenderSystem>().DrawOrder(RenderSpace::World).back(), blue);
+}
+
+TEST_F(DrawTest, EnableChurnKeepsTiesInFirstEnabledOrder) {
+    // Pooled objects are switched on and off in any order; ties must still
+    // come out in the order each was first enabled, and destroyed ones drop out.
+    std::vector<LookRenderer*> boxes;
+    for (int i = 0; i < 8; ++i) boxes.push_back(Box("blue", {0, 0}));
+    auto& rs = world.Singleton<RenderSystem>();
+    auto expectOrder = [&](std::vector<int> want, const char* when) {
+        std::vector<Renderer*> expect;
+        for (int i : want) expect.push_back(boxes[size_t(i)]);
+        EXPECT_EQ(rs.DrawOrder(RenderSpace::World), expect) << when;
+    };
+    for (int i : {1, 6, 0, 3}) boxes[size_t(i)]->SetEnabled(false);
+    expectOrder({2, 4, 5, 7}, "after disabling some");
+    for (int i : {3, 0}) boxes[size_t(i)]->SetEnabled(true);
+    expectOrder({0, 2, 3, 4, 5, 7}, "after re-enabling two");
+    world.Destroy(&boxes[4]->gameObject());
+    Frames(1);
+    boxes[2]->SetEnabled(false);
+    boxes[6]->SetEnabled(true);
+    boxes[2]->SetEnabled(true);
+    boxes[1]->SetEnabled(true);
+    boxes[1]->SetEnabled(false);
+    boxes[1]->SetEnabled(true);
+    expectOrder({0, 1, 2, 3, 5, 6, 7}, "after a destroy and more churn");
+    LookRenderer* late = Box("blue", {0, 0});
+    EXPECT_EQ(rs.DrawOrder(RenderSpace::World).back(), late);
 }
 
 TEST_F(DrawTest, EqualLayerAndOrderDrawFartherFirstThenByInsertion) {
