@@ -544,8 +544,6 @@ TEST_F(GuideFrameRateTest, TwentyFiveFramesASecondAskForLowQualityThirtyDoNot) {
     EXPECT_FALSE(trigger->IsReady());
 }
 
-}  // namespace
-
 // A newcomer who walks out to the hub at once and then back in finds the
 // first door open again: the tutorial can still be walked.
 TEST_F(GuideTest, BackFromTheHubTheFirstDoorOpens) {
@@ -562,3 +560,5 @@ TEST_F(GuideTest, BackFromTheHubTheFirstDoorOpens) {
     EXPECT_TRUE(G().IsDoorOpen(0));
     ASSERT_TRUE(WalkLeftUntil([&] { return G().currentRoomIndex == 1; }, 900)) << "no way into room 1";
 }
+
+}  // namespace
