@@ -282,7 +282,6 @@ TEST_P(ForestShopTest, TheFirstFightPaysItsChestOpensAndTheShopSellsAWeapon) {
         if (!shared_pixels::Measure(world, CanvasToggle(tag->gameObject()), [](bool) {}, BINARY_DIR,
                                     "forest_shop_price_" + name + "_seed" + std::to_string(GetParam()), r))
             continue;
-        std::cout << "DEBUG n " << r.first.n << " tag " << (void*)tag << " go " << tag->gameObject().name() << " canv " << (void*)tag->GetComponent<engine::UICanvas>() << " canvOf " << (void*)engine::UICanvas::Of(tag->panel->transform()) << "\n";
         const engine::Vector2 at = engine::Camera::main()->WorldToScreenPoint(g->transform().position());
         EXPECT_GT(r.first.n, 400) << "the tag draws";
         EXPECT_LT(r.first.cy(), at.y) << "above the goods";
