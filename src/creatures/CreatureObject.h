@@ -71,12 +71,20 @@ public:
 };
 
 // The input controller of a player creature (PlayerController, with the
-// player): the creature reads only whether it is disabled.
+// player): whether it is disabled, and the blocked state of a caught player,
+// whose presses of the action button come back through OnBlockAction.
 class ICreatureController {
 public:
     virtual ~ICreatureController() = default;
     // The controller's synchronised disabled flag (isDisableValue).
     virtual bool IsDisableValue() const = 0;
+    // Host: blocks (or frees) the controller on every peer; a blocked
+    // controller turns its action presses into OnBlockAction on the host.
+    virtual void RpcBlock() {}
+    virtual void RpcUnBlock() {}
+    // The host's signal of a blocked player's presses; none for a controller
+    // that has no such presses.
+    virtual engine::Signal<>* OnBlockActionSignal() { return nullptr; }
 };
 
 class CreatureObject : public engine::NetworkBehaviour,

@@ -23,7 +23,7 @@ namespace game {
 
 class SoundMod;
 
-class Bullet : public DamageObject {
+class Bullet : public DamageObject, public IBulletControl {
 public:
     using Movement = std::function<void(Bullet&)>;
 
@@ -55,6 +55,9 @@ public:
               float critRate = 0, float critMultiple = 2, const std::vector<EffectPtr>& effects = {}) override;
     void DetectDamage(engine::Collider2D& other) override;
     void EndDamage() override;
+    float SyncSpeed() const override { return speed.Get(); }
+    void SetSyncSpeed(float value) override { speed = value; }
+    void EndBullet() override { EndDamage(); }
     void OnTriggerEnter2DInside(engine::Collider2D& other) override;
 
     // Speed, range and penetration of a new flight (after Init, on the host).

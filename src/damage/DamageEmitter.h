@@ -25,12 +25,12 @@ public:
 };
 using WeaponBuffPtr = std::shared_ptr<IWeaponBuff>;
 
-class DamageEmitter : public engine::Component, public IEntityCreater, public IFaction {
+class DamageEmitter : public engine::Component, public IEntityCreater, public IFaction, public IFactionChangeable {
 public:
     int ID() const override { return id_; }
     void SetID(int id) { id_ = id; }
     Faction GetFaction() const override { return faction_; }
-    void SetFaction(Faction f) { faction_ = f; }
+    void SetFaction(Faction f) override { faction_ = f; }
 
     std::string buff;          // a weapon buff's text form, rebuilt at every Init
     std::string damageEntity;  // the template to create

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "creatures/DamagePorts.h"
 #include "damage/Effect.h"
 #include "engine/core/Signal.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -29,13 +30,16 @@ namespace game {
 
 class CreatureObject;
 
-class DamageObject : public engine::NetworkBehaviour, public IFaction {
+class DamageObject : public engine::NetworkBehaviour,
+                     public IFaction,
+                     public IFactionChangeable,
+                     public IDamageObjectInit {
 public:
     // --- IFaction: the owner and side of the attack -------------------------
     int ID() const override { return id_; }
     void SetID(int id) { id_ = id; }
     Faction GetFaction() const override { return factionValue.Get(); }
-    void SetFaction(Faction f) { factionValue = f; }
+    void SetFaction(Faction f) override { factionValue = f; }
 
     engine::SyncVar<Faction> factionValue{this, Faction::Neutral};  // change bit 1
     float damage = 0;
@@ -68,6 +72,10 @@ public:
     // current one. The previous use's effects are dropped.
     virtual void Init(int ownerID, Faction faction, std::optional<float> damage = std::nullopt, float force = 0,
                       float critRate = 0, float critMultiple = 2, const std::vector<EffectPtr>& effects = {});
+    void InitDamage(int ownerID, Faction faction, float damage, float force, float critRate,
+                    float critMultiple) override {
+        Init(ownerID, faction, damage, force, critRate, critMultiple);
+    }
     // Casts the effect on this object, then keeps it.
     void AddEffect(EffectPtr effect);
     // Whether a touched collider may be hit: the owner, life, side and

@@ -71,6 +71,8 @@ public:
     void SetLootLevel(int value) override;
     float GetUpgradeCore() const override { return UpgradeCore; }
     void SetUpgradeCore(float value) override { UpgradeCore = value; }
+    float GetUpgradeMoney() const override { return UpgradeMoney; }
+    void SetUpgradeMoney(float value) override { UpgradeMoney = value; }
 
     // --- weapons -----------------------------------------------------------------------------
     using WeaponEntry = std::pair<int, int>;  // weapon id, rarity

@@ -23,6 +23,7 @@ public:
 
     float Cd() const override { return cd; }
     int CountMax() const override { return countMax; }
+    void SetCountMax(int value) override { countMax = value; }
     float Timer() const override { return timer; }
     void SetTimer(float value) override { timer = value; }
     void SetOwnerID(int id) override { ownerID = id; }

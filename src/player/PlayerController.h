@@ -85,8 +85,9 @@ public:
     void AimJoystickMobile(float angle);
 
     // Host: every peer's isBlock.
-    void RpcBlock();
-    void RpcUnBlock();
+    void RpcBlock() override;
+    void RpcUnBlock() override;
+    engine::Signal<>* OnBlockActionSignal() override { return &OnBlockAction; }
     void CmdBlockAction();
 
     void Awake() override;

@@ -641,6 +641,17 @@ void PlayerObject::RemovePet(CreatureObject* pet) {
     // PutBack of the follow component comes with the pets.
 }
 
+std::vector<engine::GameObject*> PlayerObject::PetObjects() const {
+    std::vector<engine::GameObject*> out;
+    for (const auto& p : petList)
+        if (CreatureObject* live = p.get()) out.push_back(&live->gameObject());
+    return out;
+}
+
+void PlayerObject::SetActiveItemCountMax(int value) {
+    if (currentSkill) currentSkill->SetCountMax(value);
+}
+
 std::vector<std::string> PlayerObject::PetKeys() const {
     std::vector<std::string> out;
     for (const auto& p : petList)

@@ -40,9 +40,6 @@ class BuffAddWeaponBuff;
 class IWeaponBuffCard;
 class PlayerController;
 
-// The HUD's health display.
-enum class HpUIMode : int32_t { Normal = 0, Heart = 1 };
-
 // A body form the player switches to: its own, a robot's, a character's
 // other forms. Plain data edited on templates.
 struct BodyFormData {
@@ -170,8 +167,8 @@ public:
     void SetBodyVisible(bool on);
     void LockBody(const std::string& key);
     void UnlockBody(const std::string& key);
-    void InTrouble();
-    void OutTrouble();
+    void InTrouble() override;
+    void OutTrouble() override;
     void SetActiveGhost(bool active);
 
     // --- interaction --------------------------------------------------------------
@@ -183,7 +180,7 @@ public:
     // --- weapons ---------------------------------------------------------------------
     void ReplaceWeapon(Weapon* newWeapon);
     void UpdateCurrentWeaponStar(int star);
-    void UpdateCurrentWeapon();
+    void UpdateCurrentWeapon() override;
     void WeaponChangeInvoke();
     // The looks of the weapons held, the current one first.
     std::vector<std::string> GetWeaponList() const override;
@@ -200,7 +197,7 @@ public:
     bool UseCoin(int amount);
     bool UseHp(int amount);
     bool UseHpMax(int amount);
-    void ChangeMagnetCoinRange(float delta) { magnetCoinRange += delta; }
+    void ChangeMagnetCoinRange(float delta) override { magnetCoinRange += delta; }
 
     // --- weapon-buff cards ------------------------------------------------------------
     // The slot row: min(weaponBuffCountMax, 9) entries, a card at its Index
@@ -226,17 +223,23 @@ public:
     // Guest, when an item's copy starts: the player whose first state named
     // it as carried sets it up (a late joiner gets the player before it).
     static void OfferCarriedItem(engine::GameObject& item);
-    void ChangeItemCDSpeed(float delta) { SetItemCDSpeed(ItemCDSpeed() + delta); }
+    void ChangeItemCDSpeed(float delta) override { SetItemCDSpeed(ItemCDSpeed() + delta); }
+    bool HasActiveItem() const override { return currentSkill != nullptr; }
+    int ActiveItemCountMax() const override { return currentSkill ? currentSkill->CountMax() : 0; }
+    void SetActiveItemCountMax(int value) override;
 
     // --- relays -------------------------------------------------------------------------
     float ShieldHealSign() const { return shieldHealSign; }
     void SetShieldHealSign(float value);
     void AvatarChangedInvoke() { OnAvatarChanged.Raise(Avatar()); }
-    void ChangeHpUIMode(HpUIMode mode);
+    void ChangeHpUIMode(HpUIMode mode) override;
     void UIShow(bool show) override;
     // The HUD asks the host to resend everything it shows.
     void UpdateUIView();
-    void EnergyChange(float delta) { energyMax = energyMax.Get() + delta; }
+    void EnergyChange(float delta) override { energyMax = energyMax.Get() + delta; }
+    float EnergyHealRateMultiple() const override { return energyHealRateMultiple.Get(); }
+    void SetEnergyHealRateMultiple(float value) override { energyHealRateMultiple = value; }
+    std::vector<engine::GameObject*> PetObjects() const override;
     float DeadTime() const override { return deadTime; }
     PlayerController* Controller() const;
 

@@ -29,6 +29,7 @@ public:
     virtual ~ISkillItem() = default;
     virtual float Cd() const = 0;
     virtual int CountMax() const = 0;
+    virtual void SetCountMax(int value) = 0;
     // Charge time held; full is Cd() x CountMax().
     virtual float Timer() const = 0;
     virtual void SetTimer(float value) = 0;

@@ -23,6 +23,10 @@ public:
     virtual float GetUpgradeCore() const = 0;
     virtual void SetUpgradeCore(float value) = 0;
 
+    // The multiplier on dropped coins (not on coins a player drops).
+    virtual float GetUpgradeMoney() const = 0;
+    virtual void SetUpgradeMoney(float value) = 0;
+
     // The loot level, 1 to 4: what rarities the generated weapons have.
     // Set values are clamped into that range; boss and arena rewards raise it.
     virtual int LootLevel() const = 0;

@@ -2,6 +2,7 @@
 // What the frame and the session ask of a player creature (PlayerObject, in
 // the player folder), beyond what every creature offers.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ class InputPlayer;
 namespace game {
 
 class IInteraction;
+
+// The HUD's health display.
+enum class HpUIMode : int32_t { Normal = 0, Heart = 1 };
 
 class IPlayerObject : public virtual ICreature {
 public:
@@ -105,6 +109,33 @@ public:
     // Host: a dead player back to life (the room entry revives the fallen).
     // Nothing until the player creature overrides it.
     virtual void Revive() {}
+
+    // --- what buffs change on a player (host). Nothing until the player
+    // creature overrides them.
+    // Adds to the energy maximum.
+    virtual void EnergyChange(float /*delta*/) {}
+    // The multiplier of the energy refill rate (a synchronised field).
+    virtual float EnergyHealRateMultiple() const { return 1; }
+    virtual void SetEnergyHealRateMultiple(float /*value*/) {}
+    // Adds to the active item's recharge speed.
+    virtual void ChangeItemCDSpeed(float /*delta*/) {}
+    // Adds to the radius within which coins fly to the player.
+    virtual void ChangeMagnetCoinRange(float /*delta*/) {}
+    // The HUD shows health as a bar or as hearts.
+    virtual void ChangeHpUIMode(HpUIMode /*mode*/) {}
+    // Tells every peer the current weapon again (after its numbers changed).
+    virtual void UpdateCurrentWeapon() {}
+    // The player is caught (a trap, a snare): it shows so until OutTrouble.
+    virtual void InTrouble() {}
+    virtual void OutTrouble() {}
+    // Whether the player carries an active item, and its number of charges.
+    virtual bool HasActiveItem() const { return false; }
+    virtual int ActiveItemCountMax() const { return 0; }
+    virtual void SetActiveItemCountMax(int /*value*/) {}
+    // The player's pets, in list order; dead or gone ones are left out.
+    virtual std::vector<engine::GameObject*> PetObjects() const { return {}; }
+    // The player's robot object; none without one.
+    virtual engine::GameObject* RobotObject() const { return nullptr; }
 
     // The game time of the player's last death; 0 if it has not died.
     virtual float DeadTime() const = 0;
