@@ -11,6 +11,9 @@
 
 #include "creatures/Buff.h"
 #include "creatures/BuffCreater.h"
+#include "creatures/BuffEnchant.h"
+#include "creatures/BuffSpeed.h"
+#include "creatures/BuffStun.h"
 #include "damage/DamageFixture.h"
 #include "engine/core/Log.h"
 #include "frame/events/EventDispatcher.h"
@@ -55,11 +58,24 @@ protected:
         DamageTest::SetUp();
         RegisterStandIns();
     }
-    // The text forms of the buffs the creature holds, by ID.
+    // The buffs the creature holds, by ID, in their text forms with the
+    // arguments they were built with (the control kinds write none, so
+    // their fields tell).
     static std::vector<std::string> Held(const CreatureObject& c) {
         std::vector<std::string> out;
-        for (const CreatureObject::BuffPtr& b : c.buffList) out.push_back(b->Serialize().get<std::string>() + "#" + std::to_string(b->ID));
+        for (const CreatureObject::BuffPtr& b : c.buffList) out.push_back(Built(*b) + "#" + std::to_string(b->ID));
         return out;
+    }
+    static std::string Built(const Buff& b) {
+        const std::string_view name = BuffCreater::NameOf(b);
+        if (auto* s = dynamic_cast<const TimedStunBuff*>(&b))
+            return WriteBuffText(name, {s->effectDuration, s->duration - s->effectDuration});
+        if (auto* e = dynamic_cast<const BuffEnchant*>(&b))
+            return WriteBuffText(name, {e->effectDuration, e->duration - e->effectDuration});
+        if (auto* f = dynamic_cast<const BuffFreeze*>(&b)) return WriteBuffText(name, {f->changePercent, f->duration});
+        if (dynamic_cast<const BuffSlowDown*>(&b) || dynamic_cast<const BuffStop*>(&b))
+            return WriteBuffText(name, {b.duration});
+        return b.Serialize().get<std::string>();
     }
     DamageInfo Hit(bool crit) {
         DamageInfo i;
