@@ -24,6 +24,10 @@
 #include "hud/UIComboCounter.h"
 #include "hud/UIPlayerHUD.h"
 #include "net/KTNetworkManager.h"
+#include "creatures/BuffCreater.h"
+#include "creatures/BuffQTE.h"
+#include "engine/core/Template.h"
+#include "player/PlayerController.h"
 #include "player/PlayerObject.h"
 #include "support/RangeSession.h"
 #include "support/TwoPeers.h"
@@ -535,6 +539,69 @@ TEST_F(RangePeers, EachPlayersAmmunitionAndChargeReachTheGuestAsTheyChangeAndNoM
     expectHeardAsTheHostHasIt(hostAlpha, guestAlpha);
     expectHeardAsTheHostHasIt(hostPonpon, guestPonpon);
     expectFewReports();
+}
+
+// The guest's player caught on the host: both peers block it and show the
+// prompt, and the guest's own presses free it on the host.
+TEST_F(RangePeers, TheGuestsCaughtPlayerIsFreedOnTheHostByTheGuestsPresses) {
+    auto* hostControl = peers.OnHost([&] { return hostPonpon->GetComponent<game::PlayerController>(); });
+    auto* guestControl = peers.OnGuest([&] { return guestPonpon->GetComponent<game::PlayerController>(); });
+    ASSERT_TRUE(hostControl && guestControl);
+    auto caught = [&] { return peers.OnHost([&] { return hostPonpon->IsBuffExsit<game::BuffQTE>(); }); };
+    auto prompts = [](const game::PlayerObject* p) {
+        return std::count_if(p->fxs.begin(), p->fxs.end(), [](const auto& fx) { return fx && fx->name() == "IconQTE"; });
+    };
+    peers.OnHost([&] { hostPonpon->AddBuff(std::shared_ptr<game::Buff>(game::BuffCreater::GetBuff<game::Buff>("BuffQTE(3)"))); });
+    peers.Step(3);
+    ASSERT_TRUE(caught());
+    EXPECT_TRUE(guestControl->isBlock) << "RpcBlock reached the guest";
+    EXPECT_EQ(prompts(hostPonpon), 1);
+    EXPECT_EQ(prompts(guestPonpon), 1);
+    Press(Pad::A);
+    Press(Pad::A);
+    EXPECT_TRUE(caught());
+    Press(Pad::A);
+    EXPECT_FALSE(caught()) << "free on the third press";
+    EXPECT_FALSE(guestControl->isBlock);
+    EXPECT_FALSE(hostControl->isBlock);
+    EXPECT_EQ(prompts(hostPonpon), 0);
+    EXPECT_EQ(prompts(guestPonpon), 0);
+}
+
+// Two Forest shooters side by side, one enchanted: its shots hurt the other
+// on the host, and the guest hears of the same health.
+TEST_F(RangePeers, AnEnchantedEnemysShotsHurtTheOtherEnemyOnBothPeers) {
+    auto spawn = [&](Vector3 at) {
+        return peers.OnHost([&] {
+            const engine::Template* t = engine::Resources::Load("Enemy/Ahpple");
+            engine::GameObject* go = t ? peers.host.Instantiate(*t) : nullptr;
+            if (!go) return static_cast<game::CreatureObject*>(nullptr);
+            go->transform().SetPosition(at);
+            peers.server().Spawn(*go);
+            auto* c = go->GetComponent<game::CreatureObject>();
+            c->Init();
+            return c;
+        });
+    };
+    // At the range's far end from the dummies, and out of sight of the
+    // players, so the two shooters have only each other.
+    Place(hostPonpon, {7, -3.5f, 0});
+    Place(hostAlpha, {6, -3.5f, 0});
+    game::CreatureObject* charmed = spawn({-7, 1, 0});
+    game::CreatureObject* victim = spawn({-4, 1, 0});
+    ASSERT_TRUE(charmed && victim);
+    peers.Step(3);
+    auto* guestVictim = Copy(victim);
+    ASSERT_TRUE(guestVictim);
+    float guestHp = -1;
+    guestVictim->OnHPChanged.Connect([&](float hp, float) { guestHp = hp; });
+    const float full = peers.OnHost([&] { return victim->CurrentHp(); });
+    peers.OnHost([&] { charmed->AddBuff(std::shared_ptr<game::Buff>(game::BuffCreater::GetBuff<game::Buff>("BuffEnchant(999,0)"))); });
+    ASSERT_EQ(peers.OnHost([&] { return charmed->GetFaction(); }), game::Faction::Neutral);
+    ASSERT_TRUE(peers.StepUntil([&] { return peers.OnHost([&] { return victim->CurrentHp(); }) < full; }, 60 * 20))
+        << "the enchanted one's shots reach its neighbour";
+    peers.Step(3);
+    EXPECT_EQ(guestHp, peers.OnHost([&] { return victim->CurrentHp(); }));
 }
 
 }  // namespace

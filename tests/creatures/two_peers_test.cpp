@@ -5,6 +5,7 @@
 
 #include "ClientPeers.h"
 #include "CreatureTestSupport.h"
+#include "creatures/BuffSpeed.h"
 #include "creatures/EnemyOutMapCheck.h"
 #include "creatures/LeaderObjectAddon.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -289,6 +290,26 @@ TEST_F(CreaturePeers, AnActivatedLeaderShowsItsBarFilledToItsHealthOnBothPeers) 
     LeaderObjectAddon::SetBarMaker(previous);
     EXPECT_THAT(Bars::made, UnorderedElementsAre(&peers.host, &peers.guest));
     EXPECT_THAT(Bars::firstHp, UnorderedElementsAre(Pair(&peers.host, 6.0f), Pair(&peers.guest, 6.0f)));
+}
+
+TEST_F(CreaturePeers, AFrozenCreatureStopsItsAnimationOnBothPeersAndTheGuestReadsSpeedZero) {
+    auto [host, guest] = Spawned();
+    ASSERT_TRUE(guest);
+    auto timeScale = [](CreatureObject* c) { return c->skeleton->state()->timeScale; };
+    Host([&] {
+        for (int i = 0; i < 2; ++i) host->AddBuff(std::make_shared<BuffFreeze>(-60.f, 5.f));
+    });
+    Step(3);
+    EXPECT_EQ(guest->moveSpeedPercent.Get(), 0);
+    EXPECT_EQ(guest->MoveSpeed(), 0);
+    EXPECT_EQ(timeScale(host), 0);
+    EXPECT_EQ(timeScale(guest), 0);
+    EXPECT_THAT(FxNames(guest), ElementsAre("FX_Frozon"));
+    Host([&] { host->ClearBuff(); });
+    Step(3);
+    EXPECT_EQ(guest->moveSpeedPercent.Get(), 100);
+    EXPECT_EQ(timeScale(guest), 1);
+    EXPECT_TRUE(FxNames(guest).empty());
 }
 
 }  // namespace
