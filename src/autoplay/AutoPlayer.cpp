@@ -25,6 +25,7 @@
 #include "loot/LootObject.h"
 #include "loot/SaleItem.h"
 #include "loot/TreasureChest.h"
+#include "player/PlayerController.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerPorts.h"
 #include "ui/UIManager.h"
@@ -86,6 +87,11 @@ int CardsHeld(const game::PlayerObject& p) {
 }
 
 }  // namespace
+
+bool IsCaught(const game::PlayerObject& p) {
+    const auto* controller = p.GetComponent<game::PlayerController>();
+    return controller && controller->isBlock;
+}
 
 AutoPlayer::AutoPlayer(engine::World& world, AutoPlayerOptions options)
     : world_(world), options_(std::move(options)), wallStart_(std::chrono::steady_clock::now()) {
@@ -158,6 +164,12 @@ void AutoPlayer::Decide() {
     if (progress_.Stuck(world_.time().unscaledTime))
         return End(Outcome::Stuck, fmt::format("{} for {:.0f} s without progress", doing_, kStuckSeconds));
     if (Pressing()) return;
+    // Caught by a trap or a snare: nothing else answers until it is struggled free.
+    if (p && IsCaught(*p)) {
+        doing_ = "struggling free of a catch";
+        Fighter::Release(*pad_);
+        return Tap(Pad::A, 2, 4);
+    }
     switch (phase_) {
         case Phase::Title: PlayTitle(); break;
         case Phase::Select: PlaySelect(); break;

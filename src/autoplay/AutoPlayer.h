@@ -61,6 +61,8 @@ class KeyboardMouse;
 
 // The character of a key such as "player_alpha"; unknown for any other.
 game::Character CharacterOfKey(const std::string& key);
+// The player's control is blocked by a catch: presses of any button free it.
+bool IsCaught(const game::PlayerObject& p);
 
 struct AutoPlayerOptions {
     uint64_t seed = 0;
