@@ -209,7 +209,7 @@ TEST(Content, EverySoundKeyAndLevelThemeHasItsSound) {
         EXPECT_GE(clip->length(), 60.0f) << "a minute before it comes round again";
         EXPECT_LE(clip->length(), 120.0f);
         float peak = 0;
-        for (float s : clip->samples) peak = std::max(peak, std::fabs(s));
+        for (float s : clip->Samples()) peak = std::max(peak, std::fabs(s));
         EXPECT_LT(peak, 1.0f);  // the synthesiser clamps: 1 means it clipped
         EXPECT_GT(peak, 0.2f);
     }

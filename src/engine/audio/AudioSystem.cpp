@@ -91,6 +91,7 @@ bool AudioSystem::Open(bool headless) {
     Mix_AllocateChannels(channelTotal_);
     null_ = false;
     clips_.SetSampleRate(deviceRate_);
+    clips_.MakeInBackground(true);
     Log::Info("Sound: {} Hz, {} channels of output, {} playback channels", deviceRate_, deviceChannels_, channelTotal_);
     return true;
 }
@@ -131,7 +132,13 @@ void AudioSystem::Start(int ch, double offset) {
     s.state.position = offset;
     s.state.playing = true;
     s.state.paused = false;
+    s.waiting = false;
     if (null_ || !s.state.clip) return;
+    if (!s.state.clip->ready()) {
+        s.waiting = true;
+        clips_.Hurry(*s.state.clip);
+        return;
+    }
     s.buffer = std::make_shared<std::vector<int16_t>>(Resample(*s.state.clip, s.state.pitch, deviceRate_, deviceChannels_));
     size_t frames = s.buffer->size() / size_t(deviceChannels_);
     size_t first = std::min(frames, size_t(offset * double(deviceRate_) / double(s.state.pitch)));
@@ -178,12 +185,17 @@ void AudioSystem::Stop(int ch) {
     s.state.playing = false;
     s.state.paused = false;
     s.state.position = 0;
+    s.waiting = false;
+}
+
+double AudioSystem::PlayedTo(const Slot& s) const {
+    return s.waiting ? s.startOffset : s.startOffset + (Now() - s.startedAt) * s.state.pitch;
 }
 
 void AudioSystem::Pause(int ch) {
     if (!IsPlaying(ch)) return;
     Slot& s = channels_[size_t(ch)];
-    s.state.position = s.startOffset + (Now() - s.startedAt) * s.state.pitch;
+    s.state.position = PlayedTo(s);
     s.state.paused = true;
     if (!null_) Mix_Pause(ch);
 }
@@ -221,7 +233,7 @@ void AudioSystem::SetPitch(int ch, float pitch) {
         s.state.pitch = pitch;
         return;
     }
-    double pos = s.startOffset + (Now() - s.startedAt) * s.state.pitch;
+    double pos = PlayedTo(s);
     double len = s.state.clip ? s.state.clip->length() : 0;
     if (s.state.loop && len > 0) pos = std::fmod(pos, len);
     s.state.pitch = pitch;
@@ -343,6 +355,10 @@ void AudioSystem::Update() {
             }
         }
         if (s.state.paused || !s.state.clip) continue;
+        if (s.waiting) {
+            if (s.state.clip->ready()) Start(i, s.startOffset);
+            continue;
+        }
         double len = s.state.clip->length();
         double pos = s.startOffset + (now - s.startedAt) * s.state.pitch;
         bool ended = null_ ? (!s.state.loop && pos >= len) : !Mix_Playing(i);

@@ -7,7 +7,10 @@
 //
 // Headless, or when no audio device opens, the null device stands in: every
 // operation keeps the same state and time (a channel plays for the clip's
-// length at its pitch), only nothing is heard.
+// length at its pitch), only nothing is heard, and music is never made.
+//
+// With a device, music is made on the clip library's worker; a channel
+// asked to play a track not made yet starts it as soon as it is.
 
 #include <cmath>
 #include <map>
@@ -109,12 +112,14 @@ private:
         Mix_Chunk* chunk = nullptr;
         float fadeFrom = 1, fadeTo = 1, fadeTime = 0, fadeLength = 0;
         bool stopAfterFade = false;
+        bool waiting = false;  // its clip is still being made: it starts from startOffset once made
     };
     void LoadMixer();
     void PlayFaded(int channel, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
                    std::string_view group, bool loop, float fade);
     void Start(int channel, double offsetSeconds);
     void FreeChunk(Slot& s);
+    double PlayedTo(const Slot& s) const;
     void ApplyVolume(int channel);
     double Now() const;
     bool Valid(int channel) const { return channel >= 0 && channel < int(channels_.size()); }

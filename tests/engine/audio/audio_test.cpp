@@ -114,6 +114,73 @@ TEST(AudioClipTest, AFormPlaysItsSectionsInOrder) {
     }
 }
 
+// Music is read at once and made later: the planned clip knows its length
+// before it has samples, and makes exactly the samples the recipe makes at
+// once, noise and clipping included.
+TEST(AudioClipTest, APlannedClipMakesTheSameSamplesLater) {
+    const char* recipes[] = {
+        R"({"duration": 0.5, "layers": [{"wave": "noise", "length": 0.2}, {"wave": "saw", "frequency": 90, "start": 0.3, "length": 0.4}]})",
+        R"({"volume": 3, "sequence": {"bpm": 150, "form": ["A", "B", "A", "C"], "tracks": [
+            {"wave": "square", "duty": 0.3, "notes": {"A": "C4 - E4 .", "B": "G4 - - - - .", "C": "C5"}},
+            {"wave": "noise", "frequency": 2000, "notes": "C4 . C4 C4"},
+            {"wave": "triangle", "octave": -1, "notes": {"B": "E3 - A3 -"}}]}})",
+        R"({"loop": false, "duration": 3, "layers": [{"wave": "sine", "frequency": 300, "frequencyEnd": 600}],
+            "sequence": {"bpm": 200, "tracks": [{"notes": "A4 B4 C5 -"}]}})",
+    };
+    for (const char* r : recipes) {
+        auto now = SynthesizeClip(r, "m", 8000);
+        auto later = PlanClip(r, "m", 8000);
+        ASSERT_TRUE(now && later) << r;
+        EXPECT_TRUE(later->samples.empty()) << r;
+        EXPECT_FALSE(later->ready()) << r;
+        EXPECT_EQ(later->frameCount(), now->samples.size()) << r;
+        EXPECT_EQ(later->loops, now->loops) << r;
+        EXPECT_EQ(later->Samples(), now->samples) << r;
+        EXPECT_TRUE(later->ready()) << r;
+    }
+    std::string err;
+    EXPECT_FALSE(PlanClip(R"({"sequence": {"form": ["A"], "tracks": [{"notes": {"A": "C4 Q9"}}]}})", "b", 8000, &err));
+    EXPECT_NE(err.find("bad note 'Q9'"), std::string::npos) << err;
+}
+
+// With a device, music is made on the library's worker; whoever reads a
+// track first, the worker or the game, it is the same track. A library that
+// goes while its worker is at it ends at once, and what it planned can still
+// be read.
+TEST(AudioClipTest, TheWorkerMakesTheSameMusicAndStopsWithItsLibrary) {
+    BuildPaths::UseDefaultResourcePaths();
+    std::vector<std::string> music;
+    for (const std::string& n : AudioClipLibrary::AvailableNames())
+        if (n.rfind("music/", 0) == 0) music.push_back(n);
+    ASSERT_GE(music.size(), 3u);
+    constexpr int kRate = 4000;
+    auto expected = [&](const std::string& n) {
+        auto clip = SynthesizeClip(*Resources::LoadBytes("audio/" + n), n, kRate);
+        return clip ? clip->samples : std::vector<float>{};
+    };
+    {
+        AudioClipLibrary lib;
+        lib.SetSampleRate(kRate);
+        lib.MakeInBackground(true);
+        std::vector<std::shared_ptr<const AudioClip>> clips;
+        for (const std::string& n : music) clips.push_back(lib.Find(n));
+        lib.Hurry(*clips.back());
+        for (size_t i = clips.size(); i-- > 0;) {
+            ASSERT_TRUE(clips[i]) << music[i];
+            EXPECT_EQ(clips[i]->Samples(), expected(music[i])) << music[i];
+        }
+    }
+    std::shared_ptr<const AudioClip> kept;
+    {
+        AudioClipLibrary lib;
+        lib.SetSampleRate(kRate);
+        for (const std::string& n : music) kept = lib.Find(n);
+        lib.MakeInBackground(true);  // what was found before goes to the worker too
+    }
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Samples(), expected(music.back()));
+}
+
 TEST(AudioClipTest, PitchResamplesTheClip) {
     auto clip = Tone(1.0f);
     EXPECT_EQ(Resample(*clip, 1, 1000, 1).size(), 1000u);
@@ -137,7 +204,9 @@ TEST_F(AudioTest, EveryContentRecipeMakesAClip) {
         ASSERT_TRUE(c) << n;
         EXPECT_GT(c->length(), 0.03f) << n;
         EXPECT_EQ(c->loops, n.rfind("music/", 0) == 0) << n;
-        for (float s : c->samples) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f) << n;
+        const size_t planned = c->frameCount();
+        EXPECT_EQ(c->Samples().size(), planned) << n << ": the length known before it was made";
+        for (float s : c->Samples()) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f) << n;
     }
     EXPECT_EQ(audio->clips().Find("sounds/Nothing"), nullptr);
 }
@@ -189,6 +258,19 @@ TEST_F(AudioTest, ChannelsPlayForTheClipLengthAtTheirPitch) {
     audio->SetPitch(ch, 0.5f);
     Frames(12);
     EXPECT_NEAR(audio->channel(ch)->position, at + 0.1, 0.03);
+}
+
+// Nothing is heard headless, so music is never made there; it still plays
+// for its length and loops.
+TEST_F(AudioTest, TheNullDeviceNeverMakesMusic) {
+    auto track = PlanClip(R"({"sequence": {"bpm": 120, "tracks": [{"notes": "C4 E4 G4 - C5 - - ."}]}})", "track", 1000);
+    ASSERT_TRUE(track);
+    auto clip = std::make_shared<const AudioClip>(std::move(*track));
+    audio->PlayMusic(clip);
+    Frames(150);  // 2.5 s of a 2 s track
+    EXPECT_TRUE(audio->IsPlaying(audio->musicChannel()));
+    EXPECT_NEAR(audio->channel(audio->musicChannel())->position, 0.5, 0.05);
+    EXPECT_FALSE(clip->ready());
 }
 
 TEST_F(AudioTest, ChannelsAreAFixedSetClaimedOnce) {
@@ -376,6 +458,19 @@ TEST_F(AudioTest, TheMixerPathPlaysPitchesAndStops) {
     real.PlayMusic(Tone(1.0f, "m"), 0.2f);
     w.RunFrames(2);
     EXPECT_NE(real.currentMusic(), nullptr);
+
+    // A track still being made plays from its top once it is made.
+    auto planned = PlanClip(R"({"sequence": {"bpm": 120, "tracks": [{"notes": "C4 E4 G4 -"}]}})", "late", 44100);
+    ASSERT_TRUE(planned);
+    auto late = std::make_shared<const AudioClip>(std::move(*planned));
+    real.PlayMusic(late);
+    EXPECT_EQ(real.currentMusic(), late.get());
+    late->Samples();  // made by the worker or here, whichever comes first
+    w.RunFrames(1);
+    EXPECT_NEAR(real.channel(real.musicChannel())->position, 0, 1e-9) << "it starts from its top";
+    w.RunFrames(6);
+    EXPECT_GT(real.channel(real.musicChannel())->position, 0.05);
+    EXPECT_TRUE(real.IsPlaying(real.musicChannel()));
 }
 
 }  // namespace
