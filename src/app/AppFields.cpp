@@ -64,6 +64,8 @@ const auto payPad = engine::ComponentFields<RangePayPad>("RangePayPad")
     .Text("pay", &RangePayPad::pay)
     .Int("amount", &RangePayPad::amount);
 
+const auto cardSpot = engine::ComponentFields<RangeCardSpot>("RangeCardSpot").Text("card", &RangeCardSpot::card);
+
 const engine::MessageRegistration<TestChest> dropLoot("DropLoot", &TestChest::DropLoot);
 const engine::MessageRegistration<TestChest> playSound("PlaySound", &TestChest::PlaySound);
 

@@ -14,7 +14,9 @@
 #include "frame/GameManager.h"
 #include "frame/GlobalConstant.h"
 #include "frame/LogicManager.h"
+#include "frame/ports/IClientManager.h"
 #include "frame/ports/IUIManager.h"
+#include "loot/LootManager.h"
 #include "frame/ports/INetworkManager.h"
 #include "hud/UIBossHp.h"
 #include "net/KTNetworkManager.h"
@@ -124,6 +126,22 @@ std::vector<game::PlayerObject*> RangeKeeper::Players() const {
         for (const auto& slot : logic->GetPlayers())
             if (auto* p = slot ? dynamic_cast<game::PlayerObject*>(slot->Creature()) : nullptr) out.push_back(p);
     return out;
+}
+
+// --- card spots ---------------------------------------------------------------------------------
+
+void RangeCardSpot::Update() {
+    if (done_ || game::IsNetworkGuest() || !LiveServer()) return;
+    done_ = true;
+    auto* loot = game::GameManager::GetManager<game::LootManager>();
+    engine::GameObject* go = loot ? loot->GenerateChestWeaponBuffItem(card) : nullptr;
+    if (!go) return;  // logged by the loot service
+    laid = engine::MakeRef(go);
+    const Vector3 at = transform().position();
+    if (game::IClientManager* client = game::IClientManager::Instance())
+        client->RpcSetPosition(go, at);
+    else
+        go->transform().SetPosition(at);
 }
 
 // --- pay pads ---------------------------------------------------------------------------------------

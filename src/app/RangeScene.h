@@ -1,7 +1,8 @@
 #pragma once
 // The parts of "WeaponRange" (content/scenes/test/WeaponRange.json) that are
 // the app's own: a room where alpha and ponpon try the first weapons on
-// training dummies, take and sell floor weapons, and pay at three pads.
+// training dummies, take and sell floor weapons, pay at three pads, take
+// relics and on-hit cards, and try them on a pen of Forest enemies.
 // Their fields are in AppFields.cpp.
 
 #include <string>
@@ -72,6 +73,20 @@ public:
     void UpdateHighlight() override;
     // Every peer: the panels for the nearest player targeting it (none: closed).
     void RpcShowPanelsBody(engine::GameObject* player);
+};
+
+// A place on the range's floor where the host lays the weapon-buff card of
+// `card` (a Key of the weapon-buff table) as floor loot, once the session
+// runs, so that a guest sees it too.
+class RangeCardSpot : public engine::Component {
+public:
+    std::string card;
+    engine::Ref<engine::GameObject> laid;  // host: the card item made here
+
+    void Update() override;
+
+private:
+    bool done_ = false;
 };
 
 }  // namespace app

@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "engine/render/Renderer.h"
+#include "frame/DataManager.h"
 #include "frame/GameManager.h"
 #include "frame/GlobalFunction.h"
 #include "frame/StatisticManager.h"
@@ -229,12 +231,38 @@ void UIMonumentBuffList::UpdateMonumentBuffList(const std::vector<int>& ids) {
         if (pool && first) pool->PutBackEntity(&first->gameObject());
         items.erase(items.begin());
     }
-    // Each icon's picture is the monument item's own look, which comes with
-    // the loot templates; until then the icons keep the template's look.
+    // Each icon shows its relic's own look; an id no relic has keeps the
+    // icon template's look.
+    for (size_t i = 0; i < items.size() && i < ids.size(); ++i)
+        if (engine::UIImage* image = items[i].get()) {
+            const std::string& look = MonumentLook(ids[i]);
+            if (!look.empty() && image->lookName() != look) image->SetLook(look);
+        }
     auto* rt = engine::RectTransform::Of(gameObject());
     const float w = rt ? rt->width() : 0;
     const float scale = w > maxWidth ? 1.5f * maxWidth / w : 1.5f;
     transform().SetLocalScale({scale, scale, 1});
+}
+
+const std::string& UIMonumentBuffList::MonumentLook(int id) {
+    if (auto it = lookCache_.find(id); it != lookCache_.end()) return it->second;
+    std::string look;
+    const auto* data = GameManager::GetManager<DataManager>();
+    engine::World* w = engine::World::Current();
+    if (data && data->config && w)
+        for (const ItemDefine& row : data->config->Item) {
+            if (row.ID != id) continue;
+            const engine::Template* t = FindTemplate("Item/" + row.Prefab);
+            if (!t) break;
+            // The look is a setting of the template: read it from a short-lived copy.
+            engine::GameObject* go = w->CreateGameObject("MonumentLook");
+            go->SetActive(false);
+            t->build(*go);
+            if (auto* r = go->GetComponent<engine::LookRenderer>()) look = r->lookName();
+            w->Destroy(go);
+            break;
+        }
+    return lookCache_[id] = look;
 }
 
 void UIMonumentBuffList::Show() { gameObject().SetActive(true); }

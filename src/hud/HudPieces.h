@@ -4,6 +4,7 @@
 // card, the run clock and the row of monument icons. Each only draws what it
 // is told; their templates (content/ui/HUD/) set the looks and lengths.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,11 @@ public:
     void UpdateMonumentBuffList(const std::vector<int>& ids);
     void Show();
     void Hide();
+
+private:
+    // The look of the relic of that item id (its row's template); empty for none.
+    const std::string& MonumentLook(int id);
+    std::map<int, std::string> lookCache_;
 };
 
 }  // namespace game

@@ -89,8 +89,11 @@ protected:
             return go ? go->GetComponent<game::CreatureObject>() : nullptr;
         });
     }
+    // The guest's player moves where its owner says: it is placed on both peers.
     void Place(game::PlayerObject* hostSide, Vector3 at) {
         peers.OnHost([&] { hostSide->transform().SetPosition(at); });
+        if (game::PlayerObject* copy = Copy(hostSide); copy && peers.OnGuest([&] { return copy->hasAuthority(); }))
+            peers.OnGuest([&] { copy->transform().SetPosition(at); });
         peers.Step(3);
     }
     void Stick(Vector2 aim) {

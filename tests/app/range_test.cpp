@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 
 #include "app/RangeScene.h"
 #include "damage/DamageObject.h"
 #include "engine/core/BuildPaths.h"
 #include "engine/input/InputManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
@@ -23,7 +26,11 @@
 #include "hud/UIBossHp.h"
 #include "hud/UIComboCounter.h"
 #include "hud/UIPlayerHUD.h"
+#include "creatures/BuffCreater.h"
+#include "frame/ports/ILootManager.h"
+#include "loot/ConsumableItem.h"
 #include "loot/InteractiveObject.h"
+#include "loot/WeaponBuffItem.h"
 #include "net/KTNetworkManager.h"
 #include "player/PlayerObject.h"
 #include "support/TestSupport.h"
@@ -265,6 +272,125 @@ TEST_F(RangeTest, APictureOfBothPlayersInMidFireShowsTheBullets) {
         EXPECT_GT(count(row, green), row.width * 8 * 0.8) << "health bar " << side << ", see " << path;
         EXPECT_GT(count(huds[side]->energyItemPoint->screenRect(), pip), 60) << "energy pips " << side << ", see " << path;
     }
+}
+
+TEST_F(RangeTest, TakingEachRelicInTurnRaisesItsOneValueForGood) {
+    game::PlayerObject* a = p[0];
+    auto* loot = game::GameManager::GetManager<game::ILootManager>();
+    ASSERT_TRUE(loot);
+    ASSERT_TRUE(a->HasActiveItem());
+    struct Values {
+        float hpMax, speed, energy, refill, recharge, charges, magnet, money;
+    };
+    auto now = [&] {
+        return Values{a->HpMax(), a->moveSpeedInitial, a->energyMax.Get(), a->EnergyHealRateMultiple(),
+                      a->ItemCDSpeed(), float(a->ActiveItemCountMax()), a->magnetCoinRange, loot->GetUpgradeMoney()};
+    };
+    struct Case {
+        const char* relic;  // the scene object "Relic " + this
+        Values change;      // over the values before it
+    };
+    const Case cases[] = {
+        {"HpUp", {2, 0, 0, 0, 0, 0, 0, 0}},
+        {"SpeedUp", {0, 1, 0, 0, 0, 0, 0, 0}},
+        {"EnergyUp", {0, 0, 1, 0, 0, 0, 0, 0}},
+        {"EnergyBoost", {0, 0, 0, 0.5f, 0, 0, 0, 0}},
+        {"ItemCDSpeed", {0, 0, 0, 0, 0.3f, 0, 0, 0}},
+        {"ItemCount", {0, 0, 0, 0, 0, 1, 0, 0}},
+        {"LootMoreMoney", {0, 0, 0, 0, 0, 0, 0, 0.3f}},
+        {"MagnetMoney", {0, 0, 0, 0, 0, 0, 36.5f, 0}},
+        {"HurtClearBullet", {}},
+        {"HurtStunEnemy", {}},
+        {"ImmuneAOE", {}},
+        {"ImmunePoison", {}},
+        {"ImmuneSlow", {}},
+    };
+    std::vector<int> taken;
+    const size_t heldBefore = a->ResidentBuffTexts().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relic);
+        engine::GameObject* relic = world.Find(std::string("Relic ") + c.relic);
+        ASSERT_TRUE(relic);
+        auto* item = relic->GetComponent<game::MonumentItem>();
+        ASSERT_TRUE(item);
+        const Values before = now();
+        const Vector3 at = relic->transform().position();
+        Place(0, {at.x, at.y - 0.3f, 0}, {1, 0});
+        Press(0, Pad::X);
+        EXPECT_FALSE(relic->activeInHierarchy()) << "taken";
+        taken.push_back(item->id);
+        EXPECT_EQ(a->MonumentList(), taken);
+        const Values after = now();
+        EXPECT_NEAR(after.hpMax, before.hpMax + c.change.hpMax, 1e-4f);
+        EXPECT_NEAR(after.speed, before.speed + c.change.speed, 1e-4f);
+        EXPECT_NEAR(after.energy, before.energy + c.change.energy, 1e-4f);
+        EXPECT_NEAR(after.refill, before.refill + c.change.refill, 1e-4f);
+        EXPECT_NEAR(after.recharge, before.recharge + c.change.recharge, 1e-4f);
+        EXPECT_NEAR(after.charges, before.charges + c.change.charges, 1e-4f);
+        EXPECT_NEAR(after.magnet, before.magnet + c.change.magnet, 1e-4f);
+        EXPECT_NEAR(after.money, before.money + c.change.money, 1e-4f);
+    }
+    EXPECT_EQ(a->ResidentBuffTexts().size() - heldBefore, size_t(std::count_if(std::begin(cases), std::end(cases), [](const Case& c) {
+        const std::string kind = std::string("Buff") + (std::string(c.relic).starts_with("Item") ? "Add" : "") + c.relic;
+        return game::BuffCreater::IsRegistered(kind);
+    }))) << "one held buff for each relic whose kind is built";
+
+    // The HUD's relic row shows each relic's own look, in the order taken.
+    world.templates().Register("Test/RelicIcon", [](engine::GameObject& go) { go.AddComponent<engine::UIImage>(); });
+    engine::GameObject* row = world.CreateGameObject("RelicRow");
+    auto* list = row->AddComponent<game::UIMonumentBuffList>();
+    list->buffItemPrefab = "Test/RelicIcon";
+    list->UpdateMonumentBuffList(a->MonumentList());
+    ASSERT_EQ(list->items.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* look = world.Find(std::string("Relic ") + cases[i].relic);
+        EXPECT_EQ(look, nullptr) << "taken relics are gone from the floor";
+        ASSERT_TRUE(list->items[i]);
+        std::string key = cases[i].relic;
+        key[0] = char(std::tolower(key[0]));
+        EXPECT_EQ(list->items[i]->lookName(), "loot/relic_" + key);
+    }
+}
+
+TEST_F(RangeTest, APictureOfTheRangesRightSideShowsRelicsCardsTheSlowAreaAndThePen) {
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    Place(0, {15, 2.4f, 0}, {1, 0});
+    Place(1, {15, -2.4f, 0}, {1, 0});
+    Frames(30);
+    target->Draw(world);
+    const std::string path = (std::filesystem::path(BINARY_DIR) / "range_relics_and_pen.png").string();
+    EXPECT_TRUE(target->SavePNG(path));
+    auto count = [&](auto&& is) {
+        int n = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) n += is(target->PixelAt(x, y));
+        return n;
+    };
+    // The health relic's red medallion, the slow area's blue, the penned enemies are drawn.
+    EXPECT_GT(count([](engine::Color c) { return c.r > 0.8f && c.g < 0.35f && c.b > 0.25f && c.b < 0.45f; }), 40)
+        << "see " << path;
+    // The slowing area's pale blue over the dark floor, where the camera puts it.
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_TRUE(cam);
+    const engine::Vector2 mid = cam->WorldToScreenPoint({22, -3.5f, 0});
+    int blue = 0;
+    for (int y = int(mid.y) - 20; y < int(mid.y) + 20; ++y)
+        for (int x = int(mid.x) - 120; x < int(mid.x) + 120; ++x) {
+            const engine::Color c = target->PixelAt(x, y);
+            blue += c.b > c.r + 0.12f && c.b > c.g + 0.06f;
+        }
+    EXPECT_GT(blue, 240 * 40 / 2) << "see " << path;
+    int penned = 0;
+    for (const char* n : {"Pen GrapeDog", "Pen GrapeDog 2", "Pen Melon", "Pen Leader"}) {
+        auto* c = Dummy(n);
+        ASSERT_TRUE(c) << n;
+        penned += c->IsAlive();
+        EXPECT_GT(c->transform().position().x, 16.5f) << n << " stays in its pen";
+    }
+    EXPECT_EQ(penned, 4);
+    EXPECT_TRUE(Dummy("Pen Leader")->IsLeader());
+    EXPECT_GE(Shown<game::WeaponBuffItem>(), 7) << "the seven on-hit cards lie on the floor";
 }
 
 TEST_F(RangeTest, TheBarredDummyShowsItsBarAndThreeQuickKillsPayACombo) {

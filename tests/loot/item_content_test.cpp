@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <set>
+#include <algorithm>
 #include <string>
 
 #include "engine/core/BuildPaths.h"
+#include "creatures/Buff.h"
+#include "creatures/BuffCreater.h"
 #include "engine/core/Template.h"
+#include "engine/render/Renderer.h"
 #include "frame/data/Config.h"
 #include "frame/pool/PoolManager.h"
 #include "loot/BossCore.h"
@@ -96,9 +102,94 @@ TEST_F(ItemContentTest, EveryItemRowNamesATemplateOfItsIdThatStartsOffTheFloorAn
     EXPECT_FLOAT_EQ(candy->healValue, 2);
     EXPECT_TRUE(Make("Item/Star")->GetComponent<StarItem>());
     EXPECT_TRUE(Make("Item/ItemWeaponBuff")->GetComponent<WeaponBuffItem>()->spriteRenderer);
+}
+
+std::unique_ptr<Config> LoadConfig() {
+    std::ifstream in(std::string(engine::BuildPaths::GeneratedDir()) + "/Config.bytes", std::ios::binary);
+    if (!in) return nullptr;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Config::Load(bytes);
+}
+
+TEST_F(ItemContentTest, EveryRelicIsARowWhoseTemplateAgreesAndWhoseBuffIsPermanent) {
+    std::unique_ptr<Config> config = LoadConfig();
+    ASSERT_TRUE(config);
     auto* relics = Make("Item/MonumentItemData")->GetComponent<MonumentItemData>();
     ASSERT_TRUE(relics);
-    EXPECT_TRUE(relics->monumentItems.empty());
+    EXPECT_EQ(relics->monumentItems.size(), 13u);
+    std::set<std::string> keys, buffs;
+    for (const std::string& path : relics->monumentItems) {
+        SCOPED_TRACE(path);
+        engine::GameObject* go = Make(path);
+        ASSERT_TRUE(go);
+        auto* relic = go->GetComponent<MonumentItem>();
+        ASSERT_TRUE(relic);
+        const auto row = std::find_if(config->Item.begin(), config->Item.end(),
+                                      [&](const ItemDefine& r) { return "Item/" + r.Prefab == path; });
+        ASSERT_NE(row, config->Item.end()) << "a row names the template";
+        EXPECT_EQ(relic->id, row->ID);
+        EXPECT_GE(row->ID, 1006);
+        EXPECT_EQ(relic->keyName, row->Key);
+        EXPECT_EQ(relic->buff, row->Buff);
+        EXPECT_EQ(relic->price, row->Price);
+        EXPECT_GE(row->LootLevel, 1);
+        EXPECT_FALSE(relic->infoTerm.empty());
+        auto* look = go->GetComponent<engine::LookRenderer>();
+        ASSERT_TRUE(look);
+        EXPECT_TRUE(look->look()) << look->lookName();
+        keys.insert(row->Key);
+        const std::string kind = ReadBuffText(row->Buff)->className;
+        buffs.insert(kind);
+        if (!BuffCreater::IsRegistered(kind)) {
+            std::cout << path << ": " << kind << " is not built here; skipped\n";
+            continue;
+        }
+        std::unique_ptr<ResidentBuff> buff = BuffCreater::GetBuff<ResidentBuff>(row->Buff);
+        EXPECT_TRUE(buff) << row->Buff;
+    }
+    for (const char* key : {"item_hpUp", "item_lootMoreMoney", "item_magnetMoney", "item_hurtStunEnemy"})
+        EXPECT_TRUE(keys.contains(key)) << key;
+    EXPECT_EQ(buffs.size(), 13u) << "one relic of each kind";
+}
+
+TEST_F(ItemContentTest, EveryBuffTextInTheTablesBuildsForTheKindsThatExist) {
+    std::unique_ptr<Config> config = LoadConfig();
+    ASSERT_TRUE(config);
+    struct Text {
+        std::string where, text;
+        bool creatureBuff;  // else a weapon buff
+    };
+    std::vector<Text> texts;
+    for (const ItemDefine& r : config->Item) texts.push_back({"Item " + r.Key, r.Buff, true});
+    for (const PlayerDefine& r : config->Player) texts.push_back({"Player spawn buff", r.SpawnBuff, true});
+    for (const EnemyDefine& r : config->Enemy) texts.push_back({"Enemy " + r.Key, r.SpawnBuff, true});
+    for (const PlayerTalentDefine& r : config->PlayerTalent) texts.push_back({"PlayerTalent", r.Buff, true});
+    for (const ColosseumBuffDefine& r : config->ColosseumBuff) texts.push_back({"ColosseumBuff " + r.Key, r.Buff, true});
+    for (const WeaponDefine& r : config->Weapon) {
+        // A weapon names its weapon buffs split by "/".
+        for (size_t at = 0; at < r.Buff.size();) {
+            const size_t end = std::min(r.Buff.find('/', at), r.Buff.size());
+            texts.push_back({"Weapon " + r.Key, r.Buff.substr(at, end - at), false});
+            at = end + 1;
+        }
+    }
+    int built = 0;
+    for (const Text& t : texts) {
+        if (t.text.empty()) continue;
+        SCOPED_TRACE(t.where + ": " + t.text);
+        const std::optional<BuffTextParts> parts = ReadBuffText(t.text);
+        ASSERT_TRUE(parts);
+        if (!BuffCreater::IsRegistered(parts->className)) {
+            std::cout << t.where << ": " << parts->className << " is not built here; skipped\n";
+            continue;
+        }
+        if (t.creatureBuff)
+            EXPECT_TRUE(BuffCreater::GetBuff<Buff>(t.text));
+        else
+            EXPECT_TRUE(BuffCreater::Create(t.text));
+        ++built;
+    }
+    EXPECT_GE(built, 10);
 }
 
 }  // namespace

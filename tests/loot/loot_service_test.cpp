@@ -158,7 +158,8 @@ TEST_F(LootServiceTest, GeneratorsWithNothingToMakeFromLogAndGiveNone) {
     EXPECT_EQ(loot->GenerateItem(999), nullptr);
     EXPECT_EQ(loot->GenerateItem("NoSuchItem", true), nullptr);
     EXPECT_EQ(loot->GenerateChestWeaponBuffItem("no_such_buff"), nullptr);
-    EXPECT_EQ(loot->GenerateMonumentItem(nullptr, true), nullptr) << "no relics yet";
+    EXPECT_EQ(loot->GenerateMonumentItem([](const std::string&) { return false; }, true), nullptr)
+        << "every relic refused";
     EXPECT_EQ(logs.Count("道具不足"), 1);
     data->config->WeaponBuff.clear();
     EXPECT_EQ(loot->GenerateChestWeaponBuffItem(), nullptr);
