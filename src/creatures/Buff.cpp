@@ -82,6 +82,8 @@ std::unique_ptr<Buff> Buff::Deserialize(const Json& json) {
     return BuffCreater::GetBuff<Buff>(json.get<std::string>());
 }
 
+int32_t NextBuffId() { return NextResidentId(); }
+
 ResidentBuff::ResidentBuff() { ID = NextResidentId(); }
 
 void ResidentBuff::Update(float) {}

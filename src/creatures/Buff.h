@@ -119,6 +119,11 @@ public:
     void Update(float time) override;
 };
 
+// A fresh buff ID from the current world's counter (the one resident buffs
+// take theirs from): two buffs given one never share it within a run. IDs
+// are never saved.
+int32_t NextBuffId();
+
 // Whether two buffs are of one class (their dynamic types), for the merge rule.
 bool SameBuffClass(const Buff& a, const Buff& b);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/BuffSimpleHp.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -88,8 +89,8 @@ void PlayerObject::CmdUpdateUIViewBody() {
     RpcHpInvoke(CurrentHp(), HpMax());
     RpcShieldInvoke(CurrentShield(), ShieldMax());
     PlayerBroadcast("RpcCoinInvoke", &P::RpcCoinInvokeBody, coin);
-    // The hearts mode follows a simple-health buff, which comes with the hard modes.
-    ChangeHpUIMode(HpUIMode::Normal);
+    // Hearts while the creature holds the heart mode's buff.
+    ChangeHpUIMode(ContainBuff<BuffSimpleHp>() ? HpUIMode::Heart : HpUIMode::Normal);
     WeaponChangeInvoke();
     // Talents and robots send their own parts once they exist.
     PlayerBroadcast("RpcAvatarInvoke", &P::RpcAvatarInvokeBody);

@@ -12,6 +12,7 @@
 #include "engine/core/Template.h"
 #include "frame/pool/Pool.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
 
 namespace game::creaturetest {
 namespace {

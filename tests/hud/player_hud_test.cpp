@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "../player/PlayerTestSupport.h"
+#include "creatures/BuffCreater.h"
 #include "engine/animator/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -104,6 +105,27 @@ TEST_F(PlayerHud, TheHealthModeSwitchesBetweenBarAndHearts) {
     player->OnHpUIModeChanged.Raise(static_cast<HpUIMode>(7));
     EXPECT_FALSE(Shown(hud->uiHeart.get()));
     EXPECT_FALSE(barMode->activeSelf()) << "an unknown mode shows neither";
+}
+
+TEST_F(PlayerHud, AHudBoundToAPlayerInHeartModeShowsItsHeartsAndAHitEmptiesOne) {
+    player->SetCurrentShield(0);
+    auto hearts = BuffCreater::GetBuff<Buff>("BuffSimpleHp(5)");
+    ASSERT_TRUE(hearts);
+    player->AddBuff(std::shared_ptr<Buff>(std::move(hearts)));
+    UIPlayerHUD* bound = MakeHud(player);  // binds after the buff: its refresh finds it
+    ASSERT_TRUE(bound && bound->uiHeart);
+    EXPECT_TRUE(Shown(bound->uiHeart.get()));
+    auto count = [&] {
+        std::pair<int, int> shownFilled{0, 0};
+        for (auto& h : bound->uiHeart->heartGOs)
+            if (h->activeSelf()) ++shownFilled.first, shownFilled.second += h->transform().GetChild(0)->gameObject().activeSelf();
+        return shownFilled;
+    };
+    EXPECT_EQ(count(), (std::pair{5, 5}));
+    DamageInfo hit;
+    hit.damage = 3;
+    player->OnDamage(hit);
+    EXPECT_EQ(count(), (std::pair{5, 4}));
 }
 
 TEST_F(PlayerHud, EnergyPipsComeFromThePoolAndFillInTurn) {

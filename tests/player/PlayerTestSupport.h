@@ -51,8 +51,9 @@ struct CountingItem : SkillItem {
 };
 
 struct PlayerWorld : weapon_test::WeaponWorld {
-    // A started player at a place (Init has run), with a trigger hit box and a capsule body.
-    PlayerObject* Player(engine::Vector3 at = {}, float hpMax = 6, const std::function<void(PlayerObject&)>& setup = {}) {
+    // A started player of kind P at a place (Init has run), with a trigger hit box and a capsule body.
+    template <class P = PlayerObject>
+    P* Player(engine::Vector3 at = {}, float hpMax = 6, const std::function<void(PlayerObject&)>& setup = {}) {
         engine::GameObject* go = world.CreateGameObject("Player");
         go->SetActive(false);
         go->SetLayer(engine::Layers::NameToLayer("Player"));
@@ -67,7 +68,7 @@ struct PlayerWorld : weapon_test::WeaponWorld {
         auto* hitBox = go->AddComponent<engine::CircleCollider2D>();
         hitBox->SetIsTrigger(true);
         hitBox->SetRadius(0.4f);
-        auto* p = go->AddComponent<PlayerObject>();
+        auto* p = go->AddComponent<P>();
         go->AddComponent<PlayerController>();
         p->faction = Faction::Player;
         p->key = "player_test";

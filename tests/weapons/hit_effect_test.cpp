@@ -14,6 +14,7 @@
 #include "creatures/BuffEnchant.h"
 #include "creatures/BuffSpeed.h"
 #include "creatures/BuffStun.h"
+#include "creatures/BuffSaveMoney.h"
 #include "damage/DamageFixture.h"
 #include "engine/core/Log.h"
 #include "frame/events/EventDispatcher.h"
@@ -180,8 +181,12 @@ TEST_F(HitEffectTest, BuffsCarryTheirArgumentsAndTheAttackersID) {
     EffectSaveMoney().OnDamageBefore(*dmg, *victim);
     auto held = Held(*victim);
     std::sort(held.begin(), held.end());
-    EXPECT_EQ(held, (std::vector<std::string>{"BuffDOTBurn(4)#7", "BuffDOTPoison(2.5,3)#7", "BuffSaveMoney(1)#0",
+    EXPECT_EQ(held, (std::vector<std::string>{"BuffDOTBurn(4)#7", "BuffDOTPoison(2.5,3)#7", "BuffSaveMoney()#0",
                                               "BuffSlowDown(5)#9", "BuffStop(1.5)#0"}));
+    EffectSaveMoney().OnDamageBefore(*dmg, *victim);
+    const BuffSaveMoney* coins = victim->GetBuff<BuffSaveMoney>();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->coin, 2) << "a coin a hit, in the one buff (it writes no argument)";
 }
 
 TEST_F(HitEffectTest, FreezeLandsBeforeThePlayersDamageCapAndEvenOnAHitOfNothing) {

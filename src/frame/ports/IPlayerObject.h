@@ -141,6 +141,10 @@ public:
     virtual float DeadTime() const = 0;
     // The player cannot be hurt for that many seconds from now.
     virtual void CanNotBeHurtDuration(float duration) = 0;
+
+    // Tells every peer the health of the player's robot again (after a buff
+    // set it). Nothing without a robot.
+    virtual void RobotHpChangedInvoke() {}
 };
 
 }  // namespace game
