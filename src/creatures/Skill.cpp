@@ -1,6 +1,8 @@
 #include "creatures/Skill.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "creatures/Buff.h"
 #include "creatures/BuffCreater.h"
@@ -44,12 +46,13 @@ namespace {
 // The bullets of another side than `faction` within `range` of `position`.
 std::vector<IBulletControl*> BulletsAround(engine::Vector3 position, float range, Faction faction) {
     std::vector<IBulletControl*> out;
+    std::unordered_set<IBulletControl*> seen;
     const engine::QueryFilter damage{engine::Layers::GetMask({"Damage"}), engine::Triggers::Include};
     for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(position.xy(), range, damage)) {
         auto* bullet = c->gameObject().GetComponentInParent<IBulletControl>();
         auto* side = dynamic_cast<IFaction*>(bullet);
-        if (!bullet || !side || side->GetFaction() == faction) continue;
-        if (std::find(out.begin(), out.end(), bullet) == out.end()) out.push_back(bullet);
+        // In the query's order, once each (a bullet may have several colliders).
+        if (bullet && side && side->GetFaction() != faction && seen.insert(bullet).second) out.push_back(bullet);
     }
     return out;
 }
