@@ -15,7 +15,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
-#include "frame/pool/PoolManager.h"
 
 namespace game::creaturetest {
 namespace {
@@ -48,14 +47,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(Start());
-        for (engine::World* w : {&peers.host, &peers.guest}) {
-            engine::WorldScope scope(*w);
-            PoolManager* pm = PoolManager::SharedInstance();
-            ASSERT_TRUE(pm);
-            pm->fxPool.push_back({"FX_Burn", "Test/Burn"});
-            pm->fxPool.push_back({"FX_StopAround", "Test/StopAround"});
-            pm->Reset();
-        }
+        ASSERT_TRUE(UseFxPools({{"FX_Burn", "Test/Burn"}, {"FX_StopAround", "Test/StopAround"}}));
     }
     std::vector<Marker*> Shown(engine::World& w, const char* name) {
         std::vector<Marker*> out;
