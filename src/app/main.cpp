@@ -41,7 +41,7 @@ public:
     int Finish() override {
         autoplay::RunRecord record = players_[0]->Record();
         if (players_.size() > 1) record = autoplay::PairRecord(record, players_[1]->Record());
-        std::printf("%s\n", record.SummaryLine().c_str());
+        std::printf("%s\n%s\n", record.BuffKindsLine().c_str(), record.SummaryLine().c_str());
         std::fflush(stdout);
         return autoplay::ExitCode(record.outcome);
     }

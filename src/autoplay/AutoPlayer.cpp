@@ -7,6 +7,7 @@
 
 #include "autoplay/KeyboardMouse.h"
 #include "autoplay/Screen.h"
+#include "creatures/Buff.h"
 #include "creatures/CreatureObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -120,6 +121,11 @@ AutoPlayer::AutoPlayer(engine::World& world, AutoPlayerOptions options)
 AutoPlayer::~AutoPlayer() = default;
 
 const RunRecord& AutoPlayer::Record() {
+    if (const auto* casts = world_.FindSingleton<game::BuffCastCounts>()) {
+        record_.buffsCast = casts->total;
+        record_.buffsByKind.clear();
+        for (const auto& [kind, n] : casts->byKind) record_.buffsByKind.emplace(kind, n);
+    }
     record_.gameSeconds = world_.time().unscaledTime;
     record_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();

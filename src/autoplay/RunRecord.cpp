@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace autoplay {
 
@@ -33,13 +35,21 @@ std::string RunRecord::SummaryLine() const {
     std::string through;
     for (const std::string& p : phases) through += (through.empty() ? "" : "+") + p;
     if (!through.empty()) who += ", " + through;
-    std::string line = fmt::format("autoplay: seed {}, {}, rooms cleared {}, kills {}, coins {}, cards {}, game {:.1f} s, "
-                                   "wall {:.1f} s, {}",
-                                   seed, who, roomsCleared, kills, coins, cards, gameSeconds, wallSeconds,
+    std::string line = fmt::format("autoplay: seed {}, {}, rooms cleared {}, kills {}, coins {}, cards {}, "
+                                   "buffs cast {}, game {:.1f} s, wall {:.1f} s, {}",
+                                   seed, who, roomsCleared, kills, coins, cards, buffsCast, gameSeconds, wallSeconds,
                                    OutcomeName(outcome));
     if (outcome != Outcome::BossKilled && !where.empty()) line += " in " + where;
     if (outcome != Outcome::BossKilled && !reason.empty()) line += ": " + reason;
     return line;
+}
+
+std::string RunRecord::BuffKindsLine() const {
+    std::vector<std::pair<std::string, int>> kinds(buffsByKind.begin(), buffsByKind.end());
+    std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string list;
+    for (const auto& [name, n] : kinds) list += fmt::format("{}{} {}", list.empty() ? "" : ", ", name, n);
+    return "autoplay: buffs cast by kind: " + (list.empty() ? std::string("none") : list);
 }
 
 RunRecord PairRecord(const RunRecord& first, const RunRecord& second) {
@@ -47,6 +57,10 @@ RunRecord PairRecord(const RunRecord& first, const RunRecord& second) {
     r.characters.insert(r.characters.end(), second.characters.begin(), second.characters.end());
     r.roomsCleared = std::max(first.roomsCleared, second.roomsCleared);
     r.kills = std::max(first.kills, second.kills);
+    if (second.buffsCast > first.buffsCast) {
+        r.buffsCast = second.buffsCast;
+        r.buffsByKind = second.buffsByKind;
+    }
     r.coins = first.coins + second.coins;
     r.cards = first.cards + second.cards;
     r.gameSeconds = std::max(first.gameSeconds, second.gameSeconds);

@@ -3,6 +3,7 @@
 // one line it prints at its end. Plain data, so the rules can be tested alone.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct RunRecord {
     int kills = 0;
     int coins = 0;  // picked up over the run
     int cards = 0;  // held at the end
+    // Creature buffs cast over the run (held, not merged or refused), all
+    // kinds together and by kind name.
+    int buffsCast = 0;
+    std::map<std::string, int> buffsByKind;
     double gameSeconds = 0;
     double wallSeconds = 0;
     Outcome outcome = Outcome::Playing;
@@ -56,12 +61,16 @@ struct RunRecord {
     std::string reason;  // why a stuck or dead run ended there
 
     // "autoplay: seed 7, alpha, title+select+tutorial+hub+run, rooms cleared 6, kills 31, coins 40, cards 1,
-    // game 201.5 s, wall 3.2 s, boss killed".
+    // buffs cast 40, game 201.5 s, wall 3.2 s, boss killed". Fields added later go after the last one
+    // before "game", as ", NAME VALUE": tools find them by name, never by place.
     std::string SummaryLine() const;
+    // Printed just before the summary: "autoplay: buffs cast by kind: BuffDOTBurn 12, BuffFreeze 3", the
+    // most cast first ("autoplay: buffs cast by kind: none" when none was).
+    std::string BuffKindsLine() const;
 };
 
 // The one record of two players of a run on this machine: both characters,
-// the coins and cards of both, the rooms and kills both saw; the end reached
+// the coins and cards of both, the rooms, kills and buffs cast both saw; the end reached
 // when either reached it, else how the first player's run ended.
 RunRecord PairRecord(const RunRecord& first, const RunRecord& second);
 

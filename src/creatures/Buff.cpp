@@ -16,14 +16,14 @@ struct ResidentBuffIds {
     int32_t next = 1;
 };
 
-int32_t NextResidentId() {
+}  // namespace
+
+int32_t NextResidentBuffId() {
     if (engine::World* w = engine::World::Current()) return w->Singleton<ResidentBuffIds>().next++;
     // Built outside any world (tools): a process-wide counter keeps them apart.
     static std::atomic<int32_t> loose{1};
     return loose++;
 }
-
-}  // namespace
 
 float Buff::DurationRatio() const { return duration == 0 ? 0 : 1 - durationTimer / duration; }
 
@@ -82,11 +82,23 @@ std::unique_ptr<Buff> Buff::Deserialize(const Json& json) {
     return BuffCreater::GetBuff<Buff>(json.get<std::string>());
 }
 
-int32_t NextBuffId() { return NextResidentId(); }
-
-ResidentBuff::ResidentBuff() { ID = NextResidentId(); }
+ResidentBuff::ResidentBuff() { ID = NextResidentBuffId(); }
 
 void ResidentBuff::Update(float) {}
+
+BuffCastCounts* BuffCastCounts::Current() {
+    engine::World* w = engine::World::Current();
+    return w ? &w->Singleton<BuffCastCounts>() : nullptr;
+}
+
+void BuffCastCounts::Count(const Buff& buff) {
+    const std::string_view name = BuffCreater::NameOf(buff);
+    if (name.empty()) return;
+    auto it = byKind.find(name);
+    if (it == byKind.end()) it = byKind.emplace(std::string(name), 0).first;
+    ++it->second;
+    ++total;
+}
 
 bool SameBuffClass(const Buff& a, const Buff& b) { return typeid(a) == typeid(b); }
 

@@ -14,6 +14,7 @@
 // walk ends, and `target` reads as absent once the buff is removed.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,10 +120,22 @@ public:
     void Update(float time) override;
 };
 
-// A fresh buff ID from the current world's counter (the one resident buffs
-// take theirs from): two buffs given one never share it within a run. IDs
-// are never saved.
-int32_t NextBuffId();
+// A fresh ID from the world's counter (a process-wide one outside a world):
+// resident buffs take theirs here, and kinds whose IDs must keep two buffs
+// apart do too. IDs are never saved.
+int32_t NextResidentBuffId();
+
+// The creature buffs cast in a world (held, not merged or refused), by the
+// name each kind is registered under: the automatic player reports them.
+// Kinds without a registered name are not counted.
+struct BuffCastCounts {
+    std::map<std::string, int, std::less<>> byKind;
+    int total = 0;
+
+    // The current world's counts; nothing outside a world.
+    static BuffCastCounts* Current();
+    void Count(const Buff& buff);
+};
 
 // Whether two buffs are of one class (their dynamic types), for the merge rule.
 bool SameBuffClass(const Buff& a, const Buff& b);

@@ -1,9 +1,12 @@
 #include "creatures/BuffStat.h"
 
+#include "creatures/Skill.h"
+
 #include <string>
 
 #include "creatures/BuffCreater.h"
 #include "creatures/CreatureObject.h"
+#include "creatures/Skill.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
@@ -141,7 +144,9 @@ void BuffMagnetMoney::OnRemoveInside() {
 // --- reactions to a hurt -------------------------------------------------------------
 
 BuffHurtClearBullet::ClearAround& BuffHurtClearBullet::ClearAroundHook() {
-    static ClearAround hook;
+    static ClearAround hook = [](CreatureObject& caster, engine::Vector3 position, float range) {
+        SkillClearAroundBullet(position, range).Cast(caster);
+    };
     return hook;
 }
 

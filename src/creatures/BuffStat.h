@@ -122,8 +122,8 @@ public:
 class BuffHurtClearBullet : public ResidentBuff {
 public:
     static constexpr float kRange = 8;
-    // The clearing itself, cast by the holder at a point over a range; the
-    // skill's own file sets it. Nothing is cleared while it is unset.
+    // The clearing itself, cast by the holder at a point over a range: the
+    // bullet-clearing skill (tests put a spy in its place, then restore it).
     using ClearAround = std::function<void(CreatureObject& caster, engine::Vector3 position, float range)>;
     static ClearAround& ClearAroundHook();
 

@@ -207,7 +207,7 @@ engine::Routine MakeCopy(std::shared_ptr<BuffCopyPet::State> state, engine::Ref<
 
 BuffCopyPet::BuffCopyPet(float seconds) {
     duration = seconds;
-    ID = NextBuffId();
+    ID = NextResidentBuffId();
 }
 
 bool BuffCopyPet::IsBuffValid(CreatureObject& creature) {

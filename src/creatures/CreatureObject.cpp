@@ -254,6 +254,7 @@ void CreatureObject::AddBuff(BuffPtr buff) {
             return;
         }
     if (!buff->OnCast(*this)) return;
+    if (BuffCastCounts* casts = BuffCastCounts::Current()) casts->Count(*buff);
     buffList.push_back(std::move(buff));
     // Stable, so equal priorities keep their order of arrival on every peer and run.
     std::stable_sort(buffList.begin(), buffList.end(),

@@ -31,6 +31,7 @@ TEST(RunRecordTest, TheSummaryLineNamesEverythingAndWhereAnUnfinishedRunEnded) {
     r.kills = 31;
     r.coins = 40;
     r.cards = 1;
+    r.buffsCast = 40;
     r.gameSeconds = 201.46;
     r.wallSeconds = 3.21;
     r.where = "Forest_03 (1, 0)";
@@ -46,14 +47,21 @@ TEST(RunRecordTest, TheSummaryLineNamesEverythingAndWhereAnUnfinishedRunEnded) {
     };
     for (const Case& c : cases) {
         r.outcome = c.outcome;
-        EXPECT_EQ(r.SummaryLine(), "autoplay: seed 42, alpha, rooms cleared 6, kills 31, coins 40, cards 1, game 201.5 s, "
-                                   "wall 3.2 s, " + c.ending);
+        EXPECT_EQ(r.SummaryLine(), "autoplay: seed 42, alpha, rooms cleared 6, kills 31, coins 40, cards 1, buffs cast 40, "
+                                   "game 201.5 s, wall 3.2 s, " + c.ending);
     }
     r.characters = {"alpha", "emy"};
     r.outcome = Outcome::BossKilled;
     EXPECT_NE(r.SummaryLine().find(", alpha+emy, "), std::string::npos) << r.SummaryLine();
     r.phases = {"title", "select", "hub", "run"};
     EXPECT_NE(r.SummaryLine().find(", alpha+emy, title+select+hub+run, rooms"), std::string::npos) << r.SummaryLine();
+}
+
+TEST(RunRecordTest, TheKindsLineListsTheMostCastFirstAndSaysNoneWhenNothingWasCast) {
+    autoplay::RunRecord r;
+    EXPECT_EQ(r.BuffKindsLine(), "autoplay: buffs cast by kind: none");
+    r.buffsByKind = {{"BuffFreeze", 3}, {"BuffDOTBurn", 12}, {"BuffDOTPoison", 3}};
+    EXPECT_EQ(r.BuffKindsLine(), "autoplay: buffs cast by kind: BuffDOTBurn 12, BuffDOTPoison 3, BuffFreeze 3");
 }
 
 TEST(RunRecordTest, APairsRecordAddsWhatEachTookAndEndsWellWhenEitherReachedTheEnd) {
@@ -64,6 +72,8 @@ TEST(RunRecordTest, APairsRecordAddsWhatEachTookAndEndsWellWhenEitherReachedTheE
     one.coins = 40, two.coins = 25;
     one.cards = 2, two.cards = 1;
     one.gameSeconds = 200, two.gameSeconds = 201;
+    one.buffsCast = 4, two.buffsCast = 9;
+    one.buffsByKind = {{"BuffDOTBurn", 4}}, two.buffsByKind = {{"BuffDOTBurn", 5}, {"BuffFreeze", 4}};
     struct Case {
         Outcome first, second, pair;
     } cases[] = {
@@ -86,6 +96,8 @@ TEST(RunRecordTest, APairsRecordAddsWhatEachTookAndEndsWellWhenEitherReachedTheE
     EXPECT_EQ(pair.coins, 65);
     EXPECT_EQ(pair.cards, 3);
     EXPECT_EQ(pair.gameSeconds, 201);
+    EXPECT_EQ(pair.buffsCast, 9) << "the larger of the two";
+    EXPECT_EQ(pair.buffsByKind, two.buffsByKind);
 }
 
 TEST(RunRecordTest, ARunIsStuckOnlyAfterTheWholeSpanWithoutProgress) {

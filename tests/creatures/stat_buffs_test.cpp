@@ -136,6 +136,7 @@ TEST_F(StatBuffsTest, AHitTheShieldTakesStillClearsAndStunsAroundAMonster) {
     CreatureObject* far = TwoColliderEnemy({5, 2});
 
     std::vector<std::pair<CreatureObject*, engine::Vector3>> cleared;
+    const BuffHurtClearBullet::ClearAround realClear = BuffHurtClearBullet::ClearAroundHook();
     BuffHurtClearBullet::ClearAroundHook() = [&](CreatureObject& caster, engine::Vector3 at, float range) {
         cleared.push_back({&caster, at});
         EXPECT_FLOAT_EQ(range, 8);
@@ -162,7 +163,7 @@ TEST_F(StatBuffsTest, AHitTheShieldTakesStillClearsAndStunsAroundAMonster) {
     EXPECT_EQ(shown, (std::vector<engine::Vector3>{{1, 2, 0}}));
 
     BuffHurtStunEnemy::stunText = stun;
-    BuffHurtClearBullet::ClearAroundHook() = nullptr;
+    BuffHurtClearBullet::ClearAroundHook() = realClear;
     // The game's own stun, once that kind is built: the enemy stands stunned.
     if (BuffCreater::IsRegistered("BuffStun")) {
         holder->OnDamage(Hit(1));

@@ -92,16 +92,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(Start());
-        for (engine::World* w : {&peers.host, &peers.guest}) {
-            engine::WorldScope scope(*w);
-            PoolManager* pm = PoolManager::SharedInstance();
-            ASSERT_TRUE(pm);
-            std::erase_if(pm->fxPool, [](const PoolObject& p) { return p.key == "GhostEnemy"; });
-            pm->fxPool.push_back({"A", "Test/FxA"});
-            pm->fxPool.push_back({"B", "Test/FxB"});
-            pm->fxPool.push_back({"GhostEnemy", "Test/Ghost"});
-            pm->Reset();
-        }
+        ASSERT_TRUE(UseFxPools({{"A", "Test/FxA"}, {"B", "Test/FxB"}, {"GhostEnemy", "Test/Ghost"}}));
     }
     // A started creature on the host and its copy on the guest.
     std::pair<CreatureObject*, CreatureObject*> Spawned(const char* path = "Test/Creature", int owner = -1) {

@@ -102,6 +102,20 @@ uint32_t ClientPeers::CallId(engine::NetworkBehaviour& target, std::string_view 
     return 0;
 }
 
+bool ClientPeers::UseFxPools(const std::vector<PoolObject>& fx) {
+    for (engine::World* w : {&peers.host, &peers.guest}) {
+        engine::WorldScope scope(*w);
+        PoolManager* pm = PoolManager::SharedInstance();
+        if (!pm) return false;
+        for (const PoolObject& entry : fx) {
+            std::erase_if(pm->fxPool, [&](const PoolObject& p) { return p.key == entry.key; });
+            pm->fxPool.push_back(entry);
+        }
+        pm->Reset();
+    }
+    return true;
+}
+
 engine::GameObject* ClientPeers::Spawn(const std::string& templatePath, int ownerConnection) {
     return Host([&]() -> engine::GameObject* {
         engine::GameObject* go = peers.host.Instantiate(*peers.host.FindTemplate(templatePath));

@@ -18,6 +18,7 @@
 #include "frame/FrameFakes.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
+#include "frame/pool/PoolManager.h"
 #include "net/ClientManager.h"
 #include "net/NetFakes.h"
 #include "support/TestSupport.h"
@@ -92,6 +93,10 @@ protected:
     // A host player slot with a creature spawned for the connection; the
     // guest's copy of the slot list follows.
     fakes::Creature* AddPlayer(int playerId, int con, Character character = Character::player_alpha);
+    // Effect pools on both peers, in place of any of the same key: their
+    // templates must be registered on both (RegisterTemplate). False when a
+    // peer has no object pool.
+    bool UseFxPools(const std::vector<PoolObject>& fx);
 
     testing_support::TempDir hostDir, guestDir;
     testing_support::TwoPeers peers;

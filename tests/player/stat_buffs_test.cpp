@@ -91,6 +91,7 @@ TEST_F(StatBuffsPlayerTest, APlayersShieldHitRunsNoHurtReactionAndAPlainHitDoes)
     testing_support::MakeTestPool(world, {}, {{BuffHurtStunEnemy::kFX, "Test/StatFX"}});
     PlayerObject* p = Player({0, 0, 0}, 6);
     int cleared = 0;
+    const BuffHurtClearBullet::ClearAround realClear = BuffHurtClearBullet::ClearAroundHook();
     BuffHurtClearBullet::ClearAroundHook() = [&](CreatureObject&, engine::Vector3, float) { ++cleared; };
     p->AddBuff(Text("BuffHurtClearBullet()"));
     p->AddBuff(Text("BuffHurtStunEnemy()"));
@@ -107,7 +108,7 @@ TEST_F(StatBuffsPlayerTest, APlayersShieldHitRunsNoHurtReactionAndAPlainHitDoes)
     EXPECT_LT(p->CurrentHp(), 6);
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(Shown(), 1);
-    BuffHurtClearBullet::ClearAroundHook() = nullptr;
+    BuffHurtClearBullet::ClearAroundHook() = realClear;
 }
 
 TEST_F(StatBuffsPlayerTest, ASavedPlayerRebuiltFromItsTextsHoldsEachBonusOnce) {

@@ -15,6 +15,7 @@
 #include "creatures/BuffSpeed.h"
 #include "creatures/BuffStun.h"
 #include "creatures/BuffSaveMoney.h"
+#include "creatures/BuffDOT.h"
 #include "damage/DamageFixture.h"
 #include "engine/core/Log.h"
 #include "frame/events/EventDispatcher.h"
@@ -43,8 +44,6 @@ void StandInFor(const char* name) {
 }
 
 void RegisterStandIns() {
-    StandInFor<1, float, int>("BuffDOTPoison");
-    StandInFor<2, int>("BuffDOTBurn");
     StandInFor<3, float, float>("BuffFreeze");
     StandInFor<4, float, float>("BuffStun");
     StandInFor<5, float>("BuffSlowDown");
@@ -175,14 +174,24 @@ TEST_F(HitEffectTest, BuffsCarryTheirArgumentsAndTheAttackersID) {
     critOnly.OnDamageAfter(*dmg, *victim, Hit(false));
     EXPECT_TRUE(Held(*victim).empty());
     critOnly.OnDamageAfter(*dmg, *victim, Hit(true));
+    auto* poison = victim->GetBuff<BuffDOTPoison>();
+    ASSERT_TRUE(poison);
+    EXPECT_FLOAT_EQ(poison->tickDamage, 2.5f);
+    EXPECT_EQ(poison->tick, 3);
+    EXPECT_EQ(poison->ID, 7);
+    victim->RemoveBuff(poison);
     EffectDOTBurn(7, 4).OnDamageAfter(*dmg, *victim, Hit(false));
+    auto* burn = victim->GetBuff<BuffDOTBurn>();
+    ASSERT_TRUE(burn);
+    EXPECT_EQ(burn->tick, 4);
+    EXPECT_EQ(burn->ID, 7);
+    victim->RemoveBuff(burn);
     EffectSlowDown(9, 5).OnDamageAfter(*dmg, *victim, Hit(false));
     EffectStop(1.5f).OnDamageAfter(*dmg, *victim, Hit(false));
     EffectSaveMoney().OnDamageBefore(*dmg, *victim);
     auto held = Held(*victim);
     std::sort(held.begin(), held.end());
-    EXPECT_EQ(held, (std::vector<std::string>{"BuffDOTBurn(4)#7", "BuffDOTPoison(2.5,3)#7", "BuffSaveMoney()#0",
-                                              "BuffSlowDown(5)#9", "BuffStop(1.5)#0"}));
+    EXPECT_EQ(held, (std::vector<std::string>{"BuffSaveMoney()#0", "BuffSlowDown(5)#9", "BuffStop(1.5)#0"}));
     EffectSaveMoney().OnDamageBefore(*dmg, *victim);
     const BuffSaveMoney* coins = victim->GetBuff<BuffSaveMoney>();
     ASSERT_NE(coins, nullptr);
