@@ -203,6 +203,7 @@ void BM_RoomStep_OverheadRatio(benchmark::State& state) {
     state.counters["box2d_us"] = timing.baselineSeconds() * 1e6;
     state.counters["overhead_ratio"] = timing.ratio();
 }
-BENCHMARK(BM_RoomStep_OverheadRatio)->Unit(benchmark::kMicrosecond);
+// A round takes some 25 ms: a few seconds give the median enough rounds.
+BENCHMARK(BM_RoomStep_OverheadRatio)->MinTime(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

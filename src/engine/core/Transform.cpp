@@ -62,7 +62,8 @@ const Affine& Transform::worldToLocalMatrix() const {
     return inverse_;
 }
 
-Vector3 Transform::position() const { return localToWorldMatrix().t; }
+// A root's matrix places it at its local position: that is read as it stands.
+Vector3 Transform::position() const { return parent_ ? localToWorldMatrix().t : localPosition_; }
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);

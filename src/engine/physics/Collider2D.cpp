@@ -91,26 +91,9 @@ void CircleCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
     out.push_back({ColliderShape::Kind::Circle, {offset()}, radius_});
 }
 
-void ShotCollider2D::SetRadius(float r) { radius_ = std::max(0.0f, r); }
-
-Vector2 ShotCollider2D::worldCenter() const {
-    const Transform& t = transform();
-    // A centred shot's place is its position: a root's needs no matrix, and a
-    // pooled one's (a child of its pool) only the parent's, which stays put,
-    // rather than its own, which every move makes stale. The same sums as its
-    // own matrix would give.
-    if (offset() == Vector2{}) {
-        Vector3 p = t.localPosition();
-        if (const Transform* up = t.parent()) p = up->localToWorldMatrix().Point(p);
-        return {p.x, p.y};
-    }
-    Vector3 p = t.TransformPoint({offset().x, offset().y, 0});
-    return {p.x, p.y};
-}
-
-float ShotCollider2D::worldRadius() const {
-    Vector3 s = transform().lossyScale();
-    return radius_ * std::max(std::fabs(s.x), std::fabs(s.y));
+void ShotCollider2D::SetRadius(float r) {
+    radius_ = std::max(0.0f, r);
+    ShapeChanged();
 }
 
 void ShotCollider2D::GetShapes(std::vector<ColliderShape>& out) const {

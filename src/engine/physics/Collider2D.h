@@ -18,6 +18,8 @@
 // Shapes follow the object's position, rotation (flips included) and scale.
 // Setters take effect at once.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -96,16 +98,16 @@ private:
     b2Body* ownBody_ = nullptr;  // the fixed body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> fixtures_;
     float relPose_[6] = {1, 0, 0, 1, 0, 0};  // object-to-body 2D transform the fixtures were built with
+    // For a collider on a root object: the inputs (local rotation and scale,
+    // place against the body, body turn) relPose_ was last found to match.
+    float poseKey_[11] = {};
+    bool poseKeyed_ = false;
     std::vector<Collider2D*> touching_;
     size_t index_ = 0;
 
 protected:
     // Shot colliders (below) are kept out of the physics engine.
     bool shot_ = false;
-
-private:
-    Vector2 shotFrom_;      // shot centre after the last fixed step
-    bool shotPlaced_ = false;  // shotFrom_ holds a place (false until its first step)
 };
 
 class CircleCollider2D : public Collider2D {
@@ -166,9 +168,29 @@ public:
     float radius() const { return radius_; }
     void SetRadius(float r);
     // The circle in world space: its centre, and its radius under the object's scale.
-    Vector2 worldCenter() const;
-    float worldRadius() const;
+    Vector2 worldCenter() const { return CenterOf(gameObject().transform(), offset()); }
+    float worldRadius() const { return RadiusOf(gameObject().transform(), radius_); }
     void GetShapes(std::vector<ColliderShape>& out) const override;
+
+    // The same for a shot on `t` with the given offset and radius (the
+    // physics world's sweep keeps those beside the shot's object).
+    static Vector2 CenterOf(const Transform& t, Vector2 offset) {
+        // A centred shot's place is its position: a root's needs no matrix,
+        // and a pooled one's (a child of its pool) only the parent's, which
+        // stays put, rather than its own, which every move makes stale. The
+        // same sums as its own matrix would give.
+        if (offset.x == 0 && offset.y == 0) {
+            Vector3 p = t.localPosition();
+            if (const Transform* up = t.parent()) p = up->localToWorldMatrix().Point(p);
+            return {p.x, p.y};
+        }
+        Vector3 p = t.TransformPoint({offset.x, offset.y, 0});
+        return {p.x, p.y};
+    }
+    static float RadiusOf(const Transform& t, float radius) {
+        const Vector3 s = t.parent() ? t.lossyScale() : t.localScale();
+        return radius * std::max(std::fabs(s.x), std::fabs(s.y));
+    }
 
 private:
     float radius_ = 0.2f;

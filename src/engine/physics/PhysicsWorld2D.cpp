@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -66,6 +67,17 @@ void StorePose(const Pose2& p, float q[6]) {
 
 float PlanarRadians(const Transform& t) { return t.rotation().PlanarAngle() * Mathf::Deg2Rad; }
 
+// Asks for an object's pose (parent, local position, rotation and scale) to
+// be brought near before the loop that walks it gets there.
+void PrefetchPose(const GameObject& go) {
+    const char* t = reinterpret_cast<const char*>(&go.transform());
+    __builtin_prefetch(t);
+    __builtin_prefetch(t + 64);
+}
+
+// A root's place is its local position: no matrix needs working out for it.
+Vector3 PlaceOf(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
+
 bool Accepts(const Collider2D& c, const QueryFilter& f) {
     if (!(f.layerMask & Layers::Bit(c.gameObject().layer()))) return false;
     if (f.triggers == Triggers::Ignore && c.isTrigger()) return false;
@@ -107,17 +119,88 @@ void SortHits(std::vector<RaycastHit2D>& hits) {
 }
 
 // True when a circle of radius r moving from `from` to `to` stays well clear
-// of a circle fixture: a sure miss, tested without the engine's distance and
-// cast routines (those still decide every near case).
-bool ClearOfCircle(const b2Fixture& f, const b2Transform& xf, Vector2 from, Vector2 to, float r) {
-    const auto& c = static_cast<const b2CircleShape&>(*f.GetShape());
-    const b2Vec2 p = b2Mul(xf, c.m_p);
+// of a circle (centre `p`, radius `radius`): a sure miss, tested without the
+// engine's distance and cast routines (those still decide every near case).
+bool ClearOfCircle(b2Vec2 p, float radius, Vector2 from, Vector2 to, float r) {
     const Vector2 centre{p.x, p.y}, d = to - from;
     const float len2 = d.sqrMagnitude();
     const float k = len2 > 0 ? std::clamp(Vector2::Dot(centre - from, d) / len2, 0.0f, 1.0f) : 0;
-    const float reach = c.m_radius + r + 0.01f;
+    const float reach = radius + r + 0.01f;
     return (from + d * k - centre).sqrMagnitude() > reach * reach;
 }
+
+// The touching pairs by key, in one flat array probed from the key's hashed
+// place (no node per pair, no chain to follow). Key 0 marks a free place:
+// collider ids start at 1, so no pair has it. Values are reached through
+// pointers that hold until the next Emplace or Erase.
+template <class V>
+class PairTable {
+public:
+    V* Find(uint64_t key) {
+        if (size_ == 0) return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            if (keys_[i] == key) return &values_[i];
+            if (keys_[i] == 0) return nullptr;
+        }
+    }
+    // The value under `key`, made (value-initialised) when it was missing.
+    std::pair<V*, bool> Emplace(uint64_t key) {
+        if ((size_ + 1) * 2 > keys_.size()) Grow();
+        size_t i = Home(key);
+        for (; keys_[i] != 0; i = (i + 1) & mask_)
+            if (keys_[i] == key) return {&values_[i], false};
+        keys_[i] = key;
+        values_[i] = V{};
+        ++size_;
+        return {&values_[i], true};
+    }
+    void Erase(uint64_t key) {
+        if (size_ == 0) return;
+        size_t i = Home(key);
+        for (; keys_[i] != key; i = (i + 1) & mask_)
+            if (keys_[i] == 0) return;
+        // Later members of the run move up into the gap wherever their own
+        // place allows, so that no search stops early at it.
+        for (size_t j = (i + 1) & mask_; keys_[j] != 0; j = (j + 1) & mask_) {
+            if (((j - Home(keys_[j])) & mask_) < ((j - i) & mask_)) continue;
+            keys_[i] = keys_[j];
+            values_[i] = values_[j];
+            i = j;
+        }
+        keys_[i] = 0;
+        --size_;
+    }
+    template <class F>
+    void ForEach(F&& f) {
+        for (size_t i = 0; i < keys_.size(); ++i)
+            if (keys_[i] != 0) f(values_[i]);
+    }
+    size_t size() const { return size_; }
+
+private:
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void Grow() {
+        std::vector<uint64_t> keys = std::move(keys_);
+        std::vector<V> values = std::move(values_);
+        const size_t capacity = std::max<size_t>(16, keys.size() * 2);
+        keys_.assign(capacity, 0);
+        values_.assign(capacity, V{});
+        mask_ = capacity - 1;
+        shift_ = 64 - std::countr_zero(capacity);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k] == 0) continue;
+            size_t i = Home(keys[k]);
+            while (keys_[i] != 0) i = (i + 1) & mask_;
+            keys_[i] = keys[k];
+            values_[i] = values[k];
+        }
+    }
+
+    std::vector<uint64_t> keys_;
+    std::vector<V> values_;
+    size_t mask_ = 0, size_ = 0;
+    int shift_ = 64;
+};
 
 }  // namespace
 
@@ -127,16 +210,28 @@ bool ClearOfCircle(const b2Fixture& f, const b2Transform& xf, Vector2 from, Vect
 class ShotGrid {
 public:
     struct Entry {
-        b2Fixture* fixture;
-        int32 child;
         b2AABB box;
         uint32_t mark;  // the last query that met it
+        int32 child;
+        b2Fixture* fixture;
+        Collider2D* collider;
+        const b2Transform* xf;  // its body's pose
+        // A circle's centre in world space and radius; a radius below zero
+        // marks any other shape.
+        b2Vec2 centre;
+        float radius;
     };
 
     void Clear() { entries_.clear(); }
     void Add(b2Fixture* f, int32 child) {
-        Entry e{f, child, {}, 0};
-        f->GetShape()->ComputeAABB(&e.box, f->GetBody()->GetTransform(), child);
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        Entry e{{}, 0, child, f, ColliderOf(f), &xf, {}, -1};
+        f->GetShape()->ComputeAABB(&e.box, xf, child);
+        if (f->GetType() == b2Shape::e_circle) {
+            const auto& c = static_cast<const b2CircleShape&>(*f->GetShape());
+            e.centre = b2Mul(xf, c.m_p);
+            e.radius = c.m_radius;
+        }
         entries_.push_back(e);
     }
     // Files the entries added since Clear.
@@ -193,9 +288,15 @@ private:
     static constexpr float kCell = 1.0f;
     static constexpr int kMaxCells = 1 << 16;
 
-    // Held within int's range before the clamp: a body may be anywhere.
-    int CellX(float x) const { return std::clamp(Mathf::FloorToInt((double(x) - x0_) * inv_), 0, nx_ - 1); }
-    int CellY(float y) const { return std::clamp(Mathf::FloorToInt((double(y) - y0_) * inv_), 0, ny_ - 1); }
+    // Clamped before the conversion (a body may be anywhere; NaN files at 0).
+    // Any rounding serves, as long as a larger place never gets a smaller
+    // cell: the boxes' own test then decides alike.
+    static int CellOf(float v, int n) {
+        if (!(v >= 1)) return 0;
+        return v < float(n) ? int(v) : n - 1;
+    }
+    int CellX(float x) const { return CellOf((x - x0_) * inv_, nx_); }
+    int CellY(float y) const { return CellOf((y - y0_) * inv_, ny_); }
     template <class F>
     void ForCells(F&& f) const {
         for (uint32_t i = 0; i < entries_.size(); ++i) {
@@ -236,8 +337,19 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
 
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
-    std::vector<Collider2D*> shots;  // shot colliders, outside the engine
-    std::vector<Candidate> scratch;  // reused by the shot sweep
+    // A shot collider outside the engine, with what the sweep needs of it
+    // packed beside its object (the collider itself is reached only when the
+    // shot meets something).
+    struct Shot {
+        Collider2D* collider;
+        const GameObject* object;
+        Vector2 offset;
+        float radius;     // unscaled
+        uint32_t id;
+        Vector2 from;     // its centre after the last step
+        bool placed;      // `from` holds a place (false until its first step)
+    };
+    std::vector<Shot> shots;  // in the order they came, the last moved into a gap
     // The sweep's grids: shapes without a body (filed again when one
     // changes), and shapes on bodies (filed every step).
     ShotGrid fixedShapes, bodyShapes;
@@ -246,7 +358,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     uint32_t queryMark = 0;
     std::vector<Collider2D*> dirty;
     std::vector<Effector2D*> effectors;
-    std::unordered_map<uint64_t, Pair> pairs;
+    PairTable<Pair> pairs;
     std::unordered_map<const b2Contact*, b2Vec2> impact;  // relative velocity when a contact began
     std::vector<Event> events, spareEvents;  // the spares keep their storage between steps
     std::vector<Pair> exits, spareExits;
@@ -284,6 +396,17 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         v[item.index_] = v.back();
         v[item.index_]->index_ = item.index_;
         v.pop_back();
+    }
+    void RemoveShot(Collider2D& c) {
+        shots[c.index_] = shots.back();
+        shots[c.index_].collider->index_ = c.index_;
+        shots.pop_back();
+    }
+    // The shot's shape settings into its slot.
+    void StoreShot(Collider2D& c) {
+        Shot& s = shots[c.index_];
+        s.offset = c.offset();
+        s.radius = static_cast<const ShotCollider2D&>(c).radius();
     }
 
     b2Body* BodyOf(const Collider2D& c) const {
@@ -481,10 +604,10 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
     c.layer_ = c.gameObject().layer();
     if (c.shot_) {
         // Swept from its place at its first step: it touches what it overlaps there.
-        c.shotPlaced_ = false;
         c.attached_ = true;
         c.index_ = impl_->shots.size();
-        impl_->shots.push_back(&c);
+        impl_->shots.push_back({&c, &c.gameObject(), {}, 0, c.id_, {}, false});
+        impl_->StoreShot(c);
         return;
     }
     c.body_ = FindBody(c);
@@ -510,7 +633,7 @@ void PhysicsWorld2D::DetachCollider(Collider2D& c, bool sendExits) {
     if (!c.attached_) return;
     c.attached_ = false;
     if (c.shot_) {
-        Impl::SwapRemove(impl_->shots, c);
+        impl_->RemoveShot(c);
         if (sendExits) EndContacts(c);
         return;
     }
@@ -539,6 +662,7 @@ void PhysicsWorld2D::RebuildCollider(Collider2D& c) {
     c.fixtures_.clear();
     Pose2 pose = RelativePose(c.transform(), body->GetTransform());
     StorePose(pose, c.relPose_);
+    c.poseKeyed_ = false;
     std::vector<ColliderShape> shapes;
     c.GetShapes(shapes);
     b2FixtureDef def;
@@ -556,7 +680,12 @@ void PhysicsWorld2D::RebuildCollider(Collider2D& c) {
 }
 
 void PhysicsWorld2D::MarkDirty(Collider2D& c) {
-    if (!c.attached_ || c.dirty_ || c.shot_) return;
+    if (!c.attached_) return;
+    if (c.shot_) {
+        impl_->StoreShot(c);
+        return;
+    }
+    if (c.dirty_) return;
     c.dirty_ = true;
     impl_->dirty.push_back(&c);
 }
@@ -632,11 +761,12 @@ void PhysicsWorld2D::EndContacts(Collider2D& c, bool send) {
     std::vector<Impl::Pair> ended;
     const std::vector<Collider2D*> others = c.touching_;  // Unlink edits the list
     for (Collider2D* o : others) {
-        auto it = impl_->pairs.find(PairKey(c.id_, o->id_));
-        if (it == impl_->pairs.end()) continue;
-        ended.push_back(it->second);
-        Unlink(it->second.a, it->second.b, it->second.a->touching_, it->second.b->touching_);
-        impl_->pairs.erase(it);
+        const uint64_t key = PairKey(c.id_, o->id_);
+        const Impl::Pair* p = impl_->pairs.Find(key);
+        if (!p) continue;
+        ended.push_back(*p);
+        Unlink(p->a, p->b, p->a->touching_, p->b->touching_);
+        impl_->pairs.Erase(key);
     }
     c.touching_.clear();
     if (send)
@@ -672,7 +802,10 @@ void PhysicsWorld2D::Step(float dt) {
     if (dt > 0) m.b2.Step(dt, m.velocityIterations, m.positionIterations);
 
     // Motion back to the objects.
-    for (Rigidbody2D* rb : m.bodies) {
+    for (size_t n = 0; n < m.bodies.size(); ++n) {
+        if (n + 8 < m.bodies.size()) __builtin_prefetch(m.bodies[n + 8]);
+        if (n + 4 < m.bodies.size()) __builtin_prefetch(m.bodies[n + 4]->body_);
+        Rigidbody2D* rb = m.bodies[n];
         b2Body* b = rb->body_;
         if (b->GetType() == b2_staticBody) continue;
         b2Vec2 p = b->GetPosition();
@@ -680,10 +813,10 @@ void PhysicsWorld2D::Step(float dt) {
         bool moved = p.x != rb->lastX_ || p.y != rb->lastY_;
         bool turned = a != rb->lastAngle_ && !rb->freezeRotation_;
         if (!moved && !turned) continue;
-        Transform& t = rb->transform();
-        if (moved) t.SetPosition({p.x, p.y, t.position().z});
+        Transform& t = rb->gameObject().transform();
+        if (moved) t.SetPosition({p.x, p.y, PlaceOf(t).z});
         if (turned) t.SetRotation(Quaternion::AngleAxis((a - rb->lastAngle_) * Mathf::Rad2Deg, {0, 0, 1}) * t.rotation());
-        Vector3 np = t.position();
+        Vector3 np = PlaceOf(t);
         rb->lastX_ = np.x, rb->lastY_ = np.y;
         if (turned) {
             rb->lastRotation_ = t.rotation();
@@ -703,8 +836,8 @@ void PhysicsWorld2D::Step(float dt) {
         bool swapped = ca->id_ > cb->id_;
         if (swapped) std::swap(ca, cb);
         uint64_t key = PairKey(ca->id_, cb->id_);
-        auto [it, inserted] = m.pairs.try_emplace(key);
-        Impl::Pair& p = it->second;
+        auto [found, inserted] = m.pairs.Emplace(key);
+        Impl::Pair& p = *found;
         if (inserted) {
             p.a = ca;
             p.b = cb;
@@ -735,18 +868,16 @@ void PhysicsWorld2D::Step(float dt) {
         }
     }
     StepShots();
-    for (auto it = m.pairs.begin(); it != m.pairs.end();) {
-        if (it->second.seen == m.stepId) {
-            ++it;
-            continue;
-        }
-        m.exits.push_back(it->second);
-        Unlink(it->second.a, it->second.b, it->second.a->touching_, it->second.b->touching_);
-        it = m.pairs.erase(it);
-    }
+    m.pairs.ForEach([&](const Impl::Pair& p) {
+        if (p.seen != m.stepId) m.exits.push_back(p);
+    });
     std::sort(m.exits.begin(), m.exits.end(), [](const Impl::Pair& x, const Impl::Pair& y) {
         return PairKey(x.a->id_, x.b->id_) < PairKey(y.a->id_, y.b->id_);
     });
+    for (const Impl::Pair& p : m.exits) {
+        Unlink(p.a, p.b, p.a->touching_, p.b->touching_);
+        m.pairs.Erase(PairKey(p.a->id_, p.b->id_));
+    }
 
     // Delivery. Handlers may end contacts (disable, destroy, move objects),
     // so every call looks its pair up again. The lists are swapped out (a
@@ -760,9 +891,9 @@ void PhysicsWorld2D::Step(float dt) {
     for (const auto& p : exits) SendExit(*p.a, *p.b, p.trigger, p.enteredA, p.enteredB, false);
     for (const auto& ev : events) {
         for (int side = 0; side < 2; ++side) {
-            auto it = m.pairs.find(ev.key);
-            if (it == m.pairs.end()) break;
-            Impl::Pair& p = it->second;
+            Impl::Pair* found = m.pairs.Find(ev.key);
+            if (!found) break;
+            Impl::Pair& p = *found;
             Collider2D& own = side == 0 ? *p.a : *p.b;
             Collider2D& other = side == 0 ? *p.b : *p.a;
             bool& entered = side == 0 ? p.enteredA : p.enteredB;
@@ -810,26 +941,21 @@ void PhysicsWorld2D::StepShots() {
                 for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) m.bodyShapes.Add(f, i);
     m.bodyShapes.Build();
 
-    // Each shot reaches its object and that object's transform: those are
-    // asked for a few shots ahead, so that they are at hand when needed.
+    // A shot's slot names its object: the object's transform is asked for a
+    // few shots ahead, so that it is at hand when needed. Its layer is read
+    // only when the shot meets something.
     const size_t count = m.shots.size();
     for (size_t n = 0; n < count; ++n) {
-        if (n + 8 < count) __builtin_prefetch(m.shots[n + 8]);
         if (n + 4 < count) {
-            const GameObject* ahead = &m.shots[n + 4]->gameObject();
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->transform());
+            PrefetchPose(*m.shots[n + 4].object);
         }
-        Collider2D& s = *m.shots[n];
-        const auto& shot = static_cast<const ShotCollider2D&>(s);
-        s.layer_ = s.gameObject().layer();
-        const Vector2 to = shot.worldCenter();
-        const float r = std::max(shot.worldRadius(), 1e-4f);
-        const Vector2 from = s.shotPlaced_ ? s.shotFrom_ : to;
-        s.shotFrom_ = to;
-        s.shotPlaced_ = true;
-        const uint32_t mask = m.matrix[s.layer_ & 31];
-        if (!mask) continue;
+        Impl::Shot& s = m.shots[n];
+        const GameObject& go = *s.object;
+        const Vector2 to = ShotCollider2D::CenterOf(go.transform(), s.offset);
+        const float r = std::max(ShotCollider2D::RadiusOf(go.transform(), s.radius), 1e-4f);
+        const Vector2 from = s.placed ? s.from : to;
+        s.from = to;
+        s.placed = true;
 
         b2AABB box;
         box.lowerBound = {std::min(from.x, to.x) - r, std::min(from.y, to.y) - r};
@@ -839,55 +965,63 @@ void PhysicsWorld2D::StepShots() {
             m.bodyShapes.ClearMarks();
             m.queryMark = 1;
         }
-        m.scratch.clear();
-        for (ShotGrid* grid : {&m.fixedShapes, &m.bodyShapes}) {
-            m.found.clear();
-            grid->Query(box, m.queryMark, m.found);
-            for (uint32_t i : m.found) m.scratch.push_back({(*grid)[i].fixture, (*grid)[i].child});
-        }
-        if (m.scratch.empty()) continue;
-
         b2CircleShape circle;
         circle.m_radius = r;
         const b2Transform at(ToB2(to), b2Rot(0));
         const Vector2 move = to - from;
         const bool swept = move.sqrMagnitude() > 1e-10f;
-        for (const Candidate& k : m.scratch) {
-            Collider2D* c = ColliderOf(k.fixture);
-            if (!c || c == &s || !(mask & Layers::Bit(c->layer_))) continue;
-            const uint64_t key = PairKey(s.id_, c->id_);
-            auto found = m.pairs.find(key);
-            if (found != m.pairs.end() && found->second.seen == m.stepId) continue;  // another fixture touched
-            const b2Transform& bodyXf = k.fixture->GetBody()->GetTransform();
-            if (k.fixture->GetType() == b2Shape::e_circle && ClearOfCircle(*k.fixture, bodyXf, from, to, r)) continue;
-            bool touch = b2TestOverlap(&circle, 0, k.fixture->GetShape(), k.child, at, bodyXf);
-            if (!touch && swept && found == m.pairs.end()) {
-                // Grazed on the way: the circle swept from the last step's place
-                // (a contact it had there ends where it no longer overlaps).
-                b2ShapeCastInput in;
-                in.proxyA.Set(k.fixture->GetShape(), k.child);
-                in.proxyB.Set(&circle, 0);
-                in.transformA = bodyXf;
-                in.transformB = b2Transform(ToB2(from), b2Rot(0));
-                in.translationB = ToB2(move);
-                b2ShapeCastOutput out;
-                touch = b2ShapeCast(&out, &in);
+        uint32_t mask = 0;
+        bool masked = false;
+        // The fixed shapes' candidates, then the bodies', each in filing order.
+        for (ShotGrid* grid : {&m.fixedShapes, &m.bodyShapes}) {
+            m.found.clear();
+            grid->Query(box, m.queryMark, m.found);
+            if (!m.found.empty() && !masked) {
+                mask = m.matrix[go.layer() & 31];
+                masked = true;
             }
-            if (!touch) continue;
-            bool inserted = found == m.pairs.end();
-            if (inserted) {
-                found = m.pairs.try_emplace(key).first;
-                Impl::Pair& p = found->second;
-                p.a = s.id_ < c->id_ ? &s : c;
-                p.b = s.id_ < c->id_ ? c : &s;
-                p.trigger = true;
-                s.touching_.push_back(c);
-                c->touching_.push_back(&s);
+            for (uint32_t i : m.found) {
+                const ShotGrid::Entry& k = (*grid)[i];
+                Collider2D* c = k.collider;
+                if (!c || c == s.collider || !(mask & Layers::Bit(c->layer_))) continue;
+                if (k.radius >= 0 && ClearOfCircle(k.centre, k.radius, from, to, r)) continue;
+                const uint64_t key = PairKey(s.id, c->id_);
+                // Only a shot already touching `c` has a pair to find.
+                const auto& touching = s.collider->touching_;
+                Impl::Pair* found =
+                    std::find(touching.begin(), touching.end(), c) != touching.end() ? m.pairs.Find(key) : nullptr;
+                if (found && found->seen == m.stepId) continue;  // another fixture touched
+                const b2Transform& bodyXf = *k.xf;
+                bool touch = b2TestOverlap(&circle, 0, k.fixture->GetShape(), k.child, at, bodyXf);
+                if (!touch && swept && !found) {
+                    // Grazed on the way: the circle swept from the last step's place
+                    // (a contact it had there ends where it no longer overlaps).
+                    b2ShapeCastInput in;
+                    in.proxyA.Set(k.fixture->GetShape(), k.child);
+                    in.proxyB.Set(&circle, 0);
+                    in.transformA = bodyXf;
+                    in.transformB = b2Transform(ToB2(from), b2Rot(0));
+                    in.translationB = ToB2(move);
+                    b2ShapeCastOutput out;
+                    touch = b2ShapeCast(&out, &in);
+                }
+                if (!touch) continue;
+                const bool inserted = !found;
+                Collider2D& shot = *s.collider;
+                if (inserted) {
+                    found = m.pairs.Emplace(key).first;
+                    Impl::Pair& p = *found;
+                    p.a = s.id < c->id_ ? &shot : c;
+                    p.b = s.id < c->id_ ? c : &shot;
+                    p.trigger = true;
+                    shot.touching_.push_back(c);
+                    c->touching_.push_back(&shot);
+                }
+                Impl::Pair& p = *found;
+                p.seen = m.stepId;
+                p.event = m.events.size();
+                m.events.push_back({inserted ? Impl::Kind::Enter : Impl::Kind::Stay, key, {}, {}});
             }
-            Impl::Pair& p = found->second;
-            p.seen = m.stepId;
-            p.event = m.events.size();
-            m.events.push_back({inserted ? Impl::Kind::Enter : Impl::Kind::Stay, key, {}, {}});
         }
     }
 }
@@ -898,11 +1032,11 @@ void PhysicsWorld2D::OverlapShots(const b2Shape& shape, const b2Transform& xf, c
     for (int32 child = 0; child < shape.GetChildCount(); ++child) {
         b2AABB area;
         shape.ComputeAABB(&area, xf, child);
-        for (Collider2D* c : impl_->shots) {
-            if (c == exclude || !(filter.layerMask & Layers::Bit(c->gameObject().layer()))) continue;
-            const auto& shot = static_cast<const ShotCollider2D&>(*c);
-            const Vector2 at = shot.worldCenter();
-            const float r = std::max(shot.worldRadius(), 1e-4f);
+        for (const Impl::Shot& s : impl_->shots) {
+            Collider2D* c = s.collider;
+            if (c == exclude || !(filter.layerMask & Layers::Bit(s.object->layer()))) continue;
+            const Vector2 at = ShotCollider2D::CenterOf(s.object->transform(), s.offset);
+            const float r = std::max(ShotCollider2D::RadiusOf(s.object->transform(), s.radius), 1e-4f);
             if (at.x + r < area.lowerBound.x || at.x - r > area.upperBound.x || at.y + r < area.lowerBound.y ||
                 at.y - r > area.upperBound.y)
                 continue;
@@ -916,9 +1050,12 @@ void PhysicsWorld2D::OverlapShots(const b2Shape& shape, const b2Transform& xf, c
 
 void PhysicsWorld2D::SyncTransforms() {
     Impl& m = *impl_;
-    for (Rigidbody2D* rb : m.bodies) {
-        const Transform& t = rb->transform();
-        Vector3 p = t.position();
+    for (size_t n = 0; n < m.bodies.size(); ++n) {
+        if (n + 8 < m.bodies.size()) __builtin_prefetch(m.bodies[n + 8]);
+        if (n + 4 < m.bodies.size()) PrefetchPose(m.bodies[n + 4]->gameObject());
+        Rigidbody2D* rb = m.bodies[n];
+        const Transform& t = rb->gameObject().transform();
+        Vector3 p = PlaceOf(t);
         // The angle is worked out only when the rotation changed.
         const Quaternion q = t.rotation();
         const bool turned = !(q == rb->lastRotation_);
@@ -928,10 +1065,17 @@ void PhysicsWorld2D::SyncTransforms() {
         rb->lastX_ = p.x, rb->lastY_ = p.y, rb->lastAngle_ = a;
         rb->lastRotation_ = q;
     }
-    for (Collider2D* c : m.colliders) {
-        const Transform& t = c->transform();
+    for (size_t n = 0; n < m.colliders.size(); ++n) {
+        if (n + 8 < m.colliders.size()) __builtin_prefetch(m.colliders[n + 8]);
+        if (n + 4 < m.colliders.size()) {
+            const Collider2D& ahead = *m.colliders[n + 4];
+            PrefetchPose(ahead.gameObject());
+            __builtin_prefetch(ahead.body_);
+        }
+        Collider2D* c = m.colliders[n];
+        const Transform& t = c->gameObject().transform();
         if (c->ownBody_) {
-            Vector3 p = t.position();
+            Vector3 p = PlaceOf(t);
             float a = PlanarRadians(t);
             b2Vec2 bp = c->ownBody_->GetPosition();
             if (p.x != bp.x || p.y != bp.y || a != c->ownBody_->GetAngle()) {
@@ -944,7 +1088,26 @@ void PhysicsWorld2D::SyncTransforms() {
             c->layer_ = layer;
             for (b2Fixture* f : c->fixtures_) f->Refilter();
         }
-        if (!c->dirty_ && !SamePose(RelativePose(t, m.BodyOf(*c)->GetTransform()), c->relPose_)) MarkDirty(*c);
+        if (c->dirty_) continue;
+        const b2Transform& body = m.BodyOf(*c)->GetTransform();
+        if (t.parent()) {
+            if (!SamePose(RelativePose(t, body), c->relPose_)) MarkDirty(*c);
+            continue;
+        }
+        // A root object's matrix is its local rotation and scale, placed at
+        // its position: when those (as seen from the body) are as they were
+        // when last found to match, they match again, without the matrix.
+        const Vector3 lp = t.localPosition(), ls = t.localScale();
+        const Quaternion lq = t.localRotation();
+        const float key[11] = {lq.x, lq.y, lq.z, lq.w, ls.x, ls.y, ls.z, lp.x - body.p.x, lp.y - body.p.y,
+                               body.q.c, body.q.s};
+        if (c->poseKeyed_ && std::equal(key, key + 11, c->poseKey_)) continue;
+        if (SamePose(RelativePose(t, body), c->relPose_)) {
+            std::copy(key, key + 11, c->poseKey_);
+            c->poseKeyed_ = true;
+        } else {
+            MarkDirty(*c);
+        }
     }
     FlushDirty();
 }

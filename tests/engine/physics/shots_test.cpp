@@ -186,5 +186,83 @@ TEST_F(ShotTest, APooledShotIsWhereItsParentsPutIt) {
     EXPECT_THAT(Take(log), ElementsAre("box enter shot"));
 }
 
+TEST_F(ShotTest, RadiusAndOffsetSetInFlightCountFromTheNextStep) {
+    GameObject* box = Object("box", {0, 0}, "Enemy");
+    Box(box, {1, 1}, true);
+    GameObject* shot = Object("shot", {-1, 0}, "Damage");
+    ShotCollider2D* sc = Shot(shot, 0.2f);
+    Record(shot);
+    Steps(1);
+    EXPECT_THAT(Take(log), IsEmpty());
+    sc->SetRadius(0.6f);
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot enter box"));
+    sc->SetRadius(0.2f);
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot exit box"));
+    sc->SetOffset({0.6f, 0});
+    Steps(1);
+    EXPECT_THAT(Take(log), ElementsAre("shot enter box"));
+}
+
+// Counts the calls its object hears.
+struct Tally : Component {
+    int enters = 0, stays = 0, exits = 0;
+    void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+    void OnTriggerStay2D(Collider2D&) override { ++stays; }
+    void OnTriggerExit2D(Collider2D&) override { ++exits; }
+};
+
+TEST_F(ShotTest, HundredsOfShotsComingAndGoingKeepEachContactOnce) {
+    // Many pairs made and ended in one step, some by leaving and some by
+    // switching off, with shots taken out of the middle of the sweep's list.
+    constexpr int kTargets = 40, kShots = 400;
+    std::vector<GameObject*> targets;
+    for (int i = 0; i < kTargets; ++i) {
+        targets.push_back(Object("t" + std::to_string(i), {float(i) * 2, 0}, "Enemy"));
+        Box(targets.back(), {0.5f, 0.5f}, true);
+    }
+    std::vector<ShotCollider2D*> shots;
+    std::vector<Tally*> tallies;
+    for (int j = 0; j < kShots; ++j) {
+        GameObject* go = Object("s" + std::to_string(j), {float(j % kTargets) * 2 + 0.01f * float(j / kTargets), 0},
+                                "Damage");
+        shots.push_back(Shot(go, 0.1f));
+        tallies.push_back(go->AddComponent<Tally>());
+    }
+    auto target = [&](int j) { return targets[size_t(j % kTargets)]->GetComponent<BoxCollider2D>(); };
+    Steps(2);
+    for (int j = 0; j < kShots; ++j) {
+        ASSERT_THAT(shots[size_t(j)]->touching(), ElementsAre(target(j))) << j;
+        EXPECT_EQ(tallies[size_t(j)]->enters, 1) << j;
+        EXPECT_EQ(tallies[size_t(j)]->stays, 1) << j;
+    }
+    // A third switched off, a third moved away, a third staying.
+    for (int j = 0; j < kShots; ++j) {
+        if (j % 3 == 0) shots[size_t(j)]->SetEnabled(false);
+        if (j % 3 == 1) shots[size_t(j)]->transform().SetPosition(Vector2{float(j % kTargets) * 2, 5});
+    }
+    Steps(1);
+    for (int j = 0; j < kShots; ++j) {
+        const Tally& t = *tallies[size_t(j)];
+        EXPECT_EQ(t.exits, j % 3 == 2 ? 0 : 1) << j;
+        EXPECT_EQ(t.enters, 1) << j;
+        if (j % 3 == 2) EXPECT_THAT(shots[size_t(j)]->touching(), ElementsAre(target(j))) << j;
+        else EXPECT_THAT(shots[size_t(j)]->touching(), IsEmpty()) << j;
+    }
+    for (int i = 0; i < kTargets; ++i) {
+        size_t staying = 0;
+        for (int j = i; j < kShots; j += kTargets) staying += j % 3 == 2;
+        EXPECT_EQ(targets[size_t(i)]->GetComponent<BoxCollider2D>()->touching().size(), staying) << i;
+    }
+    // Back on, the switched-off ones touch anew.
+    for (int j = 0; j < kShots; j += 3) shots[size_t(j)]->SetEnabled(true);
+    Steps(1);
+    for (int j = 0; j < kShots; j += 3) {
+        EXPECT_EQ(tallies[size_t(j)]->enters, 2) << j;
+        EXPECT_THAT(shots[size_t(j)]->touching(), ElementsAre(target(j))) << j;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
