@@ -283,14 +283,28 @@ void SkeletonAnimation::PoseBones() {
             if (over && bone->overridePosition) pos = {lp.x, lp.y};
             else if (lp.x != pos.x || lp.y != pos.y) t.SetLocalPosition({pos.x, pos.y, lp.z});
             bool codeTurns = over && bone->overrideRotation;
-            if (codeTurns) rot = t.localEulerAngles().z;
+            if (codeTurns) {
+                // Code seldom turns a bone every frame: its angle is read again only when it did.
+                BoneTurn& turn = boneTurns_[i];
+                const Quaternion q = t.localRotation();
+                if (!turn.read || !SameBits(turn.readQ, q)) {
+                    turn.read = true;
+                    turn.readQ = q;
+                    turn.readDegrees = t.localEulerAngles().z;
+                }
+                rot = turn.readDegrees;
+            }
             float aimed = rot;
             AimBone(i, parent, pos, aimed);
             if (!codeTurns || aimed != rot) {
                 rot = aimed;
                 // Most bones keep their turn from frame to frame: its quaternion is kept too.
                 BoneTurn& turn = boneTurns_[i];
-                if (!turn.made || turn.degrees != rot) turn = {rot, Quaternion::Euler(0, 0, rot), true};
+                if (!turn.made || turn.degrees != rot) {
+                    turn.degrees = rot;
+                    turn.q = Quaternion::Euler(0, 0, rot);
+                    turn.made = true;
+                }
                 if (!(t.localRotation() == turn.q)) t.SetLocalRotation(turn.q);
             }
             if (over && bone->overrideScale) scale = {ls.x, ls.y};
@@ -348,9 +362,11 @@ PosedLookHolder* SkeletonAnimation::PosedTarget() {
 }
 
 void SkeletonAnimation::PoseLook() {
-    PosedLookHolder* holder = PosedTarget();
+    LookRenderer* renderer = Look();
+    PosedLookHolder* holder = renderer ? renderer : PosedTarget();
     if (!holder) return;
-    if (auto* r = dynamic_cast<LookRenderer*>(holder)) ApplyLookMaterial(*r);
+    if (renderer) ApplyLookMaterial(*renderer);
+    else if (auto* r = dynamic_cast<LookRenderer*>(holder)) ApplyLookMaterial(*r);
     PosedLook& posed = holder->posedLook();
     const engine::Look* l = posed.look();
     if (!l) return;

@@ -237,11 +237,15 @@ private:
     std::vector<Ref<SkeletonBone>> bones_;
     std::vector<ShapePose> bonePoses_;
     std::vector<Transform2D> boneNow_, boneSetup_, boneSetupInverse_;
-    // Each bone's last turn and its quaternion.
+    // Each bone's last turn and its quaternion; for a bone turned by code,
+    // the last rotation read from it and its angle.
     struct BoneTurn {
         float degrees = 0;
         Quaternion q;
         bool made = false;
+        bool read = false;
+        Quaternion readQ;
+        float readDegrees = 0;
     };
     std::vector<BoneTurn> boneTurns_;
     // Each bone's place in its parent at the last pose, and whether its place
