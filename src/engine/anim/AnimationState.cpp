@@ -275,7 +275,22 @@ void AnimationState::Apply(std::vector<std::pair<std::string, ShapePose>>& poses
     for (const Track& t : tracks_) {
         if (!t.current || !t.current->animation_) continue;
         float time = t.current->animationTime();
-        for (const auto& [shape, timeline] : t.current->animation_->shapes)
+        const Animation& anim = *t.current->animation_;
+        // Each shape the animation keys has its entry in the data's (unique) shapes.
+        if (anim.shapeIndices.size() == anim.shapes.size()) {
+            size_t k = 0;
+            for (const auto& [shape, timeline] : anim.shapes) {
+                const size_t i = size_t(anim.shapeIndices[k++]);
+                if (i < poses.size() && poses[i].first == shape) {
+                    timeline.Apply(time, poses[i].second);
+                    continue;
+                }
+                for (auto& [name, pose] : poses)
+                    if (name == shape) timeline.Apply(time, pose);
+            }
+            continue;
+        }
+        for (const auto& [shape, timeline] : anim.shapes)
             for (auto& [name, pose] : poses)
                 if (name == shape) timeline.Apply(time, pose);
     }

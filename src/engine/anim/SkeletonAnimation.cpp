@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -42,6 +43,17 @@ private:
     }
     std::vector<Ref<SkeletonAnimation>> skeletons_;
 };
+
+// Bit for bit (a -0 is not a 0 here: what is made from it may differ).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <class Pose>
+bool SamePose(const Pose& a, const Pose& b) {
+    return SameBits(a.offset, b.offset) && SameBits(a.rotation, b.rotation) && SameBits(a.scale, b.scale) &&
+           SameBits(a.tint, b.tint) && a.visible == b.visible;
+}
 
 }  // namespace
 
@@ -195,11 +207,13 @@ LookRenderer* SkeletonAnimation::Look() {
 void SkeletonAnimation::BuildBones() {
     if (data_.get() == bonesBuiltFor_ && (boneRoot_ || !data_ || data_->bones().empty())) return;
     bonesBuiltFor_ = data_.get();
+    links_.clear();  // the shapes' bones are found again
     bones_.clear();
     slots_.clear();
     boneSetup_.clear();
     boneSetupInverse_.clear();
     boneTurns_.clear();
+    boneLocals_.clear();
     boneNow_.clear();
     if (!data_ || data_->bones().empty()) return;
     World& w = world();
@@ -236,6 +250,7 @@ void SkeletonAnimation::BuildBones() {
     boneSetupInverse_.clear();
     for (const Transform2D& m : boneSetup_) boneSetupInverse_.push_back(m.Inverse());
     boneTurns_.assign(boneSetup_.size(), BoneTurn{});
+    boneLocals_.assign(boneSetup_.size(), BoneLocal{});
     bonePoses_.assign(bones.size(), ShapePose{});
     for (const SlotData& sd : data_->slots()) {
         GameObject& bone = bones_[size_t(sd.bone)]->gameObject();
@@ -268,19 +283,41 @@ void SkeletonAnimation::PoseBones() {
             if (over && bone->overridePosition) pos = {lp.x, lp.y};
             else if (lp.x != pos.x || lp.y != pos.y) t.SetLocalPosition({pos.x, pos.y, lp.z});
             bool codeTurns = over && bone->overrideRotation;
-            if (codeTurns) rot = t.localEulerAngles().z;
+            if (codeTurns) {
+                // Code seldom turns a bone every frame: its angle is read again only when it did.
+                BoneTurn& turn = boneTurns_[i];
+                const Quaternion q = t.localRotation();
+                if (!turn.read || !SameBits(turn.readQ, q)) {
+                    turn.read = true;
+                    turn.readQ = q;
+                    turn.readDegrees = t.localEulerAngles().z;
+                }
+                rot = turn.readDegrees;
+            }
             float aimed = rot;
             AimBone(i, parent, pos, aimed);
             if (!codeTurns || aimed != rot) {
                 rot = aimed;
                 // Most bones keep their turn from frame to frame: its quaternion is kept too.
                 BoneTurn& turn = boneTurns_[i];
-                if (!turn.made || turn.degrees != rot) turn = {rot, Quaternion::Euler(0, 0, rot), true};
+                if (!turn.made || turn.degrees != rot) {
+                    turn.degrees = rot;
+                    turn.q = Quaternion::Euler(0, 0, rot);
+                    turn.made = true;
+                }
                 if (!(t.localRotation() == turn.q)) t.SetLocalRotation(turn.q);
             }
             if (over && bone->overrideScale) scale = {ls.x, ls.y};
             else if (ls.x != scale.x || ls.y != scale.y) t.SetLocalScale({scale.x, scale.y, ls.z});
         }
+        BoneLocal& local = boneLocals_[i];
+        const bool parentMoved = b.parent >= 0 && boneLocals_[size_t(b.parent)].moved;
+        if (local.made && !parentMoved && SameBits(local.position, pos) && SameBits(local.degrees, rot) &&
+            SameBits(local.scale, scale)) {
+            local.moved = false;
+            continue;
+        }
+        local = {pos, scale, rot, true, true};
         boneNow_[i] = parent * Transform2D::TRS(pos, rot, scale);
     }
 }
@@ -325,9 +362,11 @@ PosedLookHolder* SkeletonAnimation::PosedTarget() {
 }
 
 void SkeletonAnimation::PoseLook() {
-    PosedLookHolder* holder = PosedTarget();
+    LookRenderer* renderer = Look();
+    PosedLookHolder* holder = renderer ? renderer : PosedTarget();
     if (!holder) return;
-    if (auto* r = dynamic_cast<LookRenderer*>(holder)) ApplyLookMaterial(*r);
+    if (renderer) ApplyLookMaterial(*renderer);
+    else if (auto* r = dynamic_cast<LookRenderer*>(holder)) ApplyLookMaterial(*r);
     PosedLook& posed = holder->posedLook();
     const engine::Look* l = posed.look();
     if (!l) return;
@@ -339,14 +378,16 @@ void SkeletonAnimation::PoseLook() {
         links_.assign(l->shapes.size(), ShapeLink{});
         for (size_t i = 0; i < l->shapes.size(); ++i) {
             const std::string& name = l->shapes[i].name;
-            if (!name.empty()) links_[i].bone = data_ ? data_->BoneOfShape(name) : -1;
+            if (name.empty()) continue;
+            links_[i].bone = data_ ? data_->BoneOfShape(name) : -1;
+            links_[i].shape = l->IndexOf(name);
         }
     }
     for (size_t i = 0; i < l->shapes.size(); ++i) {
         const Shape& shape = l->shapes[i];
         ShapeLink& link = links_[i];
         if (shape.name.empty()) continue;
-        PosedLook::ShapePose* out = posed.Pose(shape.name);
+        PosedLook::ShapePose* out = posed.PoseAt(link.shape);
         if (!out) continue;
         // The animation's entries follow the data's shapes: a kept index whose
         // name no longer matches is looked up again.
@@ -359,13 +400,25 @@ void SkeletonAnimation::PoseLook() {
         Vector2 o = shape.offset;
         int bone = link.bone;
         if (bone >= 0 && size_t(bone) < boneNow_.size()) {
+            const Transform2D& now = boneNow_[size_t(bone)];
+            if (link.made && SameBits(link.boneNow, now) && SameBits(link.scale, f) && SamePose(link.in, in) &&
+                SamePose(link.out, *out)) {
+                out->tint = in.tint * color_;
+                out->visible = in.visible;
+                link.out = *out;
+                continue;
+            }
             // The bone's move from its setup place carries the shape along,
             // about the object's origin; the look then applies the pose about
             // the shape's own place.
-            Transform2D carried = Transform2D::Scale(f) * boneNow_[size_t(bone)] * boneSetupInverse_[size_t(bone)];
+            Transform2D carried = Transform2D::Scale(f) * now * boneSetupInverse_[size_t(bone)];
             Transform2D m = Transform2D::Translate(-o) * carried * Transform2D::Translate(o) *
                             Transform2D::TRS(in.offset, in.rotation, in.scale);
             DecomposeTRS(m, out->offset, out->rotation, out->scale);
+            out->tint = in.tint * color_;
+            out->visible = in.visible;
+            link = {link.pose, link.bone, link.shape, true, now, in, f, *out};
+            continue;
         } else {
             // The look scales and turns a pose about the shape's own place; the
             // skeleton's scale acts about the object's origin, so fold it in.

@@ -206,10 +206,19 @@ private:
     std::string skin_;
     std::vector<std::pair<std::string, ShapePose>> poses_;
     Ref<Component> posedTarget_;
-    // For each shape of the posed look: its entry in `poses_` and its bone
-    // (-1: none), found by name once per look and data.
+    // For each shape of the posed look: its entry in `poses_`, its bone (-1:
+    // none) and the look's pose it writes (the first shape of its name),
+    // found by name once per look and data. A shape on a bone keeps what its
+    // last pose was made from: while the bone, the animation's pose and the
+    // skeleton's scale stay as they were, and nobody else wrote the shape's
+    // pose, the written pose is still right and is not made again.
     struct ShapeLink {
-        int pose = -1, bone = -1;
+        int pose = -1, bone = -1, shape = -1;
+        bool made = false;
+        Transform2D boneNow;
+        ShapePose in;
+        Vector2 scale;
+        PosedLook::ShapePose out;
     };
     const void* linkedLook_ = nullptr;
     const SkeletonData* linkedData_ = nullptr;
@@ -228,13 +237,26 @@ private:
     std::vector<Ref<SkeletonBone>> bones_;
     std::vector<ShapePose> bonePoses_;
     std::vector<Transform2D> boneNow_, boneSetup_, boneSetupInverse_;
-    // Each bone's last turn and its quaternion.
+    // Each bone's last turn and its quaternion; for a bone turned by code,
+    // the last rotation read from it and its angle.
     struct BoneTurn {
         float degrees = 0;
         Quaternion q;
         bool made = false;
+        bool read = false;
+        Quaternion readQ;
+        float readDegrees = 0;
     };
     std::vector<BoneTurn> boneTurns_;
+    // Each bone's place in its parent at the last pose, and whether its place
+    // in the skeleton's space changed in the latest one: a bone whose parent
+    // kept its place and whose own place is as it was keeps its matrix.
+    struct BoneLocal {
+        Vector2 position, scale;
+        float degrees = 0;
+        bool made = false, moved = true;
+    };
+    std::vector<BoneLocal> boneLocals_;
     std::vector<Slot> slots_;
     // Bone aims switched on, in the order they were.
     std::vector<Ref<BoneAim>> aims_;

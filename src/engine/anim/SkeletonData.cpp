@@ -284,6 +284,13 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
             }
         }
         data->shapes_.assign(shapes.begin(), shapes.end());
+        for (auto& [_, anim] : data->animations_) {
+            anim.shapeIndices.clear();
+            for (const auto& [shape, timeline] : anim.shapes) {
+                auto at = std::lower_bound(data->shapes_.begin(), data->shapes_.end(), shape);
+                anim.shapeIndices.push_back(int(at - data->shapes_.begin()));
+            }
+        }
     } catch (const json::exception& e) {
         Log::Error("Skeleton data '{}' refused: not valid JSON ({})", source, e.what());
         return nullptr;

@@ -80,6 +80,9 @@ struct Animation {
     std::vector<AnimationEvent> events;  // by time
     std::map<std::string, ShapeTimeline, std::less<>> shapes;
     std::vector<std::pair<int, ShapeTimeline>> bones;  // by bone index; no tint
+    // For each entry of `shapes`, in its order: the shape's index in its
+    // data's shapes(), set when the data is read (empty: found by name).
+    std::vector<int> shapeIndices;
 };
 
 struct BoneData {

@@ -201,12 +201,12 @@ void BehaviorTree::Tick() {
 
 void BehaviorTree::ResetStatuses(Task& t) {
     t.lastStatus_ = TaskStatus::Inactive;
-    if (auto* p = dynamic_cast<ParentTask*>(&t))
+    if (auto* p = t.AsParent())
         for (auto& c : p->children_) ResetStatuses(*c);
 }
 
 TaskStatus BehaviorTree::Run(Task& t) {
-    auto* parent = dynamic_cast<ParentTask*>(&t);
+    auto* parent = t.AsParent();
     if (!t.running_) {
         t.running_ = true;
         if (parent)
@@ -223,7 +223,7 @@ TaskStatus BehaviorTree::Run(Task& t) {
 }
 
 void BehaviorTree::EndTask(Task& t) {
-    if (auto* p = dynamic_cast<ParentTask*>(&t))
+    if (auto* p = t.AsParent())
         for (auto& c : p->children_) Stop(*c);
     t.running_ = false;
     t.OnEnd();

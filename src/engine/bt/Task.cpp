@@ -82,7 +82,7 @@ void ParentTask::StopChild(size_t i) { tree().Stop(*children_[i]); }
 bool ParentTask::ShouldYield() const { return tree().StopRequested(); }
 
 bool Composite::LowerPriorityChanged(Task& t) {
-    auto* comp = dynamic_cast<Composite*>(&t);
+    Composite* comp = t.AsComposite();
     if (!comp) return false;
     if (comp->AbortsLowerPriority() && comp->ConditionsChanged()) return true;
     for (size_t j = 0; j < comp->childCount(); ++j) {

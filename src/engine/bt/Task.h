@@ -110,6 +110,10 @@ public:
     class ParentTask* parent() const { return parent_; }
 
     virtual bool IsConditional() const { return false; }
+    // This node as a parent or a composite; null for the others (read on
+    // every tick, so cheaper than a cast).
+    virtual class ParentTask* AsParent() { return nullptr; }
+    virtual class Composite* AsComposite() { return nullptr; }
 
 private:
     friend class BehaviorTree;
@@ -137,6 +141,7 @@ public:
 // A node with children. Its Tick replaces OnUpdate and drives the children.
 class ParentTask : public Task {
 public:
+    ParentTask* AsParent() final { return this; }
     size_t childCount() const { return children_.size(); }
     Task& child(size_t i) const { return *children_[i]; }
     virtual int MinChildren() const { return 0; }
@@ -168,6 +173,7 @@ enum class AbortType { None, Self, LowerPriority, Both };
 class Composite : public ParentTask {
 public:
     AbortType abortType = AbortType::None;
+    Composite* AsComposite() final { return this; }
     bool AbortsSelf() const { return abortType == AbortType::Self || abortType == AbortType::Both; }
     bool AbortsLowerPriority() const {
         return abortType == AbortType::LowerPriority || abortType == AbortType::Both;

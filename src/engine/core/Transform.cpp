@@ -29,6 +29,15 @@ void Transform::MarkDirty() {
 void Transform::SetLocalPosition(Vector3 p) {
     WillMove();
     localPosition_ = p;
+    if (!dirty_) {
+        // A clean node has clean parents, and a move keeps the world turn and
+        // scale: only the world place is worked out again, as the full product
+        // would (a moving shot or creature needs no new rotation matrix).
+        world_.t = parent_ ? parent_->world_.Point(p) : p;
+        inverseStale_ = true;
+        for (Transform* c : children_) c->MarkDirty();
+        return;
+    }
     MarkDirty();
 }
 

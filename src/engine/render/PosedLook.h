@@ -72,6 +72,11 @@ public:
 
     // The pose of the first shape of that name; nullptr when there is none.
     ShapePose* Pose(std::string_view shapeName);
+    // The pose of the shape at `index` in the look; nullptr outside it.
+    ShapePose* PoseAt(int index) {
+        const Look* l = look();
+        return l && index >= 0 && size_t(index) < poses_.size() ? &poses_[size_t(index)] : nullptr;
+    }
     void ResetPose();
     // The look's shapes at their poses, as the tessellation takes them.
     std::vector<PlacedShape> Placed(const Look& l) const;

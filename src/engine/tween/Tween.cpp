@@ -398,6 +398,19 @@ size_t TweenService::activeCount() const {
 
 int TweenService::Kill(GameObject& target, bool complete) {
     int n = 0;
+    const auto matches = [&target](const std::shared_ptr<TweenState>& s) {
+        return s->inService && s->Live() && s->hasTarget && s->target.get() == &target;
+    };
+    // Most objects asked about (every shot as it ends) have no tween: the
+    // list is copied only when a finished tween's callbacks may change it.
+    if (!complete || std::none_of(tweens_.begin(), tweens_.end(), matches)) {
+        for (auto& s : tweens_)
+            if (matches(s)) {
+                s->killed = true;
+                ++n;
+            }
+        return n;
+    }
     std::vector<std::shared_ptr<TweenState>> now = tweens_;
     for (auto& s : now)
         if (s->inService && s->Live() && s->hasTarget && s->target.get() == &target) {

@@ -168,6 +168,42 @@ TEST_F(SkeletonBonesTest, ASwappedLookOrDataIsPosedByItsOwnShapesAndBones) {
     EXPECT_NEAR(body->Pose("arm")->rotation, 0, 1e-3);
 }
 
+// Shapes on bones that kept their place keep their poses from the last
+// frame: a skeleton posed in many small steps, with poses written over in
+// between, ends where one posed once does, bit for bit.
+TEST_F(SkeletonBonesTest, KeptPosesMatchPosesMadeAfresh) {
+    SkeletonAnimation* stepped = Creature();
+    SkeletonAnimation* once = Creature();
+    LookRenderer* steppedBody = stepped->GetComponent<LookRenderer>();
+    LookRenderer* onceBody = once->GetComponent<LookRenderer>();
+    stepped->state()->SetAnimation(0, "aim", false);
+    for (int i = 0; i < 6; ++i) {
+        stepped->Advance(0.05f);
+        stepped->Advance(0);  // nothing moved
+        if (i == 2) steppedBody->Pose("arm")->rotation = 7;  // code wrote over it: the skeleton poses it again
+        if (i == 4) stepped->skeletonScale = {-1, 1};
+    }
+    stepped->Advance(0);
+    once->skeletonScale = {-1, 1};
+    once->state()->SetAnimation(0, "aim", false);
+    once->Advance(0.3f);
+    const LookRenderer::ShapePose &a = *steppedBody->Pose("arm"), &b = *onceBody->Pose("arm");
+    EXPECT_NEAR(a.rotation, b.rotation, 1e-3);
+    EXPECT_NEAR(a.offset.x, b.offset.x, 1e-4);
+    EXPECT_NEAR(a.offset.y, b.offset.y, 1e-4);
+    EXPECT_NEAR(a.scale.x, b.scale.x, 1e-4);
+
+    // An overridden bone moved by code carries its shapes the same frame.
+    Transform* pivot = stepped->FindBone("AimPivot");
+    stepped->FindBoneComponent("AimPivot")->mode = SkeletonBone::Mode::Override;
+    pivot->SetLocalEulerAngles({0, 0, 10});
+    stepped->Advance(0);
+    const float first = steppedBody->Pose("arm")->rotation;
+    pivot->SetLocalEulerAngles({0, 0, 40});
+    stepped->Advance(0);
+    EXPECT_NEAR(std::fabs(steppedBody->Pose("arm")->rotation - first), 30, 1e-3);
+}
+
 TEST_F(SkeletonBonesTest, CopiesAndNewDataUseTheBoneObjectsAgain) {
     SkeletonAnimation* sk = Creature();
     GameObject* weapon = world.CreateGameObject("Weapon");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/World.h"
@@ -38,6 +40,41 @@ TEST_F(TransformTest, WorldFollowsParentPoseAndKeepsItOnReparent) {
     ExpectNear(c->transform().lossyScale(), {2, 2, 1});
     c->transform().SetParent(&p->transform(), false);
     ExpectNear(c->transform().localScale(), {2, 2, 1});
+}
+
+// A move of an object whose world matrix is known is placed without making
+// the matrix again: it must come out bit for bit as a fresh one would, for
+// the object and everything below it.
+TEST_F(TransformTest, AMovedObjectAndItsChildrenAreWhereAFreshOneWouldBe) {
+    const auto chain = [this](const char* name, Vector3 parentAt, Vector3 childAt) {
+        GameObject* p = world.CreateGameObject(name);
+        p->transform().SetLocalPosition(parentAt);
+        p->transform().SetLocalEulerAngles({0, 0, 33});
+        p->transform().SetLocalScale({1.5f, -0.75f, 1});
+        GameObject* c = world.CreateGameObject("c", p);
+        c->transform().SetLocalPosition(childAt);
+        c->transform().SetLocalEulerAngles({0, 0, -71});
+        GameObject* g = world.CreateGameObject("g", c);
+        g->transform().SetLocalPosition({0.3f, 0.7f, 0});
+        return std::array<Transform*, 3>{&p->transform(), &c->transform(), &g->transform()};
+    };
+    auto moved = chain("moved", {1, 2, 0}, {0.1f, 0.2f, 0});
+    for (Transform* t : moved) (void)t->position();  // every matrix known
+    for (int i = 0; i < 5; ++i) {
+        moved[1]->SetLocalPosition(moved[1]->localPosition() + Vector3{0.37f, -0.11f, 0});
+        (void)moved[2]->position();
+        moved[0]->SetLocalPosition(moved[0]->localPosition() + Vector3{-1.3f, 0.9f, 0});
+        (void)moved[1]->position();
+    }
+    moved[2]->Translate({0.5f, 0.25f, 0});
+    auto fresh = chain("fresh", moved[0]->localPosition(), moved[1]->localPosition());
+    fresh[2]->SetLocalPosition(moved[2]->localPosition());
+    for (int i = 0; i < 3; ++i) {
+        const Affine &a = moved[size_t(i)]->localToWorldMatrix(), &b = fresh[size_t(i)]->localToWorldMatrix();
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof(Affine)), 0) << "level " << i;
+        const Affine &ai = moved[size_t(i)]->worldToLocalMatrix(), &bi = fresh[size_t(i)]->worldToLocalMatrix();
+        EXPECT_EQ(std::memcmp(&ai, &bi, sizeof(Affine)), 0) << "inverse, level " << i;
+    }
 }
 
 TEST_F(TransformTest, RefusesParentingUnderOwnChild) {
