@@ -163,6 +163,7 @@ void CreatureObject::Init(std::optional<int> id) {
     if (!spawnBuff.empty()) currentSpawnBuff = BuffCreater::GetBuff<Buff>(spawnBuff);
     AddBuff(currentSpawnBuff);
     velocity = engine::Vector3{};
+    push_ = {};
     moveSpeedPercent = 100.0f;
     movePath.reset();
     faceDirection = world().random().value() < 0.5f ? engine::Vector2{1, 0} : engine::Vector2{-1, 0};
@@ -233,12 +234,11 @@ void CreatureObject::UpdateLogic() {
 void CreatureObject::UpdateMovement() {
     const engine::Vector3 v = velocity.Get();
     if (engine::Rigidbody2D* body = body2D.get(); body && body->enabled() && !body->isKinematic()) {
-        // The body carries the move so walls stop it. What the body has beyond
-        // the last velocity given is a push (a knock-back), kept and fading.
-        engine::Vector2 push = body->velocity() - lastBodyVelocity_;
-        push = push * std::max(0.0f, 1 - kPushFade * engine::Time::fixedDeltaTime());
-        body->SetVelocity(v.xy() + push);
-        lastBodyVelocity_ = v.xy();
+        // The body carries the move so walls stop it; a push (a knock-back)
+        // rides on top, fading. Velocity a wall or another body took away in
+        // the last step is not a push: the move and the push are set afresh.
+        push_ = push_ * std::max(0.0f, 1 - kPushFade * engine::Time::fixedDeltaTime());
+        body->SetVelocity(v.xy() + push_);
         return;
     }
     transform().Translate(v * engine::Time::fixedDeltaTime());
@@ -372,8 +372,8 @@ void CreatureObject::Hurt(DamageInfo damageInfo) {
         const engine::Vector3 force{damageInfo.forceVector.x * scale, damageInfo.forceVector.y * scale, 0};
         if (IClientManager* gateway = IClientManager::Instance())
             gateway->AddForce(this, force);
-        else if (body2D)
-            body2D->AddForce(force.xy(), engine::ForceMode2D::Impulse);
+        else
+            Push(force.xy());
     }
     OnHurt.Raise(damageInfo);
 }
@@ -612,6 +612,15 @@ bool CreatureObject::DashBlocked(engine::Vector3 dir, float dt) const {
         if (hit.collider && !hit.collider->transform().IsChildOf(transform())) return true;
     }
     return false;
+}
+
+void CreatureObject::Push(engine::Vector2 impulse) {
+    engine::Rigidbody2D* body = body2D.get();
+    if (!body) return;
+    // The body's own mass turns the impulse into the speed it adds.
+    const engine::Vector2 before = body->velocity();
+    body->AddForce(impulse, engine::ForceMode2D::Impulse);
+    push_ = push_ + (body->velocity() - before);
 }
 
 void CreatureObject::StopMove() {

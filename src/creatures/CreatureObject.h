@@ -299,6 +299,7 @@ public:
 
     // --- movement (host unless said) ----------------------------------------------
     void Idle() override;
+    void Push(engine::Vector2 impulse) override;
     virtual float FreeAction(const std::string& aniName, bool isLoop);
     virtual void SeekTo(engine::Vector2 endPos, std::function<void()> callback = {}, bool isInterrupt = false);
     void MoveTo(engine::Vector3 position, float duration);
@@ -466,7 +467,8 @@ private:
     engine::ConnectionId eventHook_ = 0, startHook_ = 0;
     // A push fades by this share per second.
     static constexpr float kPushFade = 6.0f;
-    engine::Vector2 lastBodyVelocity_;
+    // The knock-back speed riding on the move (Push), fading.
+    engine::Vector2 push_;
 };
 
 template <class D, class... A>

@@ -52,7 +52,10 @@ void NoteRunRequest(const engine::NetworkConnectionPtr& sender, std::string_view
 }
 
 void ApplyImpulse(engine::GameObject* go, engine::Vector3 force) {
-    if (auto* body = go ? go->GetComponent<engine::Rigidbody2D>() : nullptr)
+    if (!go) return;
+    for (const auto& comp : go->components())
+        if (auto* creature = dynamic_cast<ICreature*>(comp.get())) return creature->Push({force.x, force.y});
+    if (auto* body = go->GetComponent<engine::Rigidbody2D>())
         body->AddForce({force.x, force.y}, engine::ForceMode2D::Impulse);
 }
 

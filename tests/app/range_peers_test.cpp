@@ -608,3 +608,27 @@ TEST_F(RangePeers, AnEnchantedEnemysShotsHurtTheOtherEnemyOnBothPeers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ponpon stands 2.7 units from the left wall and dodges left (its facing) for
+// 4 units: the guest's body meets the wall before the host's copy sees it
+// there. Where the wall stopped it, it stays, on both peers.
+TEST_F(RangePeers, TheGuestsDodgeIntoAWallEndsAtTheWall) {
+    ASSERT_TRUE(guestPonpon);
+    peers.Step(320);  // full energy
+    const float startX = peers.OnGuest([&] { return guestPonpon->transform().position().x; });
+    Press(Pad::A);
+    float leftmost = startX;
+    for (int i = 0; i < 140; ++i) {
+        peers.Step();
+        leftmost = std::min(leftmost, peers.OnGuest([&] { return guestPonpon->transform().position().x; }));
+    }
+    ASSERT_LT(leftmost, startX - 2) << "the dodge went left";
+    EXPECT_NEAR(peers.OnGuest([&] { return guestPonpon->transform().position().x; }), leftmost, 0.01f)
+        << "no drift back from the wall on the guest";
+    EXPECT_NEAR(peers.OnHost([&] { return hostPonpon->transform().position().x; }), leftmost, 0.01f)
+        << "nor on the host";
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "frame/GameManager.h"
 #include "frame/GameMode.h"
 #include "frame/MultiBool.h"
@@ -155,7 +156,7 @@ struct Client : engine::Component, IClientManager {
 
 // What every fake creature offers the frame's presentation: immunity keys,
 // the after-killed notice, animations (recorded, with the lengths a test
-// gives its skeleton) and idle.
+// gives its skeleton), idle and knock-backs on the body.
 template <class Interface>
 struct CreatureParts : engine::Component, Interface {
     MultiBool canNotHurt;
@@ -178,6 +179,10 @@ struct CreatureParts : engine::Component, Interface {
         return it == animationLengths.end() ? std::nullopt : std::optional<float>(it->second);
     }
     void Idle() override { ++idles; }
+    void Push(engine::Vector2 impulse) override {
+        if (auto* body = this->gameObject().template GetComponent<engine::Rigidbody2D>())
+            body->AddForce(impulse, engine::ForceMode2D::Impulse);
+    }
 };
 
 struct Creature : CreatureParts<IPlayerObject> {

@@ -62,6 +62,8 @@ public:
     virtual std::optional<float> AnimationDuration(std::string_view aniName) const = 0;
     // Stops and plays the idle animation (host).
     virtual void Idle() = 0;
+    // A knock-back: an impulse the moving peer adds to the creature's motion.
+    virtual void Push(engine::Vector2 impulse) = 0;
 };
 
 // The creature's object: every creature is a component.
