@@ -1,7 +1,10 @@
 #include "engine/net/RemoteCalls.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -20,6 +23,32 @@ Registry& Table() {
     static Registry t;
     return t;
 }
+
+// Which call a name finds depends only on the behaviour's class and on what
+// is registered: the found calls are kept per class and name, for each thread
+// (worlds may run side by side), and forgotten when a call is registered.
+std::atomic<uint64_t> registrations{0};
+
+struct NameCache {
+    struct Entry {
+        std::string name;
+        const RemoteCall* call;
+    };
+    uint64_t registrations = 0;
+    std::unordered_map<const std::type_info*, std::vector<Entry>> byClass;
+};
+
+NameCache& Cache() {
+    thread_local NameCache cache;
+    const uint64_t now = registrations.load(std::memory_order_acquire);
+    if (cache.registrations != now) {
+        cache.byClass.clear();
+        cache.registrations = now;
+    }
+    return cache;
+}
+
+const RemoteCall* LookUpByName(std::string_view name, NetworkBehaviour& target);
 
 // "game::NPC" answers to "game::NPC" and to "NPC".
 bool NamesClass(const std::string& className, std::string_view qualifier) {
@@ -59,6 +88,7 @@ bool RemoteCalls::Add(RemoteCall call) {
     const RemoteCall* raw = owned.get();
     t.byName.emplace(raw->name, raw);
     t.byId.emplace(raw->hash, std::move(owned));
+    registrations.fetch_add(1, std::memory_order_release);
     return true;
 }
 
@@ -70,6 +100,17 @@ const RemoteCall* RemoteCalls::Find(uint32_t id, NetworkBehaviour& target) {
 }
 
 const RemoteCall* RemoteCalls::FindByName(std::string_view name, NetworkBehaviour& target) {
+    std::vector<NameCache::Entry>& known = Cache().byClass[&typeid(target)];
+    for (const NameCache::Entry& e : known)
+        if (e.name == name) return e.call;
+    const RemoteCall* call = LookUpByName(name, target);
+    // Only what was found: a name that finds nothing is looked up (and logged) each time.
+    if (call) known.push_back({std::string(name), call});
+    return call;
+}
+
+namespace {
+const RemoteCall* LookUpByName(std::string_view name, NetworkBehaviour& target) {
     std::string_view qualifier;
     if (size_t dot = name.rfind('.'); dot != std::string_view::npos) {
         qualifier = name.substr(0, dot);
@@ -88,6 +129,7 @@ const RemoteCall* RemoteCalls::FindByName(std::string_view name, NetworkBehaviou
     Log::Error("Network: {} names calls of {} classes of {}; name one as 'Class.{}'", name, found.size(), own, name);
     return nullptr;
 }
+}  // namespace
 
 std::vector<const RemoteCall*> RemoteCalls::All() {
     std::vector<const RemoteCall*> all;

@@ -350,6 +350,15 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         bool placed;      // `from` holds a place (false until its first step)
     };
     std::vector<Shot> shots;  // in the order they came, the last moved into a gap
+    // The layers the shots are on, gathered by the first overlap query after
+    // a step, and the shots that came since (their layers read when asked):
+    // a query whose mask has none of them has no shot to find, and skips the
+    // walk over every shot. (A shot that had its layer when they were
+    // gathered and moves to another before the next step is seen there from
+    // that step: shots take their layer when made, at their Awake.)
+    uint32_t shotLayers = 0;
+    bool shotLayersKnown = false;
+    std::vector<Collider2D*> newShots;
     // The sweep's grids: shapes without a body (filed again when one
     // changes), and shapes on bodies (filed every step).
     ShotGrid fixedShapes, bodyShapes;
@@ -398,6 +407,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         v.pop_back();
     }
     void RemoveShot(Collider2D& c) {
+        if (!newShots.empty()) std::erase(newShots, &c);
         shots[c.index_] = shots.back();
         shots[c.index_].collider->index_ = c.index_;
         shots.pop_back();
@@ -608,6 +618,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
         c.index_ = impl_->shots.size();
         impl_->shots.push_back({&c, &c.gameObject(), {}, 0, c.id_, {}, false});
         impl_->StoreShot(c);
+        if (impl_->shotLayersKnown) impl_->newShots.push_back(&c);
         return;
     }
     c.body_ = FindBody(c);
@@ -924,6 +935,8 @@ void PhysicsWorld2D::Step(float dt) {
 
 void PhysicsWorld2D::StepShots() {
     Impl& m = *impl_;
+    m.shotLayersKnown = false;
+    m.newShots.clear();
     if (m.shots.empty()) return;
     if (m.fixedShapesStale) {
         m.fixedShapes.Clear();
@@ -1029,6 +1042,16 @@ void PhysicsWorld2D::StepShots() {
 void PhysicsWorld2D::OverlapShots(const b2Shape& shape, const b2Transform& xf, const QueryFilter& filter,
                                   const Collider2D* exclude, std::vector<Collider2D*>& out) {
     if (filter.triggers == Triggers::Ignore) return;  // shots are triggers
+    Impl& m = *impl_;
+    if (!m.shotLayersKnown) {
+        m.shotLayers = 0;
+        for (const Impl::Shot& s : m.shots) m.shotLayers |= Layers::Bit(s.object->layer());
+        m.newShots.clear();
+        m.shotLayersKnown = true;
+    }
+    uint32_t layers = m.shotLayers;
+    for (const Collider2D* c : m.newShots) layers |= Layers::Bit(c->gameObject().layer());
+    if (!(filter.layerMask & layers)) return;
     for (int32 child = 0; child < shape.GetChildCount(); ++child) {
         b2AABB area;
         shape.ComputeAABB(&area, xf, child);

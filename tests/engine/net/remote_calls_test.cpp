@@ -61,22 +61,26 @@ TEST(RemoteCalls, TheDeclaringClassIsPartOfTheCallsIdentity) {
     Lamp* big = spawn("BigTalkingLamp");
     peers.Step(3);
 
+    // Twice: the second round finds each call as the first did (a name
+    // that finds none is refused and logged each time).
     engine::LogCapture log;
     peers.OnHost([&] {
-        EXPECT_TRUE(lamp->SendRpc("RpcUpdateHighlight", true));
-        EXPECT_TRUE(talking->SendRpc("RpcUpdateHighlight", true));        // its own class's
-        EXPECT_TRUE(talking->SendRpc("Lamp.RpcUpdateHighlight", false));  // the base's, by name
-        EXPECT_FALSE(big->SendRpc("RpcUpdateHighlight", true)) << "two candidates, neither its own";
-        EXPECT_TRUE(big->SendRpc("TalkingLamp.RpcUpdateHighlight", true));
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_TRUE(lamp->SendRpc("RpcUpdateHighlight", true));
+            EXPECT_TRUE(talking->SendRpc("RpcUpdateHighlight", true));        // its own class's
+            EXPECT_TRUE(talking->SendRpc("Lamp.RpcUpdateHighlight", false));  // the base's, by name
+            EXPECT_FALSE(big->SendRpc("RpcUpdateHighlight", true)) << "two candidates, neither its own";
+            EXPECT_TRUE(big->SendRpc("TalkingLamp.RpcUpdateHighlight", true));
+        }
     });
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "name one as 'Class.RpcUpdateHighlight'"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "name one as 'Class.RpcUpdateHighlight'"), 2);
     peers.Step(2);
     auto copy = [&](Lamp* hostLamp) {
         return peers.guestClient().FindSpawned(hostLamp->netId())->gameObject().GetComponent<Lamp>();
     };
-    EXPECT_EQ(copy(lamp)->ran, (std::vector<std::string>{"Lamp on"}));
-    EXPECT_EQ(copy(talking)->ran, (std::vector<std::string>{"TalkingLamp on", "Lamp off"}));
-    EXPECT_EQ(copy(big)->ran, (std::vector<std::string>{"TalkingLamp on"}));
+    EXPECT_EQ(copy(lamp)->ran, (std::vector<std::string>{"Lamp on", "Lamp on"}));
+    EXPECT_EQ(copy(talking)->ran, (std::vector<std::string>{"TalkingLamp on", "Lamp off", "TalkingLamp on", "Lamp off"}));
+    EXPECT_EQ(copy(big)->ran, (std::vector<std::string>{"TalkingLamp on", "TalkingLamp on"}));
 }
 
 }  // namespace

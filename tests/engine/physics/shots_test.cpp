@@ -160,6 +160,50 @@ TEST_F(ShotTest, OverlapQueriesFindShotsWithTheirFilterAndScale) {
     EXPECT_THAT(Physics2D::OverlapColliderAll(*box, {damage}), IsEmpty());
 }
 
+TEST_F(ShotTest, OverlapQueriesFindTheShotsOfTheirMaskBeforeAndAfterAStep) {
+    // Shots on two layers beside an engine trigger: each mask finds what is on
+    // its layers, in the same order, whether the shots have stepped or not,
+    // and a shot that came since the step is found on the layer it moved to.
+    const uint32_t damage = Layers::Bit(Layers::NameToLayer("Damage"));
+    const uint32_t fx = Layers::Bit(Layers::NameToLayer("FX"));
+    const uint32_t enemy = Layers::Bit(Layers::NameToLayer("Enemy"));
+    ShotCollider2D* a = Shot(Object("a", {0.2f, 0}, "Damage"), 0.2f);
+    ShotCollider2D* b = Shot(Object("b", {-0.2f, 0}, "FX"), 0.2f);
+    ShotCollider2D* c = Shot(Object("c", {0, 0.2f}, "Damage"), 0.2f);
+    Shot(Object("far", {9, 9}, "Damage"), 0.2f);
+    BoxCollider2D* box = Box(Object("box", {0, 0}, "Enemy"), {1, 1}, true);
+    struct Case {
+        uint32_t mask;
+        std::vector<Collider2D*> found;
+    };
+    const std::vector<Case> cases = {
+        {damage, {a, c}},       {fx, {b}},          {enemy, {box}},
+        {damage | fx | enemy, {box, a, b, c}},      {Layers::Bit(0), {}},
+    };
+    for (int stepped = 0; stepped < 2; ++stepped) {
+        for (const Case& k : cases) {
+            EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 0.5f, {k.mask}), k.found) << k.mask << " " << stepped;
+            EXPECT_EQ(Physics2D::OverlapBoxAll({0, 0}, {1, 1}, 0, {k.mask}), k.found) << k.mask << " " << stepped;
+            EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}, {k.mask}), k.found) << k.mask << " " << stepped;
+        }
+        Steps(1);
+    }
+
+    GameObject* late = Object("late", {0, -0.2f}, "Damage");
+    ShotCollider2D* d = Shot(late, 0.2f);
+    late->SetLayer(Layers::NameToLayer("Shadow"));  // as a shot's Awake may, after its collider came
+    const uint32_t shadow = Layers::Bit(Layers::NameToLayer("Shadow"));
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.5f, {shadow}), ElementsAre(d));
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.5f, {damage}), ElementsAre(a, c));
+    d->SetEnabled(false);
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.5f, {shadow}), IsEmpty());
+    d->SetEnabled(true);
+    Steps(1);
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.5f, {shadow}), ElementsAre(d));
+    a->SetEnabled(false);  // a shot gone since the step
+    EXPECT_THAT(Physics2D::OverlapCircleAll({0, 0}, 0.5f, {damage}), ElementsAre(c));
+}
+
 TEST_F(ShotTest, APooledShotIsWhereItsParentsPutIt) {
     // Pools keep their shots as children: the parent's move, turn and scale count.
     const uint32_t damage = Layers::Bit(Layers::NameToLayer("Damage"));
