@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "creatures/BuffCreater.h"
+#include "creatures/BuffImmune.h"
 #include "creatures/CreatureObject.h"
 #include "engine/core/Time.h"
 
@@ -24,10 +25,7 @@ void RemoveSelf(Buff& buff) {
 }
 }  // namespace
 
-bool IsSlowImmune(const CreatureObject& creature) {
-    return std::any_of(creature.buffList.begin(), creature.buffList.end(),
-                       [](const CreatureObject::BuffPtr& b) { return BuffCreater::NameOf(*b) == "BuffImmuneSlow"; });
-}
+bool IsSlowImmune(const CreatureObject& creature) { return creature.GetBuff<BuffImmuneSlow>() != nullptr; }
 
 // --- freeze ----------------------------------------------------------------------------------------
 

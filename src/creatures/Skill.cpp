@@ -6,6 +6,7 @@
 
 #include "creatures/Buff.h"
 #include "creatures/BuffCreater.h"
+#include "creatures/BuffSpeed.h"
 #include "creatures/CreatureObject.h"
 #include "creatures/DamagePorts.h"
 #include "engine/core/Component.h"
@@ -89,10 +90,7 @@ void SkillStopAround::Cast(CreatureObject& caster) {
     for (ICreature* enemy : GlobalFunction::GetAreaEnemy(position, range)) {
         auto* creature = dynamic_cast<CreatureObject*>(enemy);
         if (!creature) continue;
-        // Built from its text: when the kind cannot be built the reader says so once and no one is stopped.
-        std::unique_ptr<Buff> stop = BuffCreater::GetBuff<Buff>("BuffStop(3)");
-        if (!stop) break;
-        creature->AddBuff(std::move(stop));
+        creature->AddBuff(std::make_shared<BuffStop>(3.f));
     }
     if (IClientManager* peers = IClientManager::Instance()) {
         const float scale = range / kEffectRange;
