@@ -289,6 +289,8 @@ void InputManager::StartDevices() {
         return;
     }
     devicesStarted_ = true;
+    // SDL starts text input with the window; it runs only while a field has the focus.
+    if (!textInput_) SetTextInput(false);
     // Controllers already plugged in arrive as "added" events too; opening
     // them here as well is harmless, since an instance is only taken once.
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenDevice(i);
@@ -326,6 +328,18 @@ void InputManager::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (!e.key.repeat) keyboard_->SetButton(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+        if (textInput_ && e.type == SDL_KEYDOWN) {
+            TextEvent t;
+            t.kind = TextEvent::Kind::Key;
+            t.scancode = e.key.keysym.scancode;
+            t.key = e.key.keysym.sym;
+            t.mod = e.key.keysym.mod;
+            pendingText_.push_back(std::move(t));
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (textInput_) pendingText_.push_back(TextEvent{TextEvent::Kind::Text, e.text.text, SDL_SCANCODE_UNKNOWN,
+                                                         SDLK_UNKNOWN, 0});
         break;
     case SDL_MOUSEMOTION:
         mousePosition_ = {float(e.motion.x), float(e.motion.y)};
@@ -370,8 +384,53 @@ void InputManager::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void InputManager::SetTextInput(bool on) {
+    if (on != textInput_) pendingText_.clear();
+    textInput_ = on;
+    if (!on) frameText_.clear();
+    // Headless runs have the event queue without video: SDL's text start and
+    // stop need the video layer, the event state only the queue.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (on) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    } else if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_EventState(SDL_TEXTINPUT, on ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+bool InputManager::TypingKey(int sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_0) return true;          // letters, digits
+    if (sc >= SDL_SCANCODE_SPACE && sc <= SDL_SCANCODE_SLASH) return true;  // Space and punctuation
+    if (sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD) return sc != SDL_SCANCODE_KP_ENTER;
+    switch (sc) {
+    case SDL_SCANCODE_BACKSPACE:
+    case SDL_SCANCODE_DELETE:
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_HOME:
+    case SDL_SCANCODE_END:
+    case SDL_SCANCODE_NONUSBACKSLASH:
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return true;
+    default: return false;
+    }
+}
+
+std::string InputManager::ClipboardText() const {
+    if (clipboardSource) return clipboardSource();
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return {};
+    char* t = SDL_GetClipboardText();
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
+}
+
 void InputManager::Update() {
     ++frame_;
+    frameText_.clear();
+    if (textInput_) frameText_.swap(pendingText_);
     float now = float(world_.time().unscaledTime);
     for (auto& c : all_)
         if (c->isConnected()) c->Latch(frame_, now);

@@ -10,9 +10,18 @@
 // that lost it, if that player has none now, else the same way; nothing ever
 // takes a controller away from a player that holds one. An unplugged
 // controller leaves its players and reads as disconnected.
+//
+// Typed text: SDL's text input runs only while a text field has claimed it
+// (SetTextInput). Meanwhile the text typed and the keys pressed (with their
+// repeats) are queued and handed out frame by frame (textEvents), and the
+// keyboard keys that type or edit (TypingKey) read as released to every
+// input player, so a typed letter, Space or Backspace is not also a game or
+// menu action. Return, Escape, Up and Down, and every other device, keep
+// their meaning.
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +85,31 @@ public:
     Vector2 mousePosition() const { return mousePosition_; }
     void SetMousePosition(Vector2 p) { mousePosition_ = p; }
 
+    // --- typed text ----------------------------------------------------------
+    // One thing typed: UTF-8 text (kind Text), or a key pressed or repeated
+    // (kind Key) with the modifiers held.
+    struct TextEvent {
+        enum class Kind { Text, Key } kind = Kind::Text;
+        std::string text;
+        SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+        SDL_Keycode key = SDLK_UNKNOWN;
+        Uint16 mod = 0;
+    };
+    // Starts or stops SDL's text input (a field took or lost the focus).
+    void SetTextInput(bool on);
+    bool textInputActive() const { return textInput_; }
+    // What was typed before this frame began (empty while text input is off).
+    const std::vector<TextEvent>& textEvents() const { return frameText_; }
+    // Keys that type or edit text: letters, digits, punctuation, Space, the
+    // keypad but its Enter, Backspace, Delete, Left, Right, Home, End, Shift
+    // and Ctrl.
+    static bool TypingKey(int scancode);
+    // True when the keyboard key is held back from the players this frame.
+    bool KeyTakenByText(int scancode) const { return textInput_ && TypingKey(scancode); }
+    // The clipboard's text: clipboardSource when set (tests), else SDL's.
+    std::string ClipboardText() const;
+    std::function<std::string()> clipboardSource;
+
     // --- devices -------------------------------------------------------------
     // Starts SDL's game controller support; the app calls it when it has a window.
     void StartDevices();
@@ -111,6 +145,8 @@ private:
     Vector2 mousePosition_;
     uint64_t frame_ = 0;
     bool devicesStarted_ = false;
+    bool textInput_ = false;
+    std::vector<TextEvent> pendingText_, frameText_;
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ InputPlayer::ActionRead InputPlayer::Read(std::string_view action) const {
             if (!m.enabled || m.controllerType != MapKind(c->type())) continue;
             for (const ActionElementMap& e : m.elements) {
                 if (e.actionId != a->id) continue;
+                // Keys a focused text field is typing with are no actions.
+                if (c->type() == ControllerType::Keyboard && manager_.KeyTakenByText(e.elementId)) continue;
                 bool held, prev, down, up;
                 float v, vp;
                 if (e.elementType == ElementType::Button) {

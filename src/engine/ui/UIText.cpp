@@ -66,6 +66,28 @@ const TextLayout& UIText::Layout() const {
     return world().Singleton<RenderSystem>().textMetrics().Layout(text_, Style(), MeasureScale(*this));
 }
 
+UIText::CaretSpot UIText::CaretAt(size_t at) const {
+    TextStyle st = Style();
+    st.wrapWidth = 0;
+    st.bestFit = false;
+    float ppu = MeasureScale(*this);
+    TextCache& metrics = world().Singleton<RenderSystem>().textMetrics();
+    const TextLayout& layout = metrics.Layout(text_, st, ppu);
+    int px = layout.px > 0 ? layout.px : TextCache::ClampSize(st.size * ppu);
+    float width = layout.width / ppu;
+    float height = layout.lines.empty() ? st.size : layout.lines.front().height / ppu;
+    float prefix = metrics.Measure(std::string_view(text_).substr(0, std::min(at, text_.size())), px) / ppu;
+    Rect r = rectTransform().rect();
+    Vector2 f = AnchorFraction(drawnAlignment());
+    Vector2 point{r.x + f.x * r.width, r.y + f.y * r.height};
+    float blockHeight = layout.lines.empty() ? height : layout.height / ppu;
+    CaretSpot spot;
+    spot.x = point.x - st.pivot.x * width + prefix;
+    spot.top = point.y + st.pivot.y * blockHeight;
+    spot.bottom = spot.top - height;
+    return spot;
+}
+
 float UIText::drawnFontSize() const {
     TextStyle st = Style();
     if (!st.bestFit) return st.size;

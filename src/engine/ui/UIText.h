@@ -54,6 +54,14 @@ public:
     // Visible characters in the text (tags and line breaks not counted).
     int characterCount() const;
 
+    // Where a caret stands before byte `at` of the text laid out on one line
+    // (a field's text), in the element's local units: x, and the line's
+    // bottom and top. Meant for plain text without tags.
+    struct CaretSpot {
+        float x = 0, bottom = 0, top = 0;
+    };
+    CaretSpot CaretAt(size_t at) const;
+
     // The alignment as drawn (after the flip).
     TextAnchor drawnAlignment() const { return flipHorizontal ? FlipHorizontal(alignment) : alignment; }
     // The font layer's style for the rectangle as it stands.

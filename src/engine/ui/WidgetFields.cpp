@@ -3,12 +3,14 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIGraphic.h"
+#include "engine/ui/UIText.h"
 
 namespace engine {
 namespace {
@@ -74,6 +76,22 @@ const auto slider = ComponentFields<Slider>("Slider")
                             {"BottomToTop", SliderDirection::BottomToTop}, {"TopToBottom", SliderDirection::TopToBottom}})
     .Ref("fillRect", &Slider::fillRect)
     .Ref("handleRect", &Slider::handleRect);
+
+const auto inputField = ComponentFields<InputField>("InputField")
+    .Inherits<Selectable>()
+    .Ref("textComponent", &InputField::textComponent)
+    .Ref("placeholder", &InputField::placeholder)
+    .Int("characterLimit", &InputField::SetCharacterLimit)
+    .Enum<InputContentType>("contentType", &InputField::SetContentType,
+                            {{"Standard", InputContentType::Standard},
+                             {"IntegerNumber", InputContentType::IntegerNumber}})
+    .Text("text", [](InputField& f, const std::string& t) { f.SetTextWithoutNotify(t); })
+    .Color("caretColor", &InputField::caretColor)
+    .Color("selectionColor", &InputField::selectionColor)
+    .Float("caretWidth", &InputField::caretWidth)
+    .Float("caretBlinkRate", &InputField::caretBlinkRate);
+
+const auto inputFieldCaret = ComponentFields<InputFieldCaret>("InputFieldCaret").Inherits<UIGraphic>();
 
 const auto scrollbar = ComponentFields<Scrollbar>("Scrollbar")
     .Inherits<Selectable>()

@@ -16,7 +16,9 @@
 #include "engine/scene/ElementData.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/UILayout.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -256,6 +258,28 @@ TEST_F(UILayoutTest, ATemplateAskedForAfterTheContentCheckIsAsTheFileIsNow) {
     }
     Resources::ClearSearchPaths();
     BuildPaths::UseDefaultResourcePaths();
+}
+
+TEST_F(UILayoutTest, AnInputFieldFromALayoutFindsItsPartsAndKeepsItsSettings) {
+    const Template* t = Resources::Load("UI/Test/Widgets/InputField");
+    ASSERT_NE(t, nullptr);
+    GameObject* go = world.Instantiate(*t);
+    auto* field = go->GetComponent<InputField>();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->textComponent.get(), nullptr);
+    EXPECT_EQ(field->textComponent->text(), "42");
+    ASSERT_NE(field->placeholder.get(), nullptr);
+    EXPECT_FALSE(field->placeholder->enabled());
+    EXPECT_EQ(field->contentType(), InputContentType::IntegerNumber);
+    EXPECT_EQ(field->characterLimit(), 6);
+    field->SetText("1234567x");
+    EXPECT_EQ(field->text(), "123456");
+    // A copy of the field has one caret graphic, as the original.
+    GameObject* copy = world.Instantiate(*go);
+    Frames(1);
+    std::vector<InputFieldCaret*> carets;
+    copy->GetComponentsInChildren<InputFieldCaret>(carets);
+    EXPECT_EQ(carets.size(), 1u);
 }
 
 }  // namespace

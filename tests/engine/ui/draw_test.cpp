@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -247,6 +249,35 @@ TEST_F(UIDrawTest, AGroupOfAlphaZeroHidesItsBranchUnlessAChildIgnoresIt) {
     EXPECT_TRUE(Near(At(150, 50), Background()));
     blue->gameObject().AddComponent<CanvasGroup>()->ignoreParentGroups = true;
     EXPECT_TRUE(Near(At(150, 50), Color::blue()));
+}
+
+TEST_F(UIDrawTest, AFocusedFieldDrawsItsCaretAndSelectionOverItsText) {
+    ASSERT_TRUE(target);
+    RectTransform* box = Box("Field", 10, 10, 180, 40);
+    auto* field = box->gameObject().AddComponent<InputField>();
+    auto* text = Box("Text", 0, 0, 180, 40, &box->gameObject())->gameObject().AddComponent<UIText>();
+    text->SetFontSize(20);
+    text->alignment = TextAnchor::MiddleLeft;
+    field->textComponent = Ref<UIText>(text);
+    field->caretColor = Color::red();
+    field->caretWidth = 4;
+    field->caretBlinkRate = 0;
+    field->selectionColor = Color::blue();
+    auto* events = world.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+    Layout();
+    EXPECT_TRUE(Near(At(11, 30), Background()));  // no caret without the focus
+
+    events->SetSelectedGameObject(&field->gameObject());
+    EXPECT_TRUE(Near(At(11, 30), Color::red()));
+    EXPECT_TRUE(Near(At(11, 45), Background()));  // only as tall as the line
+
+    field->SetText("WWW");
+    float end = text->CaretAt(3).x;
+    EXPECT_GT(end, 20);
+    EXPECT_TRUE(Near(At(10 + int(end), 30), Color::red()));
+    EXPECT_FALSE(Near(At(11, 30), Color::red()));
+    field->SetSelection(0, 2);
+    EXPECT_TRUE(Near(At(12, 30), Color::blue()));
 }
 
 }  // namespace
