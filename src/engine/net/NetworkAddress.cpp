@@ -28,6 +28,12 @@ std::optional<NetworkAddress> NetworkAddress::Parse(std::string_view text) {
     return a;
 }
 
+std::string NetworkAddress::FirstNonLoopbackIPv4(const std::vector<std::string>& addresses) {
+    for (const std::string& a : addresses)
+        if (IsIPv4(a) && a.rfind("127.", 0) != 0) return a;
+    return {};
+}
+
 std::string NetworkAddress::ToString() const { return "tcp4://" + host + ":" + std::to_string(port); }
 
 }  // namespace engine

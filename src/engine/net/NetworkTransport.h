@@ -51,9 +51,13 @@ struct NetworkAddress {
 
     // Whether the text is an IPv4 address in dotted form ("192.168.1.20").
     static bool IsIPv4(std::string_view text);
-    // The first IPv4 address among those of this device's host name; empty
-    // when there is none or the lookup fails.
+    // The first IPv4 address of this device's network interfaces (those that
+    // are up) that is not a loopback address (127.0.0.0/8); empty when there
+    // is none. The host name is not asked: it often maps to 127.0.1.1.
     static std::string LocalIPv4();
+    // LocalIPv4's choice among addresses listed in the interfaces' order:
+    // the first dotted IPv4 address outside 127.0.0.0/8, else empty.
+    static std::string FirstNonLoopbackIPv4(const std::vector<std::string>& addresses);
 };
 
 class NetworkTransport {

@@ -7,6 +7,13 @@
 #include <chrono>
 #include <deque>
 
+#if !defined(_WIN32)
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -319,6 +326,9 @@ bool NetworkAddress::IsIPv4(std::string_view text) {
 }
 
 std::string NetworkAddress::LocalIPv4() {
+    std::vector<std::string> found;
+#if defined(_WIN32)
+    // No interface list here: the host name's addresses stand in for it.
     asio::error_code ec;
     std::string name = asio::ip::host_name(ec);
     if (ec) return {};
@@ -327,8 +337,19 @@ std::string NetworkAddress::LocalIPv4() {
     auto results = resolver.resolve(tcp::v4(), name, "", ec);
     if (ec) return {};
     for (const auto& r : results)
-        if (r.endpoint().address().is_v4()) return r.endpoint().address().to_string();
-    return {};
+        if (r.endpoint().address().is_v4()) found.push_back(r.endpoint().address().to_string());
+#else
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return {};
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) found.emplace_back(text);
+    }
+    freeifaddrs(list);
+#endif
+    return FirstNonLoopbackIPv4(found);
 }
 
 TcpLimits TcpTransport::Limits() const {

@@ -48,4 +48,27 @@ TEST(NetworkAddress, TellsIPv4AddressesFromNames) {
     EXPECT_FALSE(engine::NetworkAddress::IsIPv4(""));
 }
 
+TEST(NetworkAddress, TheRoomCodeIsTheFirstInterfaceAddressOutsideLoopback) {
+    struct Case {
+        std::vector<std::string> interfaces;
+        const char* code;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"127.0.0.1"}, ""},
+        {{"127.0.0.1", "127.0.1.1", "127.255.255.254"}, ""},  // all of 127.0.0.0/8 is loopback
+        {{"127.0.1.1", "192.168.1.20"}, "192.168.1.20"},
+        {{"127.0.0.1", "10.0.0.7", "192.168.1.20"}, "10.0.0.7"},  // the first one, in the interfaces' order
+        {{"fe80::1", "not an address", "172.16.4.2"}, "172.16.4.2"},
+        {{"128.0.0.1"}, "128.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(engine::NetworkAddress::FirstNonLoopbackIPv4(c.interfaces), c.code);
+    }
+    // This device's own answer keeps to the same rule.
+    std::string own = engine::NetworkAddress::LocalIPv4();
+    EXPECT_TRUE(own.empty() || (engine::NetworkAddress::IsIPv4(own) && own.rfind("127.", 0) != 0)) << own;
+}
+
 }  // namespace
