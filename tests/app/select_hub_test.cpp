@@ -73,11 +73,7 @@ TEST_F(SelectHubTest, SinglePlayerPicksACharacterWhoWalksOutOfTheTent) {
         auto* home = Shown<game::UIHomeMenu>("UIHomeMenu");
         return home && home->Interactable();
     }, 60 * 30)) << "the title menu never came";
-    // The first step highlights the top button, "single player" without a saved run.
-    pad->SetAxis(Pad::LeftStickY, -1);
-    Frames(2);
-    pad->SetAxis(Pad::LeftStickY, 0);
-    Frames(20);
+    // The top button, "single player" without a saved run, is lit for pads from the start.
     Tap(Pad::A);
 
     game::UIPlayerSelect* select = nullptr;
