@@ -130,74 +130,74 @@ bool ClearOfCircle(b2Vec2 p, float radius, Vector2 from, Vector2 to, float r) {
 }
 
 // The touching pairs by key, in one flat array probed from the key's hashed
-// place (no node per pair, no chain to follow). Key 0 marks a free place:
-// collider ids start at 1, so no pair has it. Values are reached through
-// pointers that hold until the next Emplace or Erase.
+// place (no node per pair, no chain to follow). Each key sits beside its
+// value, so a probe that finds its pair reads one place of memory. Key 0
+// marks a free place: collider ids start at 1, so no pair has it. Values are
+// reached through pointers that hold until the next Emplace or Erase.
 template <class V>
 class PairTable {
 public:
     V* Find(uint64_t key) {
         if (size_ == 0) return nullptr;
         for (size_t i = Home(key);; i = (i + 1) & mask_) {
-            if (keys_[i] == key) return &values_[i];
-            if (keys_[i] == 0) return nullptr;
+            if (slots_[i].key == key) return &slots_[i].value;
+            if (slots_[i].key == 0) return nullptr;
         }
     }
     // The value under `key`, made (value-initialised) when it was missing.
     std::pair<V*, bool> Emplace(uint64_t key) {
-        if ((size_ + 1) * 2 > keys_.size()) Grow();
+        if ((size_ + 1) * 2 > slots_.size()) Grow();
         size_t i = Home(key);
-        for (; keys_[i] != 0; i = (i + 1) & mask_)
-            if (keys_[i] == key) return {&values_[i], false};
-        keys_[i] = key;
-        values_[i] = V{};
+        for (; slots_[i].key != 0; i = (i + 1) & mask_)
+            if (slots_[i].key == key) return {&slots_[i].value, false};
+        slots_[i].key = key;
+        slots_[i].value = V{};
         ++size_;
-        return {&values_[i], true};
+        return {&slots_[i].value, true};
     }
     void Erase(uint64_t key) {
         if (size_ == 0) return;
         size_t i = Home(key);
-        for (; keys_[i] != key; i = (i + 1) & mask_)
-            if (keys_[i] == 0) return;
+        for (; slots_[i].key != key; i = (i + 1) & mask_)
+            if (slots_[i].key == 0) return;
         // Later members of the run move up into the gap wherever their own
         // place allows, so that no search stops early at it.
-        for (size_t j = (i + 1) & mask_; keys_[j] != 0; j = (j + 1) & mask_) {
-            if (((j - Home(keys_[j])) & mask_) < ((j - i) & mask_)) continue;
-            keys_[i] = keys_[j];
-            values_[i] = values_[j];
+        for (size_t j = (i + 1) & mask_; slots_[j].key != 0; j = (j + 1) & mask_) {
+            if (((j - Home(slots_[j].key)) & mask_) < ((j - i) & mask_)) continue;
+            slots_[i] = slots_[j];
             i = j;
         }
-        keys_[i] = 0;
+        slots_[i].key = 0;
         --size_;
     }
     template <class F>
     void ForEach(F&& f) {
-        for (size_t i = 0; i < keys_.size(); ++i)
-            if (keys_[i] != 0) f(values_[i]);
+        for (Slot& s : slots_)
+            if (s.key != 0) f(s.value);
     }
     size_t size() const { return size_; }
 
 private:
+    struct Slot {
+        uint64_t key = 0;
+        V value{};
+    };
     size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> shift_); }
     void Grow() {
-        std::vector<uint64_t> keys = std::move(keys_);
-        std::vector<V> values = std::move(values_);
-        const size_t capacity = std::max<size_t>(16, keys.size() * 2);
-        keys_.assign(capacity, 0);
-        values_.assign(capacity, V{});
+        std::vector<Slot> old = std::move(slots_);
+        const size_t capacity = std::max<size_t>(16, old.size() * 2);
+        slots_.assign(capacity, Slot{});
         mask_ = capacity - 1;
         shift_ = 64 - std::countr_zero(capacity);
-        for (size_t k = 0; k < keys.size(); ++k) {
-            if (keys[k] == 0) continue;
-            size_t i = Home(keys[k]);
-            while (keys_[i] != 0) i = (i + 1) & mask_;
-            keys_[i] = keys[k];
-            values_[i] = values[k];
+        for (const Slot& s : old) {
+            if (s.key == 0) continue;
+            size_t i = Home(s.key);
+            while (slots_[i].key != 0) i = (i + 1) & mask_;
+            slots_[i] = s;
         }
     }
 
-    std::vector<uint64_t> keys_;
-    std::vector<V> values_;
+    std::vector<Slot> slots_;
     size_t mask_ = 0, size_ = 0;
     int shift_ = 64;
 };
@@ -714,7 +714,7 @@ namespace {
 // Every component of the collider's object, then of its body's object, while
 // active. Exits sent as a contact is torn down skip objects being destroyed.
 template <class F>
-void SendTo(Collider2D& self, const char* what, F&& f, bool skipDying = false) {
+void SendTo(Collider2D& self, std::string_view what, F&& f, bool skipDying = false) {
     auto deliver = [&](GameObject& go) {
         if (!go.activeInHierarchy() || (skipDying && go.IsDestroyPending())) return;
         for (size_t i = 0; i < go.components().size(); ++i) {
@@ -728,19 +728,19 @@ void SendTo(Collider2D& self, const char* what, F&& f, bool skipDying = false) {
     if (rb && &rb->gameObject() != &go) deliver(rb->gameObject());
 }
 
-Collision2D MakeCollision(Collider2D& own, Collider2D& other, Vector2 relativeVelocity,
-                          const std::vector<ContactPoint2D>& points, bool flip) {
-    Collision2D c;
+// Fills `c` for `own` touching `other`; the contact list keeps the storage
+// it had, so that a loop filling one record sends many without new memory.
+void FillCollision(Collision2D& c, Collider2D& own, Collider2D& other, Vector2 relativeVelocity,
+                   const std::vector<ContactPoint2D>& points, bool flip) {
     c.collider = &other;
     c.otherCollider = &own;
     c.rigidbody = other.attachedRigidbody();
     c.otherRigidbody = own.attachedRigidbody();
     c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
     c.relativeVelocity = relativeVelocity;
-    c.contacts = points;
+    c.contacts.assign(points.begin(), points.end());
     if (flip)
         for (auto& p : c.contacts) p.normal = -p.normal;
-    return c;
 }
 
 void SendExit(Collider2D& a, Collider2D& b, bool trigger, bool toA, bool toB, bool teardown) {
@@ -748,7 +748,8 @@ void SendExit(Collider2D& a, Collider2D& b, bool trigger, bool toA, bool toB, bo
         if (trigger) {
             SendTo(own, "OnTriggerExit2D", [&](Component& c) { c.OnTriggerExit2D(other); }, teardown);
         } else {
-            Collision2D col = MakeCollision(own, other, {}, {}, false);
+            Collision2D col;
+            FillCollision(col, own, other, {}, {}, false);
             SendTo(own, "OnCollisionExit2D", [&](Component& c) { c.OnCollisionExit2D(col); }, teardown);
         }
     };
@@ -900,6 +901,7 @@ void PhysicsWorld2D::Step(float dt) {
     m.exits.clear();
     m.events.clear();
     for (const auto& p : exits) SendExit(*p.a, *p.b, p.trigger, p.enteredA, p.enteredB, false);
+    Collision2D col;  // filled anew for each collision call
     for (const auto& ev : events) {
         for (int side = 0; side < 2; ++side) {
             Impl::Pair* found = m.pairs.Find(ev.key);
@@ -914,14 +916,14 @@ void PhysicsWorld2D::Step(float dt) {
                 if (trigger) SendTo(own, "OnTriggerEnter2D", [&](Component& c) { c.OnTriggerEnter2D(other); });
                 else {
                     Vector2 rel = side == 0 ? ev.relativeVelocity : -ev.relativeVelocity;
-                    Collision2D col = MakeCollision(own, other, rel, ev.points, side == 1);
+                    FillCollision(col, own, other, rel, ev.points, side == 1);
                     SendTo(own, "OnCollisionEnter2D", [&](Component& c) { c.OnCollisionEnter2D(col); });
                 }
             } else if (entered) {
                 if (trigger) SendTo(own, "OnTriggerStay2D", [&](Component& c) { c.OnTriggerStay2D(other); });
                 else {
                     Vector2 rel = side == 0 ? ev.relativeVelocity : -ev.relativeVelocity;
-                    Collision2D col = MakeCollision(own, other, rel, ev.points, side == 1);
+                    FillCollision(col, own, other, rel, ev.points, side == 1);
                     SendTo(own, "OnCollisionStay2D", [&](Component& c) { c.OnCollisionStay2D(col); });
                 }
             }

@@ -174,6 +174,34 @@ TEST_F(PhysicsTest, ASolidBodyStopsAtAWallAndHearsWhereItHit) {
     EXPECT_EQ(bump->exits, 1);
 }
 
+// Calls made in one step each carry their own pair's record: a box flat on
+// a wall touches at two points, a ball at one, whichever is told first.
+TEST_F(PhysicsTest, CollisionsOfOneStepEachCarryTheirOwnPoints) {
+    GameObject* wall = Object("wall", {3, 0}, "Terrain");
+    Box(wall, {1, 10});
+    GameObject* crate = Object("crate", {0, 2}, "Player");
+    Body(crate)->SetVelocity({8, 0});
+    Box(crate, {1, 1});
+    Bump* crateHits = crate->AddComponent<Bump>();
+    GameObject* ball = Object("ball", {0, -2}, "Player");
+    Body(ball)->SetVelocity({8, 0});
+    Circle(ball, 0.5f);
+    Bump* ballHits = ball->AddComponent<Bump>();
+    Steps(30);
+
+    ASSERT_EQ(crateHits->hits.size(), 1u);
+    ASSERT_EQ(ballHits->hits.size(), 1u);
+    for (const Collision2D* hit : {&crateHits->hits[0], &ballHits->hits[0]}) {
+        EXPECT_EQ(hit->gameObject, wall);
+        EXPECT_EQ(hit->rigidbody, nullptr);
+        for (const ContactPoint2D& p : hit->contacts) EXPECT_NEAR(p.normal.x, -1, 1e-3f);
+    }
+    EXPECT_EQ(crateHits->hits[0].otherRigidbody, crate->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(ballHits->hits[0].otherRigidbody, ball->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(crateHits->hits[0].contacts.size(), 2u);
+    EXPECT_EQ(ballHits->hits[0].contacts.size(), 1u);
+}
+
 TEST_F(PhysicsTest, BodiesComeAndGoWithTheirComponentAndCopiesGetTheirOwn) {
     GameObject* crate = Object("crate", {0, 0});
     Rigidbody2D* rb = Body(crate);
