@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/core/World.h"
 
@@ -34,5 +35,15 @@ protected:
     engine::World world;
     engine::WorldScope scope;
 };
+
+// Width and height from a PNG file's header; zero when the bytes are no PNG.
+inline engine::Vector2Int PngSize(std::string_view png) {
+    if (png.size() < 24 || png.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return {};
+    auto be = [&](size_t at) {
+        return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 | int(uint8_t(png[at + 2])) << 8 |
+               int(uint8_t(png[at + 3]));
+    };
+    return {be(16), be(20)};
+}
 
 }  // namespace testing_support
