@@ -53,8 +53,7 @@ public:
     // Requests still running.
     size_t PendingRequests() const { return requests_.list.size(); }
 
-    // Tests only: the key to expect, and test mode off again.
-    void SetKeyForTests(std::string key) { testKey_ = std::move(key); }
+    // Tests only: test mode off again.
     static void ResetForTests() { IsEnable = false; }
 
 private:
