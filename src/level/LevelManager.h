@@ -62,7 +62,7 @@ public:
     void LoadRoom(engine::Vector3Int pos, RoomExitLocation location) override;
     // The last room of the kind in map order, entered with None; nothing (and
     // "没有地图" logged) without a map.
-    RoomNode* LoadRoom(RoomCategory type);
+    RoomNode* LoadRoom(RoomCategory type) override;
     void LoadLevel(LevelCategory levelType);
     void LoadBridgeRoom();
     void LoadEndRoom();
@@ -156,7 +156,7 @@ private:
     // The map with the room at (0, 0, 0) current, repainted.
     void MakeFixedMapCurrent(std::unique_ptr<LevelMap> m);
     // A developer jump: a run, the levels after it, the level itself.
-    void JumpLevel(std::vector<LevelCategory> rest, LevelCategory level);
+    void JumpLevel(std::vector<LevelCategory> rest, LevelCategory level) override;
     // The level's timed challenge for the new map (none until the monument task exists).
     void RegisterMonumentTimeTask();
 

@@ -91,7 +91,8 @@ public:
     std::pair<int, int> RarityWindow(int minOffsetLevel, int maxOffsetLevel) const;
 
     // --- items -------------------------------------------------------------------------------
-    engine::GameObject* GenerateItem(int lootId);
+    engine::GameObject* GenerateItem(int lootId) override;
+    void EnableLoot(engine::GameObject* go) override { MakeFloorLoot(go); }
     engine::GameObject* GenerateItem(const std::string& prefabName, bool isLoot);
     engine::GameObject* GenerateCandyOrShield();
     // Weighted among the slot item, a weapon-buff item and a pet; the kind

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "frame/GameMode.h"
@@ -48,6 +49,11 @@ public:
     // Travels to the room at `pos`, entering on `location`; nothing while a
     // scene is loading or for a cell that is no room.
     virtual void LoadRoom(engine::Vector3Int pos, RoomExitLocation location) = 0;
+    // Loads the map's last room of that kind; nothing (logged) without a map,
+    // nullptr when the map has none.
+    virtual RoomNode* LoadRoom(RoomCategory type) = 0;
+    // A developer jump: starts the run if needed, queues `rest`, loads `level`.
+    virtual void JumpLevel(std::vector<LevelCategory> rest, LevelCategory level) = 0;
 
     // --- the map and its flags -----------------------------------------------
     virtual bool HasMap() const = 0;

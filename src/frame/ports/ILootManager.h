@@ -55,6 +55,12 @@ public:
     // `position` or near a random living player; nothing without a chest.
     virtual void ShowChest(engine::GameObject* chest, std::optional<engine::Vector3> position) = 0;
 
+    // The item, weapon or pet of a table ID, spawned and filed as room loot;
+    // nullptr (logged) for an ID without a template.
+    virtual engine::GameObject* GenerateItem(int lootId) = 0;
+    // Makes a generated object floor loot (its loot component enabled).
+    virtual void EnableLoot(engine::GameObject* go) = 0;
+
     // The member "LootManager" of the saved run: loot upgrades and the loot list.
     virtual Json Serialize() const = 0;
     // A new detached loot manager built from that member (class-wide). It
