@@ -73,10 +73,8 @@ TEST_F(SelectHubTest, SinglePlayerPicksACharacterWhoWalksOutOfTheTent) {
         auto* home = Shown<game::UIHomeMenu>("UIHomeMenu");
         return home && home->Interactable();
     }, 60 * 30)) << "the title menu never came";
-    // The first step highlights the top button, "single player" without a saved run.
-    pad->SetAxis(Pad::LeftStickY, -1);
-    Frames(2);
-    pad->SetAxis(Pad::LeftStickY, 0);
+    // The top button, "single player" without a saved run, is lit once the
+    // menu takes input; a step down would reach multiplayer.
     Frames(20);
     Tap(Pad::A);
 
