@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "autoplay/AutoPlayer.h"
 #include "engine/core/BuildPaths.h"
+#include "ui/UILANGame.h"
 
 namespace {
 
@@ -104,7 +105,16 @@ int main(int argc, char** argv) {
     std::string character = "alpha";
     cli.add_option("--character", character, "Character the automatic player picks (alpha, ponpon, …)")
         ->type_name("KEY");
+    uint16_t discoveryPort = game::LobbyNetwork::discoveryPort;
+    cli.add_option("--discovery-port", discoveryPort,
+                   "UDP port on which the network lobby's host answers and its guests search (default 47777)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 65535));
     CLI11_PARSE(cli, argc, argv);
+    game::LobbyNetwork::discoveryPort = discoveryPort;
+    // A person's game looks for rooms on the whole local network; the
+    // automatic player stays on this machine.
+    if (!autoplay) game::LobbyNetwork::searchAddress = game::LobbyNetwork::kBroadcastAddress;
     const bool networked = opts.host || !opts.join.empty();
     if (players == 2 && networked) {
         std::fprintf(stderr, "--players 2 is for one machine: a session's host and guest play one player each\n");

@@ -76,23 +76,6 @@ engine::ContentRefs::ScannerRegistration networkTemplates(
 
 }  // namespace
 
-// --- connection events ---------------------------------------------------------------
-
-void ConnectionEvent::Insert(const EventDispatcher::ListenerKey& key, Fn fn) {
-    for (const auto& [k, f] : callbacks_)
-        if (k == key) return;
-    callbacks_.emplace_back(key, std::move(fn));
-}
-
-void ConnectionEvent::Erase(const EventDispatcher::ListenerKey& key) {
-    std::erase_if(callbacks_, [&](const auto& c) { return c.first == key; });
-}
-
-void ConnectionEvent::Raise(const engine::NetworkConnectionPtr& conn) const {
-    auto snapshot = callbacks_;
-    for (const auto& callback : snapshot) engine::Guarded("Connection event", [&] { callback.second(conn); });
-}
-
 // --- settings ------------------------------------------------------------------------
 
 std::optional<KTNetworkSettings> KTNetworkSettings::Parse(std::string_view text, std::string* error) {
@@ -210,12 +193,34 @@ bool KTNetworkManager::StartLocalHost(int limit) {
     return false;
 }
 
+bool KTNetworkManager::JoinAddress(const std::string& address) {
+    if (StartClient(address)) return true;
+    engine::Log::Error("Session: can't start a client towards '{}'", address);
+    return false;
+}
+
+uint16_t KTNetworkManager::SessionPort() const {
+    auto* server = world().FindSingleton<engine::NetworkServer>();
+    if (server && server->active() && server->listenPort()) return server->listenPort();
+    return networkPort;
+}
+
+void KTNetworkManager::StopHostSide() {
+    if (IsServerActive()) StopHost();
+}
+
+void KTNetworkManager::StopClientSide() {
+    if (IsClientActive()) StopClient();
+}
+
 void KTNetworkManager::StartSession(const SessionRequest& request) {
     StopHost();
     requested_ = request.role != SessionRequest::Role::Solo;
     soloHostPending_ = false;
     switch (request.role) {
         case SessionRequest::Role::Solo:
+            // The port a lobby's host will listen on.
+            if (request.port) networkPort = *request.port;
             return StartSoloHost();
         case SessionRequest::Role::Host:
             maxConnections = 2;

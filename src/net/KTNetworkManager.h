@@ -43,34 +43,6 @@ struct PoolData {
     SpawnType spawnType = SpawnType::Active;
 };
 
-// A list of callbacks taking a connection. A callback is an object and one
-// of its methods; adding an equal one again keeps one, removing takes out
-// the equal one.
-class ConnectionEvent {
-public:
-    using Fn = std::function<void(const engine::NetworkConnectionPtr&)>;
-
-    template <class C, class B>
-    void Add(C* target, void (B::*fn)(const engine::NetworkConnectionPtr&)) {
-        B* self = static_cast<B*>(target);
-        Insert(EventDispatcher::KeyOf(self, fn), [self, fn](const engine::NetworkConnectionPtr& c) { (self->*fn)(c); });
-    }
-    template <class C, class B>
-    void Remove(C* target, void (B::*fn)(const engine::NetworkConnectionPtr&)) {
-        Erase(EventDispatcher::KeyOf(static_cast<B*>(target), fn));
-    }
-    // Calls every callback, in the order added; one that fails is logged and
-    // the others still run. Callbacks added or removed meanwhile count from
-    // the next raise.
-    void Raise(const engine::NetworkConnectionPtr& conn) const;
-    size_t size() const { return callbacks_.size(); }
-
-private:
-    void Insert(const EventDispatcher::ListenerKey& key, Fn fn);
-    void Erase(const EventDispatcher::ListenerKey& key);
-    std::vector<std::pair<EventDispatcher::ListenerKey, Fn>> callbacks_;
-};
-
 // The template's settings (content/net/KTNetworkManager.json).
 struct KTNetworkSettings {
     std::string transport = "tcp";
@@ -106,10 +78,7 @@ public:
     // The world's session object (nothing before it is made).
     static KTNetworkManager* Instance();
 
-    ConnectionEvent OnServerConnectEvent;
-    ConnectionEvent OnServerDisconnectEvent;
-    ConnectionEvent OnClientConnectEvent;
-    ConnectionEvent OnClientDisconnectEvent;
+    // The four connection events are INetworkManager's (OnServerConnectEvent ...).
 
     // Set on the template, not in code.
     std::vector<PoolData> poolDatas;
@@ -133,6 +102,11 @@ public:
 
     void StopSession() override;
     bool StartLocalHost(int maxConnections) override;
+    bool JoinAddress(const std::string& address) override;
+    void StopHostSide() override;
+    void StopClientSide() override;
+    // The port the host listens on, else the one it will listen on.
+    uint16_t SessionPort() const override;
     bool IsRequestedSession() const override { return requested_; }
 
     // Ends the run and goes back to the hub.

@@ -109,8 +109,7 @@ TEST_F(TwoPlayerWindowsTest, TheModeWindowOpensWithNothingSelectedAndSubmitWaits
 // Same device sets two players and opens the join window, the title menu
 // still beneath; the network choice sets one, hands every controller to
 // player 0 and loads the lobby through the room store, and the window
-// hides once the lobby is in. Without the lobby scene, the network button
-// only says it is not there.
+// hides once the lobby is in.
 TEST_F(TwoPlayerWindowsTest, TheChoicesSetThePlayersOnThisDeviceAndLeaveForTheirWindowOrScene) {
     OpenMode();
     Tap(keys(), Key("Down"));
@@ -123,35 +122,27 @@ TEST_F(TwoPlayerWindowsTest, TheChoicesSetThePlayersOnThisDeviceAndLeaveForTheir
     auto* storage = world.CreateGameObject("Storage")->AddComponent<NotingStorage>();
     ServiceSlot<ISceneStorageManager>::Set(storage);
     HBButton* lan = mode->buttons[UIMultiplayMode::LANGame].get();
-    for (bool lobbyExists : {false, true}) {
-        SCOPED_TRACE(lobbyExists ? "with the lobby" : "without the lobby");
-        if (lobbyExists) world.scenes().Register("LANGame", [](engine::World&, const engine::Scene&) {});
-        ui->CloseUIWindow("UIMultiplayMode");
-        ui->OpenUIWindow("UIMultiplayMode");
-        Seconds(0.25);
-        EXPECT_EQ(lan->isDisable, !lobbyExists);
-        logic->localTeamSize = 2;
-        pad1->SetDeadZone(0);
-        System().AddController(*pad1, true);
-        Tap(*pad0, Pad::DPadDown);
-        Tap(*pad0, Pad::DPadDown);
-        Tap(*pad0, Pad::A);
-        if (!lobbyExists) {
-            EXPECT_TRUE(lan->IsTipShown());
-            EXPECT_TRUE(storage->loads.empty());
-            EXPECT_EQ(ui->TopUI(), mode);
-            continue;
-        }
-        EXPECT_EQ(logic->localTeamSize, 1);
-        EXPECT_TRUE(P(0)->HasController(*pad1));
-        EXPECT_TRUE(P(0)->HasController(keys()));
-        EXPECT_EQ(storage->loads, std::vector<std::string>{"LANGame"});
-        EXPECT_TRUE(mode->gameObject().activeSelf());  // until the lobby is in
-        Tap(*pad0, Pad::A);
-        EXPECT_EQ(storage->loads.size(), 1u);  // chosen once
-        world.scenes().sceneLoaded.Raise(engine::Scene{1, "LANGame"}, engine::LoadSceneMode::Single);
-        EXPECT_FALSE(mode->gameObject().activeSelf());
-    }
+    // A stand-in for the lobby scene, so that nothing of it is built here.
+    world.scenes().Register("LANGame", [](engine::World&, const engine::Scene&) {});
+    ui->CloseUIWindow("UIMultiplayMode");
+    ui->OpenUIWindow("UIMultiplayMode");
+    Seconds(0.25);
+    EXPECT_FALSE(lan->isDisable);
+    logic->localTeamSize = 2;
+    pad1->SetDeadZone(0);
+    System().AddController(*pad1, true);
+    Tap(*pad0, Pad::DPadDown);
+    Tap(*pad0, Pad::DPadDown);
+    Tap(*pad0, Pad::A);
+    EXPECT_EQ(logic->localTeamSize, 1);
+    EXPECT_TRUE(P(0)->HasController(*pad1));
+    EXPECT_TRUE(P(0)->HasController(keys()));
+    EXPECT_EQ(storage->loads, std::vector<std::string>{"LANGame"});
+    EXPECT_TRUE(mode->gameObject().activeSelf());  // until the lobby is in
+    Tap(*pad0, Pad::A);
+    EXPECT_EQ(storage->loads.size(), 1u);  // chosen once
+    world.scenes().sceneLoaded.Raise(engine::Scene{1, "LANGame"}, engine::LoadSceneMode::Single);
+    EXPECT_FALSE(mode->gameObject().activeSelf());
 }
 
 // Cancel pops the panel and closes; the title menu beneath is on top again.

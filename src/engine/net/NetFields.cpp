@@ -2,6 +2,7 @@
 // identity placed by a scene gets its scene id from its path in the scene.
 
 #include "engine/core/ComponentFields.h"
+#include "engine/net/NetworkDiscovery.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkTransform.h"
 
@@ -14,6 +15,10 @@ const auto netTransform = ComponentFields<NetworkTransform>("NetworkTransform")
     .Bool("interpolatePosition", &NetworkTransform::SetInterpolatePosition)
     .Float("syncInterval", &NetworkTransform::syncInterval)
     .Float("snapDistance", &NetworkTransform::snapDistance);
+
+// Ports and addresses are set by whoever starts it; the file places it.
+const auto discovery = ComponentFields<NetworkDiscovery>("NetworkDiscovery")
+    .Float("searchInterval", &NetworkDiscovery::searchInterval);
 
 }  // namespace
 }  // namespace engine

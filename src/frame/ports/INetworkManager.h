@@ -3,8 +3,14 @@
 // folder): the peer's role, readiness, spawning and scene changes. The session object
 // fills ServiceSlot<INetworkManager> when it starts.
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/net/NetworkConnection.h"
+#include "frame/events/EventDispatcher.h"
 #include "frame/ports/ServiceSlot.h"
 
 namespace engine {
@@ -17,9 +23,46 @@ namespace game {
 // guest's copies.
 inline constexpr int kNoConnection = -1;
 
+// A list of callbacks taking a connection. A callback is an object and one
+// of its methods; adding an equal one again keeps one, removing takes out
+// the equal one.
+class ConnectionEvent {
+public:
+    using Fn = std::function<void(const engine::NetworkConnectionPtr&)>;
+
+    template <class C, class B>
+    void Add(C* target, void (B::*fn)(const engine::NetworkConnectionPtr&)) {
+        B* self = static_cast<B*>(target);
+        Insert(EventDispatcher::KeyOf(self, fn), [self, fn](const engine::NetworkConnectionPtr& c) { (self->*fn)(c); });
+    }
+    template <class C, class B>
+    void Remove(C* target, void (B::*fn)(const engine::NetworkConnectionPtr&)) {
+        Erase(EventDispatcher::KeyOf(static_cast<B*>(target), fn));
+    }
+    // Calls every callback, in the order added; one that fails is logged and
+    // the others still run. Callbacks added or removed meanwhile count from
+    // the next raise.
+    void Raise(const engine::NetworkConnectionPtr& conn) const;
+    size_t size() const { return callbacks_.size(); }
+
+private:
+    void Insert(const EventDispatcher::ListenerKey& key, Fn fn);
+    void Erase(const EventDispatcher::ListenerKey& key);
+    std::vector<std::pair<EventDispatcher::ListenerKey, Fn>> callbacks_;
+};
+
 class INetworkManager {
 public:
     virtual ~INetworkManager() = default;
+
+    // Raised on the host after it accepted a connection / when it lost one;
+    // on the local client after it connected to a host / when its connection
+    // to the host was lost.
+    ConnectionEvent OnServerConnectEvent;
+    ConnectionEvent OnServerDisconnectEvent;
+    ConnectionEvent OnClientConnectEvent;
+    ConnectionEvent OnClientDisconnectEvent;
+
     // This peer hosts the session (the server is active).
     virtual bool IsServerActive() const = 0;
     // This peer runs a network client (the host's own local peer does too).
@@ -41,7 +84,19 @@ public:
     // the host; the local connection object goes with them.
     virtual void StopSession() {}
     // Starts a host taking at most that many connections; false if it did not start.
+    // With more than one it listens on SessionPort() for guests.
     virtual bool StartLocalHost(int /*maxConnections*/) { return false; }
+    // Starts a client towards the address ("tcp4://192.168.1.20:7777");
+    // false (logged) when it does not read or a client runs already. Success
+    // or failure of the connection comes as OnClientConnectEvent /
+    // OnClientDisconnectEvent.
+    virtual bool JoinAddress(const std::string& /*address*/) { return false; }
+    // Stops the server side (and the host's own client with it) when it runs.
+    virtual void StopHostSide() {}
+    // Stops the client when it runs.
+    virtual void StopClientSide() {}
+    // The TCP port of the session (7777 unless --port).
+    virtual uint16_t SessionPort() const { return 7777; }
     // The session was asked for on the command line: the hub keeps it.
     virtual bool IsRequestedSession() const { return false; }
 
