@@ -1,5 +1,6 @@
 #include "ui/RuntimeTestWindow.h"
 
+
 #include <charconv>
 #include <functional>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "frame/data/Config.h"
 #include "frame/ports/ILevelManager.h"
 #include "frame/ports/ILootManager.h"
+#include "ui/UIManager.h"
 #include "frame/ports/INetworkManager.h"
 #include "frame/ports/IPlayerObject.h"
 #include "frame/ports/ISceneStorageManager.h"
@@ -65,19 +67,11 @@ RuntimeTestWindow* RuntimeTestWindow::SharedInstance() {
     if (!w || !w->isPlaying()) return nullptr;
     RuntimeTestWindowRef& ref = w->Singleton<RuntimeTestWindowRef>();
     if (ref.window) return ref.window.get();
-    const engine::Template* t = w->FindTemplate(TemplatePath);
-    if (!t) {
+    engine::GameObject* go = UIManager::MakeHidden(TemplatePath);
+    if (!go) {
         engine::Log::Error("RuntimeTestWindow: no window template '{}'", TemplatePath);
         return nullptr;
     }
-    // Built under an inactive holder, so that it wakes hidden on its first Pop.
-    engine::GameObject* holder = w->CreateGameObject("RuntimeTestWindow.Build");
-    holder->SetActive(false);
-    engine::GameObject* go = w->Instantiate(*t, holder);
-    go->SetActive(false);
-    go->transform().SetParent(nullptr, false);
-    w->Destroy(holder);
-    w->DontDestroyOnLoad(go);
     ref.window = engine::MakeRef(go->GetComponent<RuntimeTestWindow>());
     if (!ref.window) {
         engine::Log::Error("RuntimeTestWindow: '{}' has no RuntimeTestWindow", TemplatePath);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
 #include "frame/GameManager.h"
 #include "frame/LogicManager.h"
 #include "frame/ports/INetworkManager.h"
@@ -67,6 +68,16 @@ void UIBase::PauseWhileShown(std::string_view key, bool onlyInSinglePlayer) {
 void UITabBase::Close() {
     gameObject().SetActive(false);
     OnClose.Invoke();
+}
+
+void PulseThenDo(engine::GameObject& panel, std::function<void()> done) {
+    engine::Transform& t = panel.transform();
+    engine::Tweens::Kill(panel);
+    engine::Sequence s = engine::Tweens::NewSequence(&panel);
+    s.SetUpdate(true);
+    s.Append(engine::Tweens::Scale(t, 1.1f, 0.1f).SetUpdate(true))
+        .Append(engine::Tweens::Scale(t, 1.0f, 0.15f).SetUpdate(true))
+        .AppendCallback(std::move(done));
 }
 
 }  // namespace game

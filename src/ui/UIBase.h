@@ -4,6 +4,7 @@
 // takes it off. While on top it gets the players' menu actions through the
 // five handlers below, which it throttles with two real-time step clocks.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "frame/services/SFXManager.h"
 
 namespace engine {
+class GameObject;
 class InputPlayer;
 }
 
@@ -90,5 +92,10 @@ public:
 
 // Real time since start-up, as the step clocks read it.
 double RealTimeNow();
+
+// A window's closing pulse, in real time: `panel` swells to 1.1 in 0.1 s and
+// settles back to 1 in 0.15 s, then `done` runs (any earlier tween of the
+// panel is dropped).
+void PulseThenDo(engine::GameObject& panel, std::function<void()> done);
 
 }  // namespace game

@@ -156,13 +156,7 @@ void UILocalMultiplay::CancelMultiplayer() {
         self->gameObject().SetActive(false);
     };
     if (!window) return finish();
-    engine::Transform& t = window->gameObject().transform();
-    engine::Tweens::Kill(window->gameObject());
-    engine::Sequence s = engine::Tweens::NewSequence(&window->gameObject());
-    s.SetUpdate(true);
-    s.Append(engine::Tweens::Scale(t, 1.1f, 0.1f).SetUpdate(true))
-        .Append(engine::Tweens::Scale(t, 1.0f, 0.15f).SetUpdate(true))
-        .AppendCallback(finish);
+    PulseThenDo(window->gameObject(), finish);
 }
 
 }  // namespace game

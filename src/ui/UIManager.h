@@ -119,9 +119,12 @@ public:
     UIPopupWindow* popupWindow() const { return popupWindow_.get(); }
     UIMessageWindow* messageWindow() const { return messageWindow_.get(); }
 
+    // A hidden copy of the template at `path`, kept across scene loads and
+    // built so that none of its creation or show hooks has run yet; nullptr
+    // when the current world has no such template.
+    static engine::GameObject* MakeHidden(std::string_view path);
+
 private:
-    // A hidden, persistent copy of a template; nullptr (logged once per path) when missing.
-    engine::GameObject* MakeHidden(std::string_view path);
     // The key of a keyed window's object; empty for others.
     std::string_view KeyOf(const UIBase& window) const;
     void RaiseOverWindowsBelow(UIBase& window);

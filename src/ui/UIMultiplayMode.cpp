@@ -124,15 +124,9 @@ void UIMultiplayMode::Close() {
         gameObject().SetActive(false);
         return;
     }
-    engine::Transform& t = window->gameObject().transform();
-    engine::Tweens::Kill(window->gameObject());
-    engine::Sequence s = engine::Tweens::NewSequence(&window->gameObject());
-    s.SetUpdate(true);
-    s.Append(engine::Tweens::Scale(t, 1.1f, 0.1f).SetUpdate(true))
-        .Append(engine::Tweens::Scale(t, 1.0f, 0.15f).SetUpdate(true))
-        .AppendCallback([self = engine::MakeRef(this)] {
-            if (self) self->gameObject().SetActive(false);
-        });
+    PulseThenDo(window->gameObject(), [self = engine::MakeRef(this)] {
+        if (self) self->gameObject().SetActive(false);
+    });
 }
 
 }  // namespace game
