@@ -37,6 +37,12 @@ bool IsRoundExist() {
     return data && data->IsRoundExist();
 }
 
+void OnePlayerHere(engine::World& world) {
+    if (auto* logic = GameManager::GetManager<LogicManager>()) logic->localTeamSize = 1;
+    if (engine::InputPlayer* first = world.Singleton<engine::InputManager>().GetPlayer(0))
+        GlobalFunction::AddAllControllerToPlayer(*first);
+}
+
 }  // namespace
 
 void UIHomeMenu::Init() {
@@ -75,7 +81,7 @@ void UIHomeMenu::OnButtonClick(int buttonIndex) {
 
 bool UIHomeMenu::IsButtonAvailable(int buttonIndex) const {
     switch (buttonIndex) {
-        case MultiPlayer: return world().scenes().Exists(kLobbyScene);
+        case MultiPlayer: return HasWindow(GlobalConstant::KeyUIMultiplayMode);
         case Setting: return HasWindow(GlobalConstant::KeyUISetting);
         default: return true;
     }
@@ -98,7 +104,11 @@ void UIHomeMenu::CertainStartSingleMode() {
     EventDispatcher::Instance().Raise(PlayerSelectionStartEvent{});
 }
 
-void UIHomeMenu::ShowMultiPlayerMenu() { StartOverSavedRun(&UIHomeMenu::OnPlayLANGame); }
+void UIHomeMenu::ShowMultiPlayerMenu() { StartOverSavedRun(&UIHomeMenu::OpenMultiplayMode); }
+
+void UIHomeMenu::OpenMultiplayMode() {
+    if (uiManager) uiManager->OpenUIWindow(std::string(GlobalConstant::KeyUIMultiplayMode));
+}
 
 void UIHomeMenu::StartOverSavedRun(void (UIHomeMenu::*start)()) {
     if (!IsRoundExist()) {
@@ -114,12 +124,15 @@ void UIHomeMenu::StartOverSavedRun(void (UIHomeMenu::*start)()) {
     }, kNoButton);
 }
 
-void UIHomeMenu::OnPlayLANGame() {
-    OneLocalPlayer();
-    engine::Ref<UIHomeMenu> self = engine::MakeRef(this);
-    lobbyLoaded_ = engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode>(
-        world().scenes().sceneLoaded, [self](const engine::Scene&, engine::LoadSceneMode) {
-            if (self) self->gameObject().SetActive(false);
+void UIHomeMenu::OnPlayLANGame() { PlayLANGame(*this, lobbyLoaded_); }
+
+void PlayLANGame(engine::Component& window,
+                 engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode>& whenLoaded) {
+    OnePlayerHere(window.world());
+    engine::Ref<engine::GameObject> self = engine::MakeRef(&window.gameObject());
+    whenLoaded = engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode>(
+        window.world().scenes().sceneLoaded, [self](const engine::Scene&, engine::LoadSceneMode) {
+            if (self) self->SetActive(false);
         });
     if (ISceneStorageManager* storage = ISceneStorageManager::SharedInstance()) {
         storage->LoadNewScene(kLobbyScene, {});
@@ -145,10 +158,6 @@ void UIHomeMenu::OnUITestHide(const UITestHideEvent& e) {
     if (auto* canvas = GetComponent<engine::UICanvas>()) canvas->SetEnabled(!e.isHide);
 }
 
-void UIHomeMenu::OneLocalPlayer() {
-    if (auto* logic = GameManager::GetManager<LogicManager>()) logic->localTeamSize = 1;
-    if (engine::InputPlayer* first = world().Singleton<engine::InputManager>().GetPlayer(0))
-        GlobalFunction::AddAllControllerToPlayer(*first);
-}
+void UIHomeMenu::OneLocalPlayer() { OnePlayerHere(world()); }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The title menu, shown in the hub when the game starts or a run has ended:
-// continue the saved run, start a single-player game, go to the multiplayer
-// lobby, or open the settings. Cancel asks whether to quit.
+// continue the saved run, start a single-player game, choose how to play
+// with two (the mode window, opened over the menu), or open the settings.
+// Cancel asks whether to quit.
 
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
@@ -25,7 +26,7 @@ public:
 
     void OnUICancel() override { AskExitGame(); }
     void OnButtonClick(int index) override;
-    // Multiplayer while the lobby scene exists, settings while their window does.
+    // Multiplayer while the mode window exists, settings while theirs does.
     bool IsButtonAvailable(int index) const override;
 
     // Restores the saved run and hides; an unreadable one (deleted by the
@@ -35,8 +36,11 @@ public:
     // starts, then deletes the save.
     void StartSingleMode();
     void CertainStartSingleMode();
-    // To the lobby, asking first as StartSingleMode does.
+    // Opens the mode window over the menu, asking first as StartSingleMode does.
     void ShowMultiPlayerMenu();
+    void OpenMultiplayMode();
+    // One player on this device, to the lobby scene (the mode window's
+    // network choice); the menu hides once the lobby has loaded.
     void OnPlayLANGame();
     void ShowSetting();
     void AskExitGame();
@@ -57,5 +61,12 @@ private:
     EventDispatcher::Subscription onTestHide_, onSelectionStart_;
     engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode> lobbyLoaded_;
 };
+
+// The way into the local-network lobby, for the title menu and the mode
+// window alike: one player on this device holding every controller, then
+// the lobby scene loaded anew through the room store (or the scene fade
+// without one); `window` hides once it has loaded, through `whenLoaded`.
+void PlayLANGame(engine::Component& window,
+                 engine::ScopedConnection<const engine::Scene&, engine::LoadSceneMode>& whenLoaded);
 
 }  // namespace game

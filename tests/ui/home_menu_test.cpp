@@ -28,11 +28,6 @@ namespace {
 
 namespace Pad = engine::JoystickElement;
 
-// The room-state store, noting the scenes asked for without loading them.
-struct FakeStorage : fakes::Storage {
-    void LoadNewScene(const std::string& scene, std::function<void()>) override { loads.push_back(scene); }
-};
-
 struct HomeMenuTest : PopupSeam, UIWorldTest {
     HomeMenuTest() {
         engine::Time::SetTimeScale(0);
@@ -95,7 +90,7 @@ TEST_F(HomeMenuTest, TheColumnShowsContinueOnlyWithASavedRunAndNeverExit) {
     }
 }
 
-// From the opening to the new game with one device alone: down, down, up
+// From the opening to the new game with one device alone: down, up
 // and submit start a single-player game, and the menu slides out and hides.
 TEST_F(HomeMenuTest, KeyboardOrControllerAloneStartsASinglePlayerGame) {
     engine::Controller& keys = input->keyboard();
@@ -121,7 +116,6 @@ TEST_F(HomeMenuTest, KeyboardOrControllerAloneStartsASinglePlayerGame) {
         ASSERT_NE(home->Highlighted(), nullptr);
         EXPECT_EQ(home->Highlighted()->Index(), UIHomeMenu::SinglePlayer);
         Seconds(0.6);
-        c.down();
         c.down();
         c.up();
         ASSERT_NE(home->Highlighted(), nullptr);
@@ -157,22 +151,20 @@ TEST_F(HomeMenuTest, ANewGameOverASavedRunAsksFirstAndDeletesTheSaveOnlyAfterSta
     EXPECT_FALSE(data->IsRoundExist());
 }
 
-TEST_F(HomeMenuTest, TheLobbyLoadsThroughTheRoomStoreAndTheMenuHidesWhenItHasLoaded) {
-    world.scenes().Register("LANGame", [](engine::World&, const engine::Scene&) {});
-    auto* storage = world.CreateGameObject("Storage")->AddComponent<FakeStorage>();
-    ServiceSlot<ISceneStorageManager>::Set(storage);
+// Multiplayer asks first over a saved run as a new game does; yes opens the
+// mode window above the menu, and the save is gone.
+TEST_F(HomeMenuTest, MultiplayerOverASavedRunAsksFirstThenOpensTheModeWindowAboveTheMenu) {
     Save(Json{{"IsBossRush", false}});
     OpenSettled();
     home->OnSelect(2);  // multiplayer
     home->OnUISubmit();
     ASSERT_EQ(popup().asked.size(), 1u);
     EXPECT_EQ(popup().asked[0].mainTerm, "menu_label_confirmDeleteRound");
+    EXPECT_EQ(ui->TopUI(), home);
     popup().asked[0].yes();
-    EXPECT_EQ(storage->loads, std::vector<std::string>{"LANGame"});
     EXPECT_FALSE(data->IsRoundExist());
-    EXPECT_TRUE(home->gameObject().activeSelf());  // until the lobby is there
-    world.scenes().sceneLoaded.Raise(engine::Scene{1, "LANGame"}, engine::LoadSceneMode::Single);
-    EXPECT_FALSE(home->gameObject().activeSelf());
+    EXPECT_EQ(ui->Stack(), (std::vector<UIBase*>{Base("UIMultiplayMode"), home}));
+    EXPECT_TRUE(started.empty());
 }
 
 TEST_F(HomeMenuTest, AnUnreadableSaveTakesContinueOutAndSlidesTheMenuInAgain) {
@@ -226,6 +218,8 @@ TEST_F(HomeMenuTest, SettingsOpenAboveTheMenuAndATestHideOnlyHidesTheCanvas) {
 // by key and pad steps, and on a click or a submit says so beside itself
 // instead of doing nothing; it comes alive once what it opens exists.
 TEST_F(HomeMenuTest, NotAvailableButtonsAreSkippedAndTellWhyWhenClicked) {
+    world.Destroy(Keyed("UIMultiplayMode"));  // the mode window is what multiplayer opens
+    Frames(1);
     OpenSettled();
     HBButton* multi = home->allButtons[UIHomeMenu::MultiPlayer].get();
     ASSERT_TRUE(multi->isDisable);
@@ -250,13 +244,6 @@ TEST_F(HomeMenuTest, NotAvailableButtonsAreSkippedAndTellWhyWhenClicked) {
     home->OnUISubmit();
     EXPECT_TRUE(multi->IsTipShown());
     EXPECT_EQ(world.scenes().GetActiveScene().name, "");
-    ui->CloseUIWindow("UIHomeMenu");
-
-    world.scenes().Register("LANGame", [](engine::World&, const engine::Scene&) {});
-    OpenSettled();
-    EXPECT_FALSE(multi->isDisable);
-    Tap(input->keyboard(), Key("Down"));
-    EXPECT_EQ(home->Highlighted()->Index(), UIHomeMenu::MultiPlayer);
 }
 
 // The old dead end: a change to a scene that does not exist, asked for while
@@ -276,6 +263,7 @@ TEST_F(HomeMenuTest, AChangeToAMissingSceneFadesBackAndLeavesTheMenuUsable) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "LANGame"), 1);
     EXPECT_EQ(ui->TopUI(), home);
     ASSERT_TRUE(home->Interactable());
+    Tap(input->keyboard(), Key("Down"));
     Tap(input->keyboard(), Key("Down"));
     EXPECT_EQ(home->Highlighted()->Index(), UIHomeMenu::Setting);
     Tap(input->keyboard(), Key("Return"));
@@ -313,16 +301,16 @@ TEST_F(HomeMenuTest, DrawnAfterEachPressTheHighlightMovesDownTheColumn) {
             }
         return best;
     };
-    // Multiplayer (position 1) is greyed while the lobby does not exist, and
-    // the steps pass over it.
     engine::Controller& keys = input->keyboard();
     EXPECT_EQ(brightest(), 0);
+    Tap(keys, Key("Down"));
+    EXPECT_EQ(brightest(), 1);
     Tap(keys, Key("Down"));
     EXPECT_EQ(brightest(), 2);
     Tap(keys, Key("Down"));
     EXPECT_EQ(brightest(), 2);
     Tap(keys, Key("Up"));
-    EXPECT_EQ(brightest(), 0);
+    EXPECT_EQ(brightest(), 1);
     EXPECT_TRUE(target->SavePNG(std::string(BINARY_DIR) + "/home_menu_highlight.png"));
 }
 

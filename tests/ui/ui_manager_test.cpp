@@ -267,8 +267,7 @@ TEST_F(UIManagerTest, ReleaseDropsTheListeners) {
 TEST(UIWindowContent, KeysStillWithoutAWindowTemplate) {
     engine::BuildPaths::UseDefaultResourcePaths();
     const std::set<std::string_view> pending = {
-        "UIMultiplayMode", "UILocalMultiplay", "UISetting",        "UIIdCheck",
-        "UISettingHud",    "UIManual",         "UIAchievement",    "UIWeaponIncrease",
+        "UISetting", "UIIdCheck", "UISettingHud", "UIManual", "UIAchievement", "UIWeaponIncrease",
     };
     engine::LogCapture log;
     ASSERT_EQ(UIManager::KeyedWindows().size(), 14u);

@@ -225,7 +225,7 @@ Controller& InputManager::Make(ControllerType type, std::string name, std::vecto
 }
 
 void InputManager::Place(Controller& c) {
-    if (c.type() == ControllerType::Keyboard || c.type() == ControllerType::Mouse) {
+    if (newToSystem_ || c.type() == ControllerType::Keyboard || c.type() == ControllerType::Mouse) {
         system_->AddController(c, true);
         return;
     }

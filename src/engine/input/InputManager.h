@@ -9,7 +9,9 @@
 // system player). A controller plugged in later first goes back to the player
 // that lost it, if that player has none now, else the same way; nothing ever
 // takes a controller away from a player that holds one. An unplugged
-// controller leaves its players and reads as disconnected.
+// controller leaves its players and reads as disconnected. While
+// newControllersToSystem is on (a window where players claim controllers is
+// waiting), every controller plugged in goes to the system player instead.
 //
 // Typed text: SDL's text input runs only while a text field has claimed it
 // (SetTextInput). Meanwhile the text typed and the keys pressed (with their
@@ -72,6 +74,10 @@ public:
                                      std::string name = "Virtual Controller");
     // Unplugs a controller (real ones when the device goes away).
     void DisconnectController(Controller& c);
+    // Controllers plugged in from now on go to the system player (nobody's
+    // until claimed), not back to a numbered player.
+    void SetNewControllersToSystem(bool on) { newToSystem_ = on; }
+    bool newControllersToSystem() const { return newToSystem_; }
     Signal<Controller&> controllerConnected;
     Signal<Controller&> controllerDisconnected;
 
@@ -147,6 +153,7 @@ private:
     bool devicesStarted_ = false;
     bool textInput_ = false;
     std::vector<TextEvent> pendingText_, frameText_;
+    bool newToSystem_ = false;
 };
 
 }  // namespace engine

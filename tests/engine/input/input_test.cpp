@@ -230,6 +230,18 @@ TEST_F(InputTest, HotPlugKeepsExistingAssignments) {
     EXPECT_FALSE(padA.GetButton(JoystickElement::A));
 }
 
+// While players claim controllers, a pad plugged in is nobody's until claimed,
+// even with a numbered player free to take it; after the wait, the usual rule.
+TEST_F(InputTest, NewControllersCanBeKeptForTheSystemPlayer) {
+    input->SetNewControllersToSystem(true);
+    Controller& padA = input->AddVirtualController(ControllerType::Joystick, "Pad A");
+    EXPECT_EQ(input->systemPlayer().controllers(), std::vector<Controller*>{&padA});
+    EXPECT_TRUE(input->PlayersOf(padA).empty());
+    input->SetNewControllersToSystem(false);
+    Controller& padB = input->AddVirtualController(ControllerType::Joystick, "Pad B");
+    EXPECT_TRUE(p0->HasController(padB));
+}
+
 TEST_F(InputTest, AssigningAndReleasingControllers) {
     Controller& kb = input->keyboard();
     Controller& mouse = input->mouse();
