@@ -178,6 +178,8 @@ void AutoPlayer::Decide() {
     }
     switch (phase_) {
         case Phase::Title: PlayTitle(); break;
+        case Phase::Mode: PlayMode(); break;
+        case Phase::Lobby: PlayLobby(); break;
         case Phase::Select: PlaySelect(); break;
         case Phase::Travel: FindWhereSent(); break;
         case Phase::Guide:

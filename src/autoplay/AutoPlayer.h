@@ -76,12 +76,18 @@ struct AutoPlayerOptions {
     // Plays at the keyboard and the mouse (SDL events into the event queue,
     // as a window gives them) instead of on a virtual pad.
     bool keyboard = false;
+    // A session's host or guest that meets the other peer in the lobby, from
+    // the game's start: "host" hosts; "search" joins the first room found;
+    // any other text is typed on the address page and joined. Empty: no lobby.
+    std::string lobby;
 };
 
 class AutoPlayer {
 public:
     enum class Phase {
         Title,     // the splash, the opening and the title menu
+        Mode,      // the mode window: network play
+        Lobby,     // the "LANGame" scene: host, or join, until the select window opens
         Select,    // the character select window
         Travel,    // between screens: waiting to see where the pick has sent it
         Guide,     // the tutorial's rooms
@@ -95,7 +101,7 @@ public:
     // first scene ("Start", or "RunStart" for a run alone or a pair) itself.
     AutoPlayer(engine::World& world, AutoPlayerOptions options);
     AutoPlayer(engine::World& world, uint64_t seed, std::string character = "alpha")
-        : AutoPlayer(world, AutoPlayerOptions{seed, std::move(character)}) {}
+        : AutoPlayer(world, OneRun(seed, std::move(character))) {}
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -111,10 +117,23 @@ public:
     engine::Controller& pad() { return *pad_; }
 
 private:
+    static AutoPlayerOptions OneRun(uint64_t seed, std::string character) {
+        AutoPlayerOptions o;
+        o.seed = seed;
+        o.character = std::move(character);
+        return o;
+    }
     void Decide();
     void EnterPhase(Phase phase, const char* name);
     // One step of a screen before the run; each sets `doing_` and `place_`.
     void PlayTitle();
+    void PlayMode();
+    void PlayLobby();
+    // The lobby's host panel, and its join panel's two pages.
+    void PlayLobbyHost();
+    void PlayLobbyJoin();
+    // Asked whether the saved run may go: answers yes. False when not asked.
+    bool AnswerSavedRunPopup();
     void PlaySelect();
     void FindWhereSent();
     void PlayGuide(game::PlayerObject& p);
@@ -178,6 +197,8 @@ private:
     int guideMark_ = -1;        // the tutorial room and its door, to see progress
     bool selectSeen_ = false;
     int picks_ = 0;             // presses on the wanted card
+    size_t typed_ = 0;          // characters of the lobby's address typed so far
+    std::unique_ptr<KeyboardMouse> typist_;  // types the lobby's address as text events
     RunRecord record_;
     ProgressWatch progress_;
     std::chrono::steady_clock::time_point wallStart_;

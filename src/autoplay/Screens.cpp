@@ -45,13 +45,6 @@ constexpr int kStepsOneWay = 12;
 // The popup's yes button.
 constexpr int kYesButton = 1;
 
-template <class W>
-W* Shown(std::string_view key) {
-    auto* ui = game::GameManager::GetManager<game::UIManager>();
-    engine::GameObject* go = ui ? ui->FindWindow(key) : nullptr;
-    return go && go->activeInHierarchy() ? go->GetComponent<W>() : nullptr;
-}
-
 bool InRun(int player) {
     game::LevelManager* level = game::LevelManager::Get();
     return OwnPlayer(player) && level && level->LevelType() == game::LevelCategory::Forest;
@@ -101,13 +94,14 @@ bool AutoPlayer::Pressing() {
 }
 
 void AutoPlayer::PlayTitle() {
-    place_ = options_.pair ? "the run's start" : "title menu";
+    const bool lobby = !options_.lobby.empty();
+    place_ = options_.pair && !lobby ? "the run's start" : "title menu";
     if (InRun(options_.player)) {
         // Started in a run: no screens before it.
         place_.clear();
         return EnterPhase(Phase::RunStart, "run");
     }
-    if (options_.pair) {
+    if (options_.pair && !lobby) {
         // A pair's run starts at the run's start, on a host once both peers are in.
         doing_ = game::IsNetworkGuest() ? "waiting for the host's run"
                  : options_.networked   ? "waiting for the guest and the run"
@@ -126,12 +120,13 @@ void AutoPlayer::PlayTitle() {
         return;
     }
     if (record_.phases.empty()) EnterPhase(Phase::Title, "title");
-    doing_ = "choosing single player";
+    doing_ = lobby ? "choosing multiplayer" : "choosing single player";
+    const int want = lobby ? game::UIHomeMenu::MultiPlayer : game::UIHomeMenu::SinglePlayer;
     const int at = home->index;
     if (at >= 0 && at < int(home->buttons.size()) && home->buttons[size_t(at)] &&
-        home->buttons[size_t(at)]->Index() == game::UIHomeMenu::SinglePlayer) {
+        home->buttons[size_t(at)]->Index() == want) {
         Tap(Pad::A);
-        return EnterPhase(Phase::Select, nullptr);
+        return EnterPhase(lobby ? Phase::Mode : Phase::Select, nullptr);
     }
     Pulse(Pad::LeftStickY, steps_++ < kStepsOneWay ? -1.0f : 1.0f);
 }
@@ -140,14 +135,7 @@ void AutoPlayer::PlaySelect() {
     place_ = "character select";
     auto* ui = game::GameManager::GetManager<game::UIManager>();
     auto* select = Shown<game::UIPlayerSelect>(game::GlobalConstant::KeyUIPlayerSelect);
-    if (game::UIPopupWindow* popup = ui ? ui->popupWindow() : nullptr;
-        !select && popup && popup->gameObject().activeInHierarchy() && ui->TopUI() == popup) {
-        // Asked whether the saved run may go: a new game is wanted, so yes
-        // (the right-hand button).
-        doing_ = "starting anew over the saved run";
-        if (popup->index != kYesButton) return Pulse(Pad::LeftStickX, 1.0f);
-        return Tap(Pad::A);
-    }
+    if (!select && AnswerSavedRunPopup()) return;
     if (!select) {
         doing_ = "waiting for the character select window";
         if (selectSeen_) EnterPhase(Phase::Travel, nullptr);
@@ -171,6 +159,17 @@ void AutoPlayer::PlaySelect() {
     }
     doing_ = fmt::format("looking for {} among the cards", character_);
     Pulse(Pad::LeftStickX, steps_++ < kStepsOneWay ? -1.0f : 1.0f);
+}
+
+bool AutoPlayer::AnswerSavedRunPopup() {
+    auto* ui = game::GameManager::GetManager<game::UIManager>();
+    game::UIPopupWindow* popup = ui ? ui->popupWindow() : nullptr;
+    if (!popup || !popup->gameObject().activeInHierarchy() || ui->TopUI() != popup) return false;
+    // A new game is wanted, so yes (the right-hand button).
+    doing_ = "starting anew over the saved run";
+    if (popup->index != kYesButton) Pulse(Pad::LeftStickX, 1.0f);
+    else Tap(Pad::A);
+    return true;
 }
 
 void AutoPlayer::FindWhereSent() {
