@@ -27,6 +27,7 @@ public:
             own.player = i;
             own.pair |= players > 1;
             own.keyboard &= i == 0;  // one keyboard: the second player keeps a pad
+            if (own.localLobby && i == 1) own.character = "ponpon";
             players_.push_back(std::make_unique<autoplay::AutoPlayer>(world, own));
         }
     }
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
                  "3 when the run got stuck (no room change, kill or pick-up for a while), 4 when it was stopped");
     cli.add_option("--players", players,
                    "Players on this machine in a run from --scene RunStart or an automatic run: 1, or 2 (alpha and "
-                   "ponpon; player 2 on the second controller)")
+                   "ponpon; player 2 on the second controller); an automatic pair without --scene goes through the "
+                   "title menu, the mode window and the same-device join window")
         ->check(CLI::Range(1, 2));
     std::string autoplayInput = "pad";
     cli.add_option("--autoplay-input", autoplayInput,
@@ -147,13 +149,16 @@ int main(int argc, char** argv) {
         options.networked = networked;
         options.keyboard = autoplayInput == "keyboard";
         options.lobby = lobby;
+        // Two on this machine go through the title menu and the join window.
+        options.localLobby = players == 2 && opts.scene.empty();
         opts.driver = [options, players](engine::World& world, uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
             autoplay::AutoPlayerOptions withSeed = options;
             withSeed.seed = seed;
             return std::make_unique<AutoplayDriver>(world, withSeed, players);
         };
-        // A pair from the command line starts at the run; one through the lobby at the game's start.
-        if ((networked || players == 2) && lobby.empty() && opts.scene.empty()) opts.scene = "RunStart";
+        // A session's pair from the command line starts at the run; one
+        // through the lobby at the game's start.
+        if (networked && lobby.empty() && opts.scene.empty()) opts.scene = "RunStart";
         if (networked) opts.pacedSpeed = kAutoplayPairSpeed;
         opts.paced = !lobby.empty();
     }

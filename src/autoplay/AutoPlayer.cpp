@@ -179,6 +179,7 @@ void AutoPlayer::Decide() {
     switch (phase_) {
         case Phase::Title: PlayTitle(); break;
         case Phase::Mode: PlayMode(); break;
+        case Phase::Devices: PlayDevices(); break;
         case Phase::Lobby: PlayLobby(); break;
         case Phase::Select: PlaySelect(); break;
         case Phase::Travel: FindWhereSent(); break;

@@ -23,7 +23,10 @@
 // One of two players of a run (two on this machine, or a session's host or
 // guest), it plays its own player from the run's start ("RunStart", which
 // makes the players, on a host once the guest has joined) beside the other
-// automatic player. A player that goes down waits for the run: the run is
+// automatic player. Two on this machine from the game's start go the way two
+// people would: the first chooses multiplayer on the title menu and this
+// device in the mode window, each claims a controller in the join window by
+// pressing submit on its own, in turn, and both pick in the select window. A player that goes down waits for the run: the run is
 // lost only when every player is down. Each room change is logged with the
 // map's layout and the enemies met in the room left, so the two peers' logs
 // of a session can be set side by side.
@@ -73,6 +76,9 @@ struct AutoPlayerOptions {
     bool pair = false;
     bool networked = false;
     int player = 0;
+    // Two on this machine from the game's start: through the title menu, the
+    // mode window and the join window (with `pair`).
+    bool localLobby = false;
     // Plays at the keyboard and the mouse (SDL events into the event queue,
     // as a window gives them) instead of on a virtual pad.
     bool keyboard = false;
@@ -86,7 +92,8 @@ class AutoPlayer {
 public:
     enum class Phase {
         Title,     // the splash, the opening and the title menu
-        Mode,      // the mode window: network play
+        Mode,      // the mode window (after the saved run's question, if any)
+        Devices,   // the same-device join window: claiming a controller
         Lobby,     // the "LANGame" scene: host, or join, until the select window opens
         Select,    // the character select window
         Travel,    // between screens: waiting to see where the pick has sent it
@@ -128,13 +135,14 @@ private:
     // One step of a screen before the run; each sets `doing_` and `place_`.
     void PlayTitle();
     void PlayMode();
+    void PlayDevices();
     void PlayLobby();
     // The lobby's host panel, and its join panel's two pages.
     void PlayLobbyHost();
     void PlayLobbyJoin();
-    // Asked whether the saved run may go: answers yes. False when not asked.
-    bool AnswerSavedRunPopup();
     void PlaySelect();
+    // Says yes to the saved run's question when it is on top; true then.
+    bool AnswerSavedRunQuestion();
     void FindWhereSent();
     void PlayGuide(game::PlayerObject& p);
     void PlayHub(game::PlayerObject& p);
@@ -197,7 +205,6 @@ private:
     int guideMark_ = -1;        // the tutorial room and its door, to see progress
     bool selectSeen_ = false;
     int picks_ = 0;             // presses on the wanted card
-    size_t typed_ = 0;          // characters of the lobby's address typed so far
     std::unique_ptr<KeyboardMouse> typist_;  // types the lobby's address as text events
     RunRecord record_;
     ProgressWatch progress_;

@@ -1,6 +1,6 @@
-// The automatic player's way to a session through the menus: the mode
-// window's network choice, then the "LANGame" scene's lobby as host, or as a
-// guest that joins the first room found or types the host's address.
+// The automatic player in the network lobby (the "LANGame" scene, which the
+// mode window's network choice loads): as host, or as a guest that joins the
+// first room found or types the host's address.
 
 #include <fmt/format.h>
 
@@ -19,7 +19,6 @@
 #include "ui/UILANJoin.h"
 #include "ui/UILANJoinIPInput.h"
 #include "ui/UIManager.h"
-#include "ui/UIMultiplayMode.h"
 #include "ui/UIPlayerSelect.h"
 
 namespace autoplay {
@@ -29,9 +28,6 @@ namespace Pad = engine::JoystickElement;
 namespace {
 
 constexpr const char* kLobbyScene = "LANGame";
-
-// Menu steps tried one way before the other.
-constexpr int kStepsOneWay = 12;
 
 std::string SceneName(engine::World& world) { return world.scenes().GetActiveScene().name; }
 
@@ -43,27 +39,6 @@ int IndexAt(const std::vector<engine::Ref<B>>& buttons, int at) {
 }
 
 }  // namespace
-
-void AutoPlayer::PlayMode() {
-    place_ = "mode window";
-    if (AnswerSavedRunPopup()) return;
-    auto* mode = Shown<game::UIMultiplayMode>(game::GlobalConstant::KeyUIMultiplayMode);
-    if (!mode || mode->IsClosing()) {
-        doing_ = "waiting for the lobby";
-        if (SceneName(world_) == kLobbyScene) EnterPhase(Phase::Lobby, nullptr);
-        return;
-    }
-    if (record_.phases.back() != "mode") EnterPhase(Phase::Mode, "mode");
-    auto* ui = game::GameManager::GetManager<game::UIManager>();
-    if (!ui || ui->TopUI() != mode) {
-        doing_ = "waiting for the mode window to take input";
-        return;
-    }
-    doing_ = "choosing network play";
-    // It opens with nothing selected: a step selects, submit presses.
-    if (IndexAt(mode->buttons, mode->index) == game::UIMultiplayMode::LANGame) return Tap(Pad::A, 2, 30);
-    Pulse(Pad::LeftStickY, steps_++ < kStepsOneWay ? -1.0f : 1.0f);
-}
 
 void AutoPlayer::PlayLobby() {
     place_ = "lobby";
@@ -85,7 +60,7 @@ void AutoPlayer::PlayLobby() {
     doing_ = host ? "choosing to host" : "choosing to join";
     const int want = host ? game::UILANGame::Host : game::UILANGame::Join;
     if (IndexAt(lan->buttons, lan->index) == want) return Tap(Pad::A);
-    Pulse(Pad::LeftStickX, steps_++ < kStepsOneWay ? (want > lan->index ? 1.0f : -1.0f) : 1.0f);
+    Pulse(Pad::LeftStickX, want > lan->index ? 1.0f : -1.0f);
 }
 
 void AutoPlayer::PlayLobbyHost() {

@@ -1,5 +1,6 @@
 // The automatic player's screens before the run: the opening and the title
-// menu, the character select window, the tutorial and the hub's stairs.
+// menu, the mode and join windows of two players on this machine, the
+// character select window, the tutorial and the hub's stairs.
 
 #include <fmt/format.h>
 
@@ -25,7 +26,9 @@
 #include "player/PlayerObject.h"
 #include "ui/HBButton.h"
 #include "ui/UIHomeMenu.h"
+#include "ui/UILocalMultiplay.h"
 #include "ui/UIManager.h"
+#include "ui/UIMultiplayMode.h"
 #include "ui/UIPlayerSelect.h"
 #include "ui/UIPopupWindow.h"
 
@@ -38,6 +41,7 @@ namespace {
 
 constexpr const char* kGuideScene = "Guide";
 constexpr const char* kHubScene = "Basement";
+constexpr const char* kLobbyScene = "LANGame";
 // The height the tutorial's doorways line up at.
 constexpr float kGuideLaneY = -1.0f;
 // Menu steps tried one way before the other.
@@ -94,18 +98,27 @@ bool AutoPlayer::Pressing() {
 }
 
 void AutoPlayer::PlayTitle() {
+    // Through the menus to a second player: on this machine, or in the network lobby.
     const bool lobby = !options_.lobby.empty();
-    place_ = options_.pair && !lobby ? "the run's start" : "title menu";
+    const bool multiplayer = options_.localLobby || lobby;
+    place_ = options_.pair && !multiplayer ? "the run's start" : "title menu";
     if (InRun(options_.player)) {
         // Started in a run: no screens before it.
         place_.clear();
         return EnterPhase(Phase::RunStart, "run");
     }
-    if (options_.pair && !lobby) {
+    if (options_.pair && !multiplayer) {
         // A pair's run starts at the run's start, on a host once both peers are in.
         doing_ = game::IsNetworkGuest() ? "waiting for the host's run"
                  : options_.networked   ? "waiting for the guest and the run"
                                         : "waiting for the run";
+        return;
+    }
+    if (options_.localLobby && options_.player != 0) {
+        // The first player leads through the menus; this one claims in the join window.
+        doing_ = "waiting for the join window";
+        if (Shown<game::UILocalMultiplay>(game::GlobalConstant::KeyUILocalMultiplay))
+            EnterPhase(Phase::Devices, nullptr);
         return;
     }
     // The opening: a first press shows its skip prompt, cancel then skips.
@@ -120,38 +133,105 @@ void AutoPlayer::PlayTitle() {
         return;
     }
     if (record_.phases.empty()) EnterPhase(Phase::Title, "title");
-    doing_ = lobby ? "choosing multiplayer" : "choosing single player";
-    const int want = lobby ? game::UIHomeMenu::MultiPlayer : game::UIHomeMenu::SinglePlayer;
+    const int wanted = multiplayer ? game::UIHomeMenu::MultiPlayer : game::UIHomeMenu::SinglePlayer;
+    doing_ = multiplayer ? "choosing multiplayer" : "choosing single player";
     const int at = home->index;
     if (at >= 0 && at < int(home->buttons.size()) && home->buttons[size_t(at)] &&
-        home->buttons[size_t(at)]->Index() == want) {
+        home->buttons[size_t(at)]->Index() == wanted) {
         Tap(Pad::A);
-        return EnterPhase(lobby ? Phase::Mode : Phase::Select, nullptr);
+        return EnterPhase(multiplayer ? Phase::Mode : Phase::Select, nullptr);
     }
     Pulse(Pad::LeftStickY, steps_++ < kStepsOneWay ? -1.0f : 1.0f);
+}
+
+bool AutoPlayer::AnswerSavedRunQuestion() {
+    auto* ui = game::GameManager::GetManager<game::UIManager>();
+    game::UIPopupWindow* popup = ui ? ui->popupWindow() : nullptr;
+    if (!popup || !popup->gameObject().activeInHierarchy() || ui->TopUI() != popup) return false;
+    // Asked whether the saved run may go: a new game is wanted, so yes (the
+    // right-hand button).
+    doing_ = "starting anew over the saved run";
+    if (popup->index != kYesButton) Pulse(Pad::LeftStickX, 1.0f);
+    else Tap(Pad::A);
+    return true;
+}
+
+void AutoPlayer::PlayMode() {
+    place_ = "mode window";
+    if (AnswerSavedRunQuestion()) return;
+    if (Shown<game::UILocalMultiplay>(game::GlobalConstant::KeyUILocalMultiplay))
+        return EnterPhase(Phase::Devices, nullptr);
+    auto* ui = game::GameManager::GetManager<game::UIManager>();
+    if (world_.scenes().GetActiveScene().name == kLobbyScene) return EnterPhase(Phase::Lobby, nullptr);
+    auto* mode = Shown<game::UIMultiplayMode>(game::GlobalConstant::KeyUIMultiplayMode);
+    if (!mode || !ui || ui->TopUI() != mode || mode->IsClosing()) {
+        doing_ = "waiting for the mode window";
+        return;
+    }
+    if (record_.phases.empty() || record_.phases.back() != "mode") EnterPhase(Phase::Mode, "mode");
+    const bool network = !options_.lobby.empty();
+    const int wanted = network ? game::UIMultiplayMode::LANGame : game::UIMultiplayMode::LocalGame;
+    if (mode->index == wanted) {
+        doing_ = network ? "choosing network play" : "choosing this device";
+        return Tap(Pad::A, 2, 30);
+    }
+    // The first step selects the top button (this device); from there, down
+    // to the network, or from the network up.
+    doing_ = network ? "selecting network play" : "selecting this device";
+    Pulse(Pad::LeftStickY, mode->index < 0 || mode->index < wanted ? -1.0f : 1.0f);
+}
+
+void AutoPlayer::PlayDevices() {
+    place_ = "join window";
+    auto* join = Shown<game::UILocalMultiplay>(game::GlobalConstant::KeyUILocalMultiplay);
+    if (!join) {
+        doing_ = "waiting for the character select window";
+        if (Shown<game::UIPlayerSelect>(game::GlobalConstant::KeyUIPlayerSelect)) EnterPhase(Phase::Select, nullptr);
+        return;
+    }
+    if (record_.phases.empty() || record_.phases.back() != "devices") EnterPhase(Phase::Devices, "devices");
+    if (join->isCancel) {
+        doing_ = "watching the join window close";
+        return;
+    }
+    const size_t joined = join->joinedPlayers.size();
+    const bool mine = std::any_of(join->joinedPlayers.begin(), join->joinedPlayers.end(),
+                                  [this](const engine::InputPlayer* p) { return p && p->HasController(*pad_); });
+    // Claims go in turn: player 1 first, then player 2; the first confirms.
+    if (!mine && int(joined) == options_.player) {
+        doing_ = fmt::format("claiming player {} with submit", options_.player + 1);
+        return Tap(Pad::A);
+    }
+    if (options_.player == 0 && int(joined) >= join->maxPlayers) {
+        doing_ = "going on to character select";
+        return Tap(Pad::A);
+    }
+    doing_ = "waiting for the other player to claim";
 }
 
 void AutoPlayer::PlaySelect() {
     place_ = "character select";
     auto* ui = game::GameManager::GetManager<game::UIManager>();
     auto* select = Shown<game::UIPlayerSelect>(game::GlobalConstant::KeyUIPlayerSelect);
-    if (!select && AnswerSavedRunPopup()) return;
+    if (!select && options_.player == 0 && AnswerSavedRunQuestion()) return;
     if (!select) {
         doing_ = "waiting for the character select window";
         if (selectSeen_) EnterPhase(Phase::Travel, nullptr);
         return;
     }
     if (!selectSeen_) selectSeen_ = true, EnterPhase(Phase::Select, "select");
-    if (!select->isRunning || !ui || ui->TopUI() != select || select->highlightCharacters.empty()) {
+    const size_t me = size_t(options_.player);
+    if (!select->isRunning || !ui || ui->TopUI() != select || select->highlightCharacters.size() <= me ||
+        select->chosenCharacters.size() <= me) {
         doing_ = "waiting for the character select window to take input";
         return;
     }
     const game::Character want = CharacterOfKey(character_);
-    if (!select->chosenCharacters.empty() && select->chosenCharacters.front() == want) {
+    if (select->chosenCharacters[me] == want) {
         doing_ = "confirming the pick";
         return Tap(Pad::A);
     }
-    if (select->highlightCharacters.front() == want) {
+    if (select->highlightCharacters[me] == want) {
         // A locked card takes no pick: the run goes no further.
         doing_ = ++picks_ > 3 ? fmt::format("picking {}, whose card takes no pick (locked?)", character_)
                               : fmt::format("picking {}", character_);
@@ -159,17 +239,6 @@ void AutoPlayer::PlaySelect() {
     }
     doing_ = fmt::format("looking for {} among the cards", character_);
     Pulse(Pad::LeftStickX, steps_++ < kStepsOneWay ? -1.0f : 1.0f);
-}
-
-bool AutoPlayer::AnswerSavedRunPopup() {
-    auto* ui = game::GameManager::GetManager<game::UIManager>();
-    game::UIPopupWindow* popup = ui ? ui->popupWindow() : nullptr;
-    if (!popup || !popup->gameObject().activeInHierarchy() || ui->TopUI() != popup) return false;
-    // A new game is wanted, so yes (the right-hand button).
-    doing_ = "starting anew over the saved run";
-    if (popup->index != kYesButton) Pulse(Pad::LeftStickX, 1.0f);
-    else Tap(Pad::A);
-    return true;
 }
 
 void AutoPlayer::FindWhereSent() {

@@ -1,7 +1,8 @@
 // From the binary's first scene to a run's start, as a player with a
 // controller goes: the splash, the hub's title menu, "single player", the
 // hub turning to the character select window, a pick, the finish, and the
-// chosen character walking out of the tent.
+// chosen character walking out of the tent; and two players on one device,
+// through the mode and join windows.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@
 #include "frame/services/SplashScene.h"
 #include "support/TestSupport.h"
 #include "ui/UIHomeMenu.h"
+#include "ui/UILocalMultiplay.h"
 #include "ui/UIManager.h"
+#include "ui/UIMultiplayMode.h"
 #include "ui/UIPlayerSelect.h"
 
 namespace {
@@ -48,10 +51,17 @@ struct SelectHubTest : testing_support::WorldTest {
         }
         return done();
     }
-    void Tap(int button) {
-        pad->SetButton(button, true);
+    void Tap(int button) { Tap(*pad, button); }
+    void Tap(engine::Controller& on, int button) {
+        on.SetButton(button, true);
         Frames(2);
-        pad->SetButton(button, false);
+        on.SetButton(button, false);
+        Frames(20);
+    }
+    void Step(engine::Controller& on, float y) {
+        on.SetAxis(Pad::LeftStickY, y);
+        Frames(2);
+        on.SetAxis(Pad::LeftStickY, 0);
         Frames(20);
     }
     game::UIManager* UI() const { return game::GameManager::GetManager<game::UIManager>(); }
@@ -73,11 +83,7 @@ TEST_F(SelectHubTest, SinglePlayerPicksACharacterWhoWalksOutOfTheTent) {
         auto* home = Shown<game::UIHomeMenu>("UIHomeMenu");
         return home && home->Interactable();
     }, 60 * 30)) << "the title menu never came";
-    // The first step highlights the top button, "single player" without a saved run.
-    pad->SetAxis(Pad::LeftStickY, -1);
-    Frames(2);
-    pad->SetAxis(Pad::LeftStickY, 0);
-    Frames(20);
+    // The top button, "single player" without a saved run, is lit for pads from the start.
     Tap(Pad::A);
 
     game::UIPlayerSelect* select = nullptr;
@@ -101,6 +107,50 @@ TEST_F(SelectHubTest, SinglePlayerPicksACharacterWhoWalksOutOfTheTent) {
     EXPECT_EQ(logic->GetPlayers()[0]->GetCharacter(), Character::player_ponpon);
     EXPECT_TRUE(logic->IsGamePrepair());
     ASSERT_TRUE(RunUntil([&] { return exitedTent > 0; }, 60 * 10)) << "the player never left the tent";
+}
+
+// Multiplayer, this device, each pad claims a player (the second pad first),
+// and the player of the first pad goes on:
+// the hub turns to character select for two, each picks on its own pad, and
+// both players are made and walk out.
+TEST_F(SelectHubTest, TwoPlayersOnOneDeviceClaimTheirPadsAndPickTogether) {
+    engine::Controller& pad2 = world.Singleton<engine::InputManager>().AddVirtualController();
+    pad2.SetDeadZone(0);
+    auto sub = game::EventDispatcher::Instance().AddListener(this, &SelectHubTest::OnExitTent);
+    ASSERT_TRUE(RunUntil([&] {
+        auto* home = Shown<game::UIHomeMenu>("UIHomeMenu");
+        return home && home->Interactable();
+    }, 60 * 30)) << "the title menu never came";
+    Step(*pad, -1);  // single player is lit: down to multiplayer
+    Tap(Pad::A);
+    auto* mode = Shown<game::UIMultiplayMode>("UIMultiplayMode");
+    ASSERT_NE(mode, nullptr) << "no mode window";
+    Step(*pad, -1);
+    Tap(Pad::A);
+    auto* join = Shown<game::UILocalMultiplay>("UILocalMultiplay");
+    ASSERT_NE(join, nullptr) << "no join window";
+    Tap(pad2, Pad::A);  // the second pad claims player 1
+    Tap(Pad::A);
+    ASSERT_EQ(join->joinedPlayers.size(), 2u);
+    Tap(Pad::A);
+
+    game::UIPlayerSelect* select = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        select = Shown<game::UIPlayerSelect>("UIPlayerSelect");
+        return select && select->isRunning && UI()->TopUI() == select;
+    }, 60 * 20)) << "the hub never turned to character select";
+    ASSERT_EQ(select->highlightCharacters, (std::vector<Character>{Character::player_alpha, Character::player_ponpon}));
+    Tap(Pad::A);  // player 2 (the first pad) picks ponpon
+    Tap(pad2, Pad::A);
+    EXPECT_EQ(select->chosenCharacters, (std::vector<Character>{Character::player_alpha, Character::player_ponpon}));
+    Tap(Pad::A);
+    EXPECT_FALSE(select->gameObject().activeSelf());
+
+    auto* logic = game::GameManager::GetManager<game::LogicManager>();
+    ASSERT_EQ(logic->GetPlayers().size(), 2u);
+    EXPECT_EQ(logic->GetPlayers()[0]->GetCharacter(), Character::player_alpha);
+    EXPECT_EQ(logic->GetPlayers()[1]->GetCharacter(), Character::player_ponpon);
+    ASSERT_TRUE(RunUntil([&] { return exitedTent > 0; }, 60 * 10)) << "the players never left the tent";
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ Rgb FaceOf(char face) { return face == 'L' ? kLit : face == 'g' ? kGreyed : kBut
 TEST(WindowMenu, ButtonsStandAtTheirSlots) {
     testing_support::TempDir dir;
     const Case cases[] = {
-        {"title menu, no saved run", "UIHomeMenu", false, "ggL", kPreview},
-        {"title menu, a saved run", "UIHomeMenu", true, "ggbL", kPreview},
+        {"title menu, no saved run", "UIHomeMenu", false, "gbL", kPreview},
+        {"title menu, a saved run", "UIHomeMenu", true, "gbbL", kPreview},
         {"pause menu", "UIPause", false, "bgggb", kBackdrop},
     };
     int run = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkDiscovery.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/ui/UIText.h"
 #include "frame/services/BasementScene.h"
 #include "net/ClientPeers.h"
@@ -169,6 +170,16 @@ TEST_F(LobbyPeersTest, TheGuestFindsTheHostJoinsAndBothStartTheRunTogether) {
         EXPECT_LT(y, -1.f);
         EXPECT_NEAR(guestY, y, 0.3f);
     }
+
+    // The run's end: each peer is its own solo host again, listening for nobody.
+    Host([&] { logic->BackToBasement(); });
+    auto soloHost = [](engine::World& w) {
+        engine::WorldScope scope(w);
+        auto& server = w.Singleton<engine::NetworkServer>();
+        return server.active() && server.connections().size() == 1 && server.listenPort() == 0 &&
+               IClientManager::Instance() != nullptr;
+    };
+    EXPECT_TRUE(peers.StepUntil([&] { return soloHost(peers.host) && soloHost(peers.guest); }, 600));
 }
 
 }  // namespace

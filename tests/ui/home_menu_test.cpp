@@ -253,14 +253,14 @@ TEST_F(HomeMenuTest, AChangeToAMissingSceneFadesBackAndLeavesTheMenuUsable) {
     SceneTransition* fade = SceneTransition::Instance();
     ASSERT_NE(fade, nullptr);
     engine::LogCapture log;
-    fade->LoadScene("LANGame");
+    fade->LoadScene("NoSuchScene");
     Frames(11);
     EXPECT_EQ(fade->Alpha(), 1);
     Frames(11);
     EXPECT_EQ(fade->Alpha(), 0);
     EXPECT_FALSE(fade->IsFading());
     EXPECT_FALSE(logic->IsPausing());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "LANGame"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "NoSuchScene"), 1);
     EXPECT_EQ(ui->TopUI(), home);
     ASSERT_TRUE(home->Interactable());
     Tap(input->keyboard(), Key("Down"));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/UIText.h"
@@ -270,6 +273,77 @@ TEST_F(LobbyTest, AFailedConnectionSaysSoResetsJoinAndSearchesAgain) {
     auto* message = ui->messageWindow();
     ASSERT_TRUE(message->gameObject().activeSelf());
     EXPECT_EQ(MessageTerm(), UILANJoin::kCantConnectTerm);
+}
+
+// The panels as drawn, on a 1280 by 720 screen.
+struct LobbyPictureTest : LobbyTest {
+    std::unique_ptr<engine::RenderTarget> target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    void Draw(const std::string& file) {
+        Frames(2);
+        engine::UICanvas::ForceUpdateCanvases(world);
+        target->Draw(world);
+        EXPECT_TRUE(target->SavePNG(std::string(BINARY_DIR) + "/" + file));
+    }
+    // Pixels of the rectangle (x0, y0)-(x1, y1) within 0.06 of the colour in each channel.
+    int Count(int x0, int y0, int x1, int y1, engine::Color want) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const engine::Color c = target->PixelAt(x, y);
+                n += std::abs(c.r - want.r) < 0.06f && std::abs(c.g - want.g) < 0.06f && std::abs(c.b - want.b) < 0.06f;
+            }
+        return n;
+    }
+    static engine::Color Hex(uint32_t rgb) {
+        return {float((rgb >> 16) & 0xFF) / 255.f, float((rgb >> 8) & 0xFF) / 255.f, float(rgb & 0xFF) / 255.f, 1};
+    }
+    const engine::Color white{1, 1, 1, 1};
+};
+
+TEST_F(LobbyPictureTest, TheHostPanelWithTwoReadySlotsAndTheRoomCode) {
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    MakeLobby({Taken(), Taken(C::player_ponpon)});
+    Press(UILANGame::Host);
+    host->ipText->SetText("192.168.1.20");  // whatever this machine's own address is
+    Draw("lan_host_two_ready.png");
+    // The index pictures: 1P red over the first slot, 2P blue over the second.
+    EXPECT_GT(Count(450, 300, 510, 330, Hex(0xC8553D)), 200);
+    EXPECT_GT(Count(730, 300, 790, 330, Hex(0x3D7DC8)), 200);
+    // Both slots say ready (green), neither waits.
+    EXPECT_GT(Count(380, 415, 580, 445, Hex(0x9BE08A)), 50);
+    EXPECT_GT(Count(660, 415, 860, 445, Hex(0x9BE08A)), 50);
+    // The room code in white under its label.
+    EXPECT_GT(Count(300, 165, 980, 222, white), 150);
+}
+
+TEST_F(LobbyPictureTest, TheSearchPageWithOneFoundRoom) {
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    Press(UILANGame::Join);
+    join->OnServerFound(Answer(7, "192.168.1.20"));
+    Draw("lan_search_one_room.png");
+    // The first room button names the host; the second is empty.
+    EXPECT_GT(Count(430, 190, 850, 232, white), 150);
+    EXPECT_EQ(Count(430, 262, 850, 304, white), 0);
+}
+
+TEST_F(LobbyPictureTest, TheAddressPageWithTypedTextAndTheCaret) {
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    Press(UILANGame::Join);
+    join->Select(int(join->buttons.size()) - 1);
+    Submit(join);
+    engine::InputField* field = join->ipInput->inputField.get();
+    field->caretBlinkRate = 0;  // always shown
+    field->TypeText("192.168.1.20");
+    ASSERT_TRUE(field->isFocused());
+    Draw("lan_address_typed.png");
+    const int typed = Count(390, 270, 890, 330, white);
+    EXPECT_GT(typed, 150);
+    // Without the focus the same text shows without its caret.
+    join->Select(1);
+    Draw("lan_address_unfocused.png");
+    const int withoutCaret = Count(390, 270, 890, 330, white);
+    EXPECT_GT(withoutCaret, 150);
+    EXPECT_GT(typed - withoutCaret, 40) << "the caret is a white bar after the text";
 }
 
 }  // namespace
