@@ -164,12 +164,23 @@ void RenderSystem::Prepare(Canvas* canvas) {
     beforeDraw.Raise();
     if (canvas) canvas->Clear(clearColor());
     Transform2D toPixels = Transform2D::Scale({pixelRatio_, pixelRatio_});
-    if (Camera* cam = mainCamera()) {
-        DrawContext ctx(canvas, RenderSpace::World, toPixels * cam->WorldToScreen(), cam->pointsPerUnit() * pixelRatio_);
-        for (Renderer* r : DrawOrder(RenderSpace::World)) r->Draw(ctx);
-    }
+    if (Camera* cam = mainCamera()) DrawWorld(canvas, *cam);
     DrawContext ui(canvas, RenderSpace::Screen, toPixels, pixelRatio_);
     for (Renderer* r : DrawOrder(RenderSpace::Screen)) r->Draw(ui);
+}
+
+void RenderSystem::DrawWorld(Canvas* canvas, Camera& cam) {
+    Transform2D toPixels = Transform2D::Scale({pixelRatio_, pixelRatio_});
+    DrawContext ctx(canvas, RenderSpace::World, toPixels * cam.WorldToScreen(), cam.pointsPerUnit() * pixelRatio_);
+    for (Renderer* r : DrawOrder(RenderSpace::World)) r->Draw(ctx);
+}
+
+void RenderSystem::DrawCamera(Canvas& canvas, Camera& camera) {
+    WorldScope scope(world_);
+    canvas.Clear(camera.backgroundColor);
+    DrawWorld(&canvas, camera);
+    canvas.Flush();
+    canvas.EndFrame();
 }
 
 void RenderSystem::Render(Canvas* canvas) {

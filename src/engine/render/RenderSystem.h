@@ -81,6 +81,9 @@ public:
     // The first half of Render: the frame collected into the canvas (order,
     // culling, vertices, batches) but not yet sent to be rasterised.
     void Prepare(Canvas* canvas);
+    // What one camera shows of world space, over its background colour, into
+    // the canvas at the screen size set now; sent to be rasterised.
+    void DrawCamera(Canvas& canvas, Camera& camera);
     Color clearColor() const;
     // Raised as each frame's drawing starts (Prepare), once the screen size
     // is known: the last chance to lay out what is drawn.
@@ -94,6 +97,7 @@ public:
 
 private:
     void LoadLayers();
+    void DrawWorld(Canvas* canvas, Camera& camera);
     void ReindexRenderers();
 
     World& world_;

@@ -151,6 +151,21 @@ Color RenderTarget::PixelAt(int x, int y) {
             float(v >> 24) / 255.0f};
 }
 
+Image RenderTarget::ReadImage() {
+    canvas_->Flush();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return {};
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(size_t(w) * size_t(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+        Log::Error("Can't read the frame back: {}", SDL_GetError());
+        return {};
+    }
+    return img;
+}
+
 bool RenderTarget::SavePNG(const std::string& path) {
     canvas_->Flush();
     SDL_Surface* shot = surface_;

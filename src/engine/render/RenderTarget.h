@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/CameraCapture.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ public:
     // Writes the frame last drawn as a PNG; false (logged) on failure.
     bool SavePNG(const std::string& path);
     void ToggleFullScreen(World& world);
+    // The whole frame last drawn, as RGBA bytes (empty on failure).
+    Image ReadImage();
     // One pixel of the frame last drawn (tests, debugging); clear when outside.
     Color PixelAt(int x, int y);
 

@@ -11,11 +11,12 @@
 // Backspace, Delete, Left, Right, Home, End (Shift extends the selection),
 // Ctrl+A (select all) and Ctrl+V (paste the clipboard) edit it.
 //
-// From a layout: an object with "InputField" (it is a Selectable: colours,
-// navigation) and a child with a "UIText" for the text, another for the
-// placeholder:
-//   { "type": "InputField", "textComponent": "Text", "placeholder": "Placeholder",
-//     "characterLimit": 15, "contentType": "IntegerNumber", "text": "" }
+// From a layout: an element with the "InputField" component (a Selectable:
+// colours, navigation) and two children with a "UIText", for the text and
+// the placeholder, named by path from the layout's root:
+//   "components": { "InputField": { "textComponent": "Field/Text", "placeholder": "Field/Placeholder",
+//                                   "characterLimit": 15, "contentType": "IntegerNumber", "text": "" } }
+// content/ui/Test/Widgets/InputField.json is a whole one to copy from.
 // The caret and the selection are drawn over the text component by a child
 // the field adds to it ("InputFieldCaret"); caretColor, selectionColor,
 // caretWidth and caretBlinkRate style them.

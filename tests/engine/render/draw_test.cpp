@@ -2,6 +2,7 @@
 // The target is 200 by 100 with a camera of orthographic size 5: 10 pixels
 // per world unit, world (0, 0) at pixel (100, 50).
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraCapture.h"
 #include "engine/render/GlowOutline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
@@ -625,6 +627,54 @@ TEST_F(DisplayStoreTest, DisplayModesAreSortedBySizeThenRateAndTheCursorIsRememb
     EXPECT_EQ(rs.display().revision, rev + 1);  // the window applies it on its next frame
     Cursor::SetVisible(false);
     EXPECT_EQ(rs.display().revision, rev + 1);
+}
+
+TEST_F(DrawTest, ACameraIsCapturedAtTheSizeAskedForAndEncodedAsPNG) {
+    Box("red", {0, 0});
+    Box("blue", {6, 0});
+    GameObject* side = world.CreateGameObject("side");
+    side->transform().SetPosition({6, 0, 0});
+    Camera* other = side->AddComponent<Camera>();
+    other->backgroundColor = Color::green();
+    RenderSystem& rs = world.Singleton<RenderSystem>();
+    rs.SetScreen({300, 200}, 2);
+
+    // 20 pixels high for 10 units: 2 pixels a unit, the camera's spot at (20, 10).
+    Image shot = CaptureCamera(*camera, 40, 20);
+    ASSERT_EQ(shot.width, 40);
+    ASSERT_EQ(shot.height, 20);
+    EXPECT_TRUE(Near(shot.PixelAt(20, 10), Color::red()));
+    EXPECT_TRUE(Near(shot.PixelAt(20 + 12, 10), Color::blue()));
+    EXPECT_TRUE(Near(shot.PixelAt(2, 2), Color::black()));
+    EXPECT_EQ(rs.screenSize(), Vector2(300, 200));  // the screen is as it was
+    EXPECT_EQ(rs.pixelRatio(), 2.0f);
+
+    // Another camera than the main one, with its own background.
+    Image sideShot = CaptureCamera(*other, 40, 20);
+    EXPECT_TRUE(Near(sideShot.PixelAt(20, 10), Color::blue()));
+    EXPECT_TRUE(Near(sideShot.PixelAt(38, 2), Color::green()));
+
+    std::vector<uint8_t> png = EncodePNG(shot);
+    ASSERT_GT(png.size(), 33u);
+    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_TRUE(std::equal(signature, signature + 8, png.begin()));
+    auto be32 = [&](size_t at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };
+    EXPECT_EQ(be32(16), 40);  // IHDR's width and height
+    EXPECT_EQ(be32(20), 20);
+    SDL_Surface* back = IMG_LoadPNG_RW(SDL_RWFromConstMem(png.data(), int(png.size())));
+    ASSERT_NE(back, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels) + 10 * rgba->pitch + 32 * 4;
+    EXPECT_EQ(px[2], 255);  // blue, as captured
+    EXPECT_EQ(px[0], 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(back);
+
+    LogCapture log;
+    EXPECT_TRUE(CaptureCamera(*camera, 0, 20).empty());
+    EXPECT_TRUE(EncodePNG(Image{}).empty());
+    EXPECT_TRUE(log.Contains("no image of 0 by 20"));
 }
 
 }  // namespace
