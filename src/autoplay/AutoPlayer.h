@@ -175,9 +175,10 @@ private:
     void OnDead(game::CreatureDeadEvent& e);
     void OnUnlock(game::UnlockRoomEvent& e);
 
-    // Logs a room change: the room entered, the map's layout, and of the
-    // room left how many enemies were met there and how many still live.
-    void LogRoom(const std::string& left, int living);
+    // Logs a room change: the room entered, the map's layout, and the room
+    // left ("X with L of M enemies living": how many of those met there
+    // still live), or none.
+    void LogRoom(const std::string& left);
     // On a guest, which cannot read the host's kill statistics: the boss of
     // the current room was seen and is gone, and the room has opened.
     void WatchBossRoom();
@@ -217,6 +218,7 @@ private:
 
     const game::RoomNode* room_ = nullptr;  // the room being played
     std::string roomName_;
+    std::string roomLeft_;  // the room left and its enemies, until the next room is in
     std::set<uint32_t> met_;  // the network ids of the enemies seen living in the room
     int lastLiving_ = 0;
     std::unique_ptr<engine::GridGraph> clearGraph_;  // the room's grid with room to pass
