@@ -183,7 +183,7 @@ int RunApp(const AppOptions& opts) {
     }
     startSession();
     // The other peer plays in real time: a networked game does too, headless.
-    const bool paced = opts.host || !opts.join.empty();
+    const bool paced = opts.host || !opts.join.empty() || opts.paced;
     std::unique_ptr<FrameDriver> driver = opts.driver ? opts.driver(world, seed) : nullptr;
 
     int limit = opts.frames;

@@ -40,6 +40,9 @@ struct AppOptions {
     // A networked game's headless frames are paced, as the other peer plays
     // in real time; two automatic players keep step at this many times that.
     int pacedSpeed = 1;
+    // Paced from the start as a networked game, though the session comes
+    // later (an automatic player on its way to the lobby).
+    bool paced = false;
     int localPlayers = 1;            // players on this machine in a run from "RunStart"
     // Makes the driver that plays instead of a person; headless frames are
     // then not paced and not limited unless --frames says.

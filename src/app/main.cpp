@@ -103,19 +103,41 @@ int main(int argc, char** argv) {
                    "give them; player 1 of a pair)")
         ->check(CLI::IsMember({"pad", "keyboard"}));
     std::string character = "alpha";
-    cli.add_option("--character", character, "Character the automatic player picks (alpha, ponpon, …)")
+    auto* characterOpt = cli.add_option("--character", character, "Character the automatic player picks (alpha, ponpon, …)")
         ->type_name("KEY");
     uint16_t discoveryPort = game::LobbyNetwork::discoveryPort;
     cli.add_option("--discovery-port", discoveryPort,
                    "UDP port on which the network lobby's host answers and its guests search (default 47777)")
         ->type_name("N")
         ->check(CLI::Range(1, 65535));
+    std::string lobby;
+    auto* lobbyOpt =
+        cli.add_option("--lobby", lobby,
+                       "With --autoplay, one of a session's two automatic players through the menus from the game's "
+                       "start: title, multiplayer, network, then in the lobby host (host), join the first room found "
+                       "on 127.0.0.1 (search), or type ADDRESS on the address page and join it on --port; it picks "
+                       "--character (alpha on the host, ponpon on a guest unless given) at four times real time")
+            ->type_name("host|search|ADDRESS")
+            ->excludes(hostOpt);
     CLI11_PARSE(cli, argc, argv);
     game::LobbyNetwork::discoveryPort = discoveryPort;
     // A person's game looks for rooms on the whole local network; the
     // automatic player stays on this machine.
     if (!autoplay) game::LobbyNetwork::searchAddress = game::LobbyNetwork::kBroadcastAddress;
-    const bool networked = opts.host || !opts.join.empty();
+    if (*lobbyOpt) {
+        const char* refused = !autoplay               ? "--lobby is for the automatic player: add --autoplay"
+                              : !opts.join.empty()    ? "--lobby joins from the lobby: leave out --join"
+                              : players != 1          ? "--lobby plays one player on each peer: leave out --players 2"
+                              : !opts.scene.empty()   ? "--lobby starts at the game's start: leave out --scene"
+                              : lobby.empty()         ? "--lobby needs host, search or an address"
+                                                      : nullptr;
+        if (refused) {
+            std::fprintf(stderr, "%s\n", refused);
+            return 1;
+        }
+        if (lobby != "host" && !*characterOpt) character = "ponpon";
+    }
+    const bool networked = opts.host || !opts.join.empty() || !lobby.empty();
     if (players == 2 && networked) {
         std::fprintf(stderr, "--players 2 is for one machine: a session's host and guest play one player each\n");
         return 1;
@@ -126,6 +148,7 @@ int main(int argc, char** argv) {
         options.character = character;
         options.networked = networked;
         options.keyboard = autoplayInput == "keyboard";
+        options.lobby = lobby;
         // Two on this machine go through the title menu and the join window.
         options.localLobby = players == 2 && opts.scene.empty();
         opts.driver = [options, players](engine::World& world, uint64_t seed) -> std::unique_ptr<app::FrameDriver> {
@@ -133,9 +156,11 @@ int main(int argc, char** argv) {
             withSeed.seed = seed;
             return std::make_unique<AutoplayDriver>(world, withSeed, players);
         };
-        // A session's pair starts at the run: there is no lobby to pass.
-        if (networked && opts.scene.empty()) opts.scene = "RunStart";
+        // A session's pair from the command line starts at the run; one
+        // through the lobby at the game's start.
+        if (networked && lobby.empty() && opts.scene.empty()) opts.scene = "RunStart";
         if (networked) opts.pacedSpeed = kAutoplayPairSpeed;
+        opts.paced = !lobby.empty();
     }
     if (*seedOpt) opts.seed = seed;
     if (*portOpt) opts.port = port;

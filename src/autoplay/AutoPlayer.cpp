@@ -180,6 +180,7 @@ void AutoPlayer::Decide() {
         case Phase::Title: PlayTitle(); break;
         case Phase::Mode: PlayMode(); break;
         case Phase::Devices: PlayDevices(); break;
+        case Phase::Lobby: PlayLobby(); break;
         case Phase::Select: PlaySelect(); break;
         case Phase::Travel: FindWhereSent(); break;
         case Phase::Guide:
@@ -237,14 +238,17 @@ void AutoPlayer::Watch(game::PlayerObject& p) {
     }
     if (room != room_) {
         if (game::IsNetworkGuest() && room_) record_.kills += int(met_.size()) - int(living.size());
-        const std::string left = room_ ? roomName_ : std::string();
+        // A room left for none (the next level's scenes still loading, as a
+        // guest can see for a frame) is still the one left when the next comes in.
+        if (room_) roomLeft_ = fmt::format("{} with {} of {} enemies living", roomName_, living.size(), met_.size());
         room_ = room;
         clearGraph_.reset();
         bossSeen_ = false;
         if (room) {
             seen_.insert(room);
             roomName_ = RoomName();
-            if (options_.player == 0) LogRoom(left, int(living.size()));  // one line for a pair on this machine
+            if (options_.player == 0) LogRoom(roomLeft_);  // one line for a pair on this machine
+            roomLeft_.clear();
         }
         met_.clear();
         progress_.Progress(now);
@@ -274,13 +278,12 @@ bool AutoPlayer::ReachedTheEnd() const {
     return room_ && room_->type == game::RoomCategory::Rest && bossKilled_ && RoomIn(world_);
 }
 
-void AutoPlayer::LogRoom(const std::string& left, int living) {
+void AutoPlayer::LogRoom(const std::string& left) {
     game::LevelManager* level = game::LevelManager::Get();
     const game::LevelMap* map = level ? level->Map() : nullptr;
-    const std::string before =
-        left.empty() ? std::string("none") : fmt::format("{} with {} of {} enemies living", left, living, met_.size());
     engine::Log::Info("autoplay: room {}, map {}, left {}, at {:.0f} s", RoomName(),
-                      map ? Layout(*map) : std::string("none"), before, world_.time().unscaledTime);
+                      map ? Layout(*map) : std::string("none"), left.empty() ? std::string("none") : left,
+                      world_.time().unscaledTime);
 }
 
 void AutoPlayer::WatchBossRoom() {

@@ -82,6 +82,10 @@ struct AutoPlayerOptions {
     // Plays at the keyboard and the mouse (SDL events into the event queue,
     // as a window gives them) instead of on a virtual pad.
     bool keyboard = false;
+    // A session's host or guest that meets the other peer in the lobby, from
+    // the game's start: "host" hosts; "search" joins the first room found;
+    // any other text is typed on the address page and joined. Empty: no lobby.
+    std::string lobby;
 };
 
 class AutoPlayer {
@@ -90,6 +94,7 @@ public:
         Title,     // the splash, the opening and the title menu
         Mode,      // the mode window (after the saved run's question, if any)
         Devices,   // the same-device join window: claiming a controller
+        Lobby,     // the "LANGame" scene: host, or join, until the select window opens
         Select,    // the character select window
         Travel,    // between screens: waiting to see where the pick has sent it
         Guide,     // the tutorial's rooms
@@ -103,7 +108,7 @@ public:
     // first scene ("Start", or "RunStart" for a run alone or a pair) itself.
     AutoPlayer(engine::World& world, AutoPlayerOptions options);
     AutoPlayer(engine::World& world, uint64_t seed, std::string character = "alpha")
-        : AutoPlayer(world, AutoPlayerOptions{seed, std::move(character)}) {}
+        : AutoPlayer(world, OneRun(seed, std::move(character))) {}
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -119,12 +124,22 @@ public:
     engine::Controller& pad() { return *pad_; }
 
 private:
+    static AutoPlayerOptions OneRun(uint64_t seed, std::string character) {
+        AutoPlayerOptions o;
+        o.seed = seed;
+        o.character = std::move(character);
+        return o;
+    }
     void Decide();
     void EnterPhase(Phase phase, const char* name);
     // One step of a screen before the run; each sets `doing_` and `place_`.
     void PlayTitle();
     void PlayMode();
     void PlayDevices();
+    void PlayLobby();
+    // The lobby's host panel, and its join panel's two pages.
+    void PlayLobbyHost();
+    void PlayLobbyJoin();
     void PlaySelect();
     // Says yes to the saved run's question when it is on top; true then.
     bool AnswerSavedRunQuestion();
@@ -160,9 +175,10 @@ private:
     void OnDead(game::CreatureDeadEvent& e);
     void OnUnlock(game::UnlockRoomEvent& e);
 
-    // Logs a room change: the room entered, the map's layout, and of the
-    // room left how many enemies were met there and how many still live.
-    void LogRoom(const std::string& left, int living);
+    // Logs a room change: the room entered, the map's layout, and the room
+    // left ("X with L of M enemies living": how many of those met there
+    // still live), or none.
+    void LogRoom(const std::string& left);
     // On a guest, which cannot read the host's kill statistics: the boss of
     // the current room was seen and is gone, and the room has opened.
     void WatchBossRoom();
@@ -190,6 +206,7 @@ private:
     int guideMark_ = -1;        // the tutorial room and its door, to see progress
     bool selectSeen_ = false;
     int picks_ = 0;             // presses on the wanted card
+    std::unique_ptr<KeyboardMouse> typist_;  // types the lobby's address as text events
     RunRecord record_;
     ProgressWatch progress_;
     std::chrono::steady_clock::time_point wallStart_;
@@ -201,6 +218,7 @@ private:
 
     const game::RoomNode* room_ = nullptr;  // the room being played
     std::string roomName_;
+    std::string roomLeft_;  // the room left and its enemies, until the next room is in
     std::set<uint32_t> met_;  // the network ids of the enemies seen living in the room
     int lastLiving_ = 0;
     std::unique_ptr<engine::GridGraph> clearGraph_;  // the room's grid with room to pass

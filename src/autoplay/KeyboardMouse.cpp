@@ -1,6 +1,8 @@
 #include "autoplay/KeyboardMouse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "engine/core/Log.h"
@@ -107,6 +109,14 @@ void KeyboardMouse::SetButton(Uint8 button, bool& held, bool down) {
     const engine::Vector2 at = cursor_.value_or(engine::Vector2{});
     e.button.x = int(std::lround(at.x));
     e.button.y = int(std::lround(at.y));
+    pushed_ += Push(e);
+}
+
+void KeyboardMouse::Type(std::string_view text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    const size_t n = std::min(text.size(), sizeof e.text.text - 1);
+    std::memcpy(e.text.text, text.data(), n);
     pushed_ += Push(e);
 }
 

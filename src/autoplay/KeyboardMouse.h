@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -41,6 +42,9 @@ public:
     void Follow(engine::Controller& pad, std::optional<engine::Vector3> aimAt);
     // Lets go of every key and button held.
     void ReleaseAll();
+    // Types `text` as one text event, as a keyboard's layout gives a
+    // character typed (the focused text field takes it).
+    void Type(std::string_view text);
 
     // The events pushed so far (a test reads them back).
     int pushed() const { return pushed_; }

@@ -14,8 +14,15 @@
 #include "loot/LootManager.h"
 #include "loot/TreasureChest.h"
 #include "player/PlayerObject.h"
+#include "ui/UIManager.h"
 
 namespace autoplay {
+
+engine::GameObject* ShownWindow(std::string_view key) {
+    auto* ui = game::GameManager::GetManager<game::UIManager>();
+    engine::GameObject* go = ui ? ui->FindWindow(key) : nullptr;
+    return go && go->activeInHierarchy() ? go : nullptr;
+}
 
 game::PlayerObject* FirstPlayer() {
     game::LogicManager* logic = game::GameManager::GetManager<game::LogicManager>();

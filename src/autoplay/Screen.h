@@ -3,7 +3,10 @@
 // the player's creature, the living enemies, the enemies' shots in flight,
 // whether the current room is in and playable, the chest shown in it.
 
+#include <string_view>
 #include <vector>
+
+#include "engine/core/GameObject.h"
 
 namespace engine {
 class World;
@@ -16,6 +19,14 @@ class TreasureChest;
 }  // namespace game
 
 namespace autoplay {
+
+// The keyed window's object while it is shown; none otherwise.
+engine::GameObject* ShownWindow(std::string_view key);
+template <class W>
+W* Shown(std::string_view key) {
+    engine::GameObject* go = ShownWindow(key);
+    return go ? go->GetComponent<W>() : nullptr;
+}
 
 // The first player's creature, or none.
 game::PlayerObject* FirstPlayer();

@@ -41,19 +41,13 @@ namespace {
 
 constexpr const char* kGuideScene = "Guide";
 constexpr const char* kHubScene = "Basement";
+constexpr const char* kLobbyScene = "LANGame";
 // The height the tutorial's doorways line up at.
 constexpr float kGuideLaneY = -1.0f;
 // Menu steps tried one way before the other.
 constexpr int kStepsOneWay = 12;
 // The popup's yes button.
 constexpr int kYesButton = 1;
-
-template <class W>
-W* Shown(std::string_view key) {
-    auto* ui = game::GameManager::GetManager<game::UIManager>();
-    engine::GameObject* go = ui ? ui->FindWindow(key) : nullptr;
-    return go && go->activeInHierarchy() ? go->GetComponent<W>() : nullptr;
-}
 
 bool InRun(int player) {
     game::LevelManager* level = game::LevelManager::Get();
@@ -104,13 +98,16 @@ bool AutoPlayer::Pressing() {
 }
 
 void AutoPlayer::PlayTitle() {
-    place_ = options_.pair ? "the run's start" : "title menu";
+    // Through the menus to a second player: on this machine, or in the network lobby.
+    const bool lobby = !options_.lobby.empty();
+    const bool multiplayer = options_.localLobby || lobby;
+    place_ = options_.pair && !multiplayer ? "the run's start" : "title menu";
     if (InRun(options_.player)) {
         // Started in a run: no screens before it.
         place_.clear();
         return EnterPhase(Phase::RunStart, "run");
     }
-    if (options_.pair && !options_.localLobby) {
+    if (options_.pair && !multiplayer) {
         // A pair's run starts at the run's start, on a host once both peers are in.
         doing_ = game::IsNetworkGuest() ? "waiting for the host's run"
                  : options_.networked   ? "waiting for the guest and the run"
@@ -136,13 +133,13 @@ void AutoPlayer::PlayTitle() {
         return;
     }
     if (record_.phases.empty()) EnterPhase(Phase::Title, "title");
-    const int wanted = options_.localLobby ? game::UIHomeMenu::MultiPlayer : game::UIHomeMenu::SinglePlayer;
-    doing_ = options_.localLobby ? "choosing multiplayer" : "choosing single player";
+    const int wanted = multiplayer ? game::UIHomeMenu::MultiPlayer : game::UIHomeMenu::SinglePlayer;
+    doing_ = multiplayer ? "choosing multiplayer" : "choosing single player";
     const int at = home->index;
     if (at >= 0 && at < int(home->buttons.size()) && home->buttons[size_t(at)] &&
         home->buttons[size_t(at)]->Index() == wanted) {
         Tap(Pad::A);
-        return EnterPhase(options_.localLobby ? Phase::Mode : Phase::Select, nullptr);
+        return EnterPhase(multiplayer ? Phase::Mode : Phase::Select, nullptr);
     }
     Pulse(Pad::LeftStickY, steps_++ < kStepsOneWay ? -1.0f : 1.0f);
 }
@@ -165,19 +162,23 @@ void AutoPlayer::PlayMode() {
     if (Shown<game::UILocalMultiplay>(game::GlobalConstant::KeyUILocalMultiplay))
         return EnterPhase(Phase::Devices, nullptr);
     auto* ui = game::GameManager::GetManager<game::UIManager>();
+    if (world_.scenes().GetActiveScene().name == kLobbyScene) return EnterPhase(Phase::Lobby, nullptr);
     auto* mode = Shown<game::UIMultiplayMode>(game::GlobalConstant::KeyUIMultiplayMode);
     if (!mode || !ui || ui->TopUI() != mode || mode->IsClosing()) {
         doing_ = "waiting for the mode window";
         return;
     }
     if (record_.phases.empty() || record_.phases.back() != "mode") EnterPhase(Phase::Mode, "mode");
-    if (mode->index == game::UIMultiplayMode::LocalGame) {
-        doing_ = "choosing this device";
-        return Tap(Pad::A);
+    const bool network = !options_.lobby.empty();
+    const int wanted = network ? game::UIMultiplayMode::LANGame : game::UIMultiplayMode::LocalGame;
+    if (mode->index == wanted) {
+        doing_ = network ? "choosing network play" : "choosing this device";
+        return Tap(Pad::A, 2, 30);
     }
-    // The first step selects the top button; from the other, up.
-    doing_ = "selecting this device";
-    Pulse(Pad::LeftStickY, mode->index < 0 ? -1.0f : 1.0f);
+    // The first step selects the top button (this device); from there, down
+    // to the network, or from the network up.
+    doing_ = network ? "selecting network play" : "selecting this device";
+    Pulse(Pad::LeftStickY, mode->index < 0 || mode->index < wanted ? -1.0f : 1.0f);
 }
 
 void AutoPlayer::PlayDevices() {

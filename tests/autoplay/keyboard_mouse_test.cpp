@@ -78,4 +78,24 @@ TEST_F(KeyboardMouseTest, APadsStateArrivesAsKeysAndButtons) {
     EXPECT_EQ(Deliver(), 0);
 }
 
+// Typed text goes the way a keyboard's does: a text event in SDL's queue,
+// which the input manager hands to a focused field (text input on) and
+// drops while no field has the focus.
+TEST_F(KeyboardMouseTest, TypedTextArrivesAsTextEventsWhileAFieldHasTheFocus) {
+    autoplay::KeyboardMouse hands;
+    hands.Type("1");
+    Deliver();
+    EXPECT_TRUE(input->textEvents().empty());
+
+    input->SetTextInput(true);
+    hands.Type("2");
+    hands.Type(".");
+    Deliver();
+    std::string typed;
+    for (const auto& e : input->textEvents())
+        if (e.kind == engine::InputManager::TextEvent::Kind::Text) typed += e.text;
+    EXPECT_EQ(typed, "2.");
+    input->SetTextInput(false);
+}
+
 }  // namespace
