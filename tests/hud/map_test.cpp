@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
@@ -476,6 +479,53 @@ TEST_F(MapTest, AClickOnTheMiniMapOpensTheMapPageExceptDuringACutscene) {
     mini->OnPointerClick(e);
     EXPECT_TRUE(tab->gameObject().activeSelf());
     EXPECT_EQ(tab->index, 0);
+}
+
+// --- pictures ----------------------------------------------------------------------------------
+
+// Draws the world offscreen at 1280 by 720, writes the picture beside the
+// test program and counts the pixels near a colour in a box (y down).
+int CountColour(engine::World& world, engine::RenderTarget& target, const std::string& picture, engine::Rect box,
+                engine::Color c, float tol) {
+    engine::UICanvas::ForceUpdateCanvases(world);
+    target.Draw(world);
+    target.SavePNG((std::filesystem::path(BINARY_DIR) / picture).string());
+    int n = 0;
+    for (int y = int(box.y); y < int(box.y + box.height); ++y)
+        for (int x = int(box.x); x < int(box.x + box.width); ++x) {
+            const engine::Color p = target.PixelAt(x, y);
+            n += std::fabs(p.r - c.r) < tol && std::fabs(p.g - c.g) < tol && std::fabs(p.b - c.b) < tol;
+        }
+    return n;
+}
+
+// The looks' colours (content/looks/ui/map): the current room and the big map's cursor.
+const engine::Color kCurrentGold{0xF2 / 255.f, 0xC1 / 255.f, 0x4E / 255.f, 1};
+const engine::Color kCursorGold{0xFF / 255.f, 0xD5 / 255.f, 0x4A / 255.f, 1};
+
+TEST_F(TravelTest, PicturesTheMiniMapCentresTheCurrentRoomAndTheBigMapShowsItsCursor) {
+    auto target = engine::RenderTarget::OpenOffscreen({1280, 720});
+    if (!target) GTEST_SKIP() << "no offscreen drawing here";
+    world.Singleton<engine::RenderSystem>().SetScreen({1280, 720}, 1);
+    tab->Close();
+    Enter({0, 0, 0}, {1, 0, 0});  // a Forest level, the players in B (1, 0)
+    EventDispatcher::Instance().Raise(GamePrepairEvent());
+    Seconds(0.6);
+    // The frame is 240 by 140 at the top centre, 10 below the edge: its middle is (640, 80).
+    const int middle = CountColour(world, *target, "minimap_forest.png", {628, 68, 24, 24}, kCurrentGold, 0.05f);
+    EXPECT_GT(middle, 300) << "the current room fills the frame's middle";
+    const int elsewhere = CountColour(world, *target, "minimap_forest.png", {520, 10, 100, 140}, kCurrentGold, 0.05f);
+    EXPECT_EQ(elsewhere, 0) << "no other room has the current look";
+
+    OpenMapPage();
+    big->SelectNode({2, 0, 0});
+    // Rooms x 0..2, y -1..1: zoom 4/3, centred on (1, 0), in a frame whose middle is (640, 400).
+    const float step = big->scale * big->unit;
+    const engine::Rect around{640 + step - 55, 400 - 55, 110, 110};
+    const int cursor = CountColour(world, *target, "bigmap_cursor.png", around, kCursorGold, 0.03f);
+    EXPECT_GT(cursor, 800) << "the cursor's ring around C";
+    const engine::Rect atB{640 - 55, 400 - 55, 110, 110};
+    EXPECT_EQ(CountColour(world, *target, "bigmap_cursor.png", atB, kCursorGold, 0.03f), 0);
 }
 
 }  // namespace
