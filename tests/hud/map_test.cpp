@@ -479,6 +479,18 @@ TEST_F(MapTest, AClickOnTheMiniMapOpensTheMapPageExceptDuringACutscene) {
     mini->OnPointerClick(e);
     EXPECT_TRUE(tab->gameObject().activeSelf());
     EXPECT_EQ(tab->index, 0);
+
+    // With the mouse: a click on the shown map's frame.
+    tab->Close();
+    tab->index = 1;
+    UsePointer();
+    EventDispatcher::Instance().Raise(GamePrepairEvent());
+    Seconds(0.6);
+    PointAt(mini->map->gameObject());
+    Click();
+    EXPECT_TRUE(tab->gameObject().activeSelf());
+    EXPECT_EQ(tab->index, 0);
+    EXPECT_TRUE(big->gameObject().activeSelf());
 }
 
 // --- pictures ----------------------------------------------------------------------------------
@@ -511,10 +523,10 @@ TEST_F(TravelTest, PicturesTheMiniMapCentresTheCurrentRoomAndTheBigMapShowsItsCu
     Enter({0, 0, 0}, {1, 0, 0});  // a Forest level, the players in B (1, 0)
     EventDispatcher::Instance().Raise(GamePrepairEvent());
     Seconds(0.6);
-    // The frame is 240 by 140 at the top centre, 10 below the edge: its middle is (640, 80).
-    const int middle = CountColour(world, *target, "minimap_forest.png", {628, 68, 24, 24}, kCurrentGold, 0.05f);
+    // The frame is 220 by 96 at the top centre, 6 below the edge: its middle is (640, 54).
+    const int middle = CountColour(world, *target, "minimap_forest.png", {628, 42, 24, 24}, kCurrentGold, 0.05f);
     EXPECT_GT(middle, 300) << "the current room fills the frame's middle";
-    const int elsewhere = CountColour(world, *target, "minimap_forest.png", {520, 10, 100, 140}, kCurrentGold, 0.05f);
+    const int elsewhere = CountColour(world, *target, "minimap_forest.png", {530, 6, 90, 96}, kCurrentGold, 0.05f);
     EXPECT_EQ(elsewhere, 0) << "no other room has the current look";
 
     OpenMapPage();
