@@ -1,6 +1,6 @@
-// The tab window from its layout, with the pack page from its own: the
-// absent map and information pages are refused and the selection falls
-// back to the pack, seller mode hides the header and stops page switching,
+// The tab window from its layout, with the map and pack pages from their
+// own: the absent information page is refused and the selection falls
+// back to the first page accepted, seller mode hides the header and stops page switching,
 // and every way of closing ends seller mode and lets time run again.
 
 #include <gtest/gtest.h>
@@ -33,35 +33,38 @@ struct TabWindowTest : UIWorldTest {
     FakeSession* session = nullptr;  // a host without a guest
 };
 
-TEST_F(TabWindowTest, AbsentPagesAreRefusedAndTheSelectionFallsBackToThePack) {
+TEST_F(TabWindowTest, AnAbsentPageIsRefusedAndTheSelectionFallsBack) {
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(tab->uiList.size(), 3u);
-    EXPECT_FALSE(tab->uiList[0]);
+    EXPECT_TRUE(tab->uiList[0]);
     ASSERT_TRUE(tab->uiList[1]);
     EXPECT_FALSE(tab->uiList[2]);
     ASSERT_EQ(tab->items.size(), 3u);
 
-    Open(0);
+    Open(2);
     EXPECT_TRUE(Shown());
-    EXPECT_TRUE(PackShown());
-    EXPECT_EQ(tab->index, 1);
-    EXPECT_TRUE(tab->items[1]->selectGOs.at(0)->activeSelf());
-    EXPECT_FALSE(tab->items[0]->selectGOs.at(0)->activeSelf());
-    EXPECT_TRUE(tab->items[0]->lockGO->activeSelf());
+    EXPECT_EQ(tab->index, 0) << "the first page accepted";
+    EXPECT_TRUE(tab->uiMap->gameObject().activeSelf());
+    EXPECT_FALSE(PackShown());
+    EXPECT_TRUE(tab->items[0]->selectGOs.at(0)->activeSelf());
+    EXPECT_FALSE(tab->items[1]->selectGOs.at(0)->activeSelf());
+    EXPECT_FALSE(tab->items[0]->lockGO->activeSelf());
     EXPECT_TRUE(tab->items[2]->lockGO->activeSelf());
     EXPECT_FALSE(tab->items[1]->lockGO->activeSelf());
 
-    for (int refused : {-1, 0, 2, 3}) {
+    for (int refused : {-1, 2, 3}) {
         EXPECT_FALSE(tab->SelectIndex(refused)) << refused;
-        EXPECT_EQ(tab->index, 1);
+        EXPECT_EQ(tab->index, 0);
     }
     EventDispatcher::Instance().Raise(UITabSelectEvent(-1));
-    EXPECT_EQ(tab->index, 1);
-    // Both neighbours are absent: the page stays, with no fallback.
+    EXPECT_EQ(tab->index, 0);
     tab->OnUINext(true);
-    tab->OnUINext(false);
+    EXPECT_EQ(tab->index, 1);
+    // The next page is absent: the page stays, with no fallback.
+    tab->OnUINext(true);
     EXPECT_EQ(tab->index, 1);
     EXPECT_TRUE(PackShown());
+    EXPECT_FALSE(tab->uiMap->gameObject().activeSelf());
 }
 
 TEST_F(TabWindowTest, OpenPausesASinglePlayerGameAndCancelOnThePackClosesIt) {
