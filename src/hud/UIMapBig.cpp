@@ -67,6 +67,9 @@ void UIMapBig::OnEnable() {
 
 void UIMapBig::OnMapRepaint(const MapRepaintEvent& e) {
     task.Keep(e.task, world().time().time);
+    // The rooms kept from the last update may belong to a dropped copy.
+    map = e.map;
+    currentRoom = map && currentCell_ ? map->GetNode(*currentCell_) : nullptr;
     engine::RectTransform* axis = axisTransform.get();
     if (!axis) return;
     axis->SetAnchoredPosition({0, 0});
@@ -92,6 +95,7 @@ void UIMapBig::OnMapRepaint(const MapRepaintEvent& e) {
 void UIMapBig::OnMapUpdate(const MapUpdateEvent& e) {
     map = e.map;
     currentRoom = e.currentRoom;
+    currentCell_ = currentRoom ? std::optional(currentRoom->pos) : std::nullopt;
     engine::RectTransform* axis = axisTransform.get();
     if (!axis || !map) return;
     if (map->IsLock) {

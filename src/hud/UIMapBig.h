@@ -36,6 +36,9 @@ public:
     std::optional<engine::Vector3Int> selectPos;
     const LevelMap* map = nullptr;
     const RoomNode* currentRoom = nullptr;
+    // The current room's cell, so that a map drawn anew (a guest's copy
+    // replaced) finds its room in the new copy.
+    std::optional<engine::Vector3Int> currentCell_;
     float scale = 1;
     MapTimeTask task;
 

@@ -801,9 +801,14 @@ void LevelManager::LoadData(ILevelManager& detached) {
 // --- what the session's bodies call on the guest ---------------------------------------------------
 
 void LevelManager::SetMapRecord(const Json* record) {
+    // The maps on screen hold the rooms of the copy being dropped: they are
+    // drawn again from the new one (or cleared) at once, not when the host's
+    // next repaint arrives.
+    auto repaint = [this] { EventDispatcher::Instance().Raise(MapRepaintEvent(map.get(), MonumentTimeTask())); };
     if (!record) {
         currentRoom = nullptr;
         map.reset();
+        repaint();
         return;
     }
     std::unique_ptr<LevelMap> next = LevelMap::Deserialize(*record);
@@ -813,6 +818,7 @@ void LevelManager::SetMapRecord(const Json* record) {
         engine::Log::Error("RpcSyncMap: the level map cannot be read; this peer keeps no map");
         currentRoom = nullptr;
         map.reset();
+        repaint();
         return;
     }
     // The host sends the current room after every map; until then the room
@@ -820,6 +826,7 @@ void LevelManager::SetMapRecord(const Json* record) {
     const std::optional<engine::Vector3Int> cell = currentRoom ? std::optional(currentRoom->pos) : std::nullopt;
     map = std::move(next);
     currentRoom = cell ? map->GetNode(*cell) : nullptr;
+    repaint();
 }
 
 bool LevelManager::SetCurrentRoom(engine::Vector3Int pos) {

@@ -99,7 +99,7 @@ TEST(Determinism, TheTestSceneRunsTheSameWayEveryTime) {
     uint64_t first = RunTestScene(600, &opened);
     EXPECT_TRUE(opened) << "the run no longer opens the chest";
     EXPECT_EQ(first, RunTestScene(600)) << "two runs of one seed differ";
-    EXPECT_EQ(first, 0xb1f8572a02401139ull) << std::hex << "recorded value changed: 0x" << first;
+    EXPECT_EQ(first, 0x76b1e3f3867e5ca4ull) << std::hex << "recorded value changed: 0x" << first;
 }
 
 // A body the host moves on its fixed step shows on the guest at the same pose.

@@ -341,6 +341,23 @@ TEST_F(TravelTest, TheCursorWalksAlongConnectionsOntoVisitedRoomsOnly) {
     EXPECT_FLOAT_EQ(at.x, big->axisTransform->anchoredPosition().x + 1 * big->scale * big->unit);
 }
 
+// A guest's copy of the map is replaced by the host's next one and drawn
+// anew: nothing still points into the dropped copy.
+TEST_F(TravelTest, AMapReplacedAndRepaintedFindsItsRoomInTheNewCopy) {
+    std::unique_ptr<LevelMap> next = LevelMap::Deserialize(map->Serialize());
+    ASSERT_TRUE(next);
+    map = std::move(next);  // the old copy is gone here
+    Repaint();
+    EXPECT_EQ(big->map, map.get());
+    EXPECT_EQ(big->currentRoom, map->GetNode({0, 0, 0}));
+    for (auto& r : big->cells.roomItems) {
+        if (!r || !r->node) continue;
+        EXPECT_EQ(r->node, map->GetNode(r->node->pos));
+    }
+    Step(false, true);
+    EXPECT_EQ(Cursor(), (Vector3Int{1, 0, 0}));
+}
+
 TEST_F(TravelTest, ATravelSendsTheSideOfTheRoomBeforeTheTargetThatFacesIt) {
     Rest();
     big->OnUISubmit();
