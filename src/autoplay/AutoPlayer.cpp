@@ -236,7 +236,16 @@ void AutoPlayer::Watch(game::PlayerObject& p) {
         if (int(living.size()) < lastLiving_) progress_.Progress(now);
         lastLiving_ = int(living.size());
     }
+    // A map made again with the same rooms (a guest's copy replaced by the
+    // host's next one, or the hub's map set anew) holds the same room under
+    // a new address: that is no room change, however the copies' frames fall.
+    std::string roomKey;
+    if (room != room_ && room && level->Map()) {
+        roomKey = fmt::format("{} {},{}", Layout(*level->Map()), room->pos.x, room->pos.y);
+        if (room_ && roomKey == roomKey_) room_ = room;
+    }
     if (room != room_) {
+        roomKey_ = std::move(roomKey);
         if (game::IsNetworkGuest() && room_) record_.kills += int(met_.size()) - int(living.size());
         // A room left for none (the next level's scenes still loading, as a
         // guest can see for a frame) is still the one left when the next comes in.

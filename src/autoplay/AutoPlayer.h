@@ -217,6 +217,7 @@ private:
     int frame_ = 0, fightFrame_ = 0;
 
     const game::RoomNode* room_ = nullptr;  // the room being played
+    std::string roomKey_;  // its map's layout and its cell: the same room in a new copy of the map
     std::string roomName_;
     std::string roomLeft_;  // the room left and its enemies, until the next room is in
     std::set<uint32_t> met_;  // the network ids of the enemies seen living in the room
