@@ -22,6 +22,7 @@
 #include "net/ClientManager.h"
 #include "net/KTNetworkManager.h"
 #include "support/TestSupport.h"
+#include "support/RoomRow.h"
 #include "support/TwoPeers.h"
 #include "ui/UITestSupport.h"
 
@@ -56,15 +57,7 @@ protected:
                    peers.OnGuest([] { return ClientManager::Instance(); });
         }));
         peers.OnHost([] {
-            auto m = std::make_unique<LevelMap>(LevelCategory::Forest);
-            const char* scenes[] = {"RoomA", "RoomB", "RoomC"};
-            for (int x = 0; x < 3; ++x) {
-                auto node = std::make_unique<RoomNode>(Vector3Int{x, 0, 0});
-                node->sceneName = scenes[x];
-                m->AddRoomNode(std::move(node));
-            }
-            m->Connect(*m->GetNode({0, 0, 0}), *m->GetNode({1, 0, 0}));
-            m->Connect(*m->GetNode({1, 0, 0}), *m->GetNode({2, 0, 0}));
+            std::unique_ptr<LevelMap> m = testing_support::RoomRow();
             m->ExplorePos(*m->GetNode({0, 0, 0}));
             LevelMap* raw = m.get();
             LevelManager* level = LevelManager::Get();
