@@ -224,7 +224,6 @@ void AutoPlayer::Watch(game::PlayerObject& p) {
     lastWeapons_ = int(p.weaponList.size());
     if (auto* stats = game::GameManager::GetManager<game::StatisticManager>(); stats && !bossKilled_)
         bossKilled_ = !stats->GetBossKeys().empty();
-    if (game::IsNetworkGuest()) WatchBossRoom();
 
     game::LevelManager* level = game::LevelManager::Get();
     const game::RoomNode* room = level ? level->CurrentRoom() : nullptr;
@@ -267,6 +266,9 @@ void AutoPlayer::Watch(game::PlayerObject& p) {
         givenUp_.clear();
         fighter_.ForgetShots();
     }
+    // After the room is brought up to date: a guest's copy of the map may
+    // have been replaced since the last frame, taking the old room with it.
+    if (game::IsNetworkGuest()) WatchBossRoom();
 }
 
 void AutoPlayer::End(Outcome outcome, std::string reason) {

@@ -661,7 +661,9 @@ TEST_F(DrawTest, ACameraIsCapturedAtTheSizeAskedForAndEncodedAsPNG) {
     auto be32 = [&](size_t at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };
     EXPECT_EQ(be32(16), 40);  // IHDR's width and height
     EXPECT_EQ(be32(20), 20);
-    SDL_Surface* back = IMG_LoadPNG_RW(SDL_RWFromConstMem(png.data(), int(png.size())));
+    SDL_RWops* in = SDL_RWFromConstMem(png.data(), int(png.size()));
+    SDL_Surface* back = IMG_LoadPNG_RW(in);  // leaves the source open
+    SDL_RWclose(in);
     ASSERT_NE(back, nullptr);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
     ASSERT_NE(rgba, nullptr);
